@@ -1,0 +1,1 @@
+// The shared library is assembled from the folder libraries; this unit only gives it a source of its own.

@@ -1,0 +1,28 @@
+// The system's time value: microseconds of the system clock since 1970-01-01 00:00:00 UTC.
+// Every "now" of the library reads one process-wide clock, which tests may replace.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace __KVRTime {
+
+// Signed 64-bit microseconds.
+using Duration = std::chrono::duration<int64_t, std::micro>;
+using TimePoint = std::chrono::time_point<std::chrono::system_clock, Duration>;
+
+// The current time of the process-wide clock (the system clock unless a test replaced it).
+TimePoint now();
+
+// The system clock itself, for code that must not follow a replaced clock.
+TimePoint systemNow();
+
+// Replaces the clock behind now(); null restores the system clock. For tests.
+using ClockFunction = TimePoint (*)();
+void setClock(ClockFunction clock);
+
+inline int64_t microseconds(TimePoint time) { return time.time_since_epoch().count(); }
+inline TimePoint fromMicroseconds(int64_t microseconds) { return TimePoint(Duration(microseconds)); }
+
+}  // namespace __KVRTime

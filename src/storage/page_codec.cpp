@@ -1,18 +1,19 @@
 #include "storage/page_codec.h"
 
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
-#include <botan/cipher_mode.h>
+#include <botan/block_cipher.h>
+#include <botan/loadstor.h>
 #include <botan/mac.h>
+#include <botan/mem_ops.h>
 #include <botan/pbkdf.h>
 
 #include "storage/storage_settings.h"
 
 namespace {
 
-const char* const kPageCipher = "AES-256/XTS";
+const char* const kBlockCipher = "AES-256";  // XTS-AES-256: two AES-256 keys
 const char* const kKeyDerivation = "PBKDF2(SHA-256)";
 const char* const kTweakFunction = "CMAC(AES-256)";
 constexpr size_t kSaltLength = sizeof(KVR::storageSettings::kPageCodecSalt) - 1;
@@ -26,8 +27,8 @@ __KVRPageCodec::KeySet::~KeySet() = default;
 __KVRPageCodec::__KVRPageCodec() {
   try {
     for (KeySet* keys : {&_read, &_write}) {
-      keys->encryption = Botan::Cipher_Mode::create_or_throw(kPageCipher, Botan::ENCRYPTION);
-      keys->decryption = Botan::Cipher_Mode::create_or_throw(kPageCipher, Botan::DECRYPTION);
+      keys->dataCipher = Botan::BlockCipher::create_or_throw(kBlockCipher);
+      keys->tweakCipher = Botan::BlockCipher::create_or_throw(kBlockCipher);
       keys->mac = Botan::MessageAuthenticationCode::create_or_throw(kTweakFunction);
     }
   } catch (const std::exception& error) {
@@ -74,11 +75,12 @@ void __KVRPageCodec::useWriteKeysForReading() {
 }
 
 void __KVRPageCodec::keyObjects(KeySet& keys) {
-  if (!keys.encryption || !keys.decryption || !keys.mac) {
+  if (!keys.dataCipher || !keys.tweakCipher || !keys.mac) {
     throw std::runtime_error("page cipher objects are missing");
   }
-  keys.encryption->set_key(keys.xtsKey);
-  keys.decryption->set_key(keys.xtsKey);
+  const size_t half = kXtsKeyLength / 2;
+  keys.dataCipher->set_key(keys.xtsKey.data(), half);
+  keys.tweakCipher->set_key(keys.xtsKey.data() + half, half);
   keys.mac->set_key(keys.tweakKey);
 }
 
@@ -96,8 +98,10 @@ bool __KVRPageCodec::pageTweak(uint32_t page, bool withWriteKeys, std::array<uin
   }
 }
 
-bool __KVRPageCodec::transform(Botan::Cipher_Mode& mode, KeySet& keys, uint32_t page, uint8_t* data,
-                               size_t length) {
+// XTS of IEEE 1619 on whole blocks: T0 = AES(K2, tweak), block j is AES(K1, P xor Tj) xor Tj, and
+// T(j+1) is Tj times x in GF(2^128) (little-endian, reduced by x^7 + x^2 + x + 1).
+bool __KVRPageCodec::transform(KeySet& keys, uint32_t page, const uint8_t* in, uint8_t* out, size_t length,
+                               bool encrypt) {
   if (length < kBlockLength || length % kBlockLength != 0) {
     setError("page length is not a whole number of cipher blocks");
     return false;
@@ -105,13 +109,26 @@ bool __KVRPageCodec::transform(Botan::Cipher_Mode& mode, KeySet& keys, uint32_t 
   std::array<uint8_t, kTweakLength> tweak;
   if (!pageTweak(page, &keys == &_write, tweak)) return false;
   try {
-    // Whole blocks only, so no ciphertext stealing: a prefix of a page encrypts like the page's start.
-    mode.start(tweak.data(), tweak.size());
-    size_t processed = mode.process(data, length);
-    if (processed != length) {
-      setError("Read bytes is not the same as remaining");
-      return false;
+    const size_t blocks = length / kBlockLength;
+    if (_tweaks.size() < length) _tweaks.resize(length);
+    uint8_t* tweaks = _tweaks.data();
+    keys.tweakCipher->encrypt(tweak.data(), tweaks);
+    uint64_t low = Botan::load_le<uint64_t>(tweaks, 0);
+    uint64_t high = Botan::load_le<uint64_t>(tweaks, 1);
+    for (size_t block = 1; block < blocks; ++block) {
+      const uint64_t carry = high >> 63;
+      high = (high << 1) | (low >> 63);
+      low = (low << 1) ^ (carry * 0x87);
+      Botan::store_le(low, tweaks + block * kBlockLength);
+      Botan::store_le(high, tweaks + block * kBlockLength + 8);
     }
+    Botan::xor_buf(out, in, tweaks, length);
+    if (encrypt) {
+      keys.dataCipher->encrypt_n(out, out, blocks);
+    } else {
+      keys.dataCipher->decrypt_n(out, out, blocks);
+    }
+    Botan::xor_buf(out, tweaks, length);
     return true;
   } catch (const std::exception& error) {
     setError(error.what());
@@ -126,8 +143,7 @@ const uint8_t* __KVRPageCodec::encryptPage(uint32_t page, const uint8_t* data, s
     return nullptr;
   }
   if (_page.size() < length) _page.resize(length);
-  std::memcpy(_page.data(), data, length);
-  if (!transform(*keys.encryption, keys, page, _page.data(), length)) return nullptr;
+  if (!transform(keys, page, data, _page.data(), length, true)) return nullptr;
   return _page.data();
 }
 
@@ -136,7 +152,7 @@ bool __KVRPageCodec::decryptPage(uint32_t page, uint8_t* data, size_t length) {
     setError("no keys to decrypt with");
     return false;
   }
-  return transform(*_read.decryption, _read, page, data, length);
+  return transform(_read, page, data, data, length, false);
 }
 
 std::string __KVRPageCodec::takeError() {

@@ -1,7 +1,8 @@
 // __KVRPageCodec: the cryptography of the encrypted database pages of one connection. It turns the
 // storage key (a passphrase of any bytes) into an AES-256/XTS key and a CMAC(AES-256) tweak key with
-// PBKDF2(SHA-256), and encrypts and decrypts one page, or a prefix of one, as one XTS data unit whose
-// tweak is the CMAC of the page number. The codec VFS (codec_vfs.h) owns one per database file of a
+// PBKDF2(SHA-256), and encrypts and decrypts one page, or a prefix of one, as one XTS data unit (IEEE
+// 1619) whose tweak is the CMAC of the page number. XTS is done block by block on AES-256 here, which is
+// faster than the library's mode object and makes any block-aligned prefix of a page decryptable. The codec VFS (codec_vfs.h) owns one per database file of a
 // connection and shares it with that database's WAL and journal; it runs only inside SQLite calls on
 // that connection, which are serialized, so the codec has no lock of its own.
 #pragma once
@@ -16,7 +17,7 @@
 #include <botan/secmem.h>
 
 namespace Botan {
-class Cipher_Mode;
+class BlockCipher;
 class MessageAuthenticationCode;
 }  // namespace Botan
 
@@ -63,14 +64,14 @@ class __KVRPageCodec {
     ~KeySet();
     Botan::secure_vector<uint8_t> xtsKey;
     Botan::secure_vector<uint8_t> tweakKey;
-    std::unique_ptr<Botan::Cipher_Mode> encryption;
-    std::unique_ptr<Botan::Cipher_Mode> decryption;
+    std::unique_ptr<Botan::BlockCipher> dataCipher;   // XTS key bytes 0 to 31
+    std::unique_ptr<Botan::BlockCipher> tweakCipher;  // XTS key bytes 32 to 63
     std::unique_ptr<Botan::MessageAuthenticationCode> mac;
     bool isSet = false;
   };
 
   void keyObjects(KeySet& keys);
-  bool transform(Botan::Cipher_Mode& mode, KeySet& keys, uint32_t page, uint8_t* data, size_t length);
+  bool transform(KeySet& keys, uint32_t page, const uint8_t* in, uint8_t* out, size_t length, bool encrypt);
   void setError(const char* text);
 
   std::string _error;
@@ -78,4 +79,5 @@ class __KVRPageCodec {
   KeySet _write;
   int _pageSize = 0;
   std::vector<uint8_t> _page;
+  std::vector<uint8_t> _tweaks;  // the XTS tweak of every block of the page being transformed
 };

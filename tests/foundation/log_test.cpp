@@ -8,6 +8,10 @@
 #include "log_capture.h"
 
 namespace KVR {
+
+// Outside the anonymous namespace so both compilers give the same method name.
+void logFromNamedFunction(int value) { KVR_LOG_WARNING("kept %d", value); }
+
 namespace {
 
 using test::LogCapture;
@@ -138,9 +142,9 @@ TEST(Log, MacroPassesTheCallersSignatureAndFilteredMessagesAreNotFormatted) {
   auto count = [&formatted] { return ++formatted; };
   KVR_LOG_VERBOSE("dropped %d", count());
   EXPECT_EQ(formatted, 0);
-  KVR_LOG_WARNING("kept %d", count());
+  logFromNamedFunction(count());
   EXPECT_EQ(formatted, 1);
-  EXPECT_TRUE(capture.contains(LogLevel::Warning, "MacroPassesTheCallersSignature"));
+  EXPECT_TRUE(capture.contains(LogLevel::Warning, "[K++][KVR::logFromNamedFunction:"));
   EXPECT_TRUE(capture.contains(LogLevel::Warning, "] kept 1"));
 }
 

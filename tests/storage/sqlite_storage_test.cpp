@@ -11,6 +11,7 @@
 #include "full_disk_vfs.h"
 #include "log_capture.h"
 #include "raw_database.h"
+#include "storage/storage_key.h"
 #include "temp_dir.h"
 
 namespace {
@@ -271,10 +272,11 @@ TEST_F(SqliteStorageTest, ResetReopensEveryConnectionOnTheFile) {
   __KVRSqliteStorage network;
   int dataResets = 0;
   int networkResets = 0;
-  data.init(path, kKey);
+  // As in the running system: both keys derived from the same empty input.
+  data.init(path, KVR::generateStorageKey(""));
   declare(data, items);
   insertItem(data, 1, "content");  // page 1 now lies in the WAL
-  network.init(path, kKey);
+  network.init(path, KVR::generateStorageKey(""));
   EXPECT_FALSE(log.contains(LogLevel::Warning, "Something is wrong with the DB"));
   declare(network, packages);
   insertItem(network, 7, "queued upload", "packages");

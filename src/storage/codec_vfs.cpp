@@ -119,10 +119,25 @@ int fileShmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 const sqlite3_io_methods kIoMethods = {
-    2,           fileClose,  fileRead,  fileWrite,      fileTruncate,     fileSync,
-    fileSize,    fileLock,   fileUnlock, fileCheckReservedLock, fileControl, fileSectorSize,
-    fileDeviceCharacteristics, fileShmMap, fileShmLock, fileShmBarrier, fileShmUnmap,
-    nullptr,     nullptr,
+    2,  // iVersion
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    nullptr,  // xFetch
+    nullptr,  // xUnfetch
 };
 
 __KVRCodecFile::Kind kindOf(const char* name, int flags) {

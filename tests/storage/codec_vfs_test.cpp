@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "raw_database.h"
@@ -56,6 +57,10 @@ struct FormatCase {
   const char* journalMode;
   bool bigBlob;
 };
+
+void PrintTo(const FormatCase& param, std::ostream* out) {
+  *out << param.pageSize << " " << param.journalMode << (param.bigBlob ? " blob" : " rows");
+}
 
 std::string caseName(const testing::TestParamInfo<FormatCase>& info) {
   return std::to_string(info.param.pageSize) + "_" + info.param.journalMode + (info.param.bigBlob ? "_blob" : "_rows");

@@ -10,15 +10,16 @@ namespace {
 constexpr double kManualPeriodSeconds = 100000.0;
 constexpr std::chrono::seconds kHoldBound{30};
 
-__KVRNetworkCoordinatorSettings manualSettings(int64_t flushCycles, int64_t reportCycles) {
+}  // namespace
+
+__KVRNetworkCoordinatorSettings ScriptedNetworkCoordinator::manualSettings(int64_t flushCycles,
+                                                                          int64_t reportCycles) {
   __KVRNetworkCoordinatorSettings settings;
   settings._networkCoordinatorDispatchPeriod = kManualPeriodSeconds;
   settings._networkCoordinatorFlushingPeriod = kManualPeriodSeconds * static_cast<double>(flushCycles);
   settings._networkCoordinatorStatusReportPeriod = kManualPeriodSeconds * static_cast<double>(reportCycles);
   return settings;
 }
-
-}  // namespace
 
 ScriptedNetworkCoordinator::ScriptedNetworkCoordinator(int64_t flushCycles, int64_t reportCycles,
                                                        const std::string& baseUrl)

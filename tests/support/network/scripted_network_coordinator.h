@@ -41,6 +41,9 @@ class ScriptedNetworkCoordinator : public __KVRNetworkCoordinator {
   explicit ScriptedNetworkCoordinator(int64_t flushCycles = 50, int64_t reportCycles = 600,
                                       const std::string& baseUrl = "https://backend.test");
 
+  // The settings the constructor applies; tests change thresholds on a copy and apply it again.
+  static __KVRNetworkCoordinatorSettings manualSettings(int64_t flushCycles, int64_t reportCycles);
+
   // The answers, used in order; the default answers once they are used up.
   void queueAnswer(int code, const std::string& body = "{}");
   void setDefaultAnswer(int code, const std::string& body = "{}");

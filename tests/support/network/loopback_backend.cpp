@@ -75,7 +75,10 @@ LoopbackBackend::LoopbackBackend(std::unique_ptr<httplib::Server> server, const 
   _defaultAnswer = LoopbackAnswer::json(404, "");
   if (!_server->is_valid()) throw std::runtime_error("loopback backend: invalid server setup");
   _server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  // Short socket waits, so that stopping the server never waits long for an idle connection.
   _server->set_keep_alive_timeout(1);
+  _server->set_read_timeout(1, 0);
+  _server->set_write_timeout(1, 0);
   auto handler = [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
   };

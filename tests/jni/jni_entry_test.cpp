@@ -37,6 +37,7 @@ TEST(JniOnLoad, CachesTheMachineClassesAndMethodsInTableOrder) {
 }
 
 TEST(JniOnLoad, WithoutAnEnvironmentFailsAndCachesNothing) {
+  KVR::jniCache() = __KVRJniCache{};  // an unload before leaves the machine pointer
   FakeJvm jvm;
   jvm._getEnvResult = JNI_EVERSION;
   EXPECT_EQ(JNI_OnLoad(jvm.vm(), nullptr), JNI_ERR);

@@ -1,6 +1,11 @@
 #include "jni/java_handle.h"
 
+#include <cxxabi.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "foundation/log.h"
 #include "jni/java_exception.h"
@@ -17,6 +22,14 @@ jlong addressOf(const SharedPtr::WrapperBase* holder) {
 
 SharedPtr::WrapperBase* holderAt(jlong address) {
   return reinterpret_cast<SharedPtr::WrapperBase*>(static_cast<intptr_t>(address));
+}
+
+// The readable class name for log lines; the mangled one when it cannot be demangled.
+std::string readableTypeName(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                        &std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 }  // namespace
@@ -45,10 +58,11 @@ jobject handleFromHolder(JNIEnv* env, std::unique_ptr<SharedPtr::WrapperBase> ho
 }
 
 void logUnreadableHandle(const char* typeName, bool isNull) {
+  std::string name = readableTypeName(typeName);
   if (isNull) {
-    KVR_LOG_WARNING("Null handle where a %s was expected", typeName);
+    KVR_LOG_WARNING("Null handle where a %s was expected", name.c_str());
   } else {
-    KVR_LOG_WARNING("Handle does not hold a %s", typeName);
+    KVR_LOG_WARNING("Handle does not hold a %s", name.c_str());
   }
 }
 

@@ -66,6 +66,10 @@ class __KVRDataStorage {
   // the value as far as it was read when the read keeps it.
   template <class T>
   T readStored(const __KVRStoredRead& read, T initial = T());
+  // The same into an object of the caller's (an object in its own form behind a pointer, say): true
+  // when the value was read completely; otherwise the object holds what was read, if anything.
+  template <class T>
+  bool readStoredInto(const __KVRStoredRead& read, T& value);
   // Every matching row, each read on its own into a default T; rows that do not read back are left out
   // (each handled by the read's rules, which keep the row).
   template <class T>
@@ -106,12 +110,17 @@ class __KVRDataStorage {
 
 template <class T>
 T __KVRDataStorage::readStored(const __KVRStoredRead& read, T initial) {
+  T value = initial;  // untouched when nothing is stored
+  return (readStoredInto(read, value) || read._keepPartialValue) ? value : initial;
+}
+
+template <class T>
+bool __KVRDataStorage::readStoredInto(const __KVRStoredRead& read, T& value) {
   std::string bytes;
-  if (!fetchStored(read, bytes)) return initial;
-  T value = initial;
-  if (KVR::deserializeFromString(bytes, value)) return value;
+  if (!fetchStored(read, bytes)) return false;
+  if (KVR::deserializeFromString(bytes, value)) return true;
   handleFailedRead(read);
-  return read._keepPartialValue ? value : initial;
+  return false;
 }
 
 template <class T>

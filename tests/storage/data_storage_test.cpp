@@ -59,8 +59,8 @@ TEST_F(DataStorageTest, CreatesTheElevenTablesInOrderAndKeepsAnExistingDatabase)
       "CREATE TABLE  IF NOT EXISTS geofences (data BLOB, siteId INT, PRIMARY KEY (siteId ASC));",
       "CREATE TABLE  IF NOT EXISTS mappedBeacons (buildingId INT, data BLOB, level INT, siteId INT);",
       "CREATE TABLE  IF NOT EXISTS obstacles (data BLOB, siteId INT, PRIMARY KEY (siteId ASC));",
-      "CREATE TABLE  IF NOT EXISTS configuration (buildingId INT, data BLOB, siteId INT, PRIMARY KEY (buildingId, "
-      "siteId));",
+      ("CREATE TABLE  IF NOT EXISTS configuration (buildingId INT, data BLOB, siteId INT, PRIMARY KEY (buildingId, "
+       "siteId));"),
       "CREATE TABLE  IF NOT EXISTS versions (data BLOB, siteId INT, PRIMARY KEY (siteId ASC));",
       "CREATE TABLE  IF NOT EXISTS keyvaluestore (key TEXT, value BLOB, PRIMARY KEY (key ASC));",
       "CREATE TABLE  IF NOT EXISTS lastTimeInsideBuilding (buildingId INT, data INT, PRIMARY KEY (buildingId));",

@@ -58,20 +58,21 @@ struct TestContent {
             .clearingVersions(),
         nullptr));
   }
-  void setPointer(int siteId, TestPoint* point) {
-    storage.writeStored("graphs", {{"siteId", cell(siteId)}}, point);
-  }
+  void setPointer(int siteId, TestPoint* point) { storage.writeStored("graphs", {{"siteId", cell(siteId)}}, point); }
 
   // One object per site in its own form, as far as it was read (versions).
   TestPoint getOwn(int siteId) {
     const std::string where = __KVRDataStorage::siteCondition(siteId);
-    return storage.readStored<TestPoint>(__KVRStoredRead::row("versions", where)
-                                             .nothingFound("No versions found for " + __KVRDataStorage::siteLabel(siteId))
-                                             .failed("Deserialization failed for " + __KVRDataStorage::siteLabel(siteId))
-                                             .deletingRows(where)
-                                             .keepingPartialValue());
+    return storage.readStored<TestPoint>(
+        __KVRStoredRead::row("versions", where)
+            .nothingFound("No versions found for " + __KVRDataStorage::siteLabel(siteId))
+            .failed("Deserialization failed for " + __KVRDataStorage::siteLabel(siteId))
+            .deletingRows(where)
+            .keepingPartialValue());
   }
-  void setOwn(int siteId, const TestPoint& point) { storage.writeStored("versions", {{"siteId", cell(siteId)}}, point); }
+  void setOwn(int siteId, const TestPoint& point) {
+    storage.writeStored("versions", {{"siteId", cell(siteId)}}, point);
+  }
 
   // One shared object per site and building, starting from an object of its own (configuration).
   std::shared_ptr<TestShape> getScoped(int siteId, int buildingId) {
@@ -101,6 +102,23 @@ struct TestContent {
                                           .keepingPartialValue());
   }
   void setEntryShapes(const Shapes& shapes) { storage.writeStoredEntry("Sites", shapes); }
+
+  // An object in its own form in a key-value entry; null when absent or unreadable (user session).
+  std::shared_ptr<TestPoint> getEntryPoint() {
+    const std::string key = "__storedUserSession";
+    auto point = std::make_shared<TestPoint>();
+    return storage.readStoredInto(__KVRStoredRead::entry(key)
+                                      .nothingFound(key + " is empty")
+                                      .failed("Failed to deserialize " + key)
+                                      .deletingEntry(),
+                                  *point)
+               ? point
+               : nullptr;
+  }
+  void setEntryPoint(const std::shared_ptr<TestPoint>& point) {
+    point ? storage.writeStoredEntry("__storedUserSession", *point)
+          : storage.deleteKeyValueStore("__storedUserSession");
+  }
 
   // One row per object, each read on its own (mapped beacons).
   std::vector<std::shared_ptr<TestPoint>> getEach(const std::string& condition) {
@@ -199,6 +217,11 @@ TEST_F(StoredReadTest, StoresLoadsAndReplacesBySiteAndBuilding) {
 
   content.setEntryShapes({circle("a", 1), circle("b", 2)});
   EXPECT_EQ(describe(content.getEntryShapes()), "a/1 b/2");
+  content.setEntryPoint(std::make_shared<TestPoint>(point(2, 3)));
+  EXPECT_EQ(describe(content.getEntryPoint().get()), "2,3");
+  content.setEntryPoint(nullptr);
+  EXPECT_EQ(content.getEntryPoint(), nullptr);
+  EXPECT_TRUE(log.contains(LogLevel::Verbose, "__storedUserSession is empty"));
 
   content.addEach(1, 2, 0, std::make_shared<TestPoint>(point(1, 20)));
   content.addEach(1, 3, 1, std::make_shared<TestPoint>(point(1, 31)));
@@ -256,6 +279,11 @@ TEST_F(StoredReadTest, UnreadableValuesFollowTheirReadsRules) {
   auto readOwn = [&] { return describe(content.getOwn(5)); };
   auto readScoped = [&] { return describe(content.getScoped(5, 2)); };
   auto readEntry = [&] { return describe(content.getEntryShapes()); };
+  auto readEntryPoint = [&] { return describe(content.getEntryPoint().get()); };
+  auto sessionRow = [&](const std::string& bytes) {
+    return [=] { storage.setKeyValueStore("__storedUserSession", bytes); };
+  };
+  auto sessionKept = [&] { return !storage.getKeyValueStore("__storedUserSession").empty(); };
   auto row = [&](const char* table, const std::string& condition) {
     return [=] { return rowCount(table, condition) > 0; };
   };
@@ -264,8 +292,8 @@ TEST_F(StoredReadTest, UnreadableValuesFollowTheirReadsRules) {
   const std::string sitesFailure = "Deserialization failed for siteId=5";
 
   const Case cases[] = {
-      {"site list, another class", shapesRow(KVR::serializeToString(labels)), readShapes, "",
-       row("poisv2", "siteId=5"), true, true, sitesFailure},
+      {"site list, another class", shapesRow(KVR::serializeToString(labels)), readShapes, "", row("poisv2", "siteId=5"),
+       true, true, sitesFailure},
       {"site list, cut", shapesRow(cutShapes), readShapes, "", row("poisv2", "siteId=5"), true, true, sitesFailure},
       {"pointer, another class", pointerRow(KVR::serializeToString(&label)), readPointer, "null",
        row("graphs", "siteId=5"), false, true, "Deserialization failed for site= 5"},
@@ -276,10 +304,10 @@ TEST_F(StoredReadTest, UnreadableValuesFollowTheirReadsRules) {
       {"own form, cut: as far as read", ownRow(cutPoint), readOwn, "5,-999999", row("versions", "siteId=5"), false,
        false, "Deserialization failed for siteId = 5"},
       {"scoped, another class's stamp: the starting object", scopedRow(KVR::serializeToString(label)), readScoped,
-       "initial/-999999", row("configuration", "buildingId=2"), false, true, "Deserialization failed for buildingId= 2"},
-      {"scoped, another class: null", scopedRow(KVR::serializeToString(std::make_shared<TestLabel>(label))),
-       readScoped, "null", row("configuration", "buildingId=2"), false, true,
+       "initial/-999999", row("configuration", "buildingId=2"), false, true,
        "Deserialization failed for buildingId= 2"},
+      {"scoped, another class: null", scopedRow(KVR::serializeToString(std::make_shared<TestLabel>(label))), readScoped,
+       "null", row("configuration", "buildingId=2"), false, true, "Deserialization failed for buildingId= 2"},
       {"scoped, cut: as far as read", scopedRow(cutCircle), readScoped, "c/-999999",
        row("configuration", "buildingId=2"), false, true, "Deserialization failed for buildingId= 2"},
       {"scoped, empty cell", scopedRow(""), readScoped, "initial/-999999", row("configuration", "buildingId=2"), false,
@@ -288,6 +316,10 @@ TEST_F(StoredReadTest, UnreadableValuesFollowTheirReadsRules) {
        "Deserialization failed for Sites"},
       {"entry list, cut: as far as read", entry(cutShapes), readEntry, "a/1", entryKept, false, true,
        "Deserialization failed for Sites"},
+      {"entry object, another class", sessionRow(KVR::serializeToString(label)), readEntryPoint, "null", sessionKept,
+       false, false, "Failed to deserialize __storedUserSession"},
+      {"entry object, cut", sessionRow(cutPoint), readEntryPoint, "null", sessionKept, false, false,
+       "Failed to deserialize __storedUserSession"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

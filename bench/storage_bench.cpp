@@ -33,8 +33,7 @@ constexpr size_t kBlobSize = 2048;
 constexpr int kTransaction = 100;
 constexpr int kUpdateEvery = 10;
 const char* const kTable = "items";
-const char* const kSettings[] = {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=NORMAL;",
-                                 "PRAGMA temp_store=MEMORY;"};
+const char* const kSettings[] = {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=NORMAL;", "PRAGMA temp_store=MEMORY;"};
 
 // A 2 KB blob that differs per key and round, with zero bytes in it, as serialized objects have.
 std::string blob(int key, int round) {

@@ -101,8 +101,8 @@ class __KVRDataStorage {
   // The failure line, then the deletions the read asks for.
   void handleFailedRead(const __KVRStoredRead& read);
   // `deleteFirst` null: no deletion. Nothing is written when the value was not serialized completely.
-  void storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys,
-                std::string bytes, bool serialized);
+  void storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys, std::string bytes,
+                bool serialized);
   void storeEntry(const std::string& key, std::string bytes, bool serialized);
 
   __KVRSqliteStorage _storage;

@@ -129,18 +129,20 @@ TEST_F(DataStorageTrimTest, ByteLimitIsStrictAndSumsPastFourGibibytes) {
   log.clear();
   // 4 299 000 000 bytes: a 32-bit sum would wrap to about 4 MB and never reach the limit.
   const int64_t large = 1433000000;
-  expectTrim({"three large files", {{database(0), large, 10}, {database(1), large, 20}, {database(2), large, 30}},
-              kMaxFiles, {database(2)}});
+  expectTrim({"three large files",
+              {{database(0), large, 10}, {database(1), large, 20}, {database(2), large, 30}},
+              kMaxFiles,
+              {database(2)}});
   EXPECT_TRUE(log.contains(LogLevel::Warning, "is overlimit (total bytes: 4299000000, total file count: 3)"));
 }
 
 TEST_F(DataStorageTrimTest, DatabaseGoesWithItsCompanionsAgedByTheNewest) {
   // Groups, oldest first: a (90), d (70), b (newest member 5), c (newest member 1). Counted files: 7.
   const std::vector<TrimFile> files = {
-      {"kavlor-data-a.sqlite3", 100, 90},        {"kavlor-data-a.sqlite3-wal", 100, 90},
-      {"kavlor-data-a.sqlite3-shm", 100, 90},    {"kavlor-data-b.sqlite3-journal", 100, 300},
-      {"kavlor-data-b.sqlite3", 100, 5},         {"kavlor-data-c.sqlite3", 100, 60},
-      {"kavlor-data-c.sqlite3-wal", 100, 1},     {"kavlor-data-d.sqlite3", 100, 70},
+      {"kavlor-data-a.sqlite3", 100, 90},     {"kavlor-data-a.sqlite3-wal", 100, 90},
+      {"kavlor-data-a.sqlite3-shm", 100, 90}, {"kavlor-data-b.sqlite3-journal", 100, 300},
+      {"kavlor-data-b.sqlite3", 100, 5},      {"kavlor-data-c.sqlite3", 100, 60},
+      {"kavlor-data-c.sqlite3-wal", 100, 1},  {"kavlor-data-d.sqlite3", 100, 70},
   };
   const std::vector<std::string> groupA = {"kavlor-data-a.sqlite3", "kavlor-data-a.sqlite3-wal",
                                            "kavlor-data-a.sqlite3-shm"};

@@ -2,7 +2,23 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "foundation/log.h"
+
+__KVRSqliteStorageValue __KVRSqliteStorageValue::fromInteger(int64_t value) {
+  __KVRSqliteStorageValue cell;
+  cell._type = kInteger;
+  cell._integer = value;
+  return cell;
+}
+
+__KVRSqliteStorageValue __KVRSqliteStorageValue::fromBytes(std::string bytes) {
+  __KVRSqliteStorageValue cell;
+  cell._type = bytes.find('\0') == std::string::npos ? kText : kBlob;
+  cell._data = std::move(bytes);
+  return cell;
+}
 
 void __KVRSqliteStorageValue::bind(sqlite3_stmt* statement, int index) const {
   switch (_type) {

@@ -19,6 +19,12 @@ class __KVRSqliteStorageValue {
   static constexpr int32_t kBlob = 4;
   static constexpr int32_t kNull = 5;
 
+  // An integer cell holding the 64-bit value.
+  static __KVRSqliteStorageValue fromInteger(int64_t value);
+  // A cell holding the bytes: text when they contain no zero byte, a blob when they do (a text cell is
+  // bound up to its first zero byte, a blob with all its bytes).
+  static __KVRSqliteStorageValue fromBytes(std::string bytes);
+
   // Binds the value to a 1-based parameter; the value must outlive the statement's step.
   void bind(sqlite3_stmt* statement, int index) const;
   // Fills the value from a 0-based result column of the current row.

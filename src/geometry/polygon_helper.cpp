@@ -1,0 +1,18 @@
+#include "geometry/polygon_helper.h"
+
+#include "foundation/log.h"
+#include "geometry/conversion_helper.h"
+#include "geometry/polygon.h"
+
+double __KVRPolygonHelper::getArea(const std::vector<__KVRGeoPoint>& ring, const __KVRGeoPoint& reference) {
+  if (ring.size() < 3) return 0.0;
+  const __KVRGeoPoint& origin = reference.isValid() ? reference : ring.front();
+  if (!origin.isValid()) {
+    KVR_LOG_WARNING("Conversion reference is invalid, will return 0");
+    return 0.0;
+  }
+  std::vector<__KVRPoint> planar;
+  planar.reserve(ring.size());
+  for (const __KVRGeoPoint& point : ring) planar.push_back(__KVRConversionHelper::toInternalCoordinates(point, origin));
+  return __KVRPolygon::signedArea(planar);
+}

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/serialization.h"
+#include "geometry/geometry_serialized_types.h"
 
 class __KVRGeoPoint;
 class __KVRGeoCircle;

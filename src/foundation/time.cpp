@@ -1,6 +1,7 @@
 #include "foundation/time.h"
 
 #include <atomic>
+#include <ctime>
 
 namespace __KVRTime {
 
@@ -18,5 +19,16 @@ TimePoint now() {
 }
 
 void setClock(ClockFunction clock) { replacedClock.store(clock, std::memory_order_release); }
+
+std::string toString(TimePoint time) {
+  constexpr size_t kBufferSize = 30;
+  std::time_t seconds = static_cast<std::time_t>(
+      std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count());
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return std::string();
+  char buffer[kBufferSize];
+  size_t length = std::strftime(buffer, sizeof(buffer), "%c", &local);
+  return std::string(buffer, length);
+}
 
 }  // namespace __KVRTime

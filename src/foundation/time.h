@@ -25,4 +25,9 @@ void setClock(ClockFunction clock);
 inline int64_t microseconds(TimePoint time) { return time.time_since_epoch().count(); }
 inline TimePoint fromMicroseconds(int64_t microseconds) { return TimePoint(Duration(microseconds)); }
 
+// The local-time text of a time point for log lines and object texts: the whole second (rounded down)
+// in the device's time zone, as strftime "%c" writes it (24 characters such as
+// "Tue Nov 14 22:13:20 2023" in the C locale); empty when it does not fit in 29 characters.
+std::string toString(TimePoint time);
+
 }  // namespace __KVRTime

@@ -1,0 +1,259 @@
+#include "storage/sqlite_storage.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "foundation/file_helper.h"
+#include "foundation/log.h"
+#include "storage/codec_vfs.h"
+#include "storage/sqlite_connection_registry.h"
+
+std::mutex __KVRSqliteStorage::globalMutex;
+
+namespace {
+
+constexpr size_t kKeyLength = 32;
+const char* const kMemoryPath = ":memory:";
+const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool isResettingCode(int code) {
+  return code == SQLITE_ERROR || code == SQLITE_CORRUPT || code == SQLITE_FULL || code == SQLITE_NOLFS;
+}
+
+// The database file goes together with its companions: a WAL, shared-memory index or journal left
+// beside a new file would be applied to it.
+void deleteDatabaseFiles(const std::string& path) {
+  __KVRFileHelper::deleteFile(path);
+  for (const char* suffix : kCompanionSuffixes) {
+    const std::string companion = path + suffix;
+    if (__KVRFileHelper::getFileSize(companion) >= 0) __KVRFileHelper::deleteFile(companion);
+  }
+}
+
+// Clears the running mark however the reset ends.
+struct ResetScope {
+  ResetScope() { __KVRSqliteConnectionRegistry::setResetRunning(true); }
+  ~ResetScope() { __KVRSqliteConnectionRegistry::setResetRunning(false); }
+};
+
+}  // namespace
+
+__KVRSqliteStorage::__KVRSqliteStorage() : _onReset([] {}) {}
+
+__KVRSqliteStorage::~__KVRSqliteStorage() {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  closeConnection();
+  __KVRSqliteConnectionRegistry::remove(this);
+}
+
+void __KVRSqliteStorage::init(const std::string& path, const std::string& key) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  closeConnection();
+  __KVRSqliteConnectionRegistry::remove(this);
+  _path = path;
+  _key = key;
+  if (_path != kMemoryPath) __KVRSqliteConnectionRegistry::add(_path, this);
+  connectDB(path, key);
+  if (!_db) return;  // not opened or key refused: the file stays as it is
+
+  // The probe reads and decrypts page 1. Only a file that is not a database is reset here; the other
+  // resetting codes have reset it inside execQuery already, and any other failure (busy, unreadable
+  // now) leaves the file alone for this run rather than throwing away what it holds.
+  const int probe = runQuery("PRAGMA schema_version;");
+  if (probe == SQLITE_NOTADB) {
+    KVR_LOG_WARNING("Something is wrong with the DB, could be encryption, deleting file and retrying");
+    resetDatabase();
+  } else if (probe != SQLITE_OK && !isResettingCode(probe)) {
+    KVR_LOG_WARNING("Cannot read %s now (%s), leaving it alone for this run", _path.c_str(), sqlite3_errstr(probe));
+    closeConnection();
+    return;
+  }
+  execQuery("PRAGMA journal_mode=WAL;");
+  execQuery("PRAGMA synchronous=NORMAL;");
+  execQuery("PRAGMA temp_store=MEMORY;");
+}
+
+bool __KVRSqliteStorage::isOpen() {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  return _db != nullptr;
+}
+
+void __KVRSqliteStorage::connectDB(const std::string& path, const std::string& key) {
+  // Checked before opening, so that a refused key does not even create the file.
+  if (key.size() != kKeyLength) {
+    KVR_LOG_ERROR("Encryption key for %s must be exactly 32 bytes long, not opening it", path.c_str());
+    _db = nullptr;
+    return;
+  }
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  int rc = sqlite3_open_v2(path.c_str(), &_db, flags, __KVRCodecVfs::name());
+  if (rc != SQLITE_OK) {
+    KVR_LOG_WARNING("Failed to open sqlite db %s: %s", path.c_str(), _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+    sqlite3_close(_db);
+    _db = nullptr;
+    return;
+  }
+  std::string error;
+  rc = KVR::sqliteKey(_db, key.data(), static_cast<int>(key.size()), &error);
+  if (rc != SQLITE_OK) {
+    KVR_LOG_WARNING("Failed to set sqlite key %s: %s", path.c_str(), error.c_str());
+    sqlite3_close(_db);
+    _db = nullptr;
+    return;
+  }
+  // Statement journals and temporary tables have no name through which a key could reach them.
+  execQuery("PRAGMA temp_store=MEMORY;");
+}
+
+bool __KVRSqliteStorage::execQuery(const std::string& sql) {
+  return runQuery(sql) == SQLITE_OK;
+}
+
+int __KVRSqliteStorage::runQuery(const std::string& sql) {
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping query `%s`, because database is not available", sql.c_str());
+    return SQLITE_MISUSE;
+  }
+  char* message = nullptr;
+  const int rc = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return rc;
+  KVR_LOG_ERROR("SQL Error: %s Query=%s", message ? message : sqlite3_errstr(rc), sql.c_str());
+  sqlite3_free(message);
+  handleErrorReturnCode(rc);
+  return rc;
+}
+
+void __KVRSqliteStorage::handleErrorReturnCode(int code) {
+  if (!isResettingCode(code)) return;
+  KVR_LOG_ERROR("SQL Error detected, resetting database..");
+  resetDatabase();
+}
+
+void __KVRSqliteStorage::resetDatabase() {
+  if (__KVRSqliteConnectionRegistry::resetRunning()) {
+    KVR_LOG_VERBOSE("A reset is running already, not starting another for %s", _path.c_str());
+    return;
+  }
+  ResetScope scope;
+  const bool inMemory = _path == kMemoryPath;
+  const std::vector<__KVRSqliteStorage*> storages =
+      inMemory ? std::vector<__KVRSqliteStorage*>{this} : __KVRSqliteConnectionRegistry::storagesOn(_path, this);
+  for (__KVRSqliteStorage* storage : storages) storage->closeConnection();
+  if (!inMemory) deleteDatabaseFiles(_path);
+  for (__KVRSqliteStorage* storage : storages) storage->reopenWithTables();
+  for (__KVRSqliteStorage* storage : storages) storage->_onReset();
+}
+
+void __KVRSqliteStorage::reopenWithTables() {
+  connectDB(_path, _key);
+  const std::map<std::string, __KVRSqliteStorageTable> tables = _tables;
+  for (const auto& table : tables) createTableNoLock(table.second);
+}
+
+void __KVRSqliteStorage::closeConnection() {
+  if (!_db) return;
+  const int rc = sqlite3_close(_db);
+  if (rc != SQLITE_OK) KVR_LOG_WARNING("Closing %s: %s", _path.c_str(), sqlite3_errstr(rc));
+  _db = nullptr;
+}
+
+void __KVRSqliteStorage::createTableNoLock(const __KVRSqliteStorageTable& table) {
+  KVR_LOG_VERBOSE("Creating table %s", table._name.c_str());
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping creating table %s, because database is not available", table._name.c_str());
+    return;
+  }
+  const __KVRSqliteStorageTable declaration = table;  // the caller's may live in _tables
+  execQuery(declaration.createStatement());
+  _tables.erase(declaration._name);
+  _tables.emplace(declaration._name, declaration);
+}
+
+void __KVRSqliteStorage::setResetCallback(std::function<void()> callback) {
+  _onReset = callback ? std::move(callback) : [] {};
+}
+
+void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
+    return;
+  }
+  execQuery("DELETE FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition));
+}
+
+__KVRSqliteRows __KVRSqliteStorage::select(const std::string& table, const std::string& columns,
+                                           const std::string& condition) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  __KVRSqliteRows rows;
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
+    return rows;
+  }
+  const std::string sql =
+      "SELECT " + columns + " FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition);
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    KVR_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+    sqlite3_finalize(statement);
+    handleErrorReturnCode(rc);
+    return rows;
+  }
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    __KVRSqliteRow row;
+    const int count = sqlite3_column_count(statement);
+    for (int column = 0; column < count; ++column) {
+      __KVRSqliteStorageValue value;
+      value.fromColumn(statement, column);
+      row[sqlite3_column_name(statement, column)] = value;
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    KVR_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+    sqlite3_finalize(statement);
+    handleErrorReturnCode(rc);
+    return rows;
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
+    return;
+  }
+  std::string names;
+  std::string placeholders;
+  for (const auto& cell : row) {
+    names += (names.empty() ? "" : ", ") + cell.first;
+    placeholders += placeholders.empty() ? "?" : ", ?";
+  }
+  const std::string sql = "INSERT OR REPLACE INTO " + table + " (" + names + ") VALUES (" + placeholders + ");";
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string values;
+    for (const auto& cell : row) values += cell.first + ": " + cell.second.toString() + ", ";
+    KVR_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
+                  values.c_str());
+    sqlite3_finalize(statement);
+    handleErrorReturnCode(rc);
+    return;
+  }
+  int index = 1;
+  for (const auto& cell : row) cell.second.bind(statement, index++);
+  rc = sqlite3_step(statement);
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    KVR_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc), sql.c_str());
+    for (const auto& cell : row) KVR_LOG_ERROR("[%s] = %s", cell.first.c_str(), cell.second.toString().c_str());
+    sqlite3_finalize(statement);
+    handleErrorReturnCode(rc);
+    return;
+  }
+  sqlite3_finalize(statement);
+}

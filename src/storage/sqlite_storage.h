@@ -1,0 +1,62 @@
+// __KVRSqliteStorage: the library's only runner of SQL. One object owns one connection to one encrypted
+// database file: it opens and keys it, probes it, deletes and rebuilds a file it cannot read, creates
+// the tables its owner declares and remembers them, and runs deletes, selects and insert-or-replace for
+// its owner. Failures are logged, never returned; the resetting SQLite codes throw the whole file away.
+// Owned by value by the data storage and by the network coordinator (both on the same file), never
+// copied. Called from the owners' threads; every call is serialized by the one process-wide globalMutex.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "storage/sqlite_storage_table.h"
+#include "storage/sqlite_storage_value.h"
+
+struct sqlite3;
+
+class __KVRSqliteStorage {
+ public:
+  // Serializes every statement of every object, and the owners' table declarations. Not recursive.
+  static std::mutex globalMutex;
+
+  __KVRSqliteStorage();
+  ~__KVRSqliteStorage();
+  __KVRSqliteStorage(const __KVRSqliteStorage&) = delete;
+  __KVRSqliteStorage& operator=(const __KVRSqliteStorage&) = delete;
+
+  // Opens the file with the 32-byte key, probes it and applies the connection settings; locks globalMutex.
+  void init(const std::string& path, const std::string& key);
+  // Whether a connection is open; locks globalMutex.
+  bool isOpen();
+
+  // The calls below run with globalMutex already held by the caller.
+  void connectDB(const std::string& path, const std::string& key);
+  bool execQuery(const std::string& sql);
+  void handleErrorReturnCode(int code);
+  // Deletes the file and recreates every connection on it (this object's and any other's) with its
+  // remembered tables, empty; then runs the reset callbacks. Ignored while a reset runs.
+  void resetDatabase();
+  void createTableNoLock(const __KVRSqliteStorageTable& table);
+  // Run last by every reset, with globalMutex held: it must not call a locking operation.
+  void setResetCallback(std::function<void()> callback);
+
+  // Statements for the owner; each locks globalMutex. Table, columns and condition are SQL pieces that
+  // the caller writes and the wrapper inserts verbatim; an empty condition means every row.
+  void deleteFrom(const std::string& table, const std::string& condition);
+  __KVRSqliteRows select(const std::string& table, const std::string& columns, const std::string& condition);
+  void insert(const std::string& table, __KVRSqliteRow& row);
+
+ private:
+  // execQuery with SQLite's result code.
+  int runQuery(const std::string& sql);
+  void closeConnection();
+  void reopenWithTables();
+
+  sqlite3* _db = nullptr;
+  std::string _path;
+  std::string _key;
+  std::map<std::string, __KVRSqliteStorageTable> _tables;
+  std::function<void()> _onReset;
+};

@@ -1,0 +1,230 @@
+#include "storage/codec_vfs.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "raw_database.h"
+#include "reference_cipher.h"
+#include "temp_dir.h"
+
+namespace {
+
+using KVR::test::RawDatabase;
+using KVR::test::readFile;
+
+const char kMarker[] = "velmora-marker";
+const char kMagic[] = "SQLite format 3";
+const std::string kKey = std::string("\0\x01storage key with zero bytes\0\xff", 32);
+const char kSelectAll[] = "SELECT data FROM items ORDER BY id";
+
+// Writes rows that carry the marker, as many small rows or one blob over many overflow pages.
+void insertContent(RawDatabase& db, bool bigBlob) {
+  ASSERT_EQ(db.exec("CREATE TABLE items(id INTEGER PRIMARY KEY, data BLOB); BEGIN"), SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "INSERT INTO items(data) VALUES (?)", -1, &insert, nullptr), SQLITE_OK);
+  const int rows = bigBlob ? 1 : 2000;
+  for (int row = 0; row < rows; ++row) {
+    std::string data;
+    const size_t length = bigBlob ? 3 * 1024 * 1024 : 200;
+    while (data.size() < length) data += std::string(kMarker) + "-" + std::to_string(row) + "-" + std::to_string(data.size()) + ";";
+    sqlite3_bind_blob(insert, 1, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  ASSERT_EQ(db.exec("COMMIT"), SQLITE_OK);
+}
+
+void expectCiphertextOnly(const std::string& path) {
+  SCOPED_TRACE(path);
+  const std::string bytes = readFile(path);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find(kMarker), std::string::npos);
+  EXPECT_EQ(bytes.find(kMagic), std::string::npos);
+}
+
+void expectIntact(RawDatabase& db, const std::string& expected) {
+  EXPECT_EQ(db.query("PRAGMA integrity_check"), "ok\n");
+  EXPECT_TRUE(db.query(kSelectAll) == expected);
+}
+
+struct FormatCase {
+  int pageSize;
+  const char* journalMode;
+  bool bigBlob;
+};
+
+void PrintTo(const FormatCase& param, std::ostream* out) {
+  *out << param.pageSize << " " << param.journalMode << (param.bigBlob ? " blob" : " rows");
+}
+
+std::string caseName(const testing::TestParamInfo<FormatCase>& info) {
+  return std::to_string(info.param.pageSize) + "_" + info.param.journalMode + (info.param.bigBlob ? "_blob" : "_rows");
+}
+
+class CodecVfsFormatTest : public testing::TestWithParam<FormatCase> {};
+
+// Round trip, ciphertext in every file, a second connection, reopening, and the file decrypted by an
+// independent implementation opening with the plain default VFS.
+TEST_P(CodecVfsFormatTest, EveryFileHoldsCiphertextAndTheDataComesBack) {
+  const FormatCase& param = GetParam();
+  const bool wal = std::string(param.journalMode) == "WAL";
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("format.db");
+  std::string expected;
+  {
+    RawDatabase db(path, kKey);
+    ASSERT_EQ(db.openResult(), SQLITE_OK);
+    ASSERT_EQ(db.exec("PRAGMA page_size=" + std::to_string(param.pageSize) + "; PRAGMA journal_mode=" +
+                      param.journalMode + "; PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=16"),
+              SQLITE_OK);
+    insertContent(db, param.bigBlob);
+    expected = db.query(kSelectAll);
+    ASSERT_NE(expected.find(kMarker), std::string::npos);
+    if (wal) {
+      expectCiphertextOnly(path + "-wal");
+      RawDatabase second(path, kKey);
+      expectIntact(second, expected);
+    } else {
+      // A small cache spills pages into the file mid-transaction; the rollback reads them back from the journal.
+      ASSERT_EQ(db.exec("BEGIN; DELETE FROM items"), SQLITE_OK);
+      expectCiphertextOnly(path + "-journal");
+      ASSERT_EQ(db.exec("ROLLBACK"), SQLITE_OK);
+      expectIntact(db, expected);
+    }
+  }
+  const std::string file = readFile(path);
+  EXPECT_EQ(file.size() % static_cast<size_t>(param.pageSize), 0u);
+  expectCiphertextOnly(path);
+  {
+    RawDatabase reopened(path, kKey);
+    expectIntact(reopened, expected);
+    EXPECT_EQ(reopened.query("PRAGMA page_size"), std::to_string(param.pageSize) + "\n");
+  }
+  const std::string plainPath = dir.file("plain.db");
+  KVR::test::writeFile(plainPath, KVR::test::referenceDecryptDatabase(KVR::test::referenceKeys(kKey), file,
+                                                                      static_cast<size_t>(param.pageSize)));
+  RawDatabase plain(plainPath, "", true);
+  expectIntact(plain, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageSizesJournalsAndContent, CodecVfsFormatTest,
+                         testing::Values(FormatCase{512, "WAL", false}, FormatCase{512, "WAL", true},
+                                         FormatCase{512, "DELETE", false}, FormatCase{512, "DELETE", true},
+                                         FormatCase{4096, "WAL", false}, FormatCase{4096, "WAL", true},
+                                         FormatCase{4096, "DELETE", false}, FormatCase{4096, "DELETE", true},
+                                         FormatCase{65536, "WAL", false}, FormatCase{65536, "WAL", true},
+                                         FormatCase{65536, "DELETE", false}, FormatCase{65536, "DELETE", true}),
+                         caseName);
+
+TEST(CodecVfsTest, AnotherKeyOrNoKeySeesNoDatabase) {
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("keyed.db");
+  {
+    RawDatabase db(path, kKey);
+    insertContent(db, false);
+  }
+  std::string otherKey = kKey;
+  otherKey[31] ^= 1;
+  for (const std::string& key : {otherKey, std::string()}) {
+    RawDatabase db(path, key);
+    int rc = SQLITE_OK;
+    db.query("PRAGMA schema_version", &rc);
+    EXPECT_EQ(rc, SQLITE_NOTADB);
+  }
+}
+
+TEST(CodecVfsTest, KeyingLeavesInMemoryAndUnkeyedDatabasesPlainAndRefusesOtherVfs) {
+  KVR::test::TempDir dir;
+  {
+    RawDatabase memory(":memory:", kKey);
+    EXPECT_EQ(memory.openResult(), SQLITE_OK);
+    EXPECT_EQ(memory.exec("CREATE TABLE t(x); INSERT INTO t VALUES (1)"), SQLITE_OK);
+    RawDatabase unkeyed(dir.file("plain.db"), "");
+    EXPECT_EQ(unkeyed.exec("CREATE TABLE t(x)"), SQLITE_OK);
+  }
+  EXPECT_NE(readFile(dir.file("plain.db")).find(kMagic), std::string::npos);
+
+  RawDatabase other(dir.file("other.db"), "", true);
+  std::string error;
+  EXPECT_EQ(KVR::sqliteKey(other.handle(), kKey.data(), 32, &error), SQLITE_ERROR);
+  EXPECT_NE(error, "");
+}
+
+TEST(CodecVfsTest, TemporaryFilesRoundTrip) {
+  KVR::test::TempDir dir;
+  RawDatabase db(dir.file("temp.db"), kKey);
+  ASSERT_EQ(db.exec("PRAGMA temp_store=FILE; PRAGMA cache_size=8; CREATE TEMP TABLE scratch(n INTEGER, text TEXT)"),
+            SQLITE_OK);
+  ASSERT_EQ(db.exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                    "INSERT INTO scratch SELECT n, printf('%s-%05d-%.300c', 'velmora-marker', n, 'x') FROM c"),
+            SQLITE_OK);
+  EXPECT_EQ(db.query("SELECT count(*) FROM scratch WHERE text = printf('%s-%05d-%.300c', 'velmora-marker', n, 'x')"),
+            "3000\n");
+  EXPECT_EQ(db.query("SELECT n FROM scratch ORDER BY text DESC LIMIT 1"), "3000\n");
+  EXPECT_EQ(db.query("PRAGMA temp.integrity_check"), "ok\n");
+}
+
+// Runs body in a child process that ends without closing anything, as when the platform kills the app.
+template <typename Body>
+void crashAfter(Body body) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(CodecVfsTest, CommittedWalFramesSurviveACrash) {
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("crash-wal.db");
+  crashAfter([&] {
+    auto* db = new RawDatabase(path, kKey);  // never closed
+    if (db->exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0") != SQLITE_OK) _exit(1);
+    if (db->exec("CREATE TABLE items(id INTEGER PRIMARY KEY, data BLOB)") != SQLITE_OK) _exit(1);
+    for (int transaction = 0; transaction < 5; ++transaction) {
+      if (db->exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100) "
+                   "INSERT INTO items(data) SELECT printf('velmora-marker-%d', n) FROM c") != SQLITE_OK) {
+        _exit(1);
+      }
+    }
+  });
+  expectCiphertextOnly(path + "-wal");
+  RawDatabase db(path, kKey);
+  EXPECT_EQ(db.query("SELECT count(*) FROM items"), "500\n");
+  EXPECT_EQ(db.query("PRAGMA integrity_check"), "ok\n");
+}
+
+TEST(CodecVfsTest, HotJournalRollsBackToTheLastCommitAfterACrash) {
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("crash-journal.db");
+  std::string expected;
+  {
+    RawDatabase db(path, kKey);
+    ASSERT_EQ(db.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+    insertContent(db, false);
+    expected = db.query(kSelectAll);
+  }
+  const std::string committed = readFile(path);
+  crashAfter([&] {
+    auto* db = new RawDatabase(path, kKey);  // never closed
+    if (db->exec("PRAGMA cache_size=8; BEGIN; UPDATE items SET data = 'changed'") != SQLITE_OK) _exit(1);
+  });
+  ASSERT_TRUE(KVR::test::fileExists(path + "-journal"));
+  expectCiphertextOnly(path + "-journal");
+  EXPECT_NE(readFile(path), committed);  // spilled pages of the unfinished transaction
+  RawDatabase db(path, kKey);
+  expectIntact(db, expected);
+  EXPECT_FALSE(KVR::test::fileExists(path + "-journal"));
+}
+
+}  // namespace

@@ -4,8 +4,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json_helper.h"
+#include "foundation/json_reader.h"
+#include "foundation/log.h"
 #include "geometry/geometric_algorithms.h"
 #include "geometry/wgs84.h"
+
+namespace {
+
+// The circle accepts only the object form; the centre is then read by the point's rules.
+const JsonValue& circleObject(const JsonValue& value) {
+  if (value.type != JsonValueType::Object) {
+    KVR_LOG_ERROR("Not a JSON object, cannot parse");
+    throw __KVRJsonDataError();
+  }
+  return value;
+}
+
+}  // namespace
+
+__KVRGeoCircle::__KVRGeoCircle(const JsonValue& value) : __KVRGeoPoint(circleObject(value)) {
+  for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next) {
+    if (KVR::isGeoJsonKey(entry->key, "radius")) __KVRJsonHelper::parseDouble(entry->value, _radius, "radius");
+  }
+}
 
 std::pair<__KVRGeoPoint, __KVRGeoPoint> __KVRGeoCircle::getBoundingBox() const {
   const double sphereRadius = KVR::wgs84::kSemiMajorAxis;

@@ -12,6 +12,9 @@ class __KVRGeoCircle : public __KVRGeoPoint {
  public:
   __KVRGeoCircle() = default;
   __KVRGeoCircle(double lat, double lon, double radius) : __KVRGeoPoint(lat, lon), _radius(radius) {}
+  // GeoJSON: a point object with "radius" members (the last wins; a negative radius is accepted and
+  // makes the circle invalid). __KVRJsonDataError (logged) for any other value.
+  explicit __KVRGeoCircle(const JsonValue& value);
 
   // The unset circle: centre (-999999, -999999), radius -999999.
   static __KVRGeoCircle unset() { return __KVRGeoCircle(); }

@@ -11,6 +11,8 @@ class __KVRGeoLineString : public __KVRGeoPointSequence {
  public:
   __KVRGeoLineString() = default;
   explicit __KVRGeoLineString(std::vector<__KVRGeoPoint> points) : __KVRGeoPointSequence(std::move(points)) {}
+  // GeoJSON: a LineString object or its coordinates array; __KVRJsonDataError (logged) otherwise.
+  explicit __KVRGeoLineString(const JsonValue& value) : __KVRGeoPointSequence(value, "LineString") {}
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::LineString; }
   nlohmann::json toJson() const override;

@@ -14,6 +14,8 @@ class __KVRGeoMultiLineString : public __KVRGeometry {
   __KVRGeoMultiLineString() = default;
   explicit __KVRGeoMultiLineString(std::vector<__KVRGeoLineString> lineStrings)
       : _lineStrings(std::move(lineStrings)) {}
+  // GeoJSON: a MultiLineString object or its coordinates array; __KVRJsonDataError (logged) otherwise.
+  explicit __KVRGeoMultiLineString(const JsonValue& value);
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::MultiLineString; }
   __KVRGeoCircle getEnclosingCircle() const override;
@@ -26,6 +28,9 @@ class __KVRGeoMultiLineString : public __KVRGeometry {
   __KVRSerializedType getSerializedType() const override { return KVR::kGeoMultiLineStringSerializedType; }
 
   const std::vector<__KVRGeoLineString>& getLineStrings() const { return _lineStrings; }
+
+  // An array of line strings (coordinate arrays or objects), appended to those held.
+  void parseCoordinates(const JsonValue& value);
 
   // The same number of line strings, equal position by position.
   bool isEqual(const __KVRGeoMultiLineString& other) const;

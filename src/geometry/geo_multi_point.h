@@ -11,6 +11,8 @@ class __KVRGeoMultiPoint : public __KVRGeoPointSequence {
  public:
   __KVRGeoMultiPoint() = default;
   explicit __KVRGeoMultiPoint(std::vector<__KVRGeoPoint> points) : __KVRGeoPointSequence(std::move(points)) {}
+  // GeoJSON: a MultiPoint object or its coordinates array; __KVRJsonDataError (logged) otherwise.
+  explicit __KVRGeoMultiPoint(const JsonValue& value) : __KVRGeoPointSequence(value, "MultiPoint") {}
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::MultiPoint; }
   nlohmann::json toJson() const override;

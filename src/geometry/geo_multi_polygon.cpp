@@ -4,7 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json_helper.h"
+#include "foundation/json_reader.h"
+#include "foundation/log.h"
 #include "geometry/geometric_algorithms.h"
+
+__KVRGeoMultiPolygon::__KVRGeoMultiPolygon(const JsonValue& value) {
+  readGeoJson(value,
+              {"MultiPolygon", "coordinates", "Cannot parse multi-polygon, possibly wrong coordinates hierarchy"},
+              [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
+}
+
+void __KVRGeoMultiPolygon::parseCoordinates(const JsonValue& value) {
+  if (value.type != JsonValueType::Array) {
+    KVR_LOG_WARNING("Not array, cannot parse multi-polygon coordinates");
+    throw __KVRJsonDataError();
+  }
+  for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next) {
+    _polygons.emplace_back(entry->value);
+  }
+}
 
 __KVRGeoCircle __KVRGeoMultiPolygon::getEnclosingCircle() const {
   return _enclosingCircle.get(

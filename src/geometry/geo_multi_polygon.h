@@ -13,6 +13,8 @@ class __KVRGeoMultiPolygon : public __KVRGeometry {
  public:
   __KVRGeoMultiPolygon() = default;
   explicit __KVRGeoMultiPolygon(std::vector<__KVRGeoPolygon> polygons) : _polygons(std::move(polygons)) {}
+  // GeoJSON: a MultiPolygon object or its coordinates array; __KVRJsonDataError (logged) otherwise.
+  explicit __KVRGeoMultiPolygon(const JsonValue& value);
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::MultiPolygon; }
   // Of all outer rings, concatenated in polygon order.
@@ -28,6 +30,9 @@ class __KVRGeoMultiPolygon : public __KVRGeometry {
   __KVRSerializedType getSerializedType() const override { return KVR::kGeoMultiPolygonSerializedType; }
 
   const std::vector<__KVRGeoPolygon>& getPolygons() const { return _polygons; }
+
+  // An array of polygons (ring arrays or polygon objects), appended to those held.
+  void parseCoordinates(const JsonValue& value);
 
   // The same number of polygons, equal position by position.
   bool isEqual(const __KVRGeoMultiPolygon& other) const;

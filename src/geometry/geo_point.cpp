@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json_helper.h"
+#include "foundation/log.h"
 #include "geometry/geo_circle.h"
 
 namespace {
@@ -11,6 +13,33 @@ namespace {
 constexpr double kCoordinateEqualityTolerance = 1e-10;  // degrees
 
 }  // namespace
+
+__KVRGeoPoint::__KVRGeoPoint(const JsonValue& value) {
+  readGeoJson(value, {"Point", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy"},
+              [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
+}
+
+void __KVRGeoPoint::parseCoordinates(const JsonValue& value) {
+  if (value.type != JsonValueType::Array) {
+    KVR_LOG_WARNING("Not array, cannot parse point coordinates");
+    throw __KVRJsonDataError();
+  }
+  int index = 0;
+  for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next, ++index) {
+    if (entry->value.type != JsonValueType::Number) {
+      KVR_LOG_WARNING("Error in coordinates, cannot parse");
+      throw __KVRJsonDataError();
+    }
+    if (index == 0) {
+      _lon = __KVRJsonHelper::doubleFromJsonValue(entry->value);
+    } else if (index == 1) {
+      _lat = __KVRJsonHelper::doubleFromJsonValue(entry->value);
+    } else if (index > 2) {
+      KVR_LOG_WARNING("More than three points in coordinates json");
+      throw __KVRJsonDataError();
+    }
+  }
+}
 
 __KVRGeoCircle __KVRGeoPoint::getEnclosingCircle() const { return __KVRGeoCircle(_lat, _lon, 0.0); }
 

@@ -16,6 +16,10 @@ class __KVRGeoPoint : public __KVRGeometry {
  public:
   __KVRGeoPoint() = default;
   __KVRGeoPoint(double lat, double lon) : _lat(lat), _lon(lon) {}
+  // GeoJSON: a point object ("type" Point, "coordinates") or a bare position [lon, lat(, altitude)].
+  // Missing coordinates stay unset; values are not range-checked. __KVRJsonDataError (logged) on any
+  // other shape.
+  explicit __KVRGeoPoint(const JsonValue& value);
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::Point; }
   // A circle at the point with radius 0, without any check.
@@ -38,6 +42,9 @@ class __KVRGeoPoint : public __KVRGeometry {
   static bool isEqual(const __KVRGeoPoint& a, const __KVRGeoPoint& b);
   // The same over two lists, position by position.
   static bool isEqual(const std::vector<__KVRGeoPoint>& a, const std::vector<__KVRGeoPoint>& b);
+
+  // A position array: longitude, latitude and an ignored altitude, all numbers.
+  void parseCoordinates(const JsonValue& value);
 
   double _lat = KVR::kUnsetCoordinate;
   double _lon = KVR::kUnsetCoordinate;

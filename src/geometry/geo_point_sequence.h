@@ -22,9 +22,15 @@ class __KVRGeoPointSequence : public __KVRGeometry {
 
   const std::vector<__KVRGeoPoint>& getPoints() const { return _points; }
 
+  // An array of positions or point objects, appended to the points held; an empty array adds nothing.
+  void parseCoordinates(const JsonValue& value);
+
  protected:
   __KVRGeoPointSequence() = default;
   explicit __KVRGeoPointSequence(std::vector<__KVRGeoPoint> points) : _points(std::move(points)) {}
+
+  // The GeoJSON constructor of a kind.
+  explicit __KVRGeoPointSequence(const JsonValue& value, const char* kindName);
 
   // {"type": kindName, "coordinates": [[lon, lat], ...]}
   nlohmann::json toJsonAs(const char* kindName) const;

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json_helper.h"
+#include "foundation/json_reader.h"
 #include "foundation/log.h"
 #include "geometry/conversion_helper.h"
 #include "geometry/geometric_algorithms.h"
@@ -25,6 +27,36 @@ void close(__KVRGeoPolygon::Ring& ring) {
 
 __KVRGeoPolygon::__KVRGeoPolygon(Ring outer, std::vector<Ring> inners)
     : _outerPolygon(std::move(outer)), _innerPolygons(std::move(inners)) {
+  fixOrientations();
+}
+
+__KVRGeoPolygon::__KVRGeoPolygon(const JsonValue& value) {
+  readGeoJson(value, {"Polygon", "coordinates", "Cannot parse polygon, possibly wrong coordinates hierarchy"},
+              [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
+}
+
+void __KVRGeoPolygon::parseCoordinates(const JsonValue& value) {
+  if (value.type != JsonValueType::Array) {
+    KVR_LOG_WARNING("Not array, cannot parse polygon coordinates");
+    throw __KVRJsonDataError();
+  }
+  if (value.firstEntry() == nullptr) {
+    KVR_LOG_WARNING("Polygon does not have any points");
+    return;
+  }
+  std::vector<Ring> rings;
+  for (const JsonEntry* ring = value.firstEntry(); ring != nullptr; ring = ring->next) {
+    if (ring->value.type != JsonValueType::Array) {
+      KVR_LOG_WARNING("Not array, cannot parse polygon coordinates");
+      throw __KVRJsonDataError();
+    }
+    rings.emplace_back();
+    for (const JsonEntry* point = ring->value.firstEntry(); point != nullptr; point = point->next) {
+      rings.back().emplace_back(point->value);
+    }
+  }
+  _outerPolygon = std::move(rings.front());
+  _innerPolygons.assign(std::make_move_iterator(rings.begin() + 1), std::make_move_iterator(rings.end()));
   fixOrientations();
 }
 

@@ -24,6 +24,9 @@ class __KVRGeoPolygon : public __KVRGeometry {
   __KVRGeoPolygon() = default;
   // Both copied, then oriented and closed.
   __KVRGeoPolygon(Ring outer, std::vector<Ring> inners);
+  // GeoJSON: a Polygon object or its coordinates array (outer ring, then holes), then oriented;
+  // __KVRJsonDataError (logged) otherwise.
+  explicit __KVRGeoPolygon(const JsonValue& value);
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::Polygon; }
   // Of the outer ring; holes do not matter.
@@ -44,6 +47,10 @@ class __KVRGeoPolygon : public __KVRGeometry {
   // the local plane of the ring's own first point), then a copy of the first point appended to a ring
   // that does not end on it. Not run after binary reading, which restores the rings as stored.
   void fixOrientations();
+
+  // An array of rings, each an array of positions or point objects: the first replaces the outer
+  // ring, the rest the holes; then fixOrientations. An empty array changes nothing (logged).
+  void parseCoordinates(const JsonValue& value);
 
   const Ring& getOuterPolygon() const { return _outerPolygon; }
   const std::vector<Ring>& getInnerPolygons() const { return _innerPolygons; }

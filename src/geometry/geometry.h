@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,7 @@
 
 class __KVRGeoPoint;
 class __KVRGeoCircle;
+struct JsonValue;
 
 // The kind codes; fixed numbers, the Java bridge relies on them.
 enum class __KVRGeometryType : int32_t {
@@ -49,6 +52,10 @@ constexpr __KVRSerializedType kGeometryCollectionSerializedType = 71;
 // rather than thrown about, so content text can never abort a log line.
 std::string toCompactJson(const nlohmann::json& json);
 
+// The key matching of GeoJSON: the key trimmed of blanks (space, tab to carriage return) at both ends,
+// then compared with `expected` ignoring ASCII case.
+bool isGeoJsonKey(const char* key, const char* expected);
+
 }  // namespace KVR
 
 class __KVRGeometry {
@@ -69,4 +76,27 @@ class __KVRGeometry {
   virtual nlohmann::json toJson() const = 0;
   virtual bool serialization(__KVRSerializationOperation operation, std::iostream& stream) = 0;
   virtual __KVRSerializedType getSerializedType() const = 0;
+
+  // The geometry a GeoJSON geometry object describes, by its "type" (ignoring ASCII case; "Point" with a
+  // "radius" member is a circle). An empty pointer (logged) for an unsupported or missing kind;
+  // __KVRJsonDataError (logged) for a value that is not an object and for malformed members.
+  static std::shared_ptr<__KVRGeometry> fromJson(const JsonValue& value);
+  // The same from GeoJSON text; never throws: every failure is an empty pointer and an ERROR line.
+  static std::shared_ptr<__KVRGeometry> fromJson(const std::string& text);
+
+ protected:
+  // How one kind's GeoJSON constructor reads: its kind name and the member holding its coordinates.
+  struct GeoJsonForm {
+    const char* kindName;            // "Point", "Polygon", ...
+    const char* coordinatesKey;      // "coordinates", or "geometries" for the collection
+    const char* wrongShapeMessage;   // logged for a value that is neither object nor array
+  };
+
+  // The rules every kind's GeoJSON constructor shares. An object: members in document order; "type"
+  // must name the kind (else "Tried to parse <kind> from different type: %s" and __KVRJsonDataError),
+  // the coordinates member goes to readCoordinates (each time it occurs), others are ignored, a missing
+  // "type" is accepted. An array goes to readCoordinates itself. Anything else logs the wrong-shape
+  // message and throws.
+  static void readGeoJson(const JsonValue& value, const GeoJsonForm& form,
+                          const std::function<void(const JsonValue&)>& readCoordinates);
 };

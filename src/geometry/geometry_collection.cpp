@@ -2,7 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json_helper.h"
+#include "foundation/json_reader.h"
+#include "foundation/log.h"
 #include "geometry/geometric_algorithms.h"
+
+__KVRGeometryCollection::__KVRGeometryCollection(const JsonValue& value) {
+  readGeoJson(value, {"GeometryCollection", "geometries", "Cannot parse point, possibly wrong coordinates hierarchy"},
+              [this](const JsonValue& geometries) { parseGeometries(geometries); });
+}
+
+void __KVRGeometryCollection::parseGeometries(const JsonValue& value) {
+  if (value.type != JsonValueType::Array) {
+    KVR_LOG_WARNING("Not array, cannot parse coordinates");
+    throw __KVRJsonDataError();
+  }
+  for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next) {
+    _geometries.push_back(fromJson(entry->value));
+  }
+}
 
 __KVRGeoCircle __KVRGeometryCollection::getEnclosingCircle() const {
   return _enclosingCircle.get([this] {

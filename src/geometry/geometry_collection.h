@@ -21,6 +21,9 @@ class __KVRGeometryCollection : public __KVRGeometry {
   __KVRGeometryCollection() = default;
   explicit __KVRGeometryCollection(std::vector<std::shared_ptr<__KVRGeometry>> geometries)
       : _geometries(std::move(geometries)) {}
+  // GeoJSON: a GeometryCollection object or its "geometries" array; __KVRJsonDataError (logged) for
+  // another shape and for malformed members.
+  explicit __KVRGeometryCollection(const JsonValue& value);
 
   __KVRGeometryType getType() const override { return __KVRGeometryType::GeometryCollection; }
   // The smallest circle through the two corners of the bounding box (not around the members' circles).
@@ -37,6 +40,10 @@ class __KVRGeometryCollection : public __KVRGeometry {
   __KVRSerializedType getSerializedType() const override { return KVR::kGeometryCollectionSerializedType; }
 
   const std::vector<std::shared_ptr<__KVRGeometry>>& getGeometries() const { return _geometries; }
+
+  // An array of geometry objects, each read with fromJson and appended (an unsupported kind as an
+  // empty entry).
+  void parseGeometries(const JsonValue& value);
 
   // The same length and, position by position, members of the same class equal by that class's
   // equality (KVR::serializedTypeIsEqual).

@@ -1,6 +1,7 @@
 #include "geometry/geometry_serialized_types.h"
 
 #include "foundation/serialization_registry.h"
+#include "geometry/calculated_location.h"
 #include "geometry/geo_circle.h"
 #include "geometry/geo_line_string.h"
 #include "geometry/geo_multi_line_string.h"
@@ -41,6 +42,9 @@ bool registerAll() {
       kGeoMultiPointSerializedType, &sameByMember<__KVRGeoMultiPoint>);
   ok &= registerSerializedType<__KVRGeometryCollection, __KVRGeometry>(kGeometryCollectionSerializedType,
                                                                        &sameByMember<__KVRGeometryCollection>);
+  ok &= registerSerializedType<__KVRLocation, __KVRLocationAware>(kLocationSerializedType, &__KVRLocation::isEqual);
+  ok &= registerSerializedType<__KVRCalculatedLocation, __KVRLocation, __KVRLocationAware>(
+      kCalculatedLocationSerializedType, &__KVRCalculatedLocation::isEqual);
   return ok;
 }
 

@@ -1,12 +1,12 @@
 // The GeoJSON side of __KVRGeometry: the kind choice of fromJson and the reading rules all kinds share.
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "foundation/json_helper.h"
 #include "foundation/json_reader.h"
 #include "foundation/log.h"
 #include "foundation/string_helper.h"
 #include "geometry/geo_circle.h"
+#include "geometry/geojson_text.h"
 #include "geometry/geo_line_string.h"
 #include "geometry/geo_multi_line_string.h"
 #include "geometry/geo_multi_point.h"
@@ -103,24 +103,8 @@ std::shared_ptr<__KVRGeometry> __KVRGeometry::fromJson(const JsonValue& value) {
 }
 
 std::shared_ptr<__KVRGeometry> __KVRGeometry::fromJson(const std::string& text) {
-  if (text.empty()) {
-    KVR_LOG_ERROR("Empty string passed, cannot convert geoJson to geometry");
-    return nullptr;
-  }
-  // The reader rewrites its text in place: it gets a private, zero-terminated copy.
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.push_back('\0');
-  JsonArena arena;
-  JsonValue root;
-  char* end = nullptr;
-  if (KVR::parseJson(buffer.data(), &end, root, arena) != JsonParseResult::Ok) {
-    KVR_LOG_ERROR("Given GeoJSON is not OK! %s", text.c_str());
-    return nullptr;
-  }
-  try {
-    return fromJson(root);
-  } catch (const __KVRJsonDataError& error) {
-    KVR_LOG_ERROR("An exception occurred while parsing json data: %s", error.what());
-    return nullptr;
-  }
+  std::shared_ptr<__KVRGeometry> geometry;
+  KVR::readGeoJsonText(text, "Empty string passed, cannot convert geoJson to geometry",
+                       [&geometry](const JsonValue& root) { geometry = fromJson(root); });
+  return geometry;
 }

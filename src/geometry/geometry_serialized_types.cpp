@@ -2,6 +2,7 @@
 
 #include "foundation/serialization_registry.h"
 #include "geometry/calculated_location.h"
+#include "geometry/feature.h"
 #include "geometry/geo_circle.h"
 #include "geometry/geo_line_string.h"
 #include "geometry/geo_multi_line_string.h"
@@ -45,6 +46,7 @@ bool registerAll() {
   ok &= registerSerializedType<__KVRLocation, __KVRLocationAware>(kLocationSerializedType, &__KVRLocation::isEqual);
   ok &= registerSerializedType<__KVRCalculatedLocation, __KVRLocation, __KVRLocationAware>(
       kCalculatedLocationSerializedType, &__KVRCalculatedLocation::isEqual);
+  ok &= registerSerializedTypeEquality<__KVRFeature, __KVRLocationAware>(kFeatureSerializedType, &__KVRFeature::isEqual);
   return ok;
 }
 

@@ -6,7 +6,6 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -40,7 +39,9 @@ const std::vector<Pair>& pairs() {
         pair.lat2 = std::asin(unit(engine)) * 180 / kPi;
         pair.lon2 = unit(engine) * 180;
       }
-      if (std::fabs(pair.lat1 + pair.lat2) < 1 && std::fabs(std::remainder(pair.lon1 - pair.lon2, 360.0)) > 179) continue;
+      if (std::fabs(pair.lat1 + pair.lat2) < 1 &&
+          std::fabs(std::remainder(pair.lon1 - pair.lon2, 360.0)) > 179)
+        continue;
       result.push_back(pair);
     }
     return result;
@@ -56,7 +57,9 @@ void VincentyInverse(benchmark::State& state) {
   for (const Pair& p : lines) {
     double s12 = 0;
     geodesic().Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
-    maxError = std::max(maxError, std::fabs(__KVRGeometricAlgorithms::vincentyInverse(p.lat1, p.lon1, p.lat2, p.lon2).distance - s12));
+    maxError = std::max(
+        maxError,
+        std::fabs(__KVRGeometricAlgorithms::vincentyInverse(p.lat1, p.lon1, p.lat2, p.lon2).distance - s12));
   }
   size_t index = 0;
   for (auto _ : state) {
@@ -88,7 +91,8 @@ const std::vector<__KVRGeoPoint>& sitePoints() {
     std::mt19937 engine(2);
     std::uniform_real_distribution<double> offset(-0.045, 0.045);
     std::vector<__KVRGeoPoint> result;
-    for (size_t i = 0; i < kPairs; ++i) result.emplace_back(kReference._lat + offset(engine), kReference._lon + offset(engine));
+    for (size_t i = 0; i < kPairs; ++i)
+      result.emplace_back(kReference._lat + offset(engine), kReference._lon + offset(engine));
     return result;
   }();
   return values;
@@ -105,7 +109,8 @@ void ToInternalCoordinates(benchmark::State& state) {
   }
   size_t index = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(__KVRConversionHelper::toInternalCoordinates(sitePoints()[index++ % kPairs], kReference));
+    benchmark::DoNotOptimize(
+        __KVRConversionHelper::toInternalCoordinates(sitePoints()[index++ % kPairs], kReference));
   }
   state.counters["max_error_m"] = maxError;
 }
@@ -127,7 +132,8 @@ BENCHMARK(LocalCartesianForward);
 const std::vector<__KVRPoint>& planePoints() {
   static const std::vector<__KVRPoint> values = [] {
     std::vector<__KVRPoint> result;
-    for (const __KVRGeoPoint& point : sitePoints()) result.push_back(__KVRConversionHelper::toInternalCoordinates(point, kReference));
+    for (const __KVRGeoPoint& point : sitePoints())
+      result.push_back(__KVRConversionHelper::toInternalCoordinates(point, kReference));
     return result;
   }();
   return values;
@@ -145,7 +151,8 @@ void ToExternalCoordinates(benchmark::State& state) {
   }
   size_t index = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(__KVRConversionHelper::toExternalCoordinates(planePoints()[index++ % kPairs], kReference));
+    benchmark::DoNotOptimize(
+        __KVRConversionHelper::toExternalCoordinates(planePoints()[index++ % kPairs], kReference));
   }
   state.counters["max_error_m"] = maxError;
 }
@@ -172,8 +179,8 @@ std::vector<__KVRGeoPoint> ring(size_t vertices) {
   for (size_t i = 0; i < vertices; ++i) {
     const double angle = 2 * kPi * static_cast<double>(i) / static_cast<double>(vertices);
     const double r = radius(engine);
-    result.push_back(
-        __KVRConversionHelper::toExternalCoordinates(__KVRPoint{r * std::cos(angle), r * std::sin(angle)}, kReference));
+    result.push_back(__KVRConversionHelper::toExternalCoordinates(
+        __KVRPoint{r * std::cos(angle), r * std::sin(angle)}, kReference));
   }
   return result;
 }

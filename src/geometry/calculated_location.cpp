@@ -60,8 +60,8 @@ bool __KVRCalculatedLocation::serialization(__KVRSerializationOperation operatio
   const bool location = __KVRLocation::serialization(operation, stream);
   return record.member("_type", _type) && record.member("_state", _state) &&
          record.member("_accuracy", _accuracy) && record.member("_headingAccuracy", _headingAccuracy) &&
-         record.member("_headingAccuracyClass", _headingAccuracyClass) && record.member("_heading", _heading) &&
-         record.member("_timestamp", _timestamp) && location;
+         record.member("_headingAccuracyClass", _headingAccuracyClass) &&
+         record.member("_heading", _heading) && record.member("_timestamp", _timestamp) && location;
 }
 
 std::string __KVRCalculatedLocation::toString() const {

@@ -32,7 +32,8 @@ EarthCentred earthCentred(const Angles& angles) {
 
 }  // namespace
 
-__KVRPoint __KVRConversionHelper::toInternalCoordinates(const __KVRGeoPoint& point, const __KVRGeoPoint& reference) {
+__KVRPoint __KVRConversionHelper::toInternalCoordinates(const __KVRGeoPoint& point,
+                                                        const __KVRGeoPoint& reference) {
   if (!reference.isValid()) {
     KVR_LOG_WARNING("Conversion reference is invalid, will return invalid coordinates");
     return __KVRPoint::invalid();
@@ -53,7 +54,8 @@ __KVRPoint __KVRConversionHelper::toInternalCoordinates(const __KVRGeoPoint& poi
   return __KVRPoint{east, north};
 }
 
-__KVRGeoPoint __KVRConversionHelper::toExternalCoordinates(const __KVRPoint& point, const __KVRGeoPoint& reference) {
+__KVRGeoPoint __KVRConversionHelper::toExternalCoordinates(const __KVRPoint& point,
+                                                           const __KVRGeoPoint& reference) {
   if (!reference.isValid()) {
     KVR_LOG_WARNING("Conversion reference is invalid, will return invalid coordinates");
     return __KVRGeoPoint();

@@ -1,8 +1,7 @@
 #include "geometry/feature.h"
 
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "foundation/json_helper.h"
 #include "foundation/json_reader.h"
@@ -45,13 +44,19 @@ bool isEmptyValue(const __KVRValue& value) {
 
 }  // namespace
 
-__KVRFeature::__KVRFeature(const __KVRUuid& fid, const std::string& typeCode, std::shared_ptr<__KVRGeometry> geometry,
-                           const __KVRLocation& location, const std::string& eid, const Properties& properties)
-    : _fid(fid), _typeCode(typeCode), _geometry(std::move(geometry)), _location(location), _eid(eid),
+__KVRFeature::__KVRFeature(const __KVRUuid& fid, const std::string& typeCode,
+                           std::shared_ptr<__KVRGeometry> geometry, const __KVRLocation& location,
+                           const std::string& eid, const Properties& properties)
+    : _fid(fid),
+      _typeCode(typeCode),
+      _geometry(std::move(geometry)),
+      _location(location),
+      _eid(eid),
       _properties(properties) {}
 
 __KVRFeature::__KVRFeature(const JsonValue& value) {
-  if (value.type != JsonValueType::Object) throw __KVRJsonDataError("Not a JSON object, cannot parse location");
+  if (value.type != JsonValueType::Object)
+    throw __KVRJsonDataError("Not a JSON object, cannot parse location");
   readLocation(value);
   parseProperties(value);
   if (_fid == __KVRUuid() || _typeCode.empty() || !_geometry || !_location.isGeoValid()) {
@@ -65,7 +70,8 @@ void __KVRFeature::readLocation(const JsonValue& value) {
     if (KVR::isGeoJsonKey(entry->key, "geometry")) {
       placeAt(*requiredGeometry(entry->value));
     } else if (KVR::isGeoJsonKey(entry->key, "properties") && entry->value.type == JsonValueType::Object) {
-      for (const JsonEntry* property = entry->value.firstEntry(); property != nullptr; property = property->next) {
+      for (const JsonEntry* property = entry->value.firstEntry(); property != nullptr;
+           property = property->next) {
         if (KVR::isGeoJsonKey(property->key, "sid")) {
           _location._siteId = identifierOf(property->value, "sid");
         } else if (KVR::isGeoJsonKey(property->key, "bid")) {
@@ -95,7 +101,8 @@ void __KVRFeature::parseProperties(const JsonValue& value) {
         KVR_LOG_WARNING("Not a JSON object, cannot parse Feature properties");
         throw __KVRJsonDataError();
       }
-      for (const JsonEntry* property = entry->value.firstEntry(); property != nullptr; property = property->next) {
+      for (const JsonEntry* property = entry->value.firstEntry(); property != nullptr;
+           property = property->next) {
         if (KVR::isGeoJsonKey(property->key, "fid")) {
           __KVRJsonHelper::parseUuid(property->value, _fid, "fid");
         } else if (KVR::isGeoJsonKey(property->key, "typeCode")) {
@@ -181,7 +188,8 @@ bool __KVRFeature::isEqual(const __KVRFeature& a, const __KVRFeature& b) {
   return true;
 }
 
-bool __KVRFeature::validateProperty(const std::string& key, const std::function<bool(const __KVRValue&)>& predicate,
+bool __KVRFeature::validateProperty(const std::string& key,
+                                    const std::function<bool(const __KVRValue&)>& predicate,
                                     const std::string& reason, bool required) const {
   auto found = _properties.find(key);
   const __KVRValue value = found == _properties.end() ? __KVRValue() : found->second;
@@ -194,8 +202,8 @@ bool __KVRFeature::validateProperty(const std::string& key, const std::function<
 
 bool __KVRFeature::validatePropertyUuid(const std::string& key, bool required) const {
   return validateProperty(
-      key, [](const __KVRValue& value) { return value.getType() == __KVRValueType::Uuid; }, "is not valid UUID",
-      required);
+      key, [](const __KVRValue& value) { return value.getType() == __KVRValueType::Uuid; },
+      "is not valid UUID", required);
 }
 
 bool __KVRFeature::validatePropertyUuidOptional(const std::string& key, bool required) const {

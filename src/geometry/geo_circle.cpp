@@ -1,7 +1,6 @@
 #include "geometry/geo_circle.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/json_helper.h"
@@ -25,7 +24,8 @@ const JsonValue& circleObject(const JsonValue& value) {
 
 __KVRGeoCircle::__KVRGeoCircle(const JsonValue& value) : __KVRGeoPoint(circleObject(value)) {
   for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next) {
-    if (KVR::isGeoJsonKey(entry->key, "radius")) __KVRJsonHelper::parseDouble(entry->value, _radius, "radius");
+    if (KVR::isGeoJsonKey(entry->key, "radius"))
+      __KVRJsonHelper::parseDouble(entry->value, _radius, "radius");
   }
 }
 
@@ -40,12 +40,14 @@ std::pair<__KVRGeoPoint, __KVRGeoPoint> __KVRGeoCircle::getBoundingBox() const {
 
 bool __KVRGeoCircle::isInside(const __KVRGeoPoint& point) const {
   if (!isValid()) return false;
-  const double distance = __KVRGeometricAlgorithms::vincentyInverse(_lat, _lon, point._lat, point._lon).distance;
+  const double distance =
+      __KVRGeometricAlgorithms::vincentyInverse(_lat, _lon, point._lat, point._lon).distance;
   return distance <= _radius;  // false for a NaN distance
 }
 
 std::string __KVRGeoCircle::toString() const {
-  return "GeoCircle { radius: " + std::to_string(_radius) + ", center: " + KVR::toCompactJson(toJson()) + " }";
+  return "GeoCircle { radius: " + std::to_string(_radius) + ", center: " + KVR::toCompactJson(toJson()) +
+         " }";
 }
 
 bool __KVRGeoCircle::serialization(__KVRSerializationOperation operation, std::iostream& stream) {

@@ -20,7 +20,9 @@ class __KVRGeoLineString : public __KVRGeoPointSequence {
   __KVRSerializedType getSerializedType() const override { return KVR::kGeoLineStringSerializedType; }
 
   // The same number of points, equal position by position (within 1e-10 degrees).
-  bool isEqual(const __KVRGeoLineString& other) const { return __KVRGeoPoint::isEqual(_points, other._points); }
+  bool isEqual(const __KVRGeoLineString& other) const {
+    return __KVRGeoPoint::isEqual(_points, other._points);
+  }
 };
 
 // The array of the points' positions.

@@ -8,7 +8,8 @@
 #include "geometry/geometric_algorithms.h"
 
 __KVRGeoMultiLineString::__KVRGeoMultiLineString(const JsonValue& value) {
-  readGeoJson(value, {"MultiLineString", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy"},
+  readGeoJson(value,
+              {"MultiLineString", "coordinates", "Cannot parse point, possibly wrong coordinates hierarchy"},
               [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
 }
 
@@ -23,7 +24,8 @@ void __KVRGeoMultiLineString::parseCoordinates(const JsonValue& value) {
 }
 
 __KVRGeoCircle __KVRGeoMultiLineString::getEnclosingCircle() const {
-  return _enclosingCircle.get([this] { return __KVRGeometricAlgorithms::calculateEnclosingCircle(allPoints()); });
+  return _enclosingCircle.get(
+      [this] { return __KVRGeometricAlgorithms::calculateEnclosingCircle(allPoints()); });
 }
 
 std::pair<__KVRGeoPoint, __KVRGeoPoint> __KVRGeoMultiLineString::getBoundingBox() const {

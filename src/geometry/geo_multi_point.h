@@ -20,5 +20,7 @@ class __KVRGeoMultiPoint : public __KVRGeoPointSequence {
   __KVRSerializedType getSerializedType() const override { return KVR::kGeoMultiPointSerializedType; }
 
   // The same points in the same order (within 1e-10 degrees).
-  bool isEqual(const __KVRGeoMultiPoint& other) const { return __KVRGeoPoint::isEqual(_points, other._points); }
+  bool isEqual(const __KVRGeoMultiPoint& other) const {
+    return __KVRGeoPoint::isEqual(_points, other._points);
+  }
 };

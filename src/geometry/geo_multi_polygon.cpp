@@ -1,7 +1,6 @@
 #include "geometry/geo_multi_polygon.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/json_helper.h"
@@ -10,9 +9,10 @@
 #include "geometry/geometric_algorithms.h"
 
 __KVRGeoMultiPolygon::__KVRGeoMultiPolygon(const JsonValue& value) {
-  readGeoJson(value,
-              {"MultiPolygon", "coordinates", "Cannot parse multi-polygon, possibly wrong coordinates hierarchy"},
-              [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
+  readGeoJson(
+      value,
+      {"MultiPolygon", "coordinates", "Cannot parse multi-polygon, possibly wrong coordinates hierarchy"},
+      [this](const JsonValue& coordinates) { parseCoordinates(coordinates); });
 }
 
 void __KVRGeoMultiPolygon::parseCoordinates(const JsonValue& value) {

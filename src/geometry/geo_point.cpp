@@ -1,7 +1,6 @@
 #include "geometry/geo_point.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/json_helper.h"
@@ -61,7 +60,9 @@ bool __KVRGeoPoint::serialization(__KVRSerializationOperation operation, std::io
   return record.stamp() && record.member("_lat", _lat) && record.member("_lon", _lon);
 }
 
-bool __KVRGeoPoint::isValid() const { return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0; }
+bool __KVRGeoPoint::isValid() const {
+  return _lat >= -90.0 && _lat <= 90.0 && _lon >= -180.0 && _lon <= 180.0;
+}
 
 bool __KVRGeoPoint::isEqual(const __KVRGeoPoint& a, const __KVRGeoPoint& b) {
   return std::fabs(a._lat - b._lat) < kCoordinateEqualityTolerance &&
@@ -76,7 +77,9 @@ bool __KVRGeoPoint::isEqual(const std::vector<__KVRGeoPoint>& a, const std::vect
   return true;
 }
 
-void to_json(nlohmann::json& json, const __KVRGeoPoint& point) { json = nlohmann::json::array({point._lon, point._lat}); }
+void to_json(nlohmann::json& json, const __KVRGeoPoint& point) {
+  json = nlohmann::json::array({point._lon, point._lat});
+}
 
 void to_json(nlohmann::json& json, const std::vector<__KVRGeoPoint>& points) {
   json = nlohmann::json::array();

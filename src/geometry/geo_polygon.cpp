@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/json_helper.h"
@@ -81,7 +80,8 @@ void __KVRGeoPolygon::fixOrientations() {
 }
 
 __KVRGeoCircle __KVRGeoPolygon::getEnclosingCircle() const {
-  return _enclosingCircle.get([this] { return __KVRGeometricAlgorithms::calculateEnclosingCircle(_outerPolygon); });
+  return _enclosingCircle.get(
+      [this] { return __KVRGeometricAlgorithms::calculateEnclosingCircle(_outerPolygon); });
 }
 
 std::pair<__KVRGeoPoint, __KVRGeoPoint> __KVRGeoPolygon::getBoundingBox() const {
@@ -132,7 +132,9 @@ __KVRGeoPolygon::Ring __KVRGeoPolygon::scaledOuterRing(double tolerance) const {
 
 std::string __KVRGeoPolygon::toString() const { return KVR::toCompactJson(toJson()); }
 
-nlohmann::json __KVRGeoPolygon::toJson() const { return nlohmann::json{{"type", "Polygon"}, {"coordinates", *this}}; }
+nlohmann::json __KVRGeoPolygon::toJson() const {
+  return nlohmann::json{{"type", "Polygon"}, {"coordinates", *this}};
+}
 
 bool __KVRGeoPolygon::serialization(__KVRSerializationOperation operation, std::iostream& stream) {
   auto record = KVR_SERIALIZATION_RECORD(operation, stream, "__KVRGeoPolygon", 1);

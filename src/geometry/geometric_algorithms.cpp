@@ -52,7 +52,8 @@ void shuffle(std::vector<__KVRPoint>& points) {
 
 }  // namespace
 
-__KVRVincentyResult __KVRGeometricAlgorithms::vincentyInverse(double lat1, double lon1, double lat2, double lon2) {
+__KVRVincentyResult __KVRGeometricAlgorithms::vincentyInverse(double lat1, double lon1, double lat2,
+                                                              double lon2) {
   const double k = wgs84::kDegreesToRadians;
   const double f = wgs84::kFlattening;
   const double L = lon2 * k - lon1 * k;
@@ -88,12 +89,11 @@ __KVRVincentyResult __KVRGeometricAlgorithms::vincentyInverse(double lat1, doubl
   const double u2 = cos2Alpha * wgs84::kSecondEccentricitySquared;
   const double A = 1.0 + u2 / 16384.0 * (4096.0 + u2 * (-768.0 + u2 * (320.0 - 175.0 * u2)));
   const double B = u2 / 1024.0 * (256.0 + u2 * (-128.0 + u2 * (74.0 - 47.0 * u2)));
-  const double deltaSigma =
-      B * sinSigma *
-      (cos2SigmaM + B / 4.0 *
-                        (cosSigma * (-1.0 + 2.0 * cos2SigmaM * cos2SigmaM) -
-                         B / 6.0 * cos2SigmaM * (-3.0 + 4.0 * sinSigma * sinSigma) *
-                             (-3.0 + 4.0 * cos2SigmaM * cos2SigmaM)));
+  const double deltaSigma = B * sinSigma *
+                            (cos2SigmaM + B / 4.0 *
+                                              (cosSigma * (-1.0 + 2.0 * cos2SigmaM * cos2SigmaM) -
+                                               B / 6.0 * cos2SigmaM * (-3.0 + 4.0 * sinSigma * sinSigma) *
+                                                   (-3.0 + 4.0 * cos2SigmaM * cos2SigmaM)));
   __KVRVincentyResult result;
   result.distance = wgs84::kSemiMinorAxis * A * (sigma - deltaSigma);
   result.initialAzimuth = std::atan2(cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda);
@@ -101,7 +101,8 @@ __KVRVincentyResult __KVRGeometricAlgorithms::vincentyInverse(double lat1, doubl
   return result;
 }
 
-bool __KVRGeometricAlgorithms::isPointInPolygon(const __KVRGeoPoint& point, const std::vector<__KVRGeoPoint>& vertices) {
+bool __KVRGeometricAlgorithms::isPointInPolygon(const __KVRGeoPoint& point,
+                                                const std::vector<__KVRGeoPoint>& vertices) {
   if (vertices.size() < 3) return false;
   const __KVRGeoPoint& reference = vertices.front();
   std::vector<__KVRPoint> ring;
@@ -150,7 +151,8 @@ std::pair<__KVRGeoPoint, __KVRGeoPoint> __KVRGeometricAlgorithms::calculateBound
     }
   }
   if (!anyValid) {
-    KVR_LOG_WARNING("Given points do not include a point with valid geo-coordinates, won't calculate bounding box");
+    KVR_LOG_WARNING(
+        "Given points do not include a point with valid geo-coordinates, won't calculate bounding box");
     return {__KVRGeoPoint(), __KVRGeoPoint()};
   }
   // A span of more than 180 degrees needs points on both sides of the prime meridian, so both

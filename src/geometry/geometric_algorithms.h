@@ -31,7 +31,8 @@ class __KVRGeometricAlgorithms {
 
   // (north-east corner, south-west corner) of the valid points; across the antimeridian when the
   // longitudes span more than 180 degrees. A pair of unset points (logged) without a valid point.
-  static std::pair<__KVRGeoPoint, __KVRGeoPoint> calculateBoundingBox(const std::vector<__KVRGeoPoint>& points);
+  static std::pair<__KVRGeoPoint, __KVRGeoPoint> calculateBoundingBox(
+      const std::vector<__KVRGeoPoint>& points);
 
   // The middle of a box, each coordinate wrapped into (-180, 180]; the unset point when a corner
   // coordinate is out of range or NaN.

@@ -11,10 +11,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/serialization.h"
 #include "geometry/geometry_serialized_types.h"
@@ -87,9 +86,9 @@ class __KVRGeometry {
  protected:
   // How one kind's GeoJSON constructor reads: its kind name and the member holding its coordinates.
   struct GeoJsonForm {
-    const char* kindName;            // "Point", "Polygon", ...
-    const char* coordinatesKey;      // "coordinates", or "geometries" for the collection
-    const char* wrongShapeMessage;   // logged for a value that is neither object nor array
+    const char* kindName;           // "Point", "Polygon", ...
+    const char* coordinatesKey;     // "coordinates", or "geometries" for the collection
+    const char* wrongShapeMessage;  // logged for a value that is neither object nor array
   };
 
   // The rules every kind's GeoJSON constructor shares. An object: members in document order; "type"

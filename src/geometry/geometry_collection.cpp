@@ -8,8 +8,9 @@
 #include "geometry/geometric_algorithms.h"
 
 __KVRGeometryCollection::__KVRGeometryCollection(const JsonValue& value) {
-  readGeoJson(value, {"GeometryCollection", "geometries", "Cannot parse point, possibly wrong coordinates hierarchy"},
-              [this](const JsonValue& geometries) { parseGeometries(geometries); });
+  readGeoJson(
+      value, {"GeometryCollection", "geometries", "Cannot parse point, possibly wrong coordinates hierarchy"},
+      [this](const JsonValue& geometries) { parseGeometries(geometries); });
 }
 
 void __KVRGeometryCollection::parseGeometries(const JsonValue& value) {

@@ -6,12 +6,12 @@
 #include "foundation/log.h"
 #include "foundation/string_helper.h"
 #include "geometry/geo_circle.h"
-#include "geometry/geojson_text.h"
 #include "geometry/geo_line_string.h"
 #include "geometry/geo_multi_line_string.h"
 #include "geometry/geo_multi_point.h"
 #include "geometry/geo_multi_polygon.h"
 #include "geometry/geo_polygon.h"
+#include "geometry/geojson_text.h"
 #include "geometry/geometry_collection.h"
 
 namespace {
@@ -51,7 +51,8 @@ const KindEntry kKinds[] = {
 namespace KVR {
 
 bool isGeoJsonKey(const char* key, const char* expected) {
-  return key != nullptr && __KVRStringHelper::equalsIgnoreCase(__KVRStringHelper::trim(key).c_str(), expected);
+  return key != nullptr &&
+         __KVRStringHelper::equalsIgnoreCase(__KVRStringHelper::trim(key).c_str(), expected);
 }
 
 }  // namespace KVR
@@ -69,7 +70,8 @@ void __KVRGeometry::readGeoJson(const JsonValue& value, const GeoJsonForm& form,
   for (const JsonEntry* entry = value.firstEntry(); entry != nullptr; entry = entry->next) {
     if (KVR::isGeoJsonKey(entry->key, "type")) {
       if (!namesKind(entry->value, form.kindName)) {
-        KVR_LOG_WARNING("Tried to parse %s from different type: %s", form.kindName, typeText(entry->value).c_str());
+        KVR_LOG_WARNING("Tried to parse %s from different type: %s", form.kindName,
+                        typeText(entry->value).c_str());
         throw __KVRJsonDataError();
       }
     } else if (KVR::isGeoJsonKey(entry->key, form.coordinatesKey)) {

@@ -28,7 +28,8 @@ bool registerAll() {
   using namespace KVR;
   bool ok = registerSerializedTypeEquality<__KVRGeometry>(kGeometrySerializedType, &sameGeometry);
   ok &= registerSerializedType<__KVRGeoPoint, __KVRGeometry>(
-      kGeoPointSerializedType, [](const __KVRGeoPoint& a, const __KVRGeoPoint& b) { return __KVRGeoPoint::isEqual(a, b); });
+      kGeoPointSerializedType,
+      [](const __KVRGeoPoint& a, const __KVRGeoPoint& b) { return __KVRGeoPoint::isEqual(a, b); });
   ok &= registerSerializedType<__KVRGeoCircle, __KVRGeoPoint, __KVRGeometry>(kGeoCircleSerializedType,
                                                                              &__KVRGeoCircle::isEqual);
   ok &= registerSerializedType<__KVRGeoPolygon, __KVRGeometry>(kGeoPolygonSerializedType,
@@ -37,16 +38,18 @@ bool registerAll() {
                                                                     &sameByMember<__KVRGeoMultiPolygon>);
   ok &= registerSerializedType<__KVRGeoLineString, __KVRGeoPointSequence, __KVRGeometry>(
       kGeoLineStringSerializedType, &sameByMember<__KVRGeoLineString>);
-  ok &= registerSerializedType<__KVRGeoMultiLineString, __KVRGeometry>(kGeoMultiLineStringSerializedType,
-                                                                       &sameByMember<__KVRGeoMultiLineString>);
+  ok &= registerSerializedType<__KVRGeoMultiLineString, __KVRGeometry>(
+      kGeoMultiLineStringSerializedType, &sameByMember<__KVRGeoMultiLineString>);
   ok &= registerSerializedType<__KVRGeoMultiPoint, __KVRGeoPointSequence, __KVRGeometry>(
       kGeoMultiPointSerializedType, &sameByMember<__KVRGeoMultiPoint>);
-  ok &= registerSerializedType<__KVRGeometryCollection, __KVRGeometry>(kGeometryCollectionSerializedType,
-                                                                       &sameByMember<__KVRGeometryCollection>);
-  ok &= registerSerializedType<__KVRLocation, __KVRLocationAware>(kLocationSerializedType, &__KVRLocation::isEqual);
+  ok &= registerSerializedType<__KVRGeometryCollection, __KVRGeometry>(
+      kGeometryCollectionSerializedType, &sameByMember<__KVRGeometryCollection>);
+  ok &= registerSerializedType<__KVRLocation, __KVRLocationAware>(kLocationSerializedType,
+                                                                  &__KVRLocation::isEqual);
   ok &= registerSerializedType<__KVRCalculatedLocation, __KVRLocation, __KVRLocationAware>(
       kCalculatedLocationSerializedType, &__KVRCalculatedLocation::isEqual);
-  ok &= registerSerializedTypeEquality<__KVRFeature, __KVRLocationAware>(kFeatureSerializedType, &__KVRFeature::isEqual);
+  ok &= registerSerializedTypeEquality<__KVRFeature, __KVRLocationAware>(kFeatureSerializedType,
+                                                                         &__KVRFeature::isEqual);
   return ok;
 }
 

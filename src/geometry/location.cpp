@@ -1,8 +1,7 @@
 #include "geometry/location.h"
 
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "foundation/text_form.h"
 
@@ -16,8 +15,9 @@ void __KVRLocation::resolveSiteBuildingLevel(const __KVRSiteBuildingLookup& mana
 
 bool __KVRLocation::serialization(__KVRSerializationOperation operation, std::iostream& stream) {
   auto record = KVR_SERIALIZATION_RECORD(operation, stream, "__KVRLocation", 2);
-  return record.stamp() && record.member("_geoPoint", _geoPoint) && record.member("_levelIndex", _levelIndex) &&
-         record.member("_siteId", _siteId) && record.member("_buildingId", _buildingId);
+  return record.stamp() && record.member("_geoPoint", _geoPoint) &&
+         record.member("_levelIndex", _levelIndex) && record.member("_siteId", _siteId) &&
+         record.member("_buildingId", _buildingId);
 }
 
 std::string __KVRLocation::toString() const {

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/number_conversion.h"
 #include "geometry/geo_point.h"
@@ -38,7 +37,8 @@ class __KVRLocation : public __KVRLocationAware {
   // objects become the cached ones. A template only so that the site model's classes need to be
   // complete where it is called, not here.
   template <class Site = __KVRSite, class Building = __KVRBuilding, class Level = __KVRLevel>
-  __KVRLocation(const __KVRGeoPoint& geoPoint, const std::shared_ptr<typename KVR::detail::TypeIdentity<Site>::type>& site,
+  __KVRLocation(const __KVRGeoPoint& geoPoint,
+                const std::shared_ptr<typename KVR::detail::TypeIdentity<Site>::type>& site,
                 const std::shared_ptr<typename KVR::detail::TypeIdentity<Building>::type>& building,
                 const std::shared_ptr<typename KVR::detail::TypeIdentity<Level>::type>& level)
       : _geoPoint(geoPoint),

@@ -82,7 +82,8 @@ __KVRPlanarCircle smallestEnclosingCircle(const std::vector<__KVRPoint>& shuffle
   __KVRPlanarCircle circle;
   for (size_t index = 0; index < shuffledPoints.size(); ++index) {
     const __KVRPoint& p = shuffledPoints[index];
-    if (circle.isEmpty() || !circle.contains(p)) circle = circleWithOneBoundaryPoint(shuffledPoints, index, p);
+    if (circle.isEmpty() || !circle.contains(p))
+      circle = circleWithOneBoundaryPoint(shuffledPoints, index, p);
   }
   return circle;
 }

@@ -45,7 +45,10 @@ double signedDistance(const __KVRPoint& p, const __KVRPolygon& polygon) {
 
 struct Cell {
   Cell(const __KVRPoint& centre, double half, const __KVRPolygon& polygon)
-      : centre(centre), half(half), distance(signedDistance(centre, polygon)), potential(distance + half * kSqrt2) {}
+      : centre(centre),
+        half(half),
+        distance(signedDistance(centre, polygon)),
+        potential(distance + half * kSqrt2) {}
 
   __KVRPoint centre;
   double half;       // half the side, metres
@@ -93,7 +96,8 @@ __KVRPoint bestPoint(const __KVRPolygon& polygon) {
   const long rows = static_cast<long>(std::floor(height / cellSize));
   for (long i = 0; i < columns; ++i) {
     for (long j = 0; j < rows; ++j) {
-      queue.emplace(__KVRPoint{minX + h + static_cast<double>(i) * cellSize, minY + h + static_cast<double>(j) * cellSize},
+      queue.emplace(__KVRPoint{minX + h + static_cast<double>(i) * cellSize,
+                               minY + h + static_cast<double>(j) * cellSize},
                     h, polygon);
     }
   }

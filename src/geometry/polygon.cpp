@@ -22,7 +22,8 @@ void orientAndCloseHole(std::vector<__KVRPoint>& hole) {
 
 }  // namespace
 
-__KVRPolygon::__KVRPolygon(const std::vector<__KVRPoint>& outer, const std::vector<std::vector<__KVRPoint>>& inners)
+__KVRPolygon::__KVRPolygon(const std::vector<__KVRPoint>& outer,
+                           const std::vector<std::vector<__KVRPoint>>& inners)
     : _outerContour(outer), _innerContours(inners) {
   if (_outerContour.size() < kMinimumCorners) {
     KVR_LOG_WARNING("Outer contour shouldn't have less than 3 corners!");

@@ -9,7 +9,8 @@ namespace {
 std::vector<__KVRPoint> toPlanar(const std::vector<__KVRGeoPoint>& ring, const __KVRGeoPoint& reference) {
   std::vector<__KVRPoint> planar;
   planar.reserve(ring.size());
-  for (const __KVRGeoPoint& point : ring) planar.push_back(__KVRConversionHelper::toInternalCoordinates(point, reference));
+  for (const __KVRGeoPoint& point : ring)
+    planar.push_back(__KVRConversionHelper::toInternalCoordinates(point, reference));
   return planar;
 }
 
@@ -27,6 +28,7 @@ double __KVRPolygonHelper::getArea(const std::vector<__KVRGeoPoint>& ring, const
 
 __KVRPolygon __KVRPolygonHelper::toPolygon(const __KVRGeoPolygon& polygon, const __KVRGeoPoint& reference) {
   __KVRPolygon planar(toPlanar(polygon.getOuterPolygon(), reference), {});
-  for (const std::vector<__KVRGeoPoint>& hole : polygon.getInnerPolygons()) planar.addInner(toPlanar(hole, reference));
+  for (const std::vector<__KVRGeoPoint>& hole : polygon.getInnerPolygons())
+    planar.addInner(toPlanar(hole, reference));
   return planar;
 }

@@ -7,8 +7,8 @@ namespace KVR::wgs84 {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesToRadians = 0.017453292519943295;  // the single factor of the geodesic formula
 
-constexpr double kSemiMajorAxis = 6378137.0;                  // a, metres
-constexpr double kSemiMinorAxis = 6356752.31424518;           // b, metres
+constexpr double kSemiMajorAxis = 6378137.0;                   // a, metres
+constexpr double kSemiMinorAxis = 6356752.31424518;            // b, metres
 constexpr double kEccentricitySquared = 0.006694379990141089;  // e2
 constexpr double kOneMinusEccentricitySquared = 0.9933056200098589;
 constexpr double kBowringNumerator = 42841.31151331212;    // e'2 x b, metres

@@ -34,8 +34,8 @@ const ForwardCase kForward[] = {
 TEST(ConversionHelper, IntoThePlaneAgreesWithGeographicLib) {
   for (const ForwardCase& c : kForward) {
     SCOPED_TRACE(testing::Message() << c.lat << ", " << c.lon << " about " << c.refLat << ", " << c.refLon);
-    const __KVRPoint point =
-        __KVRConversionHelper::toInternalCoordinates(__KVRGeoPoint(c.lat, c.lon), __KVRGeoPoint(c.refLat, c.refLon));
+    const __KVRPoint point = __KVRConversionHelper::toInternalCoordinates(__KVRGeoPoint(c.lat, c.lon),
+                                                                          __KVRGeoPoint(c.refLat, c.refLon));
     EXPECT_NEAR(point.x, c.east, 1e-6);
     EXPECT_NEAR(point.y, c.north, 1e-6);
   }
@@ -59,9 +59,10 @@ const ReverseCase kReverse[] = {
 
 TEST(ConversionHelper, OutOfThePlaneAgreesWithGeographicLib) {
   for (const ReverseCase& c : kReverse) {
-    SCOPED_TRACE(testing::Message() << c.east << ", " << c.north << " about " << c.refLat << ", " << c.refLon);
-    const __KVRGeoPoint point = __KVRConversionHelper::toExternalCoordinates(__KVRPoint{c.east, c.north},
-                                                                           __KVRGeoPoint(c.refLat, c.refLon));
+    SCOPED_TRACE(testing::Message() << c.east << ", " << c.north << " about " << c.refLat << ", "
+                                    << c.refLon);
+    const __KVRGeoPoint point = __KVRConversionHelper::toExternalCoordinates(
+        __KVRPoint{c.east, c.north}, __KVRGeoPoint(c.refLat, c.refLon));
     EXPECT_NEAR(point._lat, c.lat, 1e-11);  // about a micrometre
     EXPECT_NEAR(point._lon, c.lon, 1e-11);
   }
@@ -72,7 +73,8 @@ TEST(ConversionHelper, RoundTripWithinFourKilometresIsBetterThanAMillimetre) {
   for (double east = -4000; east <= 4000; east += 500) {
     for (double north = -4000; north <= 4000; north += 500) {
       if (std::hypot(east, north) > 4000) continue;
-      const __KVRGeoPoint out = __KVRConversionHelper::toExternalCoordinates(__KVRPoint{east, north}, reference);
+      const __KVRGeoPoint out =
+          __KVRConversionHelper::toExternalCoordinates(__KVRPoint{east, north}, reference);
       const __KVRPoint back = __KVRConversionHelper::toInternalCoordinates(out, reference);
       EXPECT_LT(std::hypot(back.x - east, back.y - north), 1e-3) << east << " " << north;
     }
@@ -83,17 +85,23 @@ TEST(ConversionHelper, InvalidReferenceOrPointGivesTheInvalidPoint) {
   LogCapture log;
   const __KVRGeoPoint valid(10, 20);
   EXPECT_EQ(__KVRConversionHelper::toInternalCoordinates(valid, __KVRGeoPoint(91, 0)), __KVRPoint::invalid());
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Conversion reference is invalid, will return invalid coordinates"));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
+                           "Conversion reference is invalid, will return invalid coordinates"));
   EXPECT_EQ(__KVRConversionHelper::toInternalCoordinates(__KVRGeoPoint(), valid), __KVRPoint::invalid());
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Verbose, "Input geo-point is invalid, will return invalid coordinates"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Verbose, "Input geo-point is invalid, will return invalid coordinates"));
 
   log.clear();
-  const __KVRGeoPoint unset = __KVRConversionHelper::toExternalCoordinates(__KVRPoint{1, 2}, __KVRGeoPoint(0, 181));
+  const __KVRGeoPoint unset =
+      __KVRConversionHelper::toExternalCoordinates(__KVRPoint{1, 2}, __KVRGeoPoint(0, 181));
   EXPECT_EQ(unset._lat, -999999.0);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Conversion reference is invalid, will return invalid coordinates"));
-  const __KVRGeoPoint fromInvalid = __KVRConversionHelper::toExternalCoordinates(__KVRPoint{5, -999999}, valid);
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
+                           "Conversion reference is invalid, will return invalid coordinates"));
+  const __KVRGeoPoint fromInvalid =
+      __KVRConversionHelper::toExternalCoordinates(__KVRPoint{5, -999999}, valid);
   EXPECT_EQ(fromInvalid._lon, -999999.0);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Verbose, "Input point is invalid, will return invalid coordinates"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Verbose, "Input point is invalid, will return invalid coordinates"));
 }
 
 }  // namespace

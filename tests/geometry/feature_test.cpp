@@ -29,7 +29,8 @@ std::string feature(const std::string& geometry, const std::string& properties) 
 const std::string kPoint = R"({"type": "Point", "coordinates": [8.5, 47.5]})";
 
 std::string withFid(const std::string& more) {
-  return std::string(R"({"fid": ")") + kFid + R"(", "typeCode": "shop")" + (more.empty() ? "" : ", " + more) + "}";
+  return std::string(R"({"fid": ")") + kFid + R"(", "typeCode": "shop")" + (more.empty() ? "" : ", " + more) +
+         "}";
 }
 
 const __KVRGeoPoint kCentre(47.3769, 8.5417);
@@ -72,7 +73,8 @@ TEST(Feature, ReadsIdentityLocationAndProperties) {
 }
 
 TEST(Feature, KeysAreTrimmedAndIgnoreCaseButStoredAsWritten) {
-  ParsedJson json(feature(kPoint, std::string(R"({" FID ": ")") + kFid + R"(", "TypeCode": "shop", " Name ": 1})"));
+  ParsedJson json(
+      feature(kPoint, std::string(R"({" FID ": ")") + kFid + R"(", "TypeCode": "shop", " Name ": 1})"));
   const __KVRFeature read(json.root());
   EXPECT_EQ(read.getFid().toString(), kFid);
   EXPECT_EQ(read.getTypeCode(), "shop");
@@ -95,7 +97,8 @@ TEST(Feature, RefusesIncompleteFeatures) {
   };
   const Case cases[] = {
       {"[1]", "Not a JSON object, cannot parse location", nullptr},
-      {feature(kPoint, R"({"typeCode": "shop"})"), "err_json_format", "Parsed Feature is invalid, will discard"},
+      {feature(kPoint, R"({"typeCode": "shop"})"), "err_json_format",
+       "Parsed Feature is invalid, will discard"},
       {feature(kPoint, std::string(R"({"fid": ")") + kFid + R"(", "typeCode": ""})"), "err_json_format",
        "Parsed Feature is invalid, will discard"},
       {feature(R"({"type": "Circle"})", withFid("")), "Failed to parse location geometry", nullptr},
@@ -104,8 +107,10 @@ TEST(Feature, RefusesIncompleteFeatures) {
        "Parsed Feature is invalid, will discard"},
       {feature(R"({"type": "Polygon", "coordinates": []})", withFid("")), "err_json_format",
        "Parsed Feature is invalid, will discard"},
-      {feature(kPoint, withFid(R"("sid": "3")")), "err_json_format", "Invalid json format, sid is not a json number"},
-      {feature(kPoint, R"({"fid": "not-a-uuid", "typeCode": "shop"})"), "err_json_format", "is not a valid UUID string"},
+      {feature(kPoint, withFid(R"("sid": "3")")), "err_json_format",
+       "Invalid json format, sid is not a json number"},
+      {feature(kPoint, R"({"fid": "not-a-uuid", "typeCode": "shop"})"), "err_json_format",
+       "is not a valid UUID string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -189,24 +194,28 @@ TEST(Feature, TextEntryPoint) {
   EXPECT_EQ(__KVRFeature::fromJson("{\"type\""), nullptr);
   EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "Given GeoJSON is not OK!"));
   EXPECT_EQ(__KVRFeature::fromJson(feature(kPoint, R"({"typeCode": "shop"})")), nullptr);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "An exception occurred while parsing json data: err_json_format"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Error, "An exception occurred while parsing json data: err_json_format"));
 }
 
 TEST(Feature, TextForm) {
   ParsedJson json(feature(kPoint, withFid(R"("eid": "E1", "name": "x")")));
   const __KVRFeature read(json.root());
-  EXPECT_EQ(read.toString(), std::string("{__KVRFeature: fid=") + kFid +
-                                 R"(, typeCode=shop, geometry={"coordinates":[8.5,47.5],"type":"Point"}, location=)" +
-                                 read.getLocation().toString() + R"(, properties={name: "x"}, eid=E1})");
+  EXPECT_EQ(read.toString(),
+            std::string("{__KVRFeature: fid=") + kFid +
+                R"(, typeCode=shop, geometry={"coordinates":[8.5,47.5],"type":"Point"}, location=)" +
+                read.getLocation().toString() + R"(, properties={name: "x"}, eid=E1})");
   EXPECT_NE(__KVRFeature().toString().find("geometry=null"), std::string::npos);
 }
 
 TEST(Feature, BinaryRoundTrip) {
-  ParsedJson json(feature(R"({"type": "Polygon", "coordinates": [[[8, 47], [8.001, 47], [8.001, 47.001]]]})",
-                          withFid(R"("sid": 3, "bid": 7, "lvl": 0, "eid": "E", "tags": ["a", {"b": 1}], "n": 2.5)")));
+  ParsedJson json(
+      feature(R"({"type": "Polygon", "coordinates": [[[8, 47], [8.001, 47], [8.001, 47.001]]]})",
+              withFid(R"("sid": 3, "bid": 7, "lvl": 0, "eid": "E", "tags": ["a", {"b": 1}], "n": 2.5)")));
   const __KVRFeature written(json.root());
   std::stringstream stream;
-  ASSERT_TRUE(const_cast<__KVRFeature&>(written).serialization(__KVRSerializationOperation::Serialize, stream));
+  ASSERT_TRUE(
+      const_cast<__KVRFeature&>(written).serialization(__KVRSerializationOperation::Serialize, stream));
   __KVRFeature read;
   ASSERT_TRUE(read.serialization(__KVRSerializationOperation::Deserialize, stream));
   EXPECT_TRUE(__KVRFeature::isEqual(read, written));
@@ -245,11 +254,13 @@ TEST(Feature, PropertyValidation) {
   }
   LogCapture log;
   EXPECT_THROW(read.validatePropertyUuidOptional("word", true), __KVRJsonDataError);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
-                           "Property word of shop (value= \"abc\") failed validation: is set but is not valid UUID"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Warning,
+                   "Property word of shop (value= \"abc\") failed validation: is set but is not valid UUID"));
   EXPECT_TRUE(read.validatePropertyUuid("id", true));
   EXPECT_FALSE(read.validatePropertyUuid("missing", false));
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Property missing of shop (value= NULL) failed validation: is not valid UUID"));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
+                           "Property missing of shop (value= NULL) failed validation: is not valid UUID"));
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using KVR::test::LogCapture;
 using KVR::test::ParsedJson;
 
 TEST(GeoLineString, HasNoInsideButATolerantCircle) {
-  ParsedJson json(R"({"type": "LineString", "coordinates": [[8, 47], {"type": "Point", "coordinates": [8.001, 47]}]})");
+  ParsedJson json(
+      R"({"type": "LineString", "coordinates": [[8, 47], {"type": "Point", "coordinates": [8.001, 47]}]})");
   const __KVRGeoLineString line(json.root());
   ASSERT_EQ(line.getPoints().size(), 2u);
   const __KVRGeoCircle circle = line.getEnclosingCircle();

@@ -50,7 +50,8 @@ TEST(GeoPoint, RefusesMalformedGeoJson) {
       {R"([8.5, "47.5"])", "Error in coordinates, cannot parse"},
       {R"([8.5, 47.5, 410, "x"])", "Error in coordinates, cannot parse"},  // the number test comes first
       {R"([[8.5, 47.5]])", "Error in coordinates, cannot parse"},
-      {R"({"type": "LineString", "coordinates": [1, 2]})", "Tried to parse Point from different type: LineString"},
+      {R"({"type": "LineString", "coordinates": [1, 2]})",
+       "Tried to parse Point from different type: LineString"},
       {R"({"type": 5, "coordinates": [1, 2]})", "Tried to parse Point from different type: "},
       {R"({"coordinates": {"lon": 1}})", "Not array, cannot parse point coordinates"},
       {R"("8.5, 47.5")", "Cannot parse point, possibly wrong coordinates hierarchy"},
@@ -94,7 +95,8 @@ TEST(GeoCircle, ReadsRadiusMembers) {
   EXPECT_EQ(circle._radius, 2.5);
   EXPECT_EQ(circle._lat, 47.5);
   EXPECT_EQ(circle.getType(), __KVRGeometryType::Circle);
-  EXPECT_EQ(circle.toString(), R"(GeoCircle { radius: 2.500000, center: {"coordinates":[8.5,47.5],"type":"Point"} })");
+  EXPECT_EQ(circle.toString(),
+            R"(GeoCircle { radius: 2.500000, center: {"coordinates":[8.5,47.5],"type":"Point"} })");
 
   LogCapture log;
   ParsedJson array(R"([8.5, 47.5])");

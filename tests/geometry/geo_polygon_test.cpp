@@ -168,11 +168,13 @@ TEST(GeoPolygon, EqualityIsRingByRing) {
 
 TEST(GeoPolygon, ToJsonWritesTheStoredRings) {
   const __KVRGeoPolygon polygon({{47, 8}, {47, 9}, {48, 9}}, {});
-  EXPECT_EQ(polygon.toString(), R"({"coordinates":[[[8.0,47.0],[9.0,47.0],[9.0,48.0],[8.0,47.0]]],"type":"Polygon"})");
+  EXPECT_EQ(polygon.toString(),
+            R"({"coordinates":[[[8.0,47.0],[9.0,47.0],[9.0,48.0],[8.0,47.0]]],"type":"Polygon"})");
 }
 
 TEST(PolygonHelper, ToPolygonIntoTheLocalPlane) {
-  const __KVRPolygon planar = __KVRPolygonHelper::toPolygon(__KVRGeoPolygon(square(50), {reversed(square(10))}), kCentre);
+  const __KVRPolygon planar =
+      __KVRPolygonHelper::toPolygon(__KVRGeoPolygon(square(50), {reversed(square(10))}), kCentre);
   ASSERT_EQ(planar.getOuterContour().size(), 5u);
   EXPECT_NEAR(planar.getOuterContour()[0].x, -50, 1e-6);
   EXPECT_NEAR(planar.getOuterContour()[2].y, 50, 1e-6);
@@ -180,9 +182,11 @@ TEST(PolygonHelper, ToPolygonIntoTheLocalPlane) {
   EXPECT_LT(__KVRPolygon::signedArea(planar.getInnerContours()[0]), 0);
 
   LogCapture log;
-  const __KVRPolygon invalid = __KVRPolygonHelper::toPolygon(__KVRGeoPolygon(square(50), {}), __KVRGeoPoint());
+  const __KVRPolygon invalid =
+      __KVRPolygonHelper::toPolygon(__KVRGeoPolygon(square(50), {}), __KVRGeoPoint());
   EXPECT_EQ(invalid.getOuterContour().front(), __KVRPoint::invalid());
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Conversion reference is invalid, will return invalid coordinates"));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
+                           "Conversion reference is invalid, will return invalid coordinates"));
 }
 
 TEST(GeoMultiPolygon, MembersAndTheirUnion) {
@@ -204,8 +208,9 @@ TEST(GeoMultiPolygon, MembersAndTheirUnion) {
                       "coordinates": [[[10,47],[11,47],[11,48]]]}]})");
   const __KVRGeoMultiPolygon read(json.root());
   ASSERT_EQ(read.getPolygons().size(), 2u);
-  EXPECT_TRUE(read.isEqual(__KVRGeoMultiPolygon(std::vector<__KVRGeoPolygon>{
-      __KVRGeoPolygon({{47, 8}, {47, 9}, {48, 9}}, {}), __KVRGeoPolygon({{47, 10}, {47, 11}, {48, 11}}, {})})));
+  EXPECT_TRUE(read.isEqual(__KVRGeoMultiPolygon(
+      std::vector<__KVRGeoPolygon>{__KVRGeoPolygon({{47, 8}, {47, 9}, {48, 9}}, {}),
+                                   __KVRGeoPolygon({{47, 10}, {47, 11}, {48, 11}}, {})})));
   EXPECT_FALSE(read.isEqual(__KVRGeoMultiPolygon()));
 }
 

@@ -28,7 +28,8 @@ const GeodesicCase kConvergingLines[] = {
     {"short, 19 m", 47.3769, 8.5417, 47.377, 8.5419, 53.64351617013656, 53.64366333508086, 18.754554244},
     {"one degree of equator", 0, 0, 0, 1, 90, 90, 111319.490793274},
     {"London to Paris", 51.5, -0.12, 48.85, 2.35, 148.14066447634576, 150.03826379104297, 343492.815400476},
-    {"New York to London", 40.64, -73.78, 51.47, -0.46, 51.38175156986178, 107.97914901347949, 5554747.739655674},
+    {"New York to London", 40.64, -73.78, 51.47, -0.46, 51.38175156986178, 107.97914901347949,
+     5554747.739655674},
     {"Sydney to Los Angeles", -33.94, 151.18, 33.94, -118.4, 61.17091958167491, 61.17091958167491,
      12050657.729990764},
     {"across the antimeridian eastwards", 10, 179.5, 10.5, -179.5, 63.12637437774482, 63.30432402719492,
@@ -37,7 +38,8 @@ const GeodesicCase kConvergingLines[] = {
      23671.061879966},
     {"over the north pole", 89.9, 0, 89.9, 180, 0, 180, 22338.795682520},
     {"near the south pole", -89.5, 45, -89.6, -120, -173.33784835401070, -8.33830008968544, 99675.203893742},
-    {"near the north pole, short", 89.99, 10, 89.98, 11, 178.00030453131660, 179.00030450085640, 1117.279973660},
+    {"near the north pole, short", 89.99, 10, 89.98, 11, 178.00030453131660, 179.00030450085640,
+     1117.279973660},
     {"along a meridian northwards", 10, 20, 30, 20, 0, 0, 2214258.564706011},
     {"along a meridian southwards", 30, 20, -10, 20, 180, 180, 4425968.231174754},
 };
@@ -70,7 +72,8 @@ TEST(Geodesic, EdgeCasesOfThePlainFormula) {
 // the result. It is finite and deterministic, and its distance stays within 1 % of the true geodesic
 // (0.5 % at worst, exactly antipodal on the equator); the azimuths only lie in [-pi, pi].
 const GeodesicCase kNearlyAntipodalLines[] = {
-    {"equator, 179.5 degrees apart", 0, 0, 0, 179.5, 55.96649514015864, 124.03350485984137, 19980861.908890963},
+    {"equator, 179.5 degrees apart", 0, 0, 0, 179.5, 55.96649514015864, 124.03350485984137,
+     19980861.908890963},
     {"off the equator", 0, 0, 0.5, 179.7, 15.55688279349054, 164.44251389085494, 19944127.420750458},
     {"mid latitudes", 10, 20, -10.001, -159.999, -179.90368955414510, -0.09631074034001, 20003820.758708782},
     {"exactly antipodal on the equator", 0, 0, 0, 180, 0, 180, 20003931.458625447},

@@ -40,8 +40,9 @@ TEST(PointInPolygon, RingWithAnInvalidVertexContainsNothing) {
   Ring broken = kSquare;
   broken[2] = __KVRGeoPoint(95, 8.001);
   EXPECT_FALSE(__KVRGeometricAlgorithms::isPointInPolygon({47.0005, 8.0005}, broken));
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
-                           "Not all vertices of the given polygon has valid geo-coordinates, will return false"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Warning,
+                   "Not all vertices of the given polygon has valid geo-coordinates, will return false"));
 }
 
 TEST(PointInPolygon, AgreesWithAWindingOracleOnRandomRingsWithHoles) {
@@ -55,7 +56,8 @@ TEST(PointInPolygon, AgreesWithAWindingOracleOnRandomRingsWithHoles) {
       if (!expected) continue;
       ++decided;
       bool inside = __KVRGeometricAlgorithms::isPointInPolygon(point, polygon.outer);
-      for (const Ring& hole : polygon.holes) inside = inside && !__KVRGeometricAlgorithms::isPointInPolygon(point, hole);
+      for (const Ring& hole : polygon.holes)
+        inside = inside && !__KVRGeometricAlgorithms::isPointInPolygon(point, hole);
       ASSERT_EQ(inside, *expected) << "polygon " << polygonIndex << " point " << pointIndex;
     }
   }
@@ -63,14 +65,15 @@ TEST(PointInPolygon, AgreesWithAWindingOracleOnRandomRingsWithHoles) {
 }
 
 TEST(BoundingBox, CornersOfValidPoints) {
-  const auto box = __KVRGeometricAlgorithms::calculateBoundingBox({{10, 20}, {12, 22}, {-999999, -999999}, {11, 19}});
+  const auto box =
+      __KVRGeometricAlgorithms::calculateBoundingBox({{10, 20}, {12, 22}, {-999999, -999999}, {11, 19}});
   EXPECT_EQ(box.first._lat, 12);
   EXPECT_EQ(box.first._lon, 22);
   EXPECT_EQ(box.second._lat, 10);
   EXPECT_EQ(box.second._lon, 19);
 
   const auto across = __KVRGeometricAlgorithms::calculateBoundingBox({{1, 179}, {2, -179}, {3, 178.5}});
-  EXPECT_EQ(across.first._lon, -179);  // east
+  EXPECT_EQ(across.first._lon, -179);    // east
   EXPECT_EQ(across.second._lon, 178.5);  // west
   const __KVRGeoPoint centre = __KVRGeometricAlgorithms::calculateCenter(
       __KVRGeometricAlgorithms::calculateBoundingBox({{0, 179}, {0, -179}}));
@@ -84,8 +87,9 @@ TEST(BoundingBox, NoValidPointGivesUnsetCorners) {
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Given points are empty, won't calculate bounding box"));
   box = __KVRGeometricAlgorithms::calculateBoundingBox({{91, 0}, {0, -181}});
   EXPECT_EQ(box.second._lon, -999999);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
-                           "Given points do not include a point with valid geo-coordinates, won't calculate bounding box"));
+  EXPECT_TRUE(log.contains(
+      KVR::LogLevel::Warning,
+      "Given points do not include a point with valid geo-coordinates, won't calculate bounding box"));
 }
 
 TEST(BoundingBox, CentreOfABox) {
@@ -93,11 +97,9 @@ TEST(BoundingBox, CentreOfABox) {
     __KVRGeoPoint northEast, southWest, centre;
   };
   const Case cases[] = {
-      {{12, 22}, {10, 20}, {11, 21}},
-      {{-10, -60}, {-20, -70}, {-15, -65}},
+      {{12, 22}, {10, 20}, {11, 21}},        {{-10, -60}, {-20, -70}, {-15, -65}},
       {{1, -179}, {-1, 179}, {0, 180}},  // across the antimeridian: 180 or -180
-      {{91, 0}, {0, 0}, {-999999, -999999}},
-      {{std::nan(""), 0}, {0, 0}, {-999999, -999999}},
+      {{91, 0}, {0, 0}, {-999999, -999999}}, {{std::nan(""), 0}, {0, 0}, {-999999, -999999}},
   };
   for (const Case& c : cases) {
     const __KVRGeoPoint centre = __KVRGeometricAlgorithms::calculateCenter({c.northEast, c.southWest});
@@ -118,7 +120,8 @@ PlanarCircle inPlane(const __KVRGeoCircle& circle, const __KVRGeoPoint& referenc
 
 bool covers(const PlanarCircle& circle, const std::vector<__KVRPoint>& points) {
   for (const __KVRPoint& p : points) {
-    if (std::hypot(p.x - circle.centre.x, p.y - circle.centre.y) > circle.radius * (1 + 1e-9) + 1e-9) return false;
+    if (std::hypot(p.x - circle.centre.x, p.y - circle.centre.y) > circle.radius * (1 + 1e-9) + 1e-9)
+      return false;
   }
   return true;
 }
@@ -169,7 +172,8 @@ TEST(EnclosingCircle, AgreesWithABruteForceOracleOnRandomPointSets) {
       }
     }
     std::vector<__KVRPoint> planar;
-    for (const __KVRGeoPoint& point : points) planar.push_back(__KVRConversionHelper::toInternalCoordinates(point, reference));
+    for (const __KVRGeoPoint& point : points)
+      planar.push_back(__KVRConversionHelper::toInternalCoordinates(point, reference));
 
     const PlanarCircle expected = bruteForceCircle(planar);
     const PlanarCircle found = inPlane(__KVRGeometricAlgorithms::calculateEnclosingCircle(points), reference);
@@ -182,7 +186,8 @@ TEST(EnclosingCircle, AgreesWithABruteForceOracleOnRandomPointSets) {
 
 TEST(EnclosingCircle, TheShuffleOrderDoesNotChangeTheCircle) {
   std::vector<__KVRGeoPoint> points;
-  for (int i = 0; i < 40; ++i) points.push_back({47.0 + 0.0001 * ((i * 37) % 23), 8.0 + 0.0001 * ((i * 11) % 17)});
+  for (int i = 0; i < 40; ++i)
+    points.push_back({47.0 + 0.0001 * ((i * 37) % 23), 8.0 + 0.0001 * ((i * 11) % 17)});
   KVR::seedRandomEngine(1);
   const __KVRGeoCircle first = __KVRGeometricAlgorithms::calculateEnclosingCircle(points);
   KVR::seedRandomEngine(99991);
@@ -217,8 +222,8 @@ TEST(EnclosingCircle, SmallCases) {
 TEST(EnclosingCircle, InvalidPointsTakeNoPart) {
   const __KVRGeoPoint a(47, 8), b(47, 8.001), unset;
   const __KVRGeoCircle clean = __KVRGeometricAlgorithms::calculateEnclosingCircle({a, b});
-  for (const std::vector<__KVRGeoPoint>& points : {std::vector<__KVRGeoPoint>{unset, a, b},
-                                                   std::vector<__KVRGeoPoint>{a, __KVRGeoPoint(200, 8), b}}) {
+  for (const std::vector<__KVRGeoPoint>& points :
+       {std::vector<__KVRGeoPoint>{unset, a, b}, std::vector<__KVRGeoPoint>{a, __KVRGeoPoint(200, 8), b}}) {
     const __KVRGeoCircle circle = __KVRGeometricAlgorithms::calculateEnclosingCircle(points);
     EXPECT_NEAR(circle._radius, clean._radius, 1e-6);
     EXPECT_NEAR(circle._lon, clean._lon, 1e-9);

@@ -76,8 +76,10 @@ TEST(GeometryCollection, BinaryFormAppendsMembersOfTheirOwnClasses) {
   ASSERT_EQ(read.getGeometries().size(), 3u);
   EXPECT_EQ(read.getGeometries()[1]->getSerializedType(), 59);
   EXPECT_EQ(read.getGeometries()[2]->getSerializedType(), 61);
-  EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRGeometry>(59, read.getGeometries()[1].get(), written.getGeometries()[0].get()));
-  EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRGeometry>(61, read.getGeometries()[2].get(), written.getGeometries()[1].get()));
+  EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRGeometry>(59, read.getGeometries()[1].get(),
+                                                        written.getGeometries()[0].get()));
+  EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRGeometry>(61, read.getGeometries()[2].get(),
+                                                        written.getGeometries()[1].get()));
 
   // A member that fails stops the list.
   LogCapture log;
@@ -89,7 +91,8 @@ TEST(GeometryCollection, BinaryFormAppendsMembersOfTheirOwnClasses) {
 }
 
 TEST(GeometryCollection, TheCircleIsCachedOnce) {
-  __KVRGeometryCollection collection({std::make_shared<__KVRGeoPoint>(10, 20), std::make_shared<__KVRGeoPoint>(12, 22)});
+  __KVRGeometryCollection collection(
+      {std::make_shared<__KVRGeoPoint>(10, 20), std::make_shared<__KVRGeoPoint>(12, 22)});
   const __KVRGeoCircle first = collection.getEnclosingCircle();
   std::stringstream stream;
   KVR::serialize(stream, __KVRGeometryCollection({std::make_shared<__KVRGeoPoint>(50, 50)}));

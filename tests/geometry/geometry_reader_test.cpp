@@ -33,7 +33,8 @@ TEST(GeometryReader, ChoosesTheKindByItsName) {
       {R"({"type": "point", "coordinates": [10, 20]})", __KVRGeometryType::Point},
       {R"({" Type ": "Point", "coordinates": [10, 20]})", __KVRGeometryType::Point},
       {R"({"type": "Point", "coordinates": [10, 20], "radius": 5})", __KVRGeometryType::Circle},
-      {R"({"type": "Polygon", "radius": 5, "coordinates": [[[8,47],[9,47],[9,48],[8,47]]]})", __KVRGeometryType::Polygon},
+      {R"({"type": "Polygon", "radius": 5, "coordinates": [[[8,47],[9,47],[9,48],[8,47]]]})",
+       __KVRGeometryType::Polygon},
       {R"({"type": "MULTIPOLYGON", "coordinates": []})", __KVRGeometryType::MultiPolygon},
       {R"({"type": "LineString", "coordinates": []})", __KVRGeometryType::LineString},
       {R"({"type": "MultiPoint", "coordinates": []})", __KVRGeometryType::MultiPoint},
@@ -78,11 +79,14 @@ TEST(GeometryReader, RefusesMalformedGeometries) {
       // Missing or wrongly nested coordinates.
       {R"({"type": "Polygon", "coordinates": [[8, 47], [9, 47], [9, 48]]})", KVR::LogLevel::Warning,
        "Cannot parse point, possibly wrong coordinates hierarchy"},
-      {R"({"type": "Polygon", "coordinates": [5]})", KVR::LogLevel::Warning, "Not array, cannot parse polygon coordinates"},
-      {R"({"type": "Polygon", "coordinates": [[[[8, 47]]]]})", KVR::LogLevel::Warning, "Error in coordinates, cannot parse"},
+      {R"({"type": "Polygon", "coordinates": [5]})", KVR::LogLevel::Warning,
+       "Not array, cannot parse polygon coordinates"},
+      {R"({"type": "Polygon", "coordinates": [[[[8, 47]]]]})", KVR::LogLevel::Warning,
+       "Error in coordinates, cannot parse"},
       {R"({"type": "Polygon", "coordinates": [[8]]})", KVR::LogLevel::Warning,
        "Cannot parse point, possibly wrong coordinates hierarchy"},
-      {R"({"type": "Polygon", "coordinates": 4})", KVR::LogLevel::Warning, "Not array, cannot parse polygon coordinates"},
+      {R"({"type": "Polygon", "coordinates": 4})", KVR::LogLevel::Warning,
+       "Not array, cannot parse polygon coordinates"},
       {R"({"type": "MultiPolygon", "coordinates": [[[8, 47]]]})", KVR::LogLevel::Warning,
        "Cannot parse point, possibly wrong coordinates hierarchy"},
       {R"({"type": "MultiPolygon", "coordinates": [5]})", KVR::LogLevel::Warning,
@@ -91,12 +95,14 @@ TEST(GeometryReader, RefusesMalformedGeometries) {
        "Not array, cannot parse multi-polygon coordinates"},
       {R"({"type": "LineString", "coordinates": [8, 47]})", KVR::LogLevel::Warning,
        "Cannot parse point, possibly wrong coordinates hierarchy"},
-      {R"({"type": "MultiPoint", "coordinates": "8,47"})", KVR::LogLevel::Warning, "Not array, cannot parse coordinates"},
+      {R"({"type": "MultiPoint", "coordinates": "8,47"})", KVR::LogLevel::Warning,
+       "Not array, cannot parse coordinates"},
       {R"({"type": "MultiLineString", "coordinates": [[8, 47]]})", KVR::LogLevel::Warning,
        "Cannot parse point, possibly wrong coordinates hierarchy"},
       {R"({"type": "GeometryCollection", "geometries": {}})", KVR::LogLevel::Warning,
        "Not array, cannot parse coordinates"},
-      {R"({"type": "GeometryCollection", "geometries": [[1, 2]]})", KVR::LogLevel::Error, "Not dictionary, cannot parse"},
+      {R"({"type": "GeometryCollection", "geometries": [[1, 2]]})", KVR::LogLevel::Error,
+       "Not dictionary, cannot parse"},
       {R"({"type": "GeometryCollection", "geometries": [{"type": "GeometryCollection", "geometries": [
            {"type": "Point", "coordinates": [1, 2, 3, 4]}]}]})",
        KVR::LogLevel::Warning, "More than three points in coordinates json"},
@@ -121,11 +127,16 @@ TEST(GeometryReader, KindConstructorsRefuseOtherKinds) {
   };
   const Case cases[] = {
       {[](const JsonValue& v) { __KVRGeoPolygon g(v); }, "Tried to parse Polygon from different type: Point"},
-      {[](const JsonValue& v) { __KVRGeoMultiPolygon g(v); }, "Tried to parse MultiPolygon from different type: Point"},
-      {[](const JsonValue& v) { __KVRGeoLineString g(v); }, "Tried to parse LineString from different type: Point"},
-      {[](const JsonValue& v) { __KVRGeoMultiPoint g(v); }, "Tried to parse MultiPoint from different type: Point"},
-      {[](const JsonValue& v) { __KVRGeoMultiLineString g(v); }, "Tried to parse MultiLineString from different type: Point"},
-      {[](const JsonValue& v) { __KVRGeometryCollection g(v); }, "Tried to parse GeometryCollection from different type: Point"},
+      {[](const JsonValue& v) { __KVRGeoMultiPolygon g(v); },
+       "Tried to parse MultiPolygon from different type: Point"},
+      {[](const JsonValue& v) { __KVRGeoLineString g(v); },
+       "Tried to parse LineString from different type: Point"},
+      {[](const JsonValue& v) { __KVRGeoMultiPoint g(v); },
+       "Tried to parse MultiPoint from different type: Point"},
+      {[](const JsonValue& v) { __KVRGeoMultiLineString g(v); },
+       "Tried to parse MultiLineString from different type: Point"},
+      {[](const JsonValue& v) { __KVRGeometryCollection g(v); },
+       "Tried to parse GeometryCollection from different type: Point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -146,7 +157,17 @@ TEST(GeometryReader, TextForm) {
   EXPECT_EQ(__KVRGeometry::fromJson(std::string("{")), nullptr);
   EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "Given GeoJSON is not OK! {"));
   EXPECT_EQ(__KVRGeometry::fromJson(std::string(R"({"type": "Point", "coordinates": "x"})")), nullptr);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "An exception occurred while parsing json data: err_json_format"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Error, "An exception occurred while parsing json data: err_json_format"));
+  // Collections nest to any depth the JSON reader accepts; deeper text is refused by the reader.
+  std::string nested = R"({"type": "Point", "coordinates": [1, 2], "radius": 10})";
+  for (int depth = 0; depth < 15; ++depth)
+    nested = R"({"type": "GeometryCollection", "geometries": [)" + nested + "]}";
+  ASSERT_NE(__KVRGeometry::fromJson(nested), nullptr);
+  EXPECT_TRUE(__KVRGeometry::fromJson(nested)->isInside(__KVRGeoPoint(2, 1)));
+  for (int depth = 0; depth < 10; ++depth)
+    nested = R"({"type": "GeometryCollection", "geometries": [)" + nested + "]}";
+  EXPECT_EQ(__KVRGeometry::fromJson(nested), nullptr);
   const auto point = __KVRGeometry::fromJson(std::string(R"({"type": "Point", "coordinates": [1, 2]})"));
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->getType(), __KVRGeometryType::Point);
@@ -187,7 +208,8 @@ TEST(GeometryReader, EveryKindSurvivesAGeoJsonRoundTrip) {
     ASSERT_NE(again, nullptr);
     if (original->getType() == __KVRGeometryType::Circle) {
       EXPECT_EQ(again->getType(), __KVRGeometryType::Point);
-      EXPECT_TRUE(__KVRGeoPoint::isEqual(static_cast<__KVRGeoPoint&>(*original), static_cast<__KVRGeoPoint&>(*again)));
+      EXPECT_TRUE(__KVRGeoPoint::isEqual(static_cast<__KVRGeoPoint&>(*original),
+                                         static_cast<__KVRGeoPoint&>(*again)));
       continue;
     }
     EXPECT_TRUE(sameGeometry(*original, *again)) << original->toString() << "\n" << again->toString();
@@ -209,7 +231,8 @@ TEST(GeometryReader, EveryKindSurvivesABinaryRoundTripThroughTheFactory) {
   }
   // Unequal across kinds and within a kind.
   EXPECT_FALSE(sameGeometry(*read(kEveryKind[0]), *read(kEveryKind[4])));
-  EXPECT_FALSE(sameGeometry(*read(kEveryKind[4]), *read(R"({"type": "LineString", "coordinates": [[8, 47]]})")));
+  EXPECT_FALSE(
+      sameGeometry(*read(kEveryKind[4]), *read(R"({"type": "LineString", "coordinates": [[8, 47]]})")));
 }
 
 TEST(GeometryReader, TheFactoryBuildsEveryKindEmpty) {

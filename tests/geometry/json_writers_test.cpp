@@ -22,7 +22,9 @@ TEST(JsonWriters, LineStringsAndPolygonsWriteTheirCoordinates) {
   EXPECT_EQ(json(__KVRGeoLineString({{1, 2}, {3, 4}})), json::parse("[[2, 1], [4, 3]]"));
   // The rings as stored: oriented and closed by the constructor, nothing added by the writer.
   const __KVRGeoPolygon polygon({{0, 0}, {0, 1}, {1, 1}}, {{{0.2, 0.6}, {0.4, 0.6}, {0.4, 0.8}}});
-  EXPECT_EQ(json(polygon), json::parse("[[[0, 0], [1, 0], [1, 1], [0, 0]], [[0.6, 0.2], [0.6, 0.4], [0.8, 0.4], [0.6, 0.2]]]"));
+  EXPECT_EQ(
+      json(polygon),
+      json::parse("[[[0, 0], [1, 0], [1, 1], [0, 0]], [[0.6, 0.2], [0.6, 0.4], [0.8, 0.4], [0.6, 0.2]]]"));
   EXPECT_EQ(json(__KVRGeoPolygon()), json::parse("[[]]"));
 }
 

@@ -19,9 +19,10 @@ TEST(Location, ValidityAndText) {
   const __KVRLocation unset;
   EXPECT_FALSE(unset.isGeoValid());
   EXPECT_FALSE(unset.isValid());
-  EXPECT_EQ(unset.toString(),
-            R"({__KVRLocation: geoPoint={"coordinates":[-999999.0,-999999.0],"type":"Point"}, levelIndex=-999999, )"
-            "siteId=-999999, buildingId=-999999}");
+  EXPECT_EQ(
+      unset.toString(),
+      R"({__KVRLocation: geoPoint={"coordinates":[-999999.0,-999999.0],"type":"Point"}, levelIndex=-999999, )"
+      "siteId=-999999, buildingId=-999999}");
   EXPECT_TRUE(__KVRLocation(90, -180).isGeoValid());
   EXPECT_FALSE(__KVRLocation(90 + 1e-7, 0).isGeoValid());
   const __KVRLocation noLevel(__KVRGeoPoint(47, 8), -999999, 3, 7);
@@ -150,22 +151,25 @@ TEST(CalculatedLocation, DefaultsAndText) {
   EXPECT_EQ(fix._headingAccuracyClass, __KVRHeadingAccuracyClass::Low);
   EXPECT_EQ(fix._timestamp, __KVRTime::fromMicroseconds(1700000000000000));
 
-  __KVRCalculatedLocation odd(__KVRLocation(__KVRGeoPoint(47.5, 8.5), 1, 3, 7), static_cast<__KVRLocationType>(7),
-                              __KVRLocationState::Active, 2.5, 1.25, 0.5, static_cast<__KVRHeadingAccuracyClass>(2));
+  __KVRCalculatedLocation odd(__KVRLocation(__KVRGeoPoint(47.5, 8.5), 1, 3, 7),
+                              static_cast<__KVRLocationType>(7), __KVRLocationState::Active, 2.5, 1.25, 0.5,
+                              static_cast<__KVRHeadingAccuracyClass>(2));
   const std::string text = odd.toString();
   const std::string expectedTail =
       "type=N/A, state=Active, heading=1.25, accuracy=2.5, headingAccuracy=0.5, headingAccuracyClass=N/A,  / "
       "{__KVRLocation: geoPoint={\"coordinates\":[8.5,47.5],\"type\":\"Point\"}, levelIndex=1, siteId=3, "
       "buildingId=7}}";
-  EXPECT_EQ(text.rfind("{__KVRCalculatedLocation: timestamp=" + __KVRTime::toString(odd._timestamp) + ", ", 0), 0u);
+  EXPECT_EQ(
+      text.rfind("{__KVRCalculatedLocation: timestamp=" + __KVRTime::toString(odd._timestamp) + ", ", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
 }
 
 TEST(CalculatedLocation, LocationPartIsAPlainLocation) {
   FakeSiteManager sites;
   const auto site = sites.addSite(3);
-  __KVRCalculatedLocation fix(__KVRLocation(__KVRGeoPoint(47, 8), site, nullptr, nullptr), __KVRLocationType::Indoor,
-                              __KVRLocationState::Active, 3, 0, 0.1, __KVRHeadingAccuracyClass::High);
+  __KVRCalculatedLocation fix(__KVRLocation(__KVRGeoPoint(47, 8), site, nullptr, nullptr),
+                              __KVRLocationType::Indoor, __KVRLocationState::Active, 3, 0, 0.1,
+                              __KVRHeadingAccuracyClass::High);
   const __KVRLocation plain = fix.getLocation();
   EXPECT_EQ(plain.getSerializedType(), 46);
   EXPECT_EQ(plain.getSite(), site);
@@ -174,8 +178,9 @@ TEST(CalculatedLocation, LocationPartIsAPlainLocation) {
 
 TEST(CalculatedLocation, BinaryFormAndEquality) {
   KVR::test::FakeClock clock(__KVRTime::fromMicroseconds(1700000000000000));
-  const __KVRCalculatedLocation written(__KVRLocation(__KVRGeoPoint(47.5, 8.5), 1, 3, 7), __KVRLocationType::Indoor,
-                                        __KVRLocationState::Faded, 4.5, 1.5, 0.25, __KVRHeadingAccuracyClass::High);
+  const __KVRCalculatedLocation written(__KVRLocation(__KVRGeoPoint(47.5, 8.5), 1, 3, 7),
+                                        __KVRLocationType::Indoor, __KVRLocationState::Faded, 4.5, 1.5, 0.25,
+                                        __KVRHeadingAccuracyClass::High);
   std::stringstream stream;
   ASSERT_TRUE(KVR::serialize(stream, std::make_shared<__KVRCalculatedLocation>(written)));
   const std::string bytes = stream.str();

@@ -22,10 +22,16 @@ TEST(Polygon, OuterContourIsClosedAndCounterClockwise) {
   };
   const Case cases[] = {
       {"clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}}},
-      {"closed counter-clockwise square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+      {"closed counter-clockwise square",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
       {"collinear, area 0: order kept", {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {1, 1}, {2, 2}, {0, 0}}},
-      {"with the invalid point", {{0, 0}, {-999999, -999999}, {1, 0}}, {{0, 0}, {-999999, -999999}, {1, 0}, {0, 0}}},
-      {"the invalid point, clockwise", {{0, 0}, {1, 0}, {-999999, -999999}}, {{0, 0}, {-999999, -999999}, {1, 0}, {0, 0}}},
+      {"with the invalid point",
+       {{0, 0}, {-999999, -999999}, {1, 0}},
+       {{0, 0}, {-999999, -999999}, {1, 0}, {0, 0}}},
+      {"the invalid point, clockwise",
+       {{0, 0}, {1, 0}, {-999999, -999999}},
+       {{0, 0}, {-999999, -999999}, {1, 0}, {0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

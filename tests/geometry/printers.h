@@ -6,7 +6,9 @@
 #include "geometry/geo_point.h"
 #include "geometry/point.h"
 
-inline void PrintTo(const __KVRPoint& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
+inline void PrintTo(const __KVRPoint& point, std::ostream* out) {
+  *out << "(" << point.x << ", " << point.y << ")";
+}
 
 inline void PrintTo(const __KVRGeoPoint& point, std::ostream* out) {
   out->precision(12);

@@ -40,9 +40,13 @@ class RandomPolygonMaker {
   }
 
   // A point within 120 m of the centre.
-  __KVRGeoPoint pointNear(const __KVRGeoPoint& centre) { return offset(centre, uniform(-120, 120), uniform(-120, 120)); }
+  __KVRGeoPoint pointNear(const __KVRGeoPoint& centre) {
+    return offset(centre, uniform(-120, 120), uniform(-120, 120));
+  }
 
-  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(_engine); }
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(_engine);
+  }
 
   static __KVRGeoPoint offset(const __KVRGeoPoint& centre, double east, double north) {
     const double metresPerDegree = 111320.0;

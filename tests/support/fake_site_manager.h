@@ -26,7 +26,8 @@ class __KVRBuilding {
 
 class __KVRLevel {
  public:
-  __KVRLevel(int index, std::weak_ptr<__KVRBuilding> building) : _index(index), _building(std::move(building)) {}
+  __KVRLevel(int index, std::weak_ptr<__KVRBuilding> building)
+      : _index(index), _building(std::move(building)) {}
   int _index;
   std::weak_ptr<__KVRBuilding> _building;
 };

@@ -14,6 +14,7 @@
 #include "../support/serialization_test_types.h"
 #include "foundation/log.h"
 #include "foundation/serialization.h"
+#include "foundation/value.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ void checkPlainPointer(const std::string& input) {
   if (!read || writeAll(again) != once) __builtin_trap();
 }
 
+// Variant values nest maps and arrays of shared values; NaN reals never compare equal, so only the
+// second read is checked.
+void checkValue(const std::string& input) {
+  __KVRValue value;
+  if (!readAll(input, value)) return;
+  __KVRValue again;
+  if (!readAll(writeAll(value), again)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -78,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkStableBytes<std::map<int32_t, bool>>(input);
   checkStableBytes<__KVRTime::TimePoint>(input);
   checkStableBytes<std::shared_ptr<TestShape>>(input);
+  checkValue(input);
   checkStableBytes<std::vector<std::shared_ptr<TestShape>>>(input);
   checkStableBytes<TestSquare>(input);
   checkSameValue<std::unordered_set<int32_t>>(input);

@@ -28,7 +28,8 @@ class SectionTest : public ::testing::Test {
     section.addItem(section._integerValues, 1, "numParticles", "", 3000, true, true, {"Private"});
     section.addItem(section._floatValues, 2, "ratio", "A ratio", 0.5, false, true, {});
     section.addItem(section._stringValues, 3, "colour", "", std::string("red"), false, true, {});
-    section.addItem(section._stringListValues, 4, "uuidList", "", std::map<int, std::string>(), true, false, {});
+    section.addItem(section._stringListValues, 4, "uuidList", "", std::map<int, std::string>(), true, false,
+                    {});
     section.addItemAlias("numParticleFilterParticles", 1);
   }
 
@@ -40,8 +41,9 @@ TEST_F(SectionTest, NamesAndAliasesMatchWithoutRegardToAsciiCase) {
     const char* name;
     int key;
   };
-  const Case cases[] = {{"isEnabled", 0},  {"ISENABLED", 0}, {"isenabled", 0},
-                        {"NUMPARTICLEFILTERPARTICLES", 1}, {"numParticles", 1}, {"UuidList", 4}};
+  const Case cases[] = {{"isEnabled", 0},    {"ISENABLED", 0},
+                        {"isenabled", 0},    {"NUMPARTICLEFILTERPARTICLES", 1},
+                        {"numParticles", 1}, {"UuidList", 4}};
   for (const Case& c : cases) EXPECT_EQ(_section.getKey(c.name), c.key) << c.name;
 }
 
@@ -68,7 +70,8 @@ TEST_F(SectionTest, RegistrationRefusesTakenKeysAndNames) {
   EXPECT_TRUE(log.contains(LogLevel::Error, "Key 1 already exists, cannot add config item other"));
   EXPECT_FALSE(_section.addItem(_section._floatValues, 7, "ISENABLED", "", 1.0, false, true, {}));
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Config item ISENABLED is already added, skipping"));
-  EXPECT_FALSE(_section.addItem(_section._floatValues, 8, "numparticlefilterparticles", "", 1.0, false, true, {}));
+  EXPECT_FALSE(
+      _section.addItem(_section._floatValues, 8, "numparticlefilterparticles", "", 1.0, false, true, {}));
   EXPECT_EQ(_section, before);
 }
 
@@ -164,7 +167,8 @@ TEST_F(SectionTest, ImmutableSectionRefusesPublicSettersBeforeLookingUpTheName) 
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Configuration is immutable, won't set config item missing"));
   EXPECT_FALSE(log.contains(LogLevel::Warning, "does not exist"));
   EXPECT_FALSE(section.setBoolean(0, true, false));
-  EXPECT_TRUE(log.contains(LogLevel::Warning, "Configuration is immutable, won't set config item with key 0"));
+  EXPECT_TRUE(
+      log.contains(LogLevel::Warning, "Configuration is immutable, won't set config item with key 0"));
   EXPECT_TRUE(section.set(section._floatValues, 2, 1.0, true));  // the typed write ignores mutability
 }
 
@@ -188,7 +192,8 @@ TEST_F(SectionTest, StringListHolderFormReplacesTheDefaultAndMapFormKeepsIt) {
 TEST_F(SectionTest, RequiredItemMakesTheSectionInvalidUntilItHasAValue) {
   LogCapture log;
   EXPECT_FALSE(_section.isValid());
-  EXPECT_EQ(log.count(LogLevel::Warning, "Config item uuidList does not have a value but it is required"), 1u);
+  EXPECT_EQ(log.count(LogLevel::Warning, "Config item uuidList does not have a value but it is required"),
+            1u);
   EXPECT_TRUE(_section.isListValid(_section._integerValues));
   EXPECT_TRUE(_section.set(_section._stringListValues, 4, std::map<int, std::string>{}, false));
   EXPECT_TRUE(_section.isValid());

@@ -6,6 +6,10 @@
 // Read-only items refuse the setters that pass checkReadOnly (the Java layer, runtime configuration)
 // but not JSON loading and merging; a section built immutable refuses every public setter.
 //
+// Components read an item by its key with the default that stands in when it cannot be read:
+//   configuration->_pathManager->get<double, __KVRFloat>(13, -999999.0)
+//   section.get(section._integerValues, 33, -999999LL)   // 64-bit integers; booleans pass false
+//
 // A section has no lock and no thread affinity. The configurations that hold sections share them
 // read-only once built; changes build new sections (merge, loading), never write into a shared one.
 #pragma once

@@ -49,6 +49,12 @@ TEST(SectionJson, ReadOnlyItemsAndImmutableSectionsAreFilled) {
   EXPECT_FALSE(section._isMutable);
   EXPECT_EQ(section.get(section._floatValues, 13, 0.0), 0.8);
   EXPECT_TRUE(section._floatValues.at(13)._isSet);
+  // The flag itself stays: the Java layer's setters still refuse the item.
+  EXPECT_TRUE(section._isReadOnly.at(13));
+  section._isMutable = true;
+  LogCapture log;
+  EXPECT_FALSE(section.setFloat("obstacleWeightPenaltyMultiplier", 0.1, true));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Config item obstacleWeightPenaltyMultiplier is read-only"));
 }
 
 TEST(SectionJson, ValuesAreConvertedByTheItemsType) {

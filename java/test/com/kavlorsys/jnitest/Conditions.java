@@ -1,0 +1,23 @@
+package com.kavlorsys.jnitest;
+
+import java.util.function.BooleanSupplier;
+
+/** Waiting for what the garbage collector and the cleaner thread do in their own time. */
+final class Conditions {
+    private static final long BOUND_MILLIS = 20_000;
+
+    private Conditions() {}
+
+    /** Collects garbage until the condition holds, for a generous bound; returns the last answer. */
+    static boolean collectUntil(BooleanSupplier condition) throws InterruptedException {
+        long deadline = System.currentTimeMillis() + BOUND_MILLIS;
+        while (!condition.getAsBoolean()) {
+            if (System.currentTimeMillis() >= deadline) {
+                return condition.getAsBoolean();
+            }
+            System.gc();
+            Thread.sleep(5);
+        }
+        return true;
+    }
+}

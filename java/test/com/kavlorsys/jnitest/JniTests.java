@@ -1,0 +1,15 @@
+package com.kavlorsys.jnitest;
+
+import org.junit.runner.RunWith;
+import org.junit.runners.Suite;
+
+/** Every Java-side test of the natives, in one virtual machine. */
+@RunWith(Suite.class)
+@Suite.SuiteClasses({
+    HandleTest.class,
+    ThreadAttachmentTest.class,
+    StringConversionTest.class,
+    KlogTest.class,
+    UtilsTest.class,
+})
+public class JniTests {}

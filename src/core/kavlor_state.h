@@ -1,0 +1,12 @@
+// The life-cycle states of the core object. The integer value is what the state callback receives
+// and what the Java layer sees: negative values are failed states, 1 or more means started or starting.
+#pragma once
+
+enum class __KavlorState : int {
+  Off = 0,
+  Configuring = 1,
+  Registering = 3,
+  Running = 4,
+  FailedRegistration = -2,
+  NoInternet = -3,
+};

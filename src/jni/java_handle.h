@@ -1,0 +1,44 @@
+// Lending native objects to Java as CppSharedPtr handles and reading them back. A handle is read as the
+// type it was made for: reading checks the holder's type and gives an empty pointer, with a WARNING,
+// for a null handle or a holder of another type. The reader works on its own copy of the shared
+// pointer, so the object outlives the call even if Java releases the handle meanwhile. Any thread with
+// a JNI environment; a handle may be read from several threads at once.
+#pragma once
+
+#include <jni.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "jni/shared_ptr_wrapper.h"
+
+namespace KVR {
+
+// The holder whose address the handle carries; null for a null handle or a zero address.
+SharedPtr::WrapperBase* handleHolder(JNIEnv* env, jobject handle);
+
+// Makes the Java handle around a new holder through the cached "create"; the holder is deleted again
+// when Java gives no handle. Null for a null holder.
+jobject handleFromHolder(JNIEnv* env, std::unique_ptr<SharedPtr::WrapperBase> holder);
+
+void logUnreadableHandle(const char* typeName, bool isNull);
+
+// A new handle sharing the object; null, and no holder, for an empty pointer.
+template <typename T>
+jobject makeHandle(JNIEnv* env, const std::shared_ptr<T>& object) {
+  if (!object) return nullptr;
+  return handleFromHolder(env, std::make_unique<SharedPtr::Wrapper<T>>(object));
+}
+
+template <typename T>
+std::shared_ptr<T> readHandle(JNIEnv* env, jobject handle) {
+  SharedPtr::WrapperBase* holder = handleHolder(env, handle);
+  auto* typed = dynamic_cast<SharedPtr::Wrapper<T>*>(holder);
+  if (!typed) {
+    logUnreadableHandle(typeid(T).name(), holder == nullptr);
+    return nullptr;
+  }
+  return typed->pointer();
+}
+
+}  // namespace KVR

@@ -1,0 +1,137 @@
+// __KVRNetworkCoordinator: the single gateway between the library and the backend. Every backend
+// request is handed to sendApiRequest; the coordinator wraps it into a package, keeps it in its
+// package queue (persistent ones also in the package table), and on each tick of its timer queue
+// "NetworkCoordinatorQueue" dispatches the most urgent packages to its dispatcher threads
+// "NetworkCoordinatorPackageDispatcher", which perform the transfers. Responses come back to the timer
+// queue: success, drop, retry after a linear back-off counted in cycles, or the authentication hold
+// with a forced re-registration after a 401.
+//
+// Made with std::make_shared by the core object's factory and owned by it; it holds its two dispatch
+// queues and its package queue. Every field but _availablePackageSlots is touched only by tasks on
+// "NetworkCoordinatorQueue": every public operation but sendApiRequest runs as a synchronous task there
+// (inline when already on it), sendApiRequest posts its task and returns at once. The cycle runs only
+// between start and stop. stop waits for the packages in flight, so it must not be called from either
+// of the coordinator's queues; the owner calls stop before it lets the coordinator go.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/dispatch_queue.h"
+#include "network/api_request.h"
+#include "network/api_response.h"
+#include "network/network_coordinator_settings.h"
+#include "network/network_package.h"
+#include "network/package_queue.h"
+#include "network/package_store.h"
+#include "network/user_manager_listener.h"
+
+class __KVRNetworkCoordinator : public __KVRUserManagerListener,
+                                public std::enable_shared_from_this<__KVRNetworkCoordinator> {
+ public:
+  using Package = std::shared_ptr<__KVRNetworkPackage>;
+
+  // The default factory passes three empty texts. A non-empty storage path opens the package table.
+  __KVRNetworkCoordinator(const std::string& storagePath, const std::string& baseUrl, const std::string& storageKey);
+  ~__KVRNetworkCoordinator() override;
+  __KVRNetworkCoordinator(const __KVRNetworkCoordinator&) = delete;
+  __KVRNetworkCoordinator& operator=(const __KVRNetworkCoordinator&) = delete;
+
+  // Takes the session's device identifier and token; a null session clears both.
+  void onUserManagerUserSessionUpdated(std::shared_ptr<__KVRUserSession> session) override;
+  void onUserManagerPreferredLanguageUpdated(const std::string& language) override;
+  // Performs the package's request on the calling thread (a dispatcher thread) and stores the
+  // response in the package. Tests answer from a script instead.
+  virtual std::shared_ptr<__KVRApiResponse> submitPackage(const Package& package);
+
+  // Opens the package table in the database file at path with the 32-byte key; refused while started.
+  void initializeStorage(const std::string& path, const std::string& key);
+  // The same with a store made elsewhere (a store may outlive one coordinator and serve the next).
+  void initializeStorage(std::shared_ptr<__KVRPackageStore> store);
+
+  void setBaseUrl(const std::string& baseUrl);
+  void setDeviceIdentifier(const std::string& deviceIdentifier);
+  std::string getDeviceIdentifier() const;
+  // The previous token becomes invalid; a token releases the packages waiting for one, an empty
+  // token holds every package that needs one.
+  void setJwtToken(const std::string& token);
+  void setCABundleFilename(const std::string& path);
+  void setProxy(const std::string& proxy);
+  // Coming online releases every held package with its back-off reset; going offline holds every
+  // queued one.
+  void setHasInternet(bool hasInternet);
+  bool hasInternet() const;
+  // Called on the coordinator queue, in the order added, with the first 401 to each token.
+  void addUnauthorizedResponseCallback(const __KVRNetworkOnResponse& callback);
+  bool isStarted() const;
+  void resetCounters();
+  // Applies new tunables; unusable periods are refused with a warning and the previous ones stay.
+  void updateConfiguration(const __KVRNetworkCoordinatorSettings& settings);
+
+  void start();
+  // Discards every queued package (their callbacks get the discard response), then waits until the
+  // packages in flight have been answered. Stored rows stay for the next start.
+  void stop();
+
+  // Queues the request and returns at once; the callback runs once on "NetworkCoordinatorQueue" with
+  // the final response. retries -1 asks for the default: unlimited for a persistent package, by
+  // priority otherwise.
+  void sendApiRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority, bool persistent,
+                      bool requiresAuthentication,
+                      const __KVRNetworkOnResponse& callback = [](std::shared_ptr<__KVRApiResponse>) {},
+                      int retries = -1);
+
+  // libcurl's process-wide initialisation, once per process (the first start does it).
+  static void initializeCurlOnce();
+
+ protected:
+  // The cycle, on each tick while started: status line, streaks and release, dispatch.
+  void tick();
+  void statusReport();
+  void preparePackageQueue();
+  void dispatchPackages();
+  void dispatchPackage(const Package& package);
+  // The worker task of one package, on a dispatcher thread.
+  void performPackage(const Package& package);
+  // On the coordinator queue: whether the package may go now; if not it is held or ended here.
+  bool authenticationCheck(const Package& package);
+  void handleResponse(const Package& package, std::shared_ptr<__KVRApiResponse> response);
+  void handleSuccess(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
+  void handleFailure(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
+  void handleUnauthorizedResponse(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
+  void dropPackage(const Package& package);
+  void schedulePackageEnqueue(const Package& package);
+  void removeFromStorage(int64_t id);
+  void applyToken(const std::string& token);
+  void enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority, bool persistent,
+                      bool requiresAuthentication, const __KVRNetworkOnResponse& callback, int retries);
+  static bool isDropCode(__KVRHttpResponseCode code);
+  // The answer to a request that reaches a coordinator that is not started.
+  static std::shared_ptr<__KVRApiResponse> notStartedResponse();
+
+  __KVRNetworkCoordinatorSettings _configuration;
+  std::string _baseUrl;
+  std::string _deviceIdentifier;
+  std::string _jwtToken;
+  std::string _caBundleFilename;
+  std::string _proxy;
+  std::vector<__KVRNetworkOnResponse> _unauthorizedResponseCallbacks;
+  std::set<std::string> _invalidTokens;
+  int _packageSlots;
+  std::atomic<int> _availablePackageSlots;
+  bool _hasInternet = true;
+  int64_t _cycle = 0;
+  int64_t _nextPackageId = 0;
+  int _requestsServed = 0;
+  int _requestsFailed = 0;
+  int _requestsServedInARow = 0;
+  int _requestsFailedInARow = 0;
+  bool _isBackingOff = false;
+  __KVRPackageQueue _packageQueue;
+  std::shared_ptr<__KVRTimerDispatchQueue> _queue;
+  std::shared_ptr<__KVRConcurrentDispatchQueue> _dispatcherQueue;
+};

@@ -1,0 +1,179 @@
+// The coordinator end to end: real ticks, real transfers against the loopback backend, and the
+// package table in memory or in the SQLite database file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "fake_package_store.h"
+#include "loopback_backend.h"
+#include "loopback_certificates.h"
+#include "network/network_coordinator.h"
+#include "network/sqlite_package_store.h"
+#include "scripted_network_coordinator.h"
+#include "storage/storage_key.h"
+#include "temp_dir.h"
+#include "wait_until.h"
+
+namespace {
+
+using KVR::test::LoopbackAnswer;
+using KVR::test::LoopbackBackend;
+using KVR::test::ResponseLog;
+using KVR::test::waitUntil;
+
+std::shared_ptr<__KVRNetworkCoordinator> makeCoordinator(const std::string& baseUrl) {
+  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("", baseUrl, "");
+  __KVRNetworkCoordinatorSettings fast;
+  fast._networkCoordinatorDispatchPeriod = 0.01;
+  fast._networkCoordinatorFlushingPeriod = 0.05;
+  coordinator->updateConfiguration(fast);
+  return coordinator;
+}
+
+void sendPersistent(__KVRNetworkCoordinator& coordinator, const std::string& path, ResponseLog& log) {
+  coordinator.sendApiRequest(std::make_shared<__KVRApiRequest>(path, __KVRHttpMethod::Post, "{\"n\":1}",
+                                                               __KVRApiTaskType::Data),
+                             __KVRHttpPriority::Normal, true, true, log.callback(), -1);
+}
+
+// The package table: in memory, or in a database file that each coordinator opens anew.
+class PersistenceTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool onDisk() const { return GetParam(); }
+
+  void attachStore(__KVRNetworkCoordinator& coordinator) {
+    if (onDisk()) {
+      coordinator.initializeStorage(_directory.file("kavlor-data-storage.sqlite3"), KVR::generateStorageKey(""));
+    } else {
+      coordinator.initializeStorage(_memory);
+    }
+  }
+
+  size_t rowCount() {
+    if (!onDisk()) return _memory->rowCount();
+    __KVRSqlitePackageStore reader(_directory.file("kavlor-data-storage.sqlite3"), KVR::generateStorageKey(""));
+    return reader.loadAll().size();
+  }
+
+  KVR::test::TempDir _directory;
+  std::shared_ptr<KVR::test::FakePackageStore> _memory = std::make_shared<KVR::test::FakePackageStore>();
+  LoopbackBackend _backend;
+};
+
+TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
+  _backend.setDefaultAnswer(LoopbackAnswer::json(201, "{}"));
+  ResponseLog firstRun;
+  {
+    auto coordinator = makeCoordinator(_backend.baseUrl());
+    attachStore(*coordinator);
+    coordinator->start();  // no token yet: every package waits for one
+    for (int i = 0; i < 5; ++i) sendPersistent(*coordinator, "/uploads/" + std::to_string(i), firstRun);
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 5; }));
+    coordinator->stop();
+    EXPECT_EQ(firstRun.count(), 5u);
+    EXPECT_EQ(firstRun.responses().front()->_message, "Package was discarded");
+  }
+  EXPECT_EQ(_backend.requestCount(), 0u);
+  EXPECT_EQ(rowCount(), 5u);
+
+  {
+    auto coordinator = makeCoordinator(_backend.baseUrl());
+    attachStore(*coordinator);
+    coordinator->setDeviceIdentifier("device");
+    coordinator->setJwtToken("token");
+    coordinator->start();
+    ASSERT_TRUE(_backend.waitForRequests(5));
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 0; }));
+    coordinator->stop();
+  }
+  std::set<std::string> paths;
+  for (const auto& request : _backend.requests()) paths.insert(request.path);
+  EXPECT_EQ(paths.size(), 5u);
+
+  {
+    auto coordinator = makeCoordinator(_backend.baseUrl());
+    attachStore(*coordinator);
+    coordinator->setDeviceIdentifier("device");
+    coordinator->setJwtToken("token");
+    coordinator->start();
+    ResponseLog thirdRun;
+    sendPersistent(*coordinator, "/uploads/new", thirdRun);
+    ASSERT_TRUE(thirdRun.waitFor(1));
+    coordinator->stop();
+  }
+  EXPECT_EQ(_backend.requestCount(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PersistenceTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("SqliteFile") : std::string("InMemory");
+                         });
+
+TEST(NetworkCoordinatorLoopbackTest, StopWithAStalledTransferEndsAndKeepsThePackage) {
+  const long savedStall = __KVRApiRequest::stallSeconds();
+  __KVRApiRequest::setStallSeconds(1);
+  LoopbackBackend backend;
+  auto store = std::make_shared<KVR::test::FakePackageStore>();
+  backend.setAnswer("/api/v8/slow", LoopbackAnswer::stall());
+  ResponseLog responses;
+  {
+    auto coordinator = makeCoordinator(backend.baseUrl());
+    coordinator->initializeStorage(store);
+    coordinator->setDeviceIdentifier("device");
+    coordinator->setJwtToken("token");
+    coordinator->start();
+    sendPersistent(*coordinator, "/slow", responses);
+    ASSERT_TRUE(backend.waitForRequests(1));
+    coordinator->stop();  // returns once the stalled transfer has timed out
+    ASSERT_EQ(responses.count(), 1u);
+    EXPECT_EQ(responses.responses().front()->_code, __KVRHttpResponseCode::Retryable);
+    EXPECT_EQ(responses.responses().front()->_message, "Failed to connect");
+  }
+  EXPECT_EQ(store->rowCount(), 1u);
+
+  backend.setAnswer("/api/v8/slow", LoopbackAnswer::json(200, "{}"));
+  {
+    auto coordinator = makeCoordinator(backend.baseUrl());
+    coordinator->initializeStorage(store);
+    coordinator->setDeviceIdentifier("device");
+    coordinator->setJwtToken("token");
+    coordinator->start();
+    EXPECT_TRUE(waitUntil([&] { return store->rowCount() == 0; }));
+    coordinator->stop();
+  }
+  EXPECT_EQ(backend.requestCount(), 2u);
+  __KVRApiRequest::setStallSeconds(savedStall);
+}
+
+TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePackageResent) {
+  KVR::test::LoopbackCertificates certificates;
+  LoopbackBackend backend(certificates);
+  backend.queueAnswer("/api/v8/shared", LoopbackAnswer::json(401, "{\"error\":{\"message\":\"expired\"}}"));
+  backend.setAnswer("/api/v8/shared", LoopbackAnswer::json(200, "{\"ok\":true}"));
+  auto coordinator = makeCoordinator(backend.baseUrl());
+  coordinator->setCABundleFilename(certificates.caBundlePath());
+  coordinator->setDeviceIdentifier("device");
+  coordinator->setJwtToken("old");
+  // Stands in for the user manager's forced registration.
+  std::weak_ptr<__KVRNetworkCoordinator> weak = coordinator;
+  coordinator->addUnauthorizedResponseCallback([weak](std::shared_ptr<__KVRApiResponse>) {
+    if (auto self = weak.lock()) self->setJwtToken("new");
+  });
+  coordinator->start();
+  ResponseLog responses;
+  coordinator->sendApiRequest(
+      std::make_shared<__KVRApiRequest>("/shared", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data),
+      __KVRHttpPriority::Normal, false, true, responses.callback(), -1);
+  ASSERT_TRUE(responses.waitFor(1));
+  coordinator->stop();
+  EXPECT_EQ(responses.responses().front()->_body, "{\"ok\":true}");
+  auto requests = backend.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].header("Authorization"), "Bearer old");
+  EXPECT_EQ(requests[1].header("Authorization"), "Bearer new");
+  EXPECT_EQ(requests[1].header("deviceIdentifier"), "device");
+}
+
+}  // namespace

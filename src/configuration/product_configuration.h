@@ -1,0 +1,13 @@
+// The "Product" configuration section: six switches that travel with the configuration and that
+// nothing in the library reads.
+// One lives in every configuration, which owns it through std::shared_ptr; threads as for every
+// section (configuration_section.h).
+#pragma once
+
+#include "configuration/configuration_section.h"
+
+class __KVRProductConfiguration : public __KVRConfigurationSection {
+ public:
+  // Registers the items at their defaults.
+  explicit __KVRProductConfiguration(bool isMutable);
+};

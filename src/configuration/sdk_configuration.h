@@ -1,0 +1,14 @@
+// The "SDK" configuration section: the backend base URL and the client identifier (both used when the
+// start parameters give none), the beacon UUIDs, the lifetime of a short device identifier and two
+// addresses of the map widget. Its first three items are required.
+// One lives in every configuration, which owns it through std::shared_ptr; threads as for every
+// section (configuration_section.h).
+#pragma once
+
+#include "configuration/configuration_section.h"
+
+class __KVRSdkConfiguration : public __KVRConfigurationSection {
+ public:
+  // Registers the items at their defaults.
+  explicit __KVRSdkConfiguration(bool isMutable);
+};

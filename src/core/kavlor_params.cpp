@@ -1,21 +1,36 @@
 #include "core/kavlor_params.h"
 
+#include "core/kavlor.h"
+#include "network/network_coordinator.h"
+#include "storage/data_storage.h"
+#include "storage/storage_key.h"
+
 namespace {
 
-// The network coordinator and the data storage are not part of this library yet: until they are, the
-// default hooks open nothing and the factory makes no coordinator.
-void openNoNetworkStorage(__Kavlor*, const std::string&, const std::string&) {}
+// Both connections of the shared database file are keyed from the storage identifier, so that each
+// can open what the other wrote.
+void openNetworkStorage(__Kavlor* core, const std::string& databasePath, const std::string& storageIdentifier) {
+  if (!core) return;
+  std::shared_ptr<__KVRNetworkCoordinator> coordinator = core->_networkCoordinator;
+  if (coordinator) coordinator->initializeStorage(databasePath, KVR::generateStorageKey(storageIdentifier));
+}
 
-std::shared_ptr<__KVRNetworkCoordinator> makeNoNetworkCoordinator() { return nullptr; }
+std::shared_ptr<__KVRNetworkCoordinator> makeNetworkCoordinator() {
+  return std::make_shared<__KVRNetworkCoordinator>("", "", "");
+}
 
-void openNoDataStorage(__Kavlor*, const std::string&, const std::string&) {}
+void openDataStorage(__Kavlor* core, const std::string& databasePath, const std::string& storageIdentifier) {
+  if (!core) return;
+  std::shared_ptr<__KVRDataStorage> storage = core->_dataStorage;
+  if (storage) storage->init(databasePath, KVR::generateStorageKey(storageIdentifier));
+}
 
 void ignoreState(__KavlorState) {}
 
 }  // namespace
 
 __KavlorParams::__KavlorParams()
-    : _networkStorageInitializer(openNoNetworkStorage),
-      _networkCoordinatorFactory(makeNoNetworkCoordinator),
-      _dataStorageInitializer(openNoDataStorage),
+    : _networkStorageInitializer(openNetworkStorage),
+      _networkCoordinatorFactory(makeNetworkCoordinator),
+      _dataStorageInitializer(openDataStorage),
       _stateCallback(ignoreState) {}

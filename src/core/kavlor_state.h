@@ -10,3 +10,10 @@ enum class __KavlorState : int {
   FailedRegistration = -2,
   NoInternet = -3,
 };
+
+namespace KVR {
+
+// The state's name in the log; "Unknown" for any other value.
+const char* kavlorStateName(__KavlorState state);
+
+}  // namespace KVR

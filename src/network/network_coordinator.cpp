@@ -34,7 +34,9 @@ __KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath,
   if (!storagePath.empty()) initializeStorage(storagePath, storageKey);
 }
 
-__KVRNetworkCoordinator::~__KVRNetworkCoordinator() {
+__KVRNetworkCoordinator::~__KVRNetworkCoordinator() { stopQueues(); }
+
+void __KVRNetworkCoordinator::stopQueues() {
   // The workers end first (they wait on the coordinator queue); the tasks they posted still run when
   // the coordinator queue stops, while every member is still alive.
   _dispatcherQueue->stop();

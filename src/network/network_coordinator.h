@@ -76,6 +76,9 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   // Discards every queued package (their callbacks get the discard response), then waits until the
   // packages in flight have been answered. Stored rows stay for the next start.
   void stop();
+  // Stops the dispatcher threads, then the coordinator queue, joining them; for the owner's teardown.
+  // Nothing runs on the coordinator afterwards.
+  void stopQueues();
 
   // Queues the request and returns at once; the callback runs once on "NetworkCoordinatorQueue" with
   // the final response. retries -1 asks for the default: unlimited for a persistent package, by

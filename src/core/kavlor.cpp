@@ -1,0 +1,92 @@
+#include "core/kavlor.h"
+
+#include <mutex>
+#include <utility>
+
+#include "configuration/configuration_manager.h"
+#include "configuration/configuration_storage.h"
+#include "core/app_state_manager.h"
+#include "core/library_version.h"
+#include "core/network_settings_relay.h"
+#include "foundation/dispatch_queue.h"
+#include "foundation/log.h"
+#include "network/network_coordinator.h"
+#include "storage/data_storage.h"
+
+namespace {
+
+std::mutex& wiringObserverMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+__Kavlor::WiringObserver& wiringObserver() {
+  static __Kavlor::WiringObserver observer;
+  return observer;
+}
+
+}  // namespace
+
+void __Kavlor::setWiringObserver(WiringObserver observer) {
+  std::lock_guard<std::mutex> lock(wiringObserverMutex());
+  wiringObserver() = std::move(observer);
+}
+
+void __Kavlor::noteWiring(const std::string& step) {
+  std::lock_guard<std::mutex> lock(wiringObserverMutex());
+  if (wiringObserver()) wiringObserver()(step);
+}
+
+__Kavlor::__Kavlor(const std::string& libraryVersion, const NetworkCoordinatorFactory& networkCoordinatorFactory) {
+  createComponents(libraryVersion, networkCoordinatorFactory);
+}
+
+// Every component is made with std::make_shared, in this order, each step finishing before the next.
+// A component that takes another component that does not exist yet gets an empty reference. The
+// components of content management, beacon and sensor input, the site graph, positioning, path
+// finding, points of interest, geofencing, analytics and augmented reality take their places in this
+// order as they join the build.
+void __Kavlor::createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory) {
+  _queue = std::make_shared<__KVRSerialDispatchQueue>("KavlorQueue");
+  noteWiring("_queue");
+  KVR::setLibraryVersion(libraryVersion);
+  noteWiring("libraryVersion");
+  _networkCoordinator = factory();
+  noteWiring("_networkCoordinator");
+  _dataStorage = std::make_shared<__KVRDataStorage>();
+  noteWiring("_dataStorage");
+  // No site directory yet: no building resolves to a site, so building configurations are global.
+  _configurationManager = std::make_shared<__KVRConfigurationManager>(
+      std::make_shared<__KVRConfigurationStorage>(_dataStorage), nullptr, "");
+  noteWiring("_configurationManager");
+  connectNetworkCoordinator();
+  _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
+  noteWiring("_appStateManager");
+}
+
+// The coordinator follows the configuration's tunables from now on, starting with the current ones.
+void __Kavlor::connectNetworkCoordinator() {
+  _networkSettingsRelay = std::make_shared<__KVRNetworkSettingsRelay>(_networkCoordinator, _configurationManager);
+  _configurationManager->addListener(_networkSettingsRelay, nullptr);
+  _networkSettingsRelay->onConfigurationManagerChangedGlobalConfiguration();
+  noteWiring("setConfigurationManager");
+}
+
+__Kavlor::~__Kavlor() {
+  stop();
+  stopQueues();
+  noteWiring("released");
+}
+
+// Each manager's queue, in this order; the network coordinator's queues after the managers that post
+// requests to it, "KavlorQueue" last.
+void __Kavlor::stopQueues() {
+  _appStateManager->stopQueue();
+  noteWiring("stopQueue _appStateManager");
+  _configurationManager->stopQueue();
+  noteWiring("stopQueue _configurationManager");
+  if (_networkCoordinator) _networkCoordinator->stopQueues();
+  noteWiring("stopQueues _networkCoordinator");
+  _queue->stop();
+  noteWiring("stop _queue");
+}

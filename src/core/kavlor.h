@@ -1,0 +1,144 @@
+// __Kavlor: the core object of the library. It owns every manager, the network coordinator, the data
+// storage and the serial queue "KavlorQueue" on which its own work runs; it creates and wires them in
+// one fixed order (the one place where components are made and connected), applies the start
+// parameters and runs the life cycle: start with device registration, stop back to Off.
+//
+// Made once by the create native with std::make_shared and lent to Java as a handle; it lives until
+// Java releases that handle. The constructor and destructor run on the caller's thread; setParams,
+// start and the stop task run as synchronous tasks on "KavlorQueue", the registration as a posted task
+// there, so every state change happens on that queue. _state and _isStopping are atomics because the
+// Java frame and stop() read them from other threads.
+//
+// The component members are public for the root-class natives, which lend them to Java; nothing else
+// outside the object reads them. A member whose component is not part of this build stays null.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/kavlor_params.h"
+#include "core/kavlor_state.h"
+
+class __KVRNetworkCoordinator;
+class __KVRDataStorage;
+class __KVRLocationDataSupplier;
+class __KVRSensorDataSupplier;
+class __KVRDataManager;
+class __KVRUserManager;
+class __KVRGraphManager;
+class __KVRObstacleManager;
+class __KVRPositionManager;
+class __KVRPathManager;
+class __KVRGeofenceManager;
+class __KVRMaintenanceManager;
+class __KVRAnalyticsManager;
+class __KVRConfigurationManager;
+class __KVRSiteBuildingManager;
+class __KVRPoiManager;
+class __KVRLocationSharingManager;
+class __KVRAppStateManager;
+class __KVRBeaconCodecManager;
+class __KVRARController;
+class __KVRFeatureAvailabilityCoordinator;
+class __KVRClientCoordinator;
+class __KVRFeatureTypeCoordinator;
+class __KVRSerialDispatchQueue;
+class __KVRNetworkSettingsRelay;
+
+class __Kavlor {
+ public:
+  using NetworkCoordinatorFactory = __KavlorParams::NetworkCoordinatorFactory;
+  // Receives the name of each wiring step as it happens (construction, manager start and stop,
+  // destruction); for tests. Process-wide; set it before the core object is made.
+  using WiringObserver = std::function<void(const std::string& step)>;
+
+  // Records the library version, takes the network coordinator from the factory and creates and wires
+  // every component; returns with the state Off and the parameters at their defaults.
+  __Kavlor(const std::string& libraryVersion, const NetworkCoordinatorFactory& networkCoordinatorFactory);
+  // Stops, then stops every queue (joining its threads) before the components are released.
+  virtual ~__Kavlor();
+  __Kavlor(const __Kavlor&) = delete;
+  __Kavlor& operator=(const __Kavlor&) = delete;
+
+  // Applies the start parameters; refused while started. Returns when applied.
+  void setParams(const __KavlorParams& params);
+
+  // Checks the parameters, prints the banner, starts the network coordinator and posts the device
+  // registration; returns before the registration has run.
+  void start();
+  // Back to Off, on the caller's thread: waits for the tasks in front of its own on "KavlorQueue".
+  void stop();
+  // Stops the managers when started, then sets finalState; a synchronous task on "KavlorQueue".
+  void stopInternal(__KavlorState finalState);
+  // Logs and reports a change; on "KavlorQueue".
+  void setState(__KavlorState state);
+  void logLibraryInformation() const;
+
+  static void setWiringObserver(WiringObserver observer);
+
+  std::atomic<__KavlorState> _state{__KavlorState::Off};
+  __KavlorParams _params;
+  std::string _clientInternalIdentifier;
+  std::string _baseUrl;
+  std::atomic<bool> _isStopping{false};
+  std::shared_ptr<__KVRNetworkCoordinator> _networkCoordinator;
+  std::shared_ptr<__KVRDataStorage> _dataStorage;
+  std::shared_ptr<__KVRLocationDataSupplier> _locationDataSupplier;
+  std::shared_ptr<__KVRSensorDataSupplier> _sensorDataSupplier;
+  std::shared_ptr<__KVRDataManager> _dataManager;
+  std::shared_ptr<__KVRUserManager> _userManager;
+  std::shared_ptr<__KVRGraphManager> _graphManager;
+  std::shared_ptr<__KVRObstacleManager> _obstacleManager;
+  std::shared_ptr<__KVRPositionManager> _positionManager;
+  std::shared_ptr<__KVRPathManager> _pathManager;
+  std::shared_ptr<__KVRGeofenceManager> _geofenceManager;
+  std::shared_ptr<__KVRMaintenanceManager> _maintenanceManager;
+  std::shared_ptr<__KVRAnalyticsManager> _analyticsManager;
+  std::shared_ptr<__KVRConfigurationManager> _configurationManager;
+  std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;
+  std::shared_ptr<__KVRPoiManager> _poiManager;
+  std::shared_ptr<__KVRLocationSharingManager> _locationSharingManager;
+  std::shared_ptr<__KVRAppStateManager> _appStateManager;
+  std::shared_ptr<__KVRBeaconCodecManager> _beaconCodecManager;
+  std::shared_ptr<__KVRARController> _arController;
+  std::shared_ptr<__KVRFeatureAvailabilityCoordinator> _featureAvailabilityCoordinator;
+  std::shared_ptr<__KVRClientCoordinator> _clientCoordinator;
+  std::shared_ptr<__KVRFeatureTypeCoordinator> _featureTypeCoordinator;
+  std::shared_ptr<__KVRSerialDispatchQueue> _queue;
+  // The configuration manager's link to the coordinator's tunables; the manager holds it weakly.
+  std::shared_ptr<__KVRNetworkSettingsRelay> _networkSettingsRelay;
+
+ private:
+  // Construction, in wiring order (kavlor.cpp).
+  void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
+  void connectNetworkCoordinator();
+  void stopQueues();
+
+  // Life cycle (kavlor_life_cycle.cpp).
+  void startTask();
+  void registrationTask();
+  void startManagers();
+  void stopManagers();
+  // The outcome of the device registration: success, or the reason it failed.
+  struct Registration {
+    bool succeeded = false;
+    std::string reason;
+    std::string deviceIdentifier;
+    std::string token;
+  };
+  Registration registerDevice();
+  std::string bannerUserIdentifier() const;
+
+  // Applying parameters (kavlor_params_application.cpp).
+  void setParamsTask(__KavlorParams params);
+  void prepareStorage(__KavlorParams& params);
+  void applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory);
+  void applyClientIdentifier(const __KavlorParams& params);
+  void applyBaseUrl(const __KavlorParams& params);
+  void handOverToManagers(const __KavlorParams& params);
+  void handOverToUserManager();
+
+  static void noteWiring(const std::string& step);
+};

@@ -1,0 +1,126 @@
+// The core object's state machine: start, device registration, stop. Every state change runs on
+// "KavlorQueue".
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/app_state_manager.h"
+#include "core/kavlor.h"
+#include "core/kavlor_environment.h"
+#include "core/library_version.h"
+#include "foundation/dispatch_queue.h"
+#include "foundation/log.h"
+#include "network/device_description.h"
+#include "network/network_coordinator.h"
+
+namespace {
+
+// The one failure reason that means the device is offline.
+const char kNoInternet[] = "No Internet";
+
+bool isStarted(__KavlorState state) { return static_cast<int>(state) >= 1; }
+
+}  // namespace
+
+void __Kavlor::setState(__KavlorState state) {
+  if (_state.load() == state) return;
+  _state.exchange(state);
+  KVR_LOG_INFO("Kavlor state: %s", KVR::kavlorStateName(state));
+  _params._stateCallback(state);
+}
+
+void __Kavlor::start() {
+  _queue->dispatchSync([this] { startTask(); });
+}
+
+void __Kavlor::startTask() {
+  if (isStarted(_state.load())) {
+    KVR_LOG_ERROR("Kavlor is already started, will do nothing");
+    return;
+  }
+  setState(__KavlorState::Configuring);
+  if (_params._internalFilesPath.empty()) {
+    KVR_LOG_ERROR("Missing internal files path, Kavlor will not start");
+    setState(__KavlorState::Off);
+    return;
+  }
+  if (_baseUrl.empty() || _clientInternalIdentifier.empty()) {
+    KVR_LOG_ERROR("Base url and/or clientInternalIdentifier is not set, Kavlor will not start");
+    setState(__KavlorState::Off);
+    return;
+  }
+  logLibraryInformation();
+  if (_networkCoordinator) _networkCoordinator->start();
+  _queue->dispatchAsync([this] { registrationTask(); });
+}
+
+void __Kavlor::registrationTask() {
+  if (_isStopping.load()) return;
+  setState(__KavlorState::Registering);
+  Registration registration = registerDevice();
+  // The stop waiting behind this task finishes the job.
+  if (_isStopping.load()) return;
+  if (registration.succeeded) {
+    if (_networkCoordinator) {
+      _networkCoordinator->setDeviceIdentifier(registration.deviceIdentifier);
+      _networkCoordinator->setJwtToken(registration.token);
+    }
+    startManagers();
+    setState(__KavlorState::Running);
+    return;
+  }
+  KVR_LOG_ERROR("Device registration failed, stopping (reason: %s)", registration.reason.c_str());
+  __KavlorState finalState =
+      registration.reason == kNoInternet ? __KavlorState::NoInternet : __KavlorState::FailedRegistration;
+  if (_networkCoordinator) _networkCoordinator->stop();
+  stopInternal(finalState);
+}
+
+// Each start is a synchronous task on that manager's queue, in this order: site and building, app
+// state, beacon codec, point of interest, graph, obstacle, position, path, geofence, analytics,
+// maintenance, location sharing, and last the data manager, whose start begins loading content.
+void __Kavlor::startManagers() {
+  _appStateManager->start();
+  noteWiring("start _appStateManager");
+}
+
+// The start order without the data manager, which is waited for instead.
+void __Kavlor::stopManagers() {
+  _appStateManager->stop();
+  noteWiring("stop _appStateManager");
+}
+
+void __Kavlor::stop() {
+  _isStopping.exchange(true);
+  // The managers whose stop flushes uploads (analytics, maintenance) stop here, while the coordinator
+  // still writes their persistent packages, when the state is Running.
+  if (_networkCoordinator) _networkCoordinator->stop();
+  stopInternal(__KavlorState::Off);
+  _isStopping.exchange(false);
+}
+
+void __Kavlor::stopInternal(__KavlorState finalState) {
+  _queue->dispatchSync([this, finalState] {
+    __KavlorState state = _state.load();
+    if (state == __KavlorState::Registering || state == __KavlorState::Running) {
+      stopManagers();
+      // Then the data manager's content operations in progress are awaited (polled every 10 ms,
+      // without a time limit), once content management is part of the build.
+    }
+    setState(finalState);
+  });
+}
+
+void __Kavlor::logLibraryInformation() const {
+  __KVRDeviceDescription device = KVR::deviceDescription();
+  std::string banner;
+  banner += "========== KAVLOR LIBRARY INFO ==========\n";
+  banner += "Library Version : " + device._libraryVersion + "\n";
+  banner += device._deviceOs + " Version : " + device._deviceOsVersion + "\n";
+  banner += "Configured Endpoint : " + _baseUrl + "\n";
+  banner += "User ID : " + bannerUserIdentifier() + "\n";
+  banner += "Client : " + _clientInternalIdentifier + " (" + _params._storageIdentifier + ")\n";
+  banner += "Kavlor Mode : " + KVR::environmentName(_params._environment) + "\n";
+  banner += "=========================================";
+  KVR_LOG_INFO("\n%s", banner.c_str());
+}

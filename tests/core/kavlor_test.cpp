@@ -1,0 +1,95 @@
+#include "core/kavlor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "configuration/configuration_manager.h"
+#include "core/app_state_manager.h"
+#include "core/library_version.h"
+#include "kavlor_fixture.h"
+#include "log_capture.h"
+#include "network/network_coordinator.h"
+#include "storage/data_storage.h"
+#include "wait_until.h"
+
+namespace {
+
+using KVR::LogLevel;
+using KVR::test::LogCapture;
+using KVR::test::WiringTrace;
+
+TEST(LibraryVersion, MajorVersionIsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    int major;
+  };
+  const Case cases[] = {
+      {"3.12.0", 3}, {"12", 12},           {"0.9", 0},           {"007.1", 7},        {"v3.1", -999999},
+      {"", -999999}, {"Unknown", -999999}, {".5", -999999},      {"-2.0", -2},        {"99999999999.1", 2147483647},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KVR::majorVersionOf(c.text), c.major) << c.text;
+}
+
+TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
+  WiringTrace trace;
+  std::string versionSeenByFactory;
+  auto core = std::make_shared<__Kavlor>("3.12.0", [&versionSeenByFactory] {
+    versionSeenByFactory = KVR::libraryVersion();
+    return std::make_shared<__KVRNetworkCoordinator>("", "", "");
+  });
+  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
+                                                     "_configurationManager", "setConfigurationManager",
+                                                     "_appStateManager"}));
+  EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
+  EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
+  EXPECT_EQ(KVR::libraryMajorVersion(), 3);
+
+  EXPECT_EQ(core->_state.load(), __KavlorState::Off);
+  EXPECT_TRUE(core->_clientInternalIdentifier.empty());
+  EXPECT_TRUE(core->_baseUrl.empty());
+  EXPECT_FALSE(core->_isStopping.load());
+  EXPECT_TRUE(core->_params._internalFilesPath.empty());
+  for (bool present : {bool(core->_queue), bool(core->_networkCoordinator), bool(core->_dataStorage),
+                       bool(core->_configurationManager), bool(core->_appStateManager)}) {
+    EXPECT_TRUE(present);
+  }
+  EXPECT_FALSE(core->_dataManager) << "content management is not part of this build";
+}
+
+TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
+  WiringTrace trace;
+  auto core = KVR::test::makeCore();
+  std::weak_ptr<__KVRAppStateManager> appStateManager = core->_appStateManager;
+  trace.clear();
+  LogCapture log;
+  core.reset();
+  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _appStateManager", "stopQueue _configurationManager",
+                                                     "stopQueues _networkCoordinator", "stop _queue", "released"}));
+  EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))
+      << "the stop procedure runs first";
+  EXPECT_TRUE(appStateManager.expired());
+}
+
+TEST(Kavlor, AQueueHeldElsewhereIsStoppedWithTheCoreObject) {
+  auto core = KVR::test::makeCore();
+  std::shared_ptr<__KVRAppStateManager> kept = core->_appStateManager;
+  core.reset();
+  EXPECT_EQ(kept->getAppState(), 0) << "a stopped queue runs no getter";
+  kept->onBatteryLevelChanged(0.5);
+  EXPECT_EQ(kept->getBatteryLevel(), 0.0f);
+}
+
+TEST(Kavlor, TheCoordinatorFollowsTheDataManagerSectionOfTheConfiguration) {
+  LogCapture log;
+  auto core = KVR::test::makeCore();
+  auto runtime = std::make_shared<__KVRConfiguration>(true);
+  ASSERT_TRUE(runtime->_dataManager->setFloat("networkCoordinatorDispatchPeriod", 0.5, true));
+  core->_configurationManager->updateRuntimeConfiguration(runtime);
+  EXPECT_TRUE(KVR::test::waitUntil(
+      [&] { return log.contains(LogLevel::Info, "Changed NetworkCoordinator dispatch period to 0.50 sec."); }));
+}
+
+}  // namespace

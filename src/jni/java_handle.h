@@ -1,6 +1,7 @@
 // Lending native objects to Java as CppSharedPtr handles and reading them back. A handle is read as the
-// type it was made for: reading checks the holder's type and gives an empty pointer, with a WARNING,
-// for a null handle or a holder of another type. The reader works on its own copy of the shared
+// type it was made for, or as the base class its type declares readable (SharedPtr::ReadableAs):
+// reading checks the holder's type and gives an empty pointer, with a WARNING, for a null handle or a
+// holder of another type. The reader works on its own copy of the shared
 // pointer, so the object outlives the call even if Java releases the handle meanwhile. Any thread with
 // a JNI environment; a handle may be read from several threads at once.
 #pragma once
@@ -33,12 +34,10 @@ jobject makeHandle(JNIEnv* env, const std::shared_ptr<T>& object) {
 template <typename T>
 std::shared_ptr<T> readHandle(JNIEnv* env, jobject handle) {
   SharedPtr::WrapperBase* holder = handleHolder(env, handle);
-  auto* typed = dynamic_cast<SharedPtr::Wrapper<T>*>(holder);
-  if (!typed) {
-    logUnreadableHandle(typeid(T).name(), holder == nullptr);
-    return nullptr;
-  }
-  return typed->pointer();
+  if (auto* typed = dynamic_cast<SharedPtr::Wrapper<T>*>(holder)) return typed->pointer();
+  if (auto* view = dynamic_cast<SharedPtr::View<T>*>(holder)) return view->viewPointer();
+  logUnreadableHandle(typeid(T).name(), holder == nullptr);
+  return nullptr;
 }
 
 }  // namespace KVR

@@ -16,8 +16,39 @@ class WrapperBase {
   virtual ~WrapperBase() = default;
 };
 
+// A holder's object seen as its base class B, so that the natives of B accept handles of a class
+// derived from it (a simulated manager where the real one is expected).
+template <typename B>
+class View {
+ public:
+  virtual ~View() = default;
+  virtual std::shared_ptr<B> viewPointer() const = 0;
+};
+
+// The base class as which the handles of T can also be read; void for none. Specialised beside T.
 template <typename T>
-class Wrapper final : public WrapperBase {
+struct ReadableAs {
+  using type = void;
+};
+
+template <typename T>
+class Wrapper;
+
+namespace detail {
+
+template <typename T, typename B>
+class ViewOf : public View<B> {
+ public:
+  std::shared_ptr<B> viewPointer() const override { return static_cast<const Wrapper<T>*>(this)->pointer(); }
+};
+
+template <typename T>
+class ViewOf<T, void> {};
+
+}  // namespace detail
+
+template <typename T>
+class Wrapper final : public WrapperBase, public detail::ViewOf<T, typename ReadableAs<T>::type> {
  public:
   explicit Wrapper(std::shared_ptr<T> pointer) : _pointer(std::move(pointer)) {}
 

@@ -1,0 +1,33 @@
+#include "jni/test_configuration_manager.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kBeaconPowerLevel = 91;
+
+}  // namespace
+
+TestConfigurationManager::TestConfigurationManager() : __KVRConfigurationManager(nullptr, nullptr, "") {}
+
+std::shared_ptr<__KVRConfiguration> TestConfigurationManager::getGlobalConfiguration() const {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_userInterface->setBoolean("shouldShowSimulationJoystick", true, true);
+  return configuration;
+}
+
+std::shared_ptr<__KVRConfiguration> TestConfigurationManager::getConfiguration(int) const {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_positionManager->setInteger(kBeaconPowerLevel, 4, true);
+  return configuration;
+}
+
+void TestConfigurationManager::updateRuntimeConfiguration(std::shared_ptr<__KVRConfiguration> configuration) {
+  std::lock_guard<std::mutex> lock(_configurationMutex);
+  _configuration = std::move(configuration);
+}
+
+std::shared_ptr<__KVRConfiguration> TestConfigurationManager::configuration() const {
+  std::lock_guard<std::mutex> lock(_configurationMutex);
+  return _configuration;
+}

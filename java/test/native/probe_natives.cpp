@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "configuration/configuration.h"
+#include "configuration/configuration_manager.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
 #include "jni/java_exception.h"
@@ -191,4 +194,63 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_com_kavlorsys_jnitest_NativeProbe
 
 extern "C" JNIEXPORT jint JNICALL Java_com_kavlorsys_jnitest_NativeProbe_loggerLevel0(JNIEnv*, jclass) {
   return KVR::loggerLevel.load();
+}
+
+// Waits (bounded) until the tasks posted to the global queue so far have run.
+extern "C" JNIEXPORT jboolean JNICALL Java_com_kavlorsys_jnitest_NativeProbe_drainGlobalQueue0(JNIEnv*, jclass) {
+  return KVR::guardNative("drainGlobalQueue0", jboolean(JNI_FALSE), [] {
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    KVR::dispatchOnGlobalQueue([reached] { reached->set_value(); });
+    return done.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+namespace {
+
+jlong addressOf(const void* object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
+
+}  // namespace
+
+// Gives the configuration manager behind the handle a new runtime configuration; its address.
+extern "C" JNIEXPORT jlong JNICALL Java_com_kavlorsys_jnitest_NativeProbe_giveRuntimeConfiguration0(JNIEnv* env,
+                                                                                                   jclass,
+                                                                                                   jobject handle) {
+  return KVR::guardNative("giveRuntimeConfiguration0", jlong(0), [&]() -> jlong {
+    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
+    if (!manager) return 0;
+    auto configuration = std::make_shared<__KVRConfiguration>(true);
+    manager->updateRuntimeConfiguration(configuration);
+    return addressOf(configuration.get());
+  });
+}
+
+extern "C" JNIEXPORT jlong JNICALL Java_com_kavlorsys_jnitest_NativeProbe_configurationAddress0(JNIEnv* env, jclass,
+                                                                                               jobject handle) {
+  return KVR::guardNative("configurationAddress0", jlong(0), [&] {
+    return addressOf(KVR::readHandle<__KVRConfiguration>(env, handle).get());
+  });
+}
+
+// Whether two global configurations asked for one after the other are distinct objects.
+extern "C" JNIEXPORT jboolean JNICALL Java_com_kavlorsys_jnitest_NativeProbe_globalConfigurationsDiffer0(
+    JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("globalConfigurationsDiffer0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
+    if (!manager) return JNI_FALSE;
+    std::shared_ptr<__KVRConfiguration> first = manager->getGlobalConfiguration();
+    std::shared_ptr<__KVRConfiguration> second = manager->getGlobalConfiguration();
+    return first != second ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_kavlorsys_jnitest_NativeProbe_beaconPowerLevelOf0(JNIEnv* env, jclass,
+                                                                                            jobject handle,
+                                                                                            jint buildingId) {
+  return KVR::guardNative("beaconPowerLevelOf0", jint(-1), [&]() -> jint {
+    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
+    if (!manager) return -1;
+    std::shared_ptr<__KVRConfiguration> configuration = manager->getConfiguration(buildingId);
+    return static_cast<jint>(configuration->_positionManager->get<long long, __KVRInteger>(91, -999999));
+  });
 }

@@ -11,5 +11,8 @@ import org.junit.runners.Suite;
     StringConversionTest.class,
     KlogTest.class,
     UtilsTest.class,
+    KavlorTest.class,
+    AppStateTest.class,
+    SimulatedManagersTest.class,
 })
 public class JniTests {}

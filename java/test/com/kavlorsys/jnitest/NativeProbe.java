@@ -50,4 +50,14 @@ final class NativeProbe {
     static native String[] stopLogCapture0();
 
     static native int loggerLevel0();
+
+    static native boolean drainGlobalQueue0();
+
+    static native long giveRuntimeConfiguration0(CppSharedPtr configurationManager);
+
+    static native long configurationAddress0(CppSharedPtr configuration);
+
+    static native boolean globalConfigurationsDiffer0(CppSharedPtr configurationManager);
+
+    static native int beaconPowerLevelOf0(CppSharedPtr configurationManager, int buildingId);
 }

@@ -1,0 +1,114 @@
+package com.kavlorsys.jnitest;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertNotSame;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+
+import com.kavlorsys.core.management.AppStateManagerImpl;
+import com.kavlorsys.core.management.models.KavlorEnvironment;
+import com.kavlorsys.core.management.models.KavlorParams;
+import com.kavlorsys.core.util.CppSharedPtr;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import org.junit.BeforeClass;
+import org.junit.Test;
+
+public class KavlorTest {
+    @BeforeClass
+    public static void loadLibrary() {
+        NativeProbe.load();
+    }
+
+    @Test
+    public void parametersOfNullTextsGiveACoreObjectThatRefusesToStart() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        KavlorParams params = new KavlorParams();
+        params.setEnvironmentClientCredentialMap(null);
+        params.setEnvironment(null);
+        CppSharedPtr core = kavlor.createCppKavlorObject0(params);
+        assertNotNull(core);
+
+        kavlor.startCppKavlor0(core);
+        assertEquals("Configuring, then back to Off", Arrays.asList(1, 0), kavlor.states());
+        kavlor.stopCppKavlor0(core);
+        assertEquals("stopping while Off reports nothing", Arrays.asList(1, 0), kavlor.states());
+    }
+
+    @Test
+    public void statesArriveOnALibraryThreadAttachedForEachCall() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        CppSharedPtr core = kavlor.createCppKavlorObject0(new KavlorParams());
+        kavlor.startCppKavlor0(core);
+        List<Thread> threads = kavlor.threads();
+        assertEquals(2, threads.size());
+        for (Thread thread : threads) {
+            assertNotSame(Thread.currentThread(), thread);
+        }
+        assertNotSame("attached anew for each call", threads.get(0), threads.get(1));
+        assertTrue("detached after the call", Conditions.collectUntil(
+                () -> !threads.get(0).isAlive() && !threads.get(1).isAlive()));
+    }
+
+    @Test
+    public void credentialsOfEveryEnvironmentAreAccepted() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        KavlorParams params = filesParams();
+        Map<KavlorEnvironment, String> credentials = new HashMap<>();
+        credentials.put(KavlorEnvironment.DEVELOPMENT, "dev-secret");
+        credentials.put(KavlorEnvironment.PRODUCTION, null);
+        params.setEnvironmentClientCredentialMap(credentials);
+        assertNotNull(kavlor.createCppKavlorObject0(params));
+        params.setEnvironmentClientCredentialMap(Collections.emptyMap());
+        assertNotNull(kavlor.createCppKavlorObject0(params));
+    }
+
+    @Test
+    public void componentsOfTheBuildAreLentAndTheOthersAreNull() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        CppSharedPtr core = kavlor.createCppKavlorObject0(filesParams());
+        assertNotNull(kavlor.getAppStateCppManager0(core));
+        assertNotNull(kavlor.getCppConfigurationManager0(core));
+        assertNotNull(kavlor.getCppNetworkCoordinator0(core));
+        assertNotNull(kavlor.getCppInternalDataStorage0(core));
+        assertNull("no path finding in this build", kavlor.getCppPathManager0(core));
+        assertNull(kavlor.getCppDataManager0(core));
+        assertNull("a null core handle", kavlor.getAppStateCppManager0(null));
+        assertNull(kavlor.createCppRecorderObject0());
+        kavlor.setNetworkProxy0(core, null);
+        kavlor.startCppRecorder0(null);
+        kavlor.stopCppRecorder0(null);
+        kavlor.startCppKavlor0(null);
+        kavlor.stopCppKavlor0(null);
+    }
+
+    @Test
+    public void releasingTheHandleStopsTheQueuesOfTheCoreObject() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        CppSharedPtr[] core = {kavlor.createCppKavlorObject0(filesParams())};
+        AppStateManagerImpl appState = new AppStateManagerImpl(kavlor.getAppStateCppManager0(core[0]));
+        assertEquals(-999999.0f, appState.getBatteryLevel(), 0.0f);
+        core[0] = null;
+        // The manager outlives the core object through its own handle, but its queue has stopped.
+        assertTrue(Conditions.collectUntil(() -> appState.getBatteryLevel() == 0.0f));
+    }
+
+    static KavlorParams filesParams() throws Exception {
+        Path files = Files.createTempDirectory("velmora-java");
+        files.toFile().deleteOnExit();
+        KavlorParams params = new KavlorParams();
+        params.setInternalFilesPath(files.toString());
+        params.setEnvironment(KavlorEnvironment.DEVELOPMENT);
+        params.setVersionName("3.12.0");
+        params.setOS("Android");
+        params.setOsVersion("14");
+        return params;
+    }
+
+}

@@ -1,0 +1,84 @@
+package com.kavlorsys.jnitest;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertNotEquals;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertSame;
+import static org.junit.Assert.assertTrue;
+
+import com.kavlorsys.core.management.AppStateManagerImpl;
+import com.kavlorsys.core.nativecore.wrappers.Klog;
+import com.kavlorsys.core.util.CppSharedPtr;
+import com.kavlorsys.unit.appstate.AppStateManagerListenerWrapperTest;
+import com.kavlorsys.unit.appstate.AppStateManagerWrapperTest;
+import com.kavlorsys.unit.configuration.ConfigurationManagerWrapperTest;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.BeforeClass;
+import org.junit.Test;
+
+public class SimulatedManagersTest {
+    @BeforeClass
+    public static void loadLibrary() {
+        NativeProbe.load();
+    }
+
+    @Test
+    public void simulatedAppStateManagerStoresReportsAsGiven() {
+        AppStateManagerImpl manager = new AppStateManagerImpl(new AppStateManagerWrapperTest().getTestAppStateManager0());
+        int[][] cases = {{1, 1}, {3, 3}, {4, 0}, {5, 0}, {6, 0}, {7, 2}, {8, 2}, {9, 0}, {0, 0}};
+        for (int[] c : cases) {
+            manager.onAppStateChanged(c[0]);
+            assertEquals("native state " + c[0], c[1], manager.getAppState());
+        }
+        manager.onBatteryLevelChanged(1.5f);
+        assertEquals("no range check", 1.5f, manager.getBatteryLevel(), 0.0f);
+        manager.onChargingStatusChanged(3);
+        assertEquals(3, manager.getChargingState());
+    }
+
+    @Test
+    public void aListenerWrapperRegisteredNowhereCallsItsListenerOnThisThread() {
+        AppStateTest.Recorder listener = new AppStateTest.Recorder();
+        AppStateManagerListenerWrapperTest unit = new AppStateManagerListenerWrapperTest();
+        CppSharedPtr wrapper = unit.getTestAppStateManagerListenerWrapper0(listener);
+        unit.triggerAppStateChange0(wrapper, 3, 2);
+        assertEquals("[3/2]", listener.changes().toString());
+        assertSame(Thread.currentThread(), listener.threads().get(0));
+        unit.triggerAppStateChange0(null, 2, 1);
+        assertEquals(1, listener.changes().size());
+    }
+
+    @Test
+    public void simulatedConfigurationManagerKeepsTheRuntimeConfigurationItIsGiven() {
+        ConfigurationManagerWrapperTest unit = new ConfigurationManagerWrapperTest();
+        unit.nativeRef = unit.getTestConfigurationManager0();
+        assertNotNull(unit.nativeRef);
+        assertNull("none given yet", unit.getUpdatedConfig0(unit));
+
+        long given = NativeProbe.giveRuntimeConfiguration0(unit.nativeRef);
+        assertNotEquals(0, given);
+        CppSharedPtr updated = unit.getUpdatedConfig0(unit);
+        assertEquals("the same configuration", given, NativeProbe.configurationAddress0(updated));
+
+        ConfigurationManagerWrapperTest empty = new ConfigurationManagerWrapperTest();
+        assertNull(unit.getUpdatedConfig0(empty));
+        assertNull(unit.getUpdatedConfig0(null));
+    }
+
+    @Test
+    public void simulatedConfigurationsAreNewOnEveryCall() {
+        ConfigurationManagerWrapperTest unit = new ConfigurationManagerWrapperTest();
+        CppSharedPtr manager = unit.getTestConfigurationManager0();
+        Klog.setLoggerLevel(3);
+        NativeProbe.startLogCapture0();
+        boolean differ = NativeProbe.globalConfigurationsDiffer0(manager);
+        List<String> lines = Arrays.asList(NativeProbe.stopLogCapture0());
+        Klog.setLoggerLevel(2);
+        assertTrue(differ);
+        assertEquals(2, lines.size());
+        assertTrue(lines.get(0), lines.get(0).endsWith("Config item shouldShowSimulationJoystick does not exist"));
+        assertEquals(4, NativeProbe.beaconPowerLevelOf0(manager, 12));
+    }
+}

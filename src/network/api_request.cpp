@@ -20,9 +20,9 @@ constexpr long kMaxRedirects = 25;
 constexpr long kConnectTimeoutSeconds = 90;
 constexpr long kLowSpeedLimitBytesPerSecond = 1;
 constexpr size_t kHtmlProbeBytes = 60;
+constexpr const char* kSharingTokensPath = "/location-sharing/tokens/";
 
 std::atomic<long> gStallSeconds{120};
-constexpr const char* kSharingTokensPath = "/location-sharing/tokens/";
 std::atomic<bool> gCaBundleWarningLogged{false};
 
 bool startsWithIgnoreCase(const std::string& text, const char* prefix) {

@@ -57,10 +57,10 @@ nlohmann::json beaconStatus(const __KVRMaintenanceBeaconData& data) {
   return status;
 }
 
-// A handler that logs the response's error message under the given format; a success has none.
-__KVRNetworkOnResponse errorMessageLogger(const char* format) {
-  return [format](std::shared_ptr<__KVRApiResponse> response) {
-    if (response && !response->_message.empty()) KVR_LOG_WARNING(format, response->_message.c_str());
+// A handler that logs the response's error message after the prefix; a success has none.
+__KVRNetworkOnResponse errorMessageLogger(const char* prefix) {
+  return [prefix](std::shared_ptr<__KVRApiResponse> response) {
+    if (response && !response->_message.empty()) KVR_LOG_WARNING("%s%s", prefix, response->_message.c_str());
   };
 }
 
@@ -122,15 +122,15 @@ bool __KVRNonVersionedRequests::sendPersistent(const std::string& path, const st
 bool __KVRNonVersionedRequests::postAnalytics(const std::vector<nlohmann::json>& searchEvents,
                                               const std::vector<nlohmann::json>& pathFindingEvents) {
   bool allStored = true;
-  const auto postEach = [&](const std::vector<nlohmann::json>& events, const char* errorFormat) {
+  const auto postEach = [&](const std::vector<nlohmann::json>& events, const char* errorPrefix) {
     for (const nlohmann::json& event : events) {
-      if (!sendPersistent("/mobile-sdk-analytics", compactText(event), errorMessageLogger(errorFormat))) {
+      if (!sendPersistent("/mobile-sdk-analytics", compactText(event), errorMessageLogger(errorPrefix))) {
         allStored = false;
       }
     }
   };
-  postEach(searchEvents, "Post search analytics error: %s");
-  postEach(pathFindingEvents, "Post pathfinding analytics error: %s");
+  postEach(searchEvents, "Post search analytics error: ");
+  postEach(pathFindingEvents, "Post pathfinding analytics error: ");
   return allStored;
 }
 
@@ -169,7 +169,7 @@ void __KVRNonVersionedRequests::postGeofenceUpdate(const std::string& geofenceId
     KVR_LOG_WARNING("Cannot use dump on array. Error: %s", e.what());
     return;
   }
-  sendPersistent(path, text, errorMessageLogger("Post geofence update error: %s"));
+  sendPersistent(path, text, errorMessageLogger("Post geofence update error: "));
 }
 
 void __KVRNonVersionedRequests::postNativeFeaturesState(
@@ -190,7 +190,7 @@ void __KVRNonVersionedRequests::postNativeFeaturesState(
     return;
   }
   send("/device-permissions/", __KVRHttpMethod::Post, text, __KVRHttpPriority::Normal, true,
-       errorMessageLogger("Post native feature states error: %s"));
+       errorMessageLogger("Post native feature states error: "));
 }
 
 void __KVRNonVersionedRequests::postBeaconStatuses(const std::map<std::string, __KVRMaintenanceBeaconData>& statuses) {

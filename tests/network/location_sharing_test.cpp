@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "log_capture.h"
@@ -204,6 +205,19 @@ TEST(LocationSharingRequestsTest, ListHandlersCallBackOnlyOnSuccess) {
   EXPECT_TRUE(log.contains(LogLevel::Info, "Failed to get assets response: missing"));
   EXPECT_TRUE(log.contains(LogLevel::Info, "Failed to get subscribers response: missing"));
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Failed to set externalUserId"));
+}
+
+TEST(LocationSharingRequestsTest, LogLinesShowSharingTokensByTheirLengthOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/location-sharing/tokens/abc", "/location-sharing/tokens/<3 chars>"},
+      {"https://b.test/api/v8/location-sharing/tokens/t%2Fk/subscribers?alias=me",
+       "https://b.test/api/v8/location-sharing/tokens/<5 chars>/subscribers?alias=me"},
+      {"/location-sharing/tokens/all/subscribers", "/location-sharing/tokens/all/subscribers"},
+      {"/location-sharing/tokens/geofence/subscribers", "/location-sharing/tokens/geofence/subscribers"},
+      {"/location-sharing/tokens", "/location-sharing/tokens"},
+      {"/location-sharing/positions?lastNSeconds=5", "/location-sharing/positions?lastNSeconds=5"},
+  };
+  for (const auto& [url, logged] : cases) EXPECT_EQ(KVR::urlForLog(url), logged) << url;
 }
 
 TEST(LocationSharingParsersTest, OnlineLocationReadsEveryMember) {

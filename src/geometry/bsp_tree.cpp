@@ -1,10 +1,40 @@
 #include "geometry/bsp_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// The stack of a tree walk. Its first entries live in place, so that the usual shallow walk of a query
+// allocates nothing; deeper walks spill onto the heap.
+template <class Entry>
+class WalkStack {
+ public:
+  void push(const Entry& entry) {
+    if (_size < kInPlace) {
+      _inPlace[_size] = entry;
+    } else {
+      _spilled.push_back(entry);
+    }
+    ++_size;
+  }
+  Entry pop() {
+    --_size;
+    if (_size < kInPlace) return _inPlace[_size];
+    Entry entry = _spilled.back();
+    _spilled.pop_back();
+    return entry;
+  }
+  bool empty() const { return _size == 0; }
+
+ private:
+  static constexpr size_t kInPlace = 32;
+  std::array<Entry, kInPlace> _inPlace{};
+  std::vector<Entry> _spilled;
+  size_t _size = 0;
+};
 
 using Contour = std::vector<__KVRPoint>;
 
@@ -27,9 +57,9 @@ std::vector<__KVRBspSegment> collectSegments(const __KVRMultiPolygon& polygons) 
 
 // A child slot on the chosen side: descend into the subtree, or make the piece the new child.
 void placeOrDescend(std::unique_ptr<__KVRBspNode>& child, const __KVRBspSegment& piece,
-                    std::vector<std::pair<__KVRBspNode*, __KVRBspSegment>>& pending) {
+                    WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>>& pending) {
   if (child) {
-    pending.emplace_back(child.get(), piece);
+    pending.push({child.get(), piece});
   } else {
     child = std::make_unique<__KVRBspNode>(piece);
   }
@@ -103,17 +133,16 @@ __KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons) {
   const std::vector<__KVRBspSegment> segments = collectSegments(polygons);
   if (segments.empty()) return;
   _root = std::make_unique<__KVRBspNode>(segments.front());
-  std::vector<PendingPiece> pending;
-  for (size_t i = 1; i < segments.size(); ++i) insert(segments[i], pending);
+  for (size_t i = 1; i < segments.size(); ++i) insert(segments[i]);
 }
 
 __KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons, int /*ordering*/) : __KVRBspTree(polygons) {}
 
-void __KVRBspTree::insert(const __KVRBspSegment& segment, std::vector<PendingPiece>& pending) {
-  pending.emplace_back(_root.get(), segment);
+void __KVRBspTree::insert(const __KVRBspSegment& segment) {
+  WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>> pending;
+  pending.push({_root.get(), segment});
   while (!pending.empty()) {
-    auto [node, piece] = pending.back();
-    pending.pop_back();
+    auto [node, piece] = pending.pop();
     // Follow one piece down until it becomes a leaf or is discarded; the back piece of a split waits.
     while (node) {
       const __KVRBspNode::Classification classification = node->classify(piece);
@@ -160,24 +189,24 @@ bool __KVRBspTree::isPointInside(const __KVRPoint& point) const {
 bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
   if (!_root) return false;
   // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment.
-  std::vector<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending{{_root.get(), segment}};
+  WalkStack<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending;
+  pending.push({_root.get(), segment});
   while (!pending.empty()) {
-    const auto [node, piece] = pending.back();
-    pending.pop_back();
+    const auto [node, piece] = pending.pop();
     const __KVRBspNode::Classification classification = node->classify(piece);
     switch (classification.side) {
       case __KVRBspSide::Front:
-        if (node->front()) pending.emplace_back(node->front(), piece);
+        if (node->front()) pending.push({node->front(), piece});
         break;
       case __KVRBspSide::Back:
       case __KVRBspSide::OnLine:
         if (!node->back()) return true;
-        pending.emplace_back(node->back(), piece);
+        pending.push({node->back(), piece});
         break;
       case __KVRBspSide::Split:
         if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
-        pending.emplace_back(node->back(), classification.backPiece);
-        if (node->front()) pending.emplace_back(node->front(), classification.frontPiece);
+        pending.push({node->back(), classification.backPiece});
+        if (node->front()) pending.push({node->front(), classification.frontPiece});
         break;
     }
   }
@@ -194,10 +223,10 @@ std::vector<__KVRBspFragment> __KVRBspTree::collectFragments(const __KVRBspSegme
     __KVRBspSegment piece;
     bool inside;
   };
-  std::vector<Pending> pending{{_root.get(), segment, false}};
+  WalkStack<Pending> pending;
+  pending.push({_root.get(), segment, false});
   while (!pending.empty()) {
-    const Pending next = pending.back();
-    pending.pop_back();
+    const Pending next = pending.pop();
     if (!next.node) {
       fragments.push_back({next.piece, next.inside});
       continue;
@@ -206,15 +235,15 @@ std::vector<__KVRBspFragment> __KVRBspTree::collectFragments(const __KVRBspSegme
     const __KVRBspNode::Classification classification = node->classify(next.piece);
     switch (classification.side) {
       case __KVRBspSide::Front:
-        pending.push_back({node->front(), next.piece, false});
+        pending.push({node->front(), next.piece, false});
         break;
       case __KVRBspSide::Back:
       case __KVRBspSide::OnLine:
-        pending.push_back({node->back(), next.piece, true});
+        pending.push({node->back(), next.piece, true});
         break;
       case __KVRBspSide::Split:
-        pending.push_back({node->back(), classification.backPiece, true});
-        pending.push_back({node->front(), classification.frontPiece, false});
+        pending.push({node->back(), classification.backPiece, true});
+        pending.push({node->front(), classification.frontPiece, false});
         break;
     }
   }

@@ -103,8 +103,7 @@ class __KVRBspTree {
   std::vector<__KVRBspFragment> collectFragments(const __KVRBspSegment& segment) const;
 
  private:
-  using PendingPiece = std::pair<__KVRBspNode*, __KVRBspSegment>;
-  void insert(const __KVRBspSegment& segment, std::vector<PendingPiece>& pending);
+  void insert(const __KVRBspSegment& segment);
 
   std::unique_ptr<__KVRBspNode> _root;
 };

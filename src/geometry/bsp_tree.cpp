@@ -65,8 +65,6 @@ void placeOrDescend(std::unique_ptr<__KVRBspNode>& child, const __KVRBspSegment&
   }
 }
 
-double manhattanDistance(const __KVRPoint& a, const __KVRPoint& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
-
 bool isStrictlyBetween(double value, double a, double b) { return std::min(a, b) < value && value < std::max(a, b); }
 
 }  // namespace
@@ -96,29 +94,30 @@ double __KVRBspNode::sideValue(const __KVRPoint& point) const {
   return ((_direction.y * point.x - _direction.x * point.y) + _startYEndX - _startXEndY) / _length;
 }
 
-__KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const {
-  const double side = sideValue(point);
-  if (std::fabs(side) <= kOnLineTolerance) return __KVRBspSide::OnLine;
-  return side > kOnLineTolerance ? __KVRBspSide::Front : __KVRBspSide::Back;
+__KVRBspSide __KVRBspNode::sideOfValue(double value) {
+  if (std::fabs(value) <= kOnLineTolerance) return __KVRBspSide::OnLine;
+  return value > kOnLineTolerance ? __KVRBspSide::Front : __KVRBspSide::Back;
 }
+
+__KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const { return sideOfValue(sideValue(point)); }
 
 __KVRBspNode::Classification __KVRBspNode::classify(const __KVRBspSegment& segment) const {
   Classification result;
-  const __KVRBspSide startSide = classify(segment.start);
-  const __KVRBspSide endSide = classify(segment.end);
+  const double startValue = sideValue(segment.start);
+  const double endValue = sideValue(segment.end);
+  const __KVRBspSide startSide = sideOfValue(startValue);
+  const __KVRBspSide endSide = sideOfValue(endValue);
   if (startSide == endSide || endSide == __KVRBspSide::OnLine) {
     result.side = startSide;
   } else if (startSide == __KVRBspSide::OnLine) {
     result.side = endSide;
   } else {
-    const double startValue = sideValue(segment.start);
-    const double endValue = sideValue(segment.end);
     result.side = __KVRBspSide::Split;
     result.crossing = {segment.start.x + (segment.end.x - segment.start.x) * startValue / (startValue - endValue),
                        segment.start.y + (segment.end.y - segment.start.y) * startValue / (startValue - endValue)};
     const __KVRBspSegment first{segment.start, result.crossing};
     const __KVRBspSegment second{result.crossing, segment.end};
-    const bool startInFront = startValue > 0;
+    const bool startInFront = startSide == __KVRBspSide::Front;
     result.frontPiece = startInFront ? first : second;
     result.backPiece = startInFront ? second : first;
   }
@@ -253,7 +252,7 @@ std::vector<__KVRBspFragment> __KVRBspTree::collectFragments(const __KVRBspSegme
 std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& segment) const {
   std::vector<__KVRBspFragment> fragments = collectFragments(segment);
   std::stable_sort(fragments.begin(), fragments.end(), [&](const __KVRBspFragment& a, const __KVRBspFragment& b) {
-    return manhattanDistance(a.segment.start, segment.start) < manhattanDistance(b.segment.start, segment.start);
+    return KVR::manhattanDistance(a.segment.start, segment.start) < KVR::manhattanDistance(b.segment.start, segment.start);
   });
   std::vector<__KVRBspFragment> merged;
   for (const __KVRBspFragment& fragment : fragments) {

@@ -11,6 +11,7 @@
 // stacks, never by recursion.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct __KVRBspFragment {
   __KVRBspSegment segment;
   bool inside = false;
 };
+
+namespace KVR {
+
+// |x difference| + |y difference|: the key by which the pieces of a segment are put in order along it.
+inline double manhattanDistance(const __KVRPoint& a, const __KVRPoint& b) {
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+}
+
+}  // namespace KVR
 
 // Where a point or a segment lies against one partition line.
 enum class __KVRBspSide { Front, Back, OnLine, Split };
@@ -68,6 +78,8 @@ class __KVRBspNode {
 
  private:
   friend class __KVRBspTree;
+
+  static __KVRBspSide sideOfValue(double value);
 
   __KVRPoint _start;
   __KVRPoint _end;

@@ -3,7 +3,6 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
-#include <cstdint>
 #include <exception>
 
 #include "foundation/log.h"

@@ -20,8 +20,6 @@ struct Event {
   const std::string* label;
 };
 
-double manhattanDistance(const __KVRPoint& a, const __KVRPoint& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
-
 std::vector<Event> collectEvents(const __KVRTypedBspTree& typedTree, const __KVRBspSegment& segment) {
   static const std::string kFree;
   std::vector<Event> events;
@@ -29,8 +27,8 @@ std::vector<Event> collectEvents(const __KVRTypedBspTree& typedTree, const __KVR
     if (!hasPartitionLines(tree)) continue;
     for (const __KVRBspFragment& fragment : tree->clipSegment(segment)) {
       const std::string* label = fragment.inside ? &typeCode : &kFree;
-      events.push_back({fragment.segment.start, manhattanDistance(fragment.segment.start, segment.start), true, label});
-      events.push_back({fragment.segment.end, manhattanDistance(fragment.segment.end, segment.start), false, label});
+      events.push_back({fragment.segment.start, KVR::manhattanDistance(fragment.segment.start, segment.start), true, label});
+      events.push_back({fragment.segment.end, KVR::manhattanDistance(fragment.segment.end, segment.start), false, label});
     }
   }
   std::stable_sort(events.begin(), events.end(),

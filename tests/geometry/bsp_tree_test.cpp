@@ -202,12 +202,12 @@ TEST_F(BspTreeOnRandomFloor, SegmentsAgreeWithTheScan) {
   }
 }
 
-// Work on a thread with a 512 KiB stack: a walk that recursed once per level of a tree thousands of
+// Work on a thread with a 128 KiB stack: a walk that recursed once per level of a tree thousands of
 // levels deep would overflow it.
 void runOnSmallStack(const std::function<void()>& work) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 512 * 1024);
+  pthread_attr_setstacksize(&attributes, 128 * 1024);
   pthread_t thread;
   auto trampoline = [](void* argument) -> void* {
     (*static_cast<const std::function<void()>*>(argument))();

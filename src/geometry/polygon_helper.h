@@ -1,6 +1,7 @@
 // __KVRPolygonHelper: the bridge between geographic polygons and planar ones: the signed planar area
 // of a geographic ring, by which geographic polygons orient their rings, and the planar polygon of a
-// geographic one. Static and stateless; callable from any thread.
+// geographic one; through its base, the planar polygon operations. Static and stateless; callable from
+// any thread.
 #pragma once
 
 #include <vector>
@@ -8,8 +9,9 @@
 #include "geometry/geo_point.h"
 #include "geometry/geo_polygon.h"
 #include "geometry/polygon.h"
+#include "geometry/polygon_operations.h"
 
-class __KVRPolygonHelper {
+class __KVRPolygonHelper : public __KVRPolygonOperations {
  public:
   __KVRPolygonHelper() = delete;
 

@@ -20,6 +20,7 @@ constexpr long kMaxRedirects = 25;
 constexpr long kConnectTimeoutSeconds = 90;
 constexpr long kLowSpeedLimitBytesPerSecond = 1;
 constexpr size_t kHtmlProbeBytes = 60;
+constexpr const char* kSharingTokensPath = "/location-sharing/tokens/";
 
 std::atomic<long> gStallSeconds{120};
 std::atomic<bool> gCaBundleWarningLogged{false};
@@ -76,7 +77,7 @@ std::shared_ptr<__KVRApiResponse> transportFailure(CURLcode result, const std::s
       KVR_LOG_WARNING(
           "Request to %s failed due to SSL error. Certificate may be expired, invalid or not in the certificate "
           "list (cacert.pem)",
-          url.c_str());
+          KVR::urlForLog(url).c_str());
       return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable,
                                                 "Failed to connect due to SSL error", details);
     default:
@@ -90,7 +91,7 @@ std::shared_ptr<__KVRApiResponse> errorStatus(__KVRHttpResponseCode code, const 
     nlohmann::json document = nlohmann::json::parse(body);
     if (document.is_object()) {
       std::string message = document.at("error").at("message").get<std::string>();
-      KVR_LOG_WARNING("Request to %s failed: %s", url.c_str(), message.c_str());
+      KVR_LOG_WARNING("Request to %s failed: %s", KVR::urlForLog(url).c_str(), message.c_str());
       return std::make_shared<__KVRApiResponse>(code, "Request failed:" + message, body);
     }
   } catch (const nlohmann::json::exception&) {
@@ -158,6 +159,16 @@ const char* toString(__KVRApiTaskType taskType) {
   return "N/A";
 }
 
+std::string urlForLog(const std::string& url) {
+  const size_t found = url.find(kSharingTokensPath);
+  if (found == std::string::npos) return url;
+  const size_t start = found + std::char_traits<char>::length(kSharingTokensPath);
+  const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const std::string segment = url.substr(start, end - start);
+  if (segment.empty() || segment == "all" || segment == "geofence") return url;
+  return url.substr(0, start) + "<" + std::to_string(segment.size()) + " chars>" + url.substr(end);
+}
+
 }  // namespace KVR
 
 __KVRApiRequest::__KVRApiRequest(const std::string& url, __KVRHttpMethod method, const std::string& requestData,
@@ -194,7 +205,9 @@ std::shared_ptr<__KVRApiResponse> __KVRApiRequest::submit() {
                                               "Unknown task type.");
   }
   const std::string url = getFullUrl(_baseUrl);
-  KVR_LOG_VERBOSE("Submitting request to %s (baseUrl=%s, full=%s)", url.c_str(), _baseUrl.c_str(), url.c_str());
+  const std::string loggedUrl = KVR::urlForLog(url);
+  KVR_LOG_VERBOSE("Submitting request to %s (baseUrl=%s, full=%s)", loggedUrl.c_str(), _baseUrl.c_str(),
+                  loggedUrl.c_str());
   curl_slist* headers = prepareHeaders();
   std::string buffer;
   CURL* curl = setupCURLRequest(url, headers, &buffer);
@@ -230,7 +243,7 @@ curl_slist* __KVRApiRequest::prepareHeaders() const {
 }
 
 CURL* __KVRApiRequest::setupCURLRequest(const std::string& url, curl_slist* headers, std::string* buffer) const {
-  KVR_LOG_VERBOSE("url=%s", url.c_str());
+  KVR_LOG_VERBOSE("url=%s", KVR::urlForLog(url).c_str());
   CURL* curl = curl_easy_init();
   if (curl == nullptr) return nullptr;
   if (!restrictRedirects(curl, url)) {
@@ -300,7 +313,7 @@ bool __KVRApiRequest::serialization(__KVRSerializationOperation op, std::iostrea
 std::string __KVRApiRequest::toString() const {
   std::ostringstream text;
   text << "{__KVRApiRequest: method=" << KVR::toString(_method) << ", taskType=" << KVR::toString(_taskType)
-       << ", isRelative=" << (_isRelative ? 1 : 0) << ", url=" << _url << ", requestData=";
+       << ", isRelative=" << (_isRelative ? 1 : 0) << ", url=" << KVR::urlForLog(_url) << ", requestData=";
   // The device registration's body carries the client credential.
   if (_requestData.find("client_secret") == std::string::npos) text << _requestData;
   text << "}";

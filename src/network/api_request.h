@@ -27,6 +27,10 @@ namespace KVR {
 const char* toString(__KVRHttpMethod method);
 // "Data", "Download"; "N/A" for any other value.
 const char* toString(__KVRApiTaskType taskType);
+// The URL or path as log lines show it: a location sharing token in the path (the segment after
+// "/location-sharing/tokens/", unless it is "all" or "geofence") is replaced by its length, since
+// whoever holds the token may follow that user.
+std::string urlForLog(const std::string& url);
 }  // namespace KVR
 
 class __KVRApiRequest {

@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/time.h"
 #include "network/sqlite_package_store.h"
+#include "network/user_manager.h"
 #include "network/user_session.h"
 
 namespace {
@@ -46,6 +47,21 @@ void __KVRNetworkCoordinator::stopQueues() {
 std::shared_ptr<__KVRApiResponse> __KVRNetworkCoordinator::notStartedResponse() {
   return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Rejecting request",
                                             "Network coordinator is not started");
+}
+
+void __KVRNetworkCoordinator::setUserManager(const std::shared_ptr<__KVRUserManager>& userManager) {
+  _queue->dispatchSync([&] {
+    _userManager = userManager;
+    if (!userManager) return;
+    userManager->addListener(shared_from_this(), _queue);
+    addUnauthorizedResponseCallback([this](std::shared_ptr<__KVRApiResponse>) {
+      KVR_LOG_INFO("Detected Unauthorized response, refreshing authentication");
+      std::weak_ptr<__KVRUserManager> manager = _userManager;
+      _dispatcherQueue->dispatchAsync([manager] {
+        if (auto live = manager.lock()) live->authenticateDevice(true);
+      });
+    });
+  });
 }
 
 void __KVRNetworkCoordinator::onUserManagerUserSessionUpdated(std::shared_ptr<__KVRUserSession> session) {
@@ -234,15 +250,25 @@ void __KVRNetworkCoordinator::sendApiRequest(std::shared_ptr<__KVRApiRequest> re
   });
 }
 
-void __KVRNetworkCoordinator::enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority,
+bool __KVRNetworkCoordinator::sendPersistentApiRequest(std::shared_ptr<__KVRApiRequest> request,
+                                                       __KVRHttpPriority priority, bool requiresAuthentication,
+                                                       const __KVRNetworkOnResponse& callback, int retries) {
+  bool stored = false;
+  _queue->dispatchSync([&] {
+    stored = enqueueRequest(std::move(request), priority, true, requiresAuthentication, callback, retries);
+  });
+  return stored;
+}
+
+bool __KVRNetworkCoordinator::enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority,
                                              bool persistent, bool requiresAuthentication,
                                              const __KVRNetworkOnResponse& callback, int retries) {
   const std::string url = request ? request->getFullUrl(_baseUrl) : std::string();
-  KVR_LOG_VERBOSE("Request to %s", url.c_str());
+  KVR_LOG_VERBOSE("Request to %s", KVR::urlForLog(url).c_str());
   if (_cycle == 0) {
-    KVR_LOG_INFO("NetworkCoordinator is not started, rejecting request to %s", url.c_str());
+    KVR_LOG_INFO("NetworkCoordinator is not started, rejecting request to %s", KVR::urlForLog(url).c_str());
     if (callback) callback(notStartedResponse());
-    return;
+    return false;
   }
   if (url.empty()) {
     const char* text = "Request does not include a URL - Please make sure the endpoint has been set";
@@ -251,7 +277,7 @@ void __KVRNetworkCoordinator::enqueueRequest(std::shared_ptr<__KVRApiRequest> re
       callback(std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable,
                                                   "Invalid request - URL does not exist.", text));
     }
-    return;
+    return false;
   }
   auto package = std::make_shared<__KVRNetworkPackage>();
   package->_id = _nextPackageId++;
@@ -267,10 +293,11 @@ void __KVRNetworkCoordinator::enqueueRequest(std::shared_ptr<__KVRApiRequest> re
   } else {
     _packageQueue.putOnHold(package, _cycle);
   }
-  if (!persistent) return;
-  if (_packageQueue.isStorageOpen()) {
-    _packageQueue.saveToStorage(package);
-  } else {
+  if (!persistent) return false;
+  if (!_packageQueue.isStorageOpen()) {
     KVR_LOG_INFO("Storage is not initialized, package will not persist!");
+    return false;
   }
+  _packageQueue.saveToStorage(package);
+  return true;
 }

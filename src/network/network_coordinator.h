@@ -30,6 +30,8 @@
 #include "network/package_store.h"
 #include "network/user_manager_listener.h"
 
+class __KVRUserManager;
+
 class __KVRNetworkCoordinator : public __KVRUserManagerListener,
                                 public std::enable_shared_from_this<__KVRNetworkCoordinator> {
  public:
@@ -41,6 +43,10 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   __KVRNetworkCoordinator(const __KVRNetworkCoordinator&) = delete;
   __KVRNetworkCoordinator& operator=(const __KVRNetworkCoordinator&) = delete;
 
+  // Listens to the user manager's sessions (on the coordinator queue) and, after the first 401 to a
+  // token, asks it for a forced registration on a dispatcher thread: that registration waits for its own
+  // response, which is handled on the coordinator queue. Held weakly; without one nothing is asked.
+  void setUserManager(const std::shared_ptr<__KVRUserManager>& userManager);
   // Takes the session's device identifier and token; a null session clears both.
   void onUserManagerUserSessionUpdated(std::shared_ptr<__KVRUserSession> session) override;
   void onUserManagerPreferredLanguageUpdated(const std::string& language) override;
@@ -88,6 +94,13 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
                       const __KVRNetworkOnResponse& callback = [](std::shared_ptr<__KVRApiResponse>) {},
                       int retries = -1);
 
+  // As sendApiRequest for a persistent request, but waits until the coordinator has taken the package:
+  // true when it was written to the package table, so that whoever uploads stored records may delete
+  // them; false when the request was rejected or is held only in memory. Never call it while holding
+  // something the coordinator queue waits for.
+  bool sendPersistentApiRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority,
+                                bool requiresAuthentication, const __KVRNetworkOnResponse& callback, int retries = -1);
+
   // libcurl's process-wide initialisation, once per process (the first start does it).
   static void initializeCurlOnce();
 
@@ -110,12 +123,14 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   void schedulePackageEnqueue(const Package& package);
   void removeFromStorage(int64_t id);
   void applyToken(const std::string& token);
-  void enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority, bool persistent,
+  // True when the package was written to the package table.
+  bool enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority, bool persistent,
                       bool requiresAuthentication, const __KVRNetworkOnResponse& callback, int retries);
   static bool isDropCode(__KVRHttpResponseCode code);
   // The answer to a request that reaches a coordinator that is not started.
   static std::shared_ptr<__KVRApiResponse> notStartedResponse();
 
+  std::weak_ptr<__KVRUserManager> _userManager;
   __KVRNetworkCoordinatorSettings _configuration;
   std::string _baseUrl;
   std::string _deviceIdentifier;

@@ -1,0 +1,266 @@
+#include "geometry/bsp_tree.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The stack of a tree walk. Its first entries live in place, so that the usual shallow walk of a query
+// allocates nothing; deeper walks spill onto the heap.
+template <class Entry>
+class WalkStack {
+ public:
+  void push(const Entry& entry) {
+    if (_size < kInPlace) {
+      _inPlace[_size] = entry;
+    } else {
+      _spilled.push_back(entry);
+    }
+    ++_size;
+  }
+  Entry pop() {
+    --_size;
+    if (_size < kInPlace) return _inPlace[_size];
+    Entry entry = _spilled.back();
+    _spilled.pop_back();
+    return entry;
+  }
+  bool empty() const { return _size == 0; }
+
+ private:
+  static constexpr size_t kInPlace = 32;
+  std::array<Entry, kInPlace> _inPlace{};
+  std::vector<Entry> _spilled;
+  size_t _size = 0;
+};
+
+using Contour = std::vector<__KVRPoint>;
+
+// A contour of n corners gives n segments: each corner to the next, and the last back to the first (of
+// zero length for a closed contour; it is discarded on the line of the first edge's piece).
+void appendContourSegments(const Contour& contour, std::vector<__KVRBspSegment>& segments) {
+  for (size_t i = 0; i < contour.size(); ++i) {
+    segments.push_back({contour[i], contour[(i + 1) % contour.size()]});
+  }
+}
+
+std::vector<__KVRBspSegment> collectSegments(const __KVRMultiPolygon& polygons) {
+  std::vector<__KVRBspSegment> segments;
+  for (const __KVRPolygon& polygon : polygons.getPolygons()) {
+    appendContourSegments(polygon.getOuterContour(), segments);
+    for (const Contour& inner : polygon.getInnerContours()) appendContourSegments(inner, segments);
+  }
+  return segments;
+}
+
+// A child slot on the chosen side: descend into the subtree, or make the piece the new child.
+void placeOrDescend(std::unique_ptr<__KVRBspNode>& child, const __KVRBspSegment& piece,
+                    WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>>& pending) {
+  if (child) {
+    pending.push({child.get(), piece});
+  } else {
+    child = std::make_unique<__KVRBspNode>(piece);
+  }
+}
+
+bool isStrictlyBetween(double value, double a, double b) { return std::min(a, b) < value && value < std::max(a, b); }
+
+}  // namespace
+
+__KVRBspNode::__KVRBspNode(const __KVRBspSegment& segment)
+    : _start(segment.start),
+      _end(segment.end),
+      _direction{segment.end.x - segment.start.x, segment.end.y - segment.start.y},
+      _startYEndX(segment.start.y * segment.end.x),
+      _startXEndY(segment.start.x * segment.end.y),
+      _length(std::sqrt(_direction.x * _direction.x + _direction.y * _direction.y)) {}
+
+__KVRBspNode::~__KVRBspNode() {
+  std::vector<std::unique_ptr<__KVRBspNode>> pending;
+  if (_back) pending.push_back(std::move(_back));
+  if (_front) pending.push_back(std::move(_front));
+  while (!pending.empty()) {
+    std::unique_ptr<__KVRBspNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->_front) pending.push_back(std::move(node->_front));
+    if (node->_back) pending.push_back(std::move(node->_back));
+    // `node` goes here without children, so its own destructor does not descend.
+  }
+}
+
+double __KVRBspNode::sideValue(const __KVRPoint& point) const {
+  return ((_direction.y * point.x - _direction.x * point.y) + _startYEndX - _startXEndY) / _length;
+}
+
+__KVRBspSide __KVRBspNode::sideOfValue(double value) {
+  if (std::fabs(value) <= kOnLineTolerance) return __KVRBspSide::OnLine;
+  return value > kOnLineTolerance ? __KVRBspSide::Front : __KVRBspSide::Back;
+}
+
+__KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const { return sideOfValue(sideValue(point)); }
+
+__KVRBspNode::Classification __KVRBspNode::classify(const __KVRBspSegment& segment) const {
+  Classification result;
+  const double startValue = sideValue(segment.start);
+  const double endValue = sideValue(segment.end);
+  const __KVRBspSide startSide = sideOfValue(startValue);
+  const __KVRBspSide endSide = sideOfValue(endValue);
+  if (startSide == endSide || endSide == __KVRBspSide::OnLine) {
+    result.side = startSide;
+  } else if (startSide == __KVRBspSide::OnLine) {
+    result.side = endSide;
+  } else {
+    result.side = __KVRBspSide::Split;
+    result.crossing = {segment.start.x + (segment.end.x - segment.start.x) * startValue / (startValue - endValue),
+                       segment.start.y + (segment.end.y - segment.start.y) * startValue / (startValue - endValue)};
+    const __KVRBspSegment first{segment.start, result.crossing};
+    const __KVRBspSegment second{result.crossing, segment.end};
+    const bool startInFront = startSide == __KVRBspSide::Front;
+    result.frontPiece = startInFront ? first : second;
+    result.backPiece = startInFront ? second : first;
+  }
+  return result;
+}
+
+bool __KVRBspNode::isWithinOwnSegment(const __KVRPoint& point) const {
+  return isStrictlyBetween(point.x, _start.x, _end.x) && isStrictlyBetween(point.y, _start.y, _end.y);
+}
+
+__KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons) {
+  const std::vector<__KVRBspSegment> segments = collectSegments(polygons);
+  if (segments.empty()) return;
+  _root = std::make_unique<__KVRBspNode>(segments.front());
+  for (size_t i = 1; i < segments.size(); ++i) insert(segments[i]);
+}
+
+__KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons, int /*ordering*/) : __KVRBspTree(polygons) {}
+
+void __KVRBspTree::insert(const __KVRBspSegment& segment) {
+  WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>> pending;
+  pending.push({_root.get(), segment});
+  while (!pending.empty()) {
+    auto [node, piece] = pending.pop();
+    // Follow one piece down until it becomes a leaf or is discarded; the back piece of a split waits.
+    while (node) {
+      const __KVRBspNode::Classification classification = node->classify(piece);
+      std::unique_ptr<__KVRBspNode>* child = nullptr;
+      switch (classification.side) {
+        case __KVRBspSide::Front:
+          child = &node->_front;
+          break;
+        case __KVRBspSide::Back:
+          child = &node->_back;
+          break;
+        case __KVRBspSide::OnLine:
+          break;  // already represented by this node's line
+        case __KVRBspSide::Split:
+          placeOrDescend(node->_back, classification.backPiece, pending);
+          child = &node->_front;
+          piece = classification.frontPiece;
+          break;
+      }
+      if (!child) break;
+      if (!*child) {
+        *child = std::make_unique<__KVRBspNode>(piece);
+        break;
+      }
+      node = child->get();
+    }
+  }
+}
+
+bool __KVRBspTree::isPointInside(const __KVRPoint& point) const {
+  const __KVRBspNode* node = _root.get();
+  while (node) {
+    if (node->classify(point) == __KVRBspSide::Front) {
+      if (!node->front()) return false;
+      node = node->front();
+    } else {
+      if (!node->back()) return true;
+      node = node->back();
+    }
+  }
+  return false;  // empty tree
+}
+
+bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
+  if (!_root) return false;
+  // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment.
+  WalkStack<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending;
+  pending.push({_root.get(), segment});
+  while (!pending.empty()) {
+    const auto [node, piece] = pending.pop();
+    const __KVRBspNode::Classification classification = node->classify(piece);
+    switch (classification.side) {
+      case __KVRBspSide::Front:
+        if (node->front()) pending.push({node->front(), piece});
+        break;
+      case __KVRBspSide::Back:
+      case __KVRBspSide::OnLine:
+        if (!node->back()) return true;
+        pending.push({node->back(), piece});
+        break;
+      case __KVRBspSide::Split:
+        if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
+        pending.push({node->back(), classification.backPiece});
+        if (node->front()) pending.push({node->front(), classification.frontPiece});
+        break;
+    }
+  }
+  return false;
+}
+
+std::vector<__KVRBspFragment> __KVRBspTree::collectFragments(const __KVRBspSegment& segment) const {
+  std::vector<__KVRBspFragment> fragments;
+  if (!_root) return fragments;
+  // A piece that reaches a missing child becomes a fragment, solid behind the node and free in front.
+  // Front pieces are pushed last so that they are finished first, in the order of a recursive walk.
+  struct Pending {
+    const __KVRBspNode* node;
+    __KVRBspSegment piece;
+    bool inside;
+  };
+  WalkStack<Pending> pending;
+  pending.push({_root.get(), segment, false});
+  while (!pending.empty()) {
+    const Pending next = pending.pop();
+    if (!next.node) {
+      fragments.push_back({next.piece, next.inside});
+      continue;
+    }
+    const __KVRBspNode* node = next.node;
+    const __KVRBspNode::Classification classification = node->classify(next.piece);
+    switch (classification.side) {
+      case __KVRBspSide::Front:
+        pending.push({node->front(), next.piece, false});
+        break;
+      case __KVRBspSide::Back:
+      case __KVRBspSide::OnLine:
+        pending.push({node->back(), next.piece, true});
+        break;
+      case __KVRBspSide::Split:
+        pending.push({node->back(), classification.backPiece, true});
+        pending.push({node->front(), classification.frontPiece, false});
+        break;
+    }
+  }
+  return fragments;
+}
+
+std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& segment) const {
+  std::vector<__KVRBspFragment> fragments = collectFragments(segment);
+  std::stable_sort(fragments.begin(), fragments.end(), [&](const __KVRBspFragment& a, const __KVRBspFragment& b) {
+    return KVR::manhattanDistance(a.segment.start, segment.start) < KVR::manhattanDistance(b.segment.start, segment.start);
+  });
+  std::vector<__KVRBspFragment> merged;
+  for (const __KVRBspFragment& fragment : fragments) {
+    if (!merged.empty() && merged.back().inside == fragment.inside) {
+      merged.back().segment.end = fragment.segment.end;
+    } else {
+      merged.push_back(fragment);
+    }
+  }
+  return merged;
+}

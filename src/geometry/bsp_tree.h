@@ -1,0 +1,121 @@
+// __KVRBspTree: the two-dimensional BSP tree of the wall segments of planar polygons (obstacle outlines of
+// one level, in metres of a local plane). It answers whether a point lies in an obstacle, whether a
+// segment reaches one, and which parts of a segment lie inside obstacles. Polygon interiors lie left of
+// every directed edge (see polygon.h), so the front (right) side of a partition line is free space and the
+// back is solid.
+//
+// Built once from a multi-polygon and then only read, so one tree may be queried from several threads at
+// once (positioning, fusion and AR share the per-level trees through std::shared_ptr<__KVRBspTree>).
+// Segments are inserted in the order the polygons give them, so on sorted inputs the depth of the tree
+// approaches the number of segments; building, querying and destroying therefore walk it with explicit
+// stacks, never by recursion.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/multi_polygon.h"
+#include "geometry/point.h"
+
+// A directed segment of the plane.
+struct __KVRBspSegment {
+  __KVRPoint start;
+  __KVRPoint end;
+};
+
+// One piece of a clipped segment, in the direction of that segment; inside means solid space (inside an
+// obstacle or along a wall line).
+struct __KVRBspFragment {
+  __KVRBspSegment segment;
+  bool inside = false;
+};
+
+namespace KVR {
+
+// |x difference| + |y difference|: the key by which the pieces of a segment are put in order along it.
+inline double manhattanDistance(const __KVRPoint& a, const __KVRPoint& b) {
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+}
+
+}  // namespace KVR
+
+// Where a point or a segment lies against one partition line.
+enum class __KVRBspSide { Front, Back, OnLine, Split };
+
+// One partition line of a __KVRBspTree: the wall segment (or piece of one) that made it, with the values of
+// its side test computed once, and the two subtrees it owns. Owned by its parent node or by the tree.
+class __KVRBspNode {
+ public:
+  // Points within this distance of the line, in metres, lie on it.
+  static constexpr double kOnLineTolerance = 1e-6;
+
+  // A segment against this node's line; for a split, the crossing point and both pieces, each in the
+  // direction of the segment.
+  struct Classification {
+    __KVRBspSide side = __KVRBspSide::OnLine;
+    __KVRPoint crossing;
+    __KVRBspSegment frontPiece;
+    __KVRBspSegment backPiece;
+  };
+
+  explicit __KVRBspNode(const __KVRBspSegment& segment);
+  // Releases the subtrees without recursion, so a degenerate deep tree cannot exhaust the stack.
+  ~__KVRBspNode();
+  __KVRBspNode(const __KVRBspNode&) = delete;
+  __KVRBspNode& operator=(const __KVRBspNode&) = delete;
+
+  // Signed distance of the point from the line in metres, positive to the right of start to end.
+  double sideValue(const __KVRPoint& point) const;
+  // Front when more than the tolerance to the right, on the line within it, back otherwise (NaN too).
+  __KVRBspSide classify(const __KVRPoint& point) const;
+  Classification classify(const __KVRBspSegment& segment) const;
+  // Whether a point on this node's line lies strictly within the x range and the y range of its segment.
+  bool isWithinOwnSegment(const __KVRPoint& point) const;
+
+  const __KVRBspNode* front() const { return _front.get(); }
+  const __KVRBspNode* back() const { return _back.get(); }
+
+ private:
+  friend class __KVRBspTree;
+
+  static __KVRBspSide sideOfValue(double value);
+
+  __KVRPoint _start;
+  __KVRPoint _end;
+  __KVRPoint _direction;  // end minus start (dx, dy)
+  double _startYEndX;
+  double _startXEndY;
+  double _length;
+  std::unique_ptr<__KVRBspNode> _front;
+  std::unique_ptr<__KVRBspNode> _back;
+};
+
+class __KVRBspTree {
+ public:
+  // Every edge of every contour (outer first, then the holes), in order, the last one back to the first
+  // corner; the first becomes the root, the others are inserted from it.
+  explicit __KVRBspTree(const __KVRMultiPolygon& polygons);
+  // The form the routing obstacles use; the ordering is always 0 and changes nothing.
+  __KVRBspTree(const __KVRMultiPolygon& polygons, int ordering);
+  __KVRBspTree(const __KVRBspTree&) = delete;
+  __KVRBspTree& operator=(const __KVRBspTree&) = delete;
+
+  // No partition line at all: every query reports free space.
+  bool empty() const { return !_root; }
+  const __KVRBspNode* root() const { return _root.get(); }
+
+  // True in solid space and within the tolerance of the last partition line tested.
+  bool isPointInside(const __KVRPoint& point) const;
+  // True when some part of the segment reaches solid space or runs along a wall line.
+  bool intersectsSegment(const __KVRBspSegment& segment) const;
+  // The segment cut into pieces that alternate between free and solid space, ordered from its start.
+  std::vector<__KVRBspFragment> clipSegment(const __KVRBspSegment& segment) const;
+  // The raw pieces of clipSegment, in tree order, neither sorted nor merged.
+  std::vector<__KVRBspFragment> collectFragments(const __KVRBspSegment& segment) const;
+
+ private:
+  void insert(const __KVRBspSegment& segment);
+
+  std::unique_ptr<__KVRBspNode> _root;
+};

@@ -1,0 +1,287 @@
+#include "geometry/bsp_tree.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "geometry/multi_polygon.h"
+#include "bsp_printers.h"
+#include "random_floor.h"
+
+namespace {
+
+using KVR::test::RandomFloor;
+using KVR::test::RandomFloorMaker;
+using KVR::test::WallScan;
+
+__KVRMultiPolygon polygonsOf(const std::vector<std::vector<__KVRPoint>>& outers) {
+  __KVRMultiPolygon polygons;
+  for (const auto& outer : outers) polygons.addPolygon(__KVRPolygon(outer, {}));
+  return polygons;
+}
+
+const __KVRMultiPolygon kUnitSquare = polygonsOf({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
+
+double gap(const __KVRPoint& a, const __KVRPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Same pieces, same kinds, ends within a micrometre.
+void expectSameFragments(const std::vector<__KVRBspFragment>& actual, const std::vector<__KVRBspFragment>& expected) {
+  ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual) << " expected "
+                                            << ::testing::PrintToString(expected);
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].inside, expected[i].inside) << "fragment " << i;
+    EXPECT_LT(gap(actual[i].segment.start, expected[i].segment.start), 1e-6) << "fragment " << i;
+    EXPECT_LT(gap(actual[i].segment.end, expected[i].segment.end), 1e-6) << "fragment " << i;
+  }
+}
+
+size_t countNodes(const __KVRBspTree& tree, size_t* depth = nullptr) {
+  size_t nodes = 0, deepest = 0;
+  std::vector<std::pair<const __KVRBspNode*, size_t>> pending;
+  if (tree.root()) pending.emplace_back(tree.root(), 1);
+  while (!pending.empty()) {
+    const auto [node, level] = pending.back();
+    pending.pop_back();
+    ++nodes;
+    deepest = std::max(deepest, level);
+    if (node->front()) pending.emplace_back(node->front(), level + 1);
+    if (node->back()) pending.emplace_back(node->back(), level + 1);
+  }
+  if (depth) *depth = deepest;
+  return nodes;
+}
+
+TEST(BspTree, UnitSquarePoints) {
+  const __KVRBspTree tree(kUnitSquare);
+  const std::pair<__KVRPoint, bool> cases[] = {
+      {{0.5, 0.5}, true}, {{2, 0.5}, false}, {{1, 0.5}, true}, {{0.5, -1}, false}, {{1, 1}, true}, {{-1, 0}, false},
+  };
+  for (const auto& [point, inside] : cases) EXPECT_EQ(tree.isPointInside(point), inside) << ::testing::PrintToString(point);
+}
+
+TEST(BspTree, UnitSquareSegments) {
+  const __KVRBspTree tree(kUnitSquare);
+  struct Case {
+    const char* name;
+    __KVRBspSegment segment;
+    std::vector<__KVRBspFragment> clipped;
+  };
+  const Case cases[] = {
+      {"through the square",
+       {{-1, 0.5}, {2, 0.5}},
+       {{{{-1, 0.5}, {0, 0.5}}, false}, {{{0, 0.5}, {1, 0.5}}, true}, {{{1, 0.5}, {2, 0.5}}, false}}},
+      {"backwards through the square",
+       {{2, 0.5}, {-1, 0.5}},
+       {{{{2, 0.5}, {1, 0.5}}, false}, {{{1, 0.5}, {0, 0.5}}, true}, {{{0, 0.5}, {-1, 0.5}}, false}}},
+      {"outside", {{2, 0}, {3, 1}}, {{{{2, 0}, {3, 1}}, false}}},
+      {"inside", {{0.2, 0.5}, {0.8, 0.5}}, {{{{0.2, 0.5}, {0.8, 0.5}}, true}}},
+      {"along the bottom wall", {{0.2, 0}, {0.8, 0}}, {{{{0.2, 0}, {0.8, 0}}, true}}},
+      {"on the bottom wall's line outside", {{2, 0}, {3, 0}}, {{{{2, 0}, {3, 0}}, false}}},
+      {"along the bottom wall and beyond", {{-1, 0}, {0.5, 0}}, {{{{-1, 0}, {0, 0}}, false}, {{{0, 0}, {0.5, 0}}, true}}},
+      {"touching the right wall from outside", {{2, 0.5}, {1, 0.5}}, {{{{2, 0.5}, {1, 0.5}}, false}}},
+      {"leaving from the top wall", {{0.5, 1}, {0.5, 2}}, {{{{0.5, 1}, {0.5, 2}}, false}}},
+      {"touching a corner from outside", {{2, 2}, {1, 1}}, {{{{2, 2}, {1, 1}}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool anySolid = false;
+    for (const __KVRBspFragment& fragment : c.clipped) anySolid |= fragment.inside;
+    EXPECT_EQ(tree.intersectsSegment(c.segment), anySolid);
+    expectSameFragments(tree.clipSegment(c.segment), c.clipped);
+  }
+}
+
+TEST(BspTree, EmptyTreeReportsNothing) {
+  const __KVRBspTree tree{__KVRMultiPolygon()};
+  EXPECT_TRUE(tree.empty());
+  EXPECT_FALSE(tree.isPointInside({0, 0}));
+  EXPECT_FALSE(tree.intersectsSegment({{-1, 0}, {1, 0}}));
+  EXPECT_TRUE(tree.clipSegment({{-1, 0}, {1, 0}}).empty());
+  EXPECT_TRUE(tree.collectFragments({{-1, 0}, {1, 0}}).empty());
+}
+
+TEST(BspTree, SegmentsOnAPartitionLineAreDiscarded) {
+  struct Case {
+    const char* name;
+    std::vector<__KVRPoint> outer;
+  };
+  const Case cases[] = {
+      {"square: the zero-length closing edge", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+      {"bottom in three collinear pieces", {{0, 0}, {0.3, 0}, {0.6, 0}, {1, 0}, {1, 1}, {0, 1}}},
+      {"a corner within the tolerance of the bottom line", {{0, 0}, {0.3, 0}, {0.6, 5e-7}, {1, 0}, {1, 1}, {0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const __KVRBspTree tree(polygonsOf({c.outer}));
+    EXPECT_EQ(countNodes(tree), 4u);
+    EXPECT_TRUE(tree.isPointInside({0.5, 0.5}));
+  }
+}
+
+// One random floor, its tree and its brute-force oracle, shared by the comparisons below.
+class BspTreeOnRandomFloor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RandomFloorMaker maker(20240611);
+    floor_ = new RandomFloor(maker.make(1500));
+    tree_ = new __KVRBspTree(floor_->polygons);
+  }
+  static void TearDownTestSuite() {
+    delete tree_;
+    delete floor_;
+  }
+
+  static RandomFloor* floor_;
+  static __KVRBspTree* tree_;
+  RandomFloorMaker _maker{7};
+  WallScan _scan{floor_->walls};
+
+  const __KVRBspSegment& anyWall() {
+    return floor_->walls[static_cast<size_t>(_maker.uniform(0, 1) * floor_->walls.size()) % floor_->walls.size()];
+  }
+};
+
+RandomFloor* BspTreeOnRandomFloor::floor_ = nullptr;
+__KVRBspTree* BspTreeOnRandomFloor::tree_ = nullptr;
+
+TEST_F(BspTreeOnRandomFloor, PointsAgreeWithTheScan) {
+  for (int i = 0; i < 2000; ++i) {
+    const __KVRPoint point = _maker.pointIn(*floor_);
+    ASSERT_EQ(tree_->isPointInside(point), _scan.isSolid(point)) << ::testing::PrintToString(point);
+  }
+  for (int i = 0; i < 500; ++i) {
+    const __KVRPoint onWall = _maker.along(anyWall(), 0.05, 0.95);
+    ASSERT_TRUE(tree_->isPointInside(onWall)) << ::testing::PrintToString(onWall);
+  }
+}
+
+TEST_F(BspTreeOnRandomFloor, SegmentsAgreeWithTheScan) {
+  using Maker = std::function<__KVRBspSegment()>;
+  const std::pair<const char*, Maker> kinds[] = {
+      {"random", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.pointIn(*floor_)}; }},
+      {"short", [&] {
+         const __KVRPoint start = _maker.pointIn(*floor_);
+         return __KVRBspSegment{start, {start.x + _maker.uniform(-3, 3), start.y + _maker.uniform(-3, 3)}};
+       }},
+      {"ending on a wall", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.along(anyWall(), 0.05, 0.95)}; }},
+      {"starting on a wall", [&] { return __KVRBspSegment{_maker.along(anyWall(), 0.05, 0.95), _maker.pointIn(*floor_)}; }},
+      {"ending on a corner", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), anyWall().start}; }},
+      {"along part of a wall", [&] {
+         const __KVRBspSegment& wall = anyWall();
+         return __KVRBspSegment{_maker.along(wall, 0.05, 0.45), _maker.along(wall, 0.55, 0.95)};
+       }},
+      {"along a wall and beyond both ends", [&] {
+         const __KVRBspSegment& wall = anyWall();
+         return __KVRBspSegment{_maker.along(wall, -0.8, -0.05), _maker.along(wall, 1.05, 1.8)};
+       }},
+      {"from a wall's middle beyond its end", [&] {
+         const __KVRBspSegment& wall = anyWall();
+         return __KVRBspSegment{_maker.along(wall, 0.3, 0.7), _maker.along(wall, 1.1, 2.5)};
+       }},
+      {"on a wall's line, beyond the wall", [&] {
+         const __KVRBspSegment& wall = anyWall();
+         return __KVRBspSegment{_maker.along(wall, 1.1, 1.5), _maker.along(wall, 1.6, 3.0)};
+       }},
+  };
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 300; ++i) {
+      const __KVRBspSegment segment = make();
+      SCOPED_TRACE(::testing::PrintToString(segment));
+      const std::vector<__KVRBspFragment> expected = _scan.clip(segment);
+      bool anySolid = false;
+      for (const __KVRBspFragment& fragment : expected) anySolid |= fragment.inside;
+      ASSERT_EQ(tree_->intersectsSegment(segment), anySolid);
+      ASSERT_NO_FATAL_FAILURE(expectSameFragments(tree_->clipSegment(segment), expected));
+    }
+  }
+}
+
+// Work on a thread with a 128 KiB stack: a walk that recursed once per level of a tree thousands of
+// levels deep would overflow it.
+void runOnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 128 * 1024);
+  pthread_t thread;
+  auto trampoline = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, trampoline, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+std::vector<__KVRPoint> regularPolygon(int corners, double radius) {
+  std::vector<__KVRPoint> ring;
+  for (int i = 0; i < corners; ++i) {
+    const double angle = 2 * 3.141592653589793 * i / corners;
+    ring.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+  }
+  return ring;
+}
+
+// Thin strips sorted by height, all starting and ending on the lines x = 0 and x = 100.
+__KVRMultiPolygon stackedStrips(int strips) {
+  std::vector<std::vector<__KVRPoint>> outers;
+  for (int i = 0; i < strips; ++i) outers.push_back({{0, i * 1.0}, {100, i * 1.0}, {100, i + 0.5}, {0, i + 0.5}});
+  return polygonsOf(outers);
+}
+
+// A long rectangle whose bottom and top are chains of collinear pieces.
+__KVRMultiPolygon collinearChains(int pieces) {
+  std::vector<__KVRPoint> outer;
+  for (int i = 0; i <= pieces; ++i) outer.push_back({i * 0.1, 0});
+  for (int i = pieces; i >= 0; --i) outer.push_back({i * 0.1, 5});
+  return polygonsOf({outer});
+}
+
+TEST(BspTree, DeepTreesOfSortedInputsNeedNoDeepStack) {
+  struct Case {
+    const char* name;
+    __KVRMultiPolygon polygons;
+    size_t minimumDepth;
+    __KVRPoint low, high;  // where queries start
+    double queryLength;    // the scan cuts a query at every wall it meets; short queries keep it quick
+  };
+  const Case cases[] = {
+      {"convex polygon of 10000 corners", polygonsOf({regularPolygon(10000, 1000)}), 9500, {-1100, -1100}, {1100, 1100}, 2500},
+      {"5000 stacked strips", stackedStrips(5000), 9000, {-10, -10}, {110, 5010}, 3},
+      {"collinear chains of 10000 pieces each", collinearChains(10000), 4, {-10, -3}, {1010, 8}, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runOnSmallStack([&] {
+      const __KVRBspTree tree(c.polygons);
+      size_t depth = 0;
+      countNodes(tree, &depth);
+      EXPECT_GE(depth, c.minimumDepth);
+
+      std::vector<__KVRBspSegment> walls;
+      for (const __KVRPolygon& polygon : c.polygons.getPolygons()) {
+        const auto& ring = polygon.getOuterContour();
+        for (size_t i = 0; i + 1 < ring.size(); ++i) walls.push_back({ring[i], ring[i + 1]});
+      }
+      const WallScan scan(walls);
+      std::mt19937 engine(5);
+      std::uniform_real_distribution<double> x(c.low.x, c.high.x), y(c.low.y, c.high.y);
+      std::uniform_real_distribution<double> step(-c.queryLength, c.queryLength);
+      for (int i = 0; i < 60; ++i) {
+        const __KVRPoint start{x(engine), y(engine)};
+        const __KVRBspSegment segment{start, {start.x + step(engine), start.y + step(engine)}};
+        EXPECT_EQ(tree.isPointInside(start), scan.isSolid(start));
+        const std::vector<__KVRBspFragment> expected = scan.clip(segment);
+        expectSameFragments(tree.clipSegment(segment), expected);
+        EXPECT_EQ(tree.intersectsSegment(segment), expected.size() > 1 || expected.front().inside);
+      }
+    });
+  }
+}
+
+}  // namespace

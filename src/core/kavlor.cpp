@@ -11,6 +11,9 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
 #include "network/network_coordinator.h"
+#include "network/non_versioned_requests.h"
+#include "network/user_manager.h"
+#include "network/user_session_storage.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -62,6 +65,17 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
+  createUserManager();
+}
+
+// The registration's requests are built over the coordinator; the builder belongs to the data manager
+// once content management is part of the build, and the user manager then reaches it through that.
+void __Kavlor::createUserManager() {
+  _userManager = std::make_shared<__KVRUserManager>(std::make_shared<__KVRNonVersionedRequests>(_networkCoordinator),
+                                                    std::make_shared<__KVRUserSessionStorage>(_dataStorage));
+  noteWiring("_userManager");
+  if (_networkCoordinator) _networkCoordinator->setUserManager(_userManager);
+  noteWiring("setUserManager");
 }
 
 // The coordinator follows the configuration's tunables from now on, starting with the current ones.
@@ -83,6 +97,8 @@ __Kavlor::~__Kavlor() {
 void __Kavlor::stopQueues() {
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _userManager->stopQueue();
+  noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();
   noteWiring("stopQueue _configurationManager");
   if (_networkCoordinator) _networkCoordinator->stopQueues();

@@ -114,6 +114,7 @@ class __Kavlor {
   // Construction, in wiring order (kavlor.cpp).
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
+  void createUserManager();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).
@@ -137,7 +138,7 @@ class __Kavlor {
   void applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory);
   void applyClientIdentifier(const __KavlorParams& params);
   void applyBaseUrl(const __KavlorParams& params);
-  void handOverToManagers(const __KavlorParams& params);
+  void handOverToManagers();
   void handOverToUserManager();
 
   static void noteWiring(const std::string& step);

@@ -15,6 +15,7 @@
 #include "foundation/md5.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
+#include "network/user_manager.h"
 #include "storage/data_storage.h"
 #include "storage/sqlite_storage.h"
 
@@ -78,7 +79,7 @@ void __Kavlor::setParamsTask(__KavlorParams params) {
     _configurationManager->refreshConfigurations();
     applyClientIdentifier(params);
     applyBaseUrl(params);
-    handOverToManagers(params);
+    handOverToManagers();
   }
   _params = std::move(params);
   handOverToUserManager();
@@ -143,11 +144,17 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 
 // Identifiers and settings of the new identity, then the managers' caches of the previous database
 // go: site and building, data, graph, obstacle, geofence, point of interest, beacon codec and user
-// managers, in that order, each synchronous on its queue.
-void __Kavlor::handOverToManagers(const __KavlorParams& params) {
-  (void)params;
-  noteWiring("handOverToManagers");
+// managers, in that order, each synchronous on its queue. The data manager takes the client identifier
+// after the user manager, and the graph, obstacle and point-of-interest managers the lazy-loading flag
+// of the parameters, before the resets.
+void __Kavlor::handOverToManagers() {
+  _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _userManager->resetCache();
+  noteWiring("resetCache _userManager");
 }
 
 // The language, when given, and the device identifier reach the user manager at every application.
-void __Kavlor::handOverToUserManager() {}
+void __Kavlor::handOverToUserManager() {
+  if (!_params._preferredLanguage.empty()) _userManager->setPreferredLanguage(_params._preferredLanguage);
+  _userManager->setDeviceIdentifier(_params._deviceIdentifier);
+}

@@ -16,6 +16,7 @@
 #include "configuration/configuration_manager.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "network/network_coordinator.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/java_string.h"
@@ -252,5 +253,16 @@ extern "C" JNIEXPORT jint JNICALL Java_com_kavlorsys_jnitest_NativeProbe_beaconP
     if (!manager) return -1;
     std::shared_ptr<__KVRConfiguration> configuration = manager->getConfiguration(buildingId);
     return static_cast<jint>(configuration->_positionManager->get<long long, __KVRInteger>(91, -999999));
+  });
+}
+
+// The connectivity the Java bridge would report.
+extern "C" JNIEXPORT void JNICALL Java_com_kavlorsys_jnitest_NativeProbe_setHasInternet0(JNIEnv* env, jclass,
+                                                                                       jobject handle,
+                                                                                       jboolean hasInternet) {
+  KVR::guardNative("setHasInternet0", [&] {
+    if (auto coordinator = KVR::readHandle<__KVRNetworkCoordinator>(env, handle)) {
+      coordinator->setHasInternet(hasInternet == JNI_TRUE);
+    }
   });
 }

@@ -14,5 +14,6 @@ import org.junit.runners.Suite;
     KavlorTest.class,
     AppStateTest.class,
     SimulatedManagersTest.class,
+    RegistrationTest.class,
 })
 public class JniTests {}

@@ -59,5 +59,7 @@ final class NativeProbe {
 
     static native boolean globalConfigurationsDiffer0(CppSharedPtr configurationManager);
 
+    static native void setHasInternet0(CppSharedPtr networkCoordinator, boolean hasInternet);
+
     static native int beaconPowerLevelOf0(CppSharedPtr configurationManager, int buildingId);
 }

@@ -1,0 +1,167 @@
+// The life cycle through device registration: the real coordinator and user manager against the
+// loopback backend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/kavlor.h"
+#include "foundation/dispatch_queue.h"
+#include "kavlor_fixture.h"
+#include "log_capture.h"
+#include "loopback_backend.h"
+#include "network/network_coordinator.h"
+#include "network/user_manager.h"
+#include "network/user_session.h"
+#include "test_jwt.h"
+#include "wait_until.h"
+
+namespace {
+
+using KVR::LogLevel;
+using KVR::test::LogCapture;
+using KVR::test::LoopbackAnswer;
+using KVR::test::waitUntil;
+
+constexpr const char* kRegistrationPath = "/api/v8/auth/token";
+
+class KavlorRegistrationTest : public ::testing::Test {
+ protected:
+  KavlorRegistrationTest() {
+    __KavlorParams params = KVR::test::completeParams(files, recorder);
+    params._baseUrl = backend.baseUrl();
+    params._deviceIdentifier = "device-1";
+    params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "dev-secret";
+    params._clientCredentials[static_cast<int>(__KavlorEnvironment::Production)] = "prod-secret";
+    core->setParams(params);
+  }
+
+  void acceptRegistrations() {
+    backend.setAnswer(kRegistrationPath, LoopbackAnswer::json(200, KVR::test::registrationAnswer(token)));
+  }
+
+  bool waitForStates(size_t count) {
+    return waitUntil([&] { return recorder.states().size() >= count; });
+  }
+
+  static bool contains(const std::vector<std::string>& steps, const std::string& step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+  }
+
+  KVR::test::TempDir files;
+  KVR::test::StateRecorder recorder;
+  KVR::test::LoopbackBackend backend;
+  KVR::test::WiringTrace trace;
+  std::string token = KVR::test::makeJwt("device-1");
+  std::shared_ptr<__Kavlor> core = KVR::test::makeCore();
+};
+
+TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
+  acceptRegistrations();
+  LogCapture log;
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(core->_state.load(), __KavlorState::Running);
+  EXPECT_TRUE(contains(trace.steps(), "start _appStateManager"));
+  EXPECT_EQ(core->_networkCoordinator->getDeviceIdentifier(), "device-1");
+  EXPECT_TRUE(log.contains(LogLevel::Info, "KAVLOR LIBRARY INFO"));
+
+  std::vector<KVR::test::LoopbackRequest> requests = backend.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].body.find(R"("client_id":"client-1")"), std::string::npos);
+  EXPECT_NE(requests[0].body.find(R"("client_secret":"dev-secret")"), std::string::npos)
+      << "the credential of the parameters' environment";
+}
+
+TEST_F(KavlorRegistrationTest, StartingAgainWhileRunningChangesNothing) {
+  acceptRegistrations();
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  LogCapture log;
+  core->start();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "Kavlor is already started, will do nothing"));
+  EXPECT_EQ(recorder.states().size(), 3u);
+}
+
+TEST_F(KavlorRegistrationTest, ARefusedRegistrationStopsEverythingAndAllowsAnotherStart) {
+  backend.setAnswer(kRegistrationPath, LoopbackAnswer::json(400, R"({"error":"invalid_client"})"));
+  LogCapture log;
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, -2}));
+  EXPECT_TRUE(log.contains(LogLevel::Error, "Device registration failed, stopping (reason: "));
+  EXPECT_FALSE(contains(trace.steps(), "start _appStateManager"));
+  EXPECT_TRUE(contains(trace.steps(), "stop _appStateManager")) << "stopped from Registering";
+
+  acceptRegistrations();
+  core->start();
+  ASSERT_TRUE(waitForStates(6));
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, -2, 1, 3, 4}));
+}
+
+TEST_F(KavlorRegistrationTest, OfflineWithoutASessionEndsInNoInternet) {
+  core->_networkCoordinator->setHasInternet(false);
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, -3}));
+  EXPECT_EQ(backend.requestCount(), 0u);
+}
+
+TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
+  acceptRegistrations();
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  trace.clear();
+  LogCapture log;
+  core->stop();
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
+  EXPECT_EQ(trace.steps(), std::vector<std::string>{"stop _appStateManager"});
+  EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
+  EXPECT_FALSE(core->_isStopping.load());
+}
+
+TEST_F(KavlorRegistrationTest, AStopDuringTheRegistrationLetsItEndAndNeverRuns) {
+  backend.setAnswer(kRegistrationPath, LoopbackAnswer::stall());
+  core->start();
+  ASSERT_TRUE(backend.waitForRequests(1));
+  ASSERT_TRUE(waitForStates(2));
+  std::thread stopper([this] { core->stop(); });
+  ASSERT_TRUE(waitUntil([&] { return core->_isStopping.load(); }));
+  backend.releaseStalls();
+  stopper.join();
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 0}));
+  EXPECT_FALSE(contains(trace.steps(), "start _appStateManager"));
+  EXPECT_TRUE(contains(trace.steps(), "stop _appStateManager")) << "the state was Registering";
+}
+
+TEST_F(KavlorRegistrationTest, DroppingARunningCoreObjectStopsManagersAndCoordinatorBeforeTheQueues) {
+  acceptRegistrations();
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  trace.clear();
+  LogCapture log;
+  core.reset();
+  std::vector<std::string> steps = trace.steps();
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), "stop _appStateManager");
+  EXPECT_EQ(recorder.states().back(), 0);
+  EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
+}
+
+TEST_F(KavlorRegistrationTest, TheBannerShowsTheStoredSessionsDevice) {
+  acceptRegistrations();
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  core->stop();
+  LogCapture log;
+  core->start();
+  ASSERT_TRUE(waitForStates(7));
+  EXPECT_TRUE(log.contains(LogLevel::Info, "User ID : device-1\n"));
+  EXPECT_EQ(backend.requestCount(kRegistrationPath), 1u) << "the fresh session is used again";
+}
+
+}  // namespace

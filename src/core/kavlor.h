@@ -122,7 +122,8 @@ class __Kavlor {
   void registrationTask();
   void startManagers();
   void stopManagers();
-  // The outcome of the device registration: success, or the reason it failed.
+  // The device registration through the user manager (kavlor_registration.cpp): success, or the
+  // reason it failed.
   struct Registration {
     bool succeeded = false;
     std::string reason;

@@ -12,6 +12,7 @@
 #include "kavlor_fixture.h"
 #include "log_capture.h"
 #include "network/device_description.h"
+#include "network/user_manager.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST_F(KavlorParamsTest, TheSameIdentityAgainOnlyUpdatesTheDeviceAndTheStoredPar
   EXPECT_EQ(KVR::deviceDescription()._deviceOs, "iOS");
   EXPECT_EQ(core->_params._proxy, "http://proxy:3128");
   EXPECT_TRUE(core->_params._shouldLoadContentLazily);
+}
+
+TEST_F(KavlorParamsTest, TheLanguageReachesTheUserManagerAtEveryApplication) {
+  __KavlorParams params = recordingParams();
+  core->setParams(params);
+  EXPECT_EQ(core->_userManager->getPreferredLanguage(), "") << "no language given";
+  params._preferredLanguage = "de-CH";
+  core->setParams(params);  // the same identity: no cache reset, the language still goes over
+  EXPECT_EQ(core->_userManager->getPreferredLanguage(), "de_CH");
+  params._storageIdentifier = "other";
+  params._preferredLanguage = "";
+  core->setParams(params);  // a new identity resets the user manager's cache
+  EXPECT_EQ(core->_userManager->getPreferredLanguage(), "");
 }
 
 TEST_F(KavlorParamsTest, EachIdentityFieldDecidesTheDatabase) {

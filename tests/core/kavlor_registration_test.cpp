@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -77,13 +78,18 @@ TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
       << "the credential of the parameters' environment";
 }
 
-TEST_F(KavlorRegistrationTest, StartingAgainWhileRunningChangesNothing) {
-  acceptRegistrations();
+TEST_F(KavlorRegistrationTest, StartingAgainWhileRegisteringOrRunningChangesNothing) {
+  LoopbackAnswer slow = LoopbackAnswer::json(200, KVR::test::registrationAnswer(token));
+  slow.delay = std::chrono::milliseconds(1000);
+  backend.setAnswer(kRegistrationPath, slow);
   core->start();
-  ASSERT_TRUE(waitForStates(3));
+  ASSERT_TRUE(backend.waitForRequests(1));
   LogCapture log;
+  core->start();  // while the registration waits for its answer
+  ASSERT_TRUE(waitForStates(3));
   core->start();
-  EXPECT_TRUE(log.contains(LogLevel::Error, "Kavlor is already started, will do nothing"));
+  EXPECT_EQ(log.count(LogLevel::Error, "Kavlor is already started, will do nothing"), 2u);
+  EXPECT_EQ(recorder.states().back(), 4);
   EXPECT_EQ(recorder.states().size(), 3u);
 }
 

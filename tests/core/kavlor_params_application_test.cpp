@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ TEST_F(KavlorParamsTest, ANewIdentityOpensBothConnectionsOnTheDatabaseOfTheIdent
   EXPECT_EQ((*dataOpenings)[0].databasePath, expected);
   EXPECT_EQ((*networkOpenings)[0].storageIdentifier, "tenant") << "both connections keyed alike";
   EXPECT_EQ((*dataOpenings)[0].storageIdentifier, "tenant");
-  EXPECT_EQ(__KVRFileHelper::getFileSize(files.path() + "/files") >= 0, true) << "the files directory exists";
+  EXPECT_TRUE(std::filesystem::is_directory(files.path() + "/files"));
 
   EXPECT_EQ(core->_baseUrl, "http://127.0.0.1:9");
   EXPECT_EQ(core->_clientInternalIdentifier, "client-1");

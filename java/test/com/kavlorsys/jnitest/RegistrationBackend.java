@@ -23,7 +23,11 @@ final class RegistrationBackend implements AutoCloseable {
         if (program == null) {
             throw new IllegalStateException("velmora.registrationBackend is not set");
         }
-        process = new ProcessBuilder(program, mode).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        ProcessBuilder builder = new ProcessBuilder(program, mode).redirectError(ProcessBuilder.Redirect.INHERIT);
+        // The backend is a program of its own: a sanitizer runtime preloaded into this virtual machine
+        // would clash with the one it was linked with.
+        builder.environment().remove("LD_PRELOAD");
+        process = builder.start();
         BufferedReader output =
                 new BufferedReader(new InputStreamReader(process.getInputStream(), StandardCharsets.UTF_8));
         baseUrl = output.readLine();

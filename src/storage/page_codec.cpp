@@ -1,5 +1,8 @@
 #include "storage/page_codec.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -11,6 +14,15 @@
 
 #include "storage/storage_settings.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include <botan/cpuid.h>
+#define KVR_PAGE_CODEC_AES_NI 1
+#else
+#define KVR_PAGE_CODEC_AES_NI 0
+#endif
+
 namespace {
 
 const char* const kBlockCipher = "AES-256";  // XTS-AES-256: two AES-256 keys
@@ -18,6 +30,135 @@ const char* const kKeyDerivation = "PBKDF2(SHA-256)";
 const char* const kTweakFunction = "CMAC(AES-256)";
 constexpr size_t kSaltLength = sizeof(KVR::storageSettings::kPageCodecSalt) - 1;
 static_assert(kSaltLength == 8, "the page codec's salt has 8 characters");
+
+std::atomic<bool> gPassThroughEnabled{true};
+std::atomic<uint64_t> gPassedThroughPages{0};
+std::atomic<bool> gAesInstructionsEnabled{true};
+
+// out ^= mask over `length` bytes, a multiple of 8, in machine words: the compiler vectorizes this loop.
+void xorWords(uint8_t* out, const uint8_t* mask, size_t length) {
+  for (size_t offset = 0; offset < length; offset += sizeof(uint64_t)) {
+    uint64_t word;
+    uint64_t maskWord;
+    std::memcpy(&word, out + offset, sizeof(word));
+    std::memcpy(&maskWord, mask + offset, sizeof(maskWord));
+    word ^= maskWord;
+    std::memcpy(out + offset, &word, sizeof(word));
+  }
+}
+
+#if KVR_PAGE_CODEC_AES_NI
+// XTS on the processor's AES instructions. The library's AES works on four blocks at a time, which
+// leaves the AES unit idle for part of each round; eight blocks in flight keep it busy, and tweaks and
+// whitening stay in registers, so a page is one pass.
+
+#define KVR_AES_NI __attribute__((target("aes,sse2")))
+
+constexpr size_t kRounds = 14;  // AES-256
+constexpr size_t kLanes = 8;
+
+bool hasAesInstructions() {
+  return Botan::CPUID::has_aes_ni();
+}
+
+// One half step of the AES-256 key expansion (FIPS 197, 5.2): each word of the key is the xor of the
+// words before it, then the word made by the key-generation assist is added to all four.
+KVR_AES_NI __m128i expandKeyWords(__m128i key, __m128i assist) {
+  key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+  key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+  key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+  return _mm_xor_si128(key, assist);
+}
+
+// Round keys `index` and `index + 1` from the two before each; the round constant must be an immediate.
+template <int kRoundConstant>
+KVR_AES_NI void expandKeyPair(__m128i* keys, size_t index) {
+  keys[index] = expandKeyWords(keys[index - 2],
+                               _mm_shuffle_epi32(_mm_aeskeygenassist_si128(keys[index - 1], kRoundConstant), 0xff));
+  if (index + 1 > kRounds) return;
+  keys[index + 1] =
+      expandKeyWords(keys[index - 1], _mm_shuffle_epi32(_mm_aeskeygenassist_si128(keys[index], 0), 0xaa));
+}
+
+// The 15 encryption round keys of a 32-byte key, then the 15 decryption round keys of the equivalent
+// inverse cipher (FIPS 197, 5.3.5), as 480 bytes.
+KVR_AES_NI void expandAesKey(const uint8_t* key, uint8_t* roundKeys) {
+  __m128i keys[kRounds + 1];
+  keys[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
+  keys[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 16));
+  expandKeyPair<0x01>(keys, 2);
+  expandKeyPair<0x02>(keys, 4);
+  expandKeyPair<0x04>(keys, 6);
+  expandKeyPair<0x08>(keys, 8);
+  expandKeyPair<0x10>(keys, 10);
+  expandKeyPair<0x20>(keys, 12);
+  expandKeyPair<0x40>(keys, 14);
+  __m128i* out = reinterpret_cast<__m128i*>(roundKeys);
+  for (size_t round = 0; round <= kRounds; ++round) {
+    _mm_storeu_si128(out + round, keys[round]);
+    const bool outer = round == 0 || round == kRounds;
+    _mm_storeu_si128(out + kRounds + 1 + round, outer ? keys[kRounds - round] : _mm_aesimc_si128(keys[kRounds - round]));
+  }
+  Botan::secure_scrub_memory(keys, sizeof(keys));
+}
+
+// The tweak times x in GF(2^128): both 64-bit halves shift left by one, the top bit of the low half
+// moves into the high half, and the top bit of the high half comes back as x^7 + x^2 + x + 1.
+KVR_AES_NI __m128i timesX(__m128i tweak) {
+  const __m128i carries = _mm_srai_epi32(_mm_shuffle_epi32(tweak, 0x13), 31);
+  return _mm_xor_si128(_mm_add_epi64(tweak, tweak), _mm_and_si128(carries, _mm_set_epi32(0, 1, 0, 0x87)));
+}
+
+template <bool kEncrypt>
+KVR_AES_NI __m128i aesRound(__m128i state, __m128i key) {
+  return kEncrypt ? _mm_aesenc_si128(state, key) : _mm_aesdec_si128(state, key);
+}
+
+template <bool kEncrypt>
+KVR_AES_NI __m128i aesLastRound(__m128i state, __m128i key) {
+  return kEncrypt ? _mm_aesenclast_si128(state, key) : _mm_aesdeclast_si128(state, key);
+}
+
+// Blocks are AES(K1, P xor Tj) xor Tj with the round keys of the direction, eight at a time, then one
+// at a time for the rest of a prefix.
+template <bool kEncrypt>
+KVR_AES_NI void xtsWithAesInstructions(const uint8_t* roundKeys, const uint8_t* firstTweak, const uint8_t* in,
+                                       uint8_t* out, size_t blocks) {
+  __m128i keys[kRounds + 1];
+  for (size_t round = 0; round <= kRounds; ++round) {
+    keys[round] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(roundKeys) + round);
+  }
+  __m128i tweak = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstTweak));
+  const __m128i* source = reinterpret_cast<const __m128i*>(in);
+  __m128i* target = reinterpret_cast<__m128i*>(out);
+  size_t block = 0;
+  for (; block + kLanes <= blocks; block += kLanes) {
+    __m128i tweaks[kLanes];
+    __m128i state[kLanes];
+#pragma GCC unroll 8
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      tweaks[lane] = tweak;
+      tweak = timesX(tweak);
+      state[lane] = _mm_xor_si128(_mm_loadu_si128(source + block + lane), _mm_xor_si128(tweaks[lane], keys[0]));
+    }
+#pragma GCC unroll 13
+    for (size_t round = 1; round < kRounds; ++round) {
+#pragma GCC unroll 8
+      for (size_t lane = 0; lane < kLanes; ++lane) state[lane] = aesRound<kEncrypt>(state[lane], keys[round]);
+    }
+#pragma GCC unroll 8
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      _mm_storeu_si128(target + block + lane, _mm_xor_si128(aesLastRound<kEncrypt>(state[lane], keys[kRounds]), tweaks[lane]));
+    }
+  }
+  for (; block < blocks; ++block) {
+    __m128i state = _mm_xor_si128(_mm_loadu_si128(source + block), _mm_xor_si128(tweak, keys[0]));
+    for (size_t round = 1; round < kRounds; ++round) state = aesRound<kEncrypt>(state, keys[round]);
+    _mm_storeu_si128(target + block, _mm_xor_si128(aesLastRound<kEncrypt>(state, keys[kRounds]), tweak));
+    tweak = timesX(tweak);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -39,6 +180,9 @@ __KVRPageCodec::__KVRPageCodec() {
 __KVRPageCodec::~__KVRPageCodec() = default;
 
 void __KVRPageCodec::deriveWriteKeys(const void* key, size_t length) {
+  // Pages remembered under the old keys say nothing about the new ones.
+  _readKeysAreWriteKeys = false;
+  _remembered.length = 0;
   try {
     auto pbkdf = Botan::PBKDF::create_or_throw(kKeyDerivation);
     Botan::secure_vector<uint8_t> derived(kXtsKeyLength + kTweakKeyLength);
@@ -59,6 +203,8 @@ void __KVRPageCodec::deriveWriteKeys(const void* key, size_t length) {
 }
 
 void __KVRPageCodec::useWriteKeysForReading() {
+  _readKeysAreWriteKeys = false;
+  _remembered.length = 0;
   if (!_write.isSet) {
     _read.isSet = false;
     return;
@@ -68,6 +214,7 @@ void __KVRPageCodec::useWriteKeysForReading() {
     _read.tweakKey = _write.tweakKey;
     keyObjects(_read);
     _read.isSet = true;
+    _readKeysAreWriteKeys = true;
   } catch (const std::exception& error) {
     _read.isSet = false;
     setError(error.what());
@@ -82,6 +229,13 @@ void __KVRPageCodec::keyObjects(KeySet& keys) {
   keys.dataCipher->set_key(keys.xtsKey.data(), half);
   keys.tweakCipher->set_key(keys.xtsKey.data() + half, half);
   keys.mac->set_key(keys.tweakKey);
+  keys.roundKeys.clear();
+#if KVR_PAGE_CODEC_AES_NI
+  if (hasAesInstructions()) {
+    keys.roundKeys.resize(kRoundKeysLength);
+    expandAesKey(keys.xtsKey.data(), keys.roundKeys.data());
+  }
+#endif
 }
 
 bool __KVRPageCodec::pageTweak(uint32_t page, bool withWriteKeys, std::array<uint8_t, kTweakLength>& tweak) {
@@ -99,7 +253,8 @@ bool __KVRPageCodec::pageTweak(uint32_t page, bool withWriteKeys, std::array<uin
 }
 
 // XTS of IEEE 1619 on whole blocks: T0 = AES(K2, tweak), block j is AES(K1, P xor Tj) xor Tj, and
-// T(j+1) is Tj times x in GF(2^128) (little-endian, reduced by x^7 + x^2 + x + 1).
+// T(j+1) is Tj times x in GF(2^128) (little-endian, reduced by x^7 + x^2 + x + 1). The blocks go
+// through the processor's AES instructions where it has them, else through the library's AES.
 bool __KVRPageCodec::transform(KeySet& keys, uint32_t page, const uint8_t* in, uint8_t* out, size_t length,
                                bool encrypt) {
   if (length < kBlockLength || length % kBlockLength != 0) {
@@ -109,30 +264,52 @@ bool __KVRPageCodec::transform(KeySet& keys, uint32_t page, const uint8_t* in, u
   std::array<uint8_t, kTweakLength> tweak;
   if (!pageTweak(page, &keys == &_write, tweak)) return false;
   try {
-    const size_t blocks = length / kBlockLength;
-    if (_tweaks.size() < length) _tweaks.resize(length);
-    uint8_t* tweaks = _tweaks.data();
-    keys.tweakCipher->encrypt(tweak.data(), tweaks);
-    uint64_t low = Botan::load_le<uint64_t>(tweaks, 0);
-    uint64_t high = Botan::load_le<uint64_t>(tweaks, 1);
-    for (size_t block = 1; block < blocks; ++block) {
-      const uint64_t carry = high >> 63;
-      high = (high << 1) | (low >> 63);
-      low = (low << 1) ^ (carry * 0x87);
-      Botan::store_le(low, tweaks + block * kBlockLength);
-      Botan::store_le(high, tweaks + block * kBlockLength + 8);
+    keys.tweakCipher->encrypt(tweak.data());
+#if KVR_PAGE_CODEC_AES_NI
+    if (!keys.roundKeys.empty() && gAesInstructionsEnabled.load(std::memory_order_relaxed)) {
+      const size_t blocks = length / kBlockLength;
+      if (encrypt) {
+        xtsWithAesInstructions<true>(keys.roundKeys.data(), tweak.data(), in, out, blocks);
+      } else {
+        xtsWithAesInstructions<false>(keys.roundKeys.data() + kRoundKeysLength / 2, tweak.data(), in, out, blocks);
+      }
+      return true;
     }
-    Botan::xor_buf(out, in, tweaks, length);
-    if (encrypt) {
-      keys.dataCipher->encrypt_n(out, out, blocks);
-    } else {
-      keys.dataCipher->decrypt_n(out, out, blocks);
-    }
-    Botan::xor_buf(out, tweaks, length);
+#endif
+    transformWithLibraryAes(keys, tweak.data(), in, out, length, encrypt);
     return true;
   } catch (const std::exception& error) {
     setError(error.what());
     return false;
+  }
+}
+
+// The page goes in chunks small enough for the chunk's tweaks to stay in the first-level cache: one
+// pass makes the tweaks and whitens the input, the cipher runs over the chunk, and a second pass
+// whitens its output.
+void __KVRPageCodec::transformWithLibraryAes(KeySet& keys, const uint8_t* firstTweak, const uint8_t* in,
+                                             uint8_t* out, size_t length, bool encrypt) {
+  uint64_t low = Botan::load_le<uint64_t>(firstTweak, 0);
+  uint64_t high = Botan::load_le<uint64_t>(firstTweak, 1);
+  uint8_t* tweaks = _tweaks.data();
+  for (size_t done = 0; done < length; done += kChunkLength) {
+    const size_t chunk = std::min(kChunkLength, length - done);
+    for (size_t offset = 0; offset < chunk; offset += kBlockLength) {
+      Botan::store_le(low, tweaks + offset);
+      Botan::store_le(high, tweaks + offset + 8);
+      Botan::store_le(out + done + offset, Botan::load_le<uint64_t>(in + done + offset, 0) ^ low,
+                      Botan::load_le<uint64_t>(in + done + offset, 1) ^ high);
+      // Times x: the bit shifted out at the top comes back as the reduction polynomial.
+      const uint64_t reduction = (0 - (high >> 63)) & 0x87;
+      high = (high << 1) | (low >> 63);
+      low = (low << 1) ^ reduction;
+    }
+    if (encrypt) {
+      keys.dataCipher->encrypt_n(out + done, out + done, chunk / kBlockLength);
+    } else {
+      keys.dataCipher->decrypt_n(out + done, out + done, chunk / kBlockLength);
+    }
+    xorWords(out + done, tweaks, chunk);
   }
 }
 
@@ -142,9 +319,24 @@ const uint8_t* __KVRPageCodec::encryptPage(uint32_t page, const uint8_t* data, s
     setError("no keys to encrypt with");
     return nullptr;
   }
+  if (const uint8_t* remembered = rememberedCiphertext(page, data, length, withWriteKeys)) {
+    gPassedThroughPages.fetch_add(1, std::memory_order_relaxed);
+    return remembered;
+  }
   if (_page.size() < length) _page.resize(length);
   if (!transform(keys, page, data, _page.data(), length, true)) return nullptr;
   return _page.data();
+}
+
+// The remembered ciphertext was made under the read keys, so it serves the write keys only while they
+// are the same. The whole page is compared: a page changed since it was read is encrypted anew.
+const uint8_t* __KVRPageCodec::rememberedCiphertext(uint32_t page, const uint8_t* data, size_t length,
+                                                    bool withWriteKeys) const {
+  if (!gPassThroughEnabled.load(std::memory_order_relaxed)) return nullptr;
+  if (_remembered.length != length || _remembered.page != page) return nullptr;
+  if (withWriteKeys && !_readKeysAreWriteKeys) return nullptr;
+  if (std::memcmp(_remembered.plain.data(), data, length) != 0) return nullptr;
+  return _remembered.cipher.data();
 }
 
 bool __KVRPageCodec::decryptPage(uint32_t page, uint8_t* data, size_t length) {
@@ -153,6 +345,34 @@ bool __KVRPageCodec::decryptPage(uint32_t page, uint8_t* data, size_t length) {
     return false;
   }
   return transform(_read, page, data, data, length, false);
+}
+
+bool __KVRPageCodec::decryptRememberedPage(uint32_t page, const uint8_t* cipher, uint8_t* plain, size_t length) {
+  _remembered.length = 0;
+  if (!_read.isSet) {
+    setError("no keys to decrypt with");
+    return false;
+  }
+  if (!transform(_read, page, cipher, plain, length, false)) return false;
+  if (gPassThroughEnabled.load(std::memory_order_relaxed)) {
+    _remembered.cipher.assign(cipher, cipher + length);
+    _remembered.plain.assign(plain, plain + length);
+    _remembered.page = page;
+    _remembered.length = length;
+  }
+  return true;
+}
+
+void __KVRPageCodec::setPassThroughEnabled(bool enabled) {
+  gPassThroughEnabled.store(enabled, std::memory_order_relaxed);
+}
+
+void __KVRPageCodec::setAesInstructionsEnabled(bool enabled) {
+  gAesInstructionsEnabled.store(enabled, std::memory_order_relaxed);
+}
+
+uint64_t __KVRPageCodec::passedThroughPages() {
+  return gPassedThroughPages.load(std::memory_order_relaxed);
 }
 
 std::string __KVRPageCodec::takeError() {

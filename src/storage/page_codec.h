@@ -2,8 +2,8 @@
 // storage key (a passphrase of any bytes) into an AES-256/XTS key and a CMAC(AES-256) tweak key with
 // PBKDF2(SHA-256), and encrypts and decrypts one page, or a prefix of one, as one XTS data unit (IEEE
 // 1619) whose tweak is the CMAC of the page number. XTS is done block by block here, on the processor's
-// AES instructions where it has them and else on the library's AES-256, which is faster than the
-// library's mode object and makes any block-aligned prefix of a page decryptable.
+// 256-bit AES instructions where it has them and else on the library's AES-256, which is faster than
+// the library's mode object and makes any block-aligned prefix of a page decryptable.
 // It also remembers the page last decrypted from the WAL: a checkpoint writes that very plaintext to
 // the database file next, and its ciphertext there is the frame's (see encryptPage). The codec VFS
 // (codec_vfs.h) owns one per database file of a connection and shares it with that database's WAL and
@@ -68,8 +68,8 @@ class __KVRPageCodec {
   // files written with and without it; and the number of pages it has given since the process began.
   static void setPassThroughEnabled(bool enabled);
   static uint64_t passedThroughPages();
-  // Process-wide switch of the processor's AES instructions (on by default where there are any), so
-  // that tests cover the library's AES, which processors without them use, on every machine.
+  // Process-wide switch of the processor's 256-bit AES instructions (on by default where there are
+  // any), so that tests cover the library's AES, which other processors use, on every machine.
   static void setAesInstructionsEnabled(bool enabled);
 
   // The text of the last Botan failure, cleared by taking it.
@@ -90,7 +90,8 @@ class __KVRPageCodec {
     std::unique_ptr<Botan::BlockCipher> dataCipher;   // XTS key bytes 0 to 31
     std::unique_ptr<Botan::BlockCipher> tweakCipher;  // XTS key bytes 32 to 63
     std::unique_ptr<Botan::MessageAuthenticationCode> mac;
-    // With AES instructions: the encryption, then the decryption round keys of the data key; else empty.
+    // With 256-bit AES instructions: the encryption, then the decryption round keys of the data key;
+    // else empty.
     Botan::secure_vector<uint8_t> roundKeys;
     bool isSet = false;
   };

@@ -1,5 +1,7 @@
 // Raw throughput of the page codec on 4096-byte pages: one CMAC tweak and one XTS pass per page, with
-// cipher objects keyed once. Goal: above 1 GB/s each way on a machine with AES instructions.
+// cipher objects keyed once; argument 1 runs the blocks on the processor's 256-bit AES instructions
+// where it has them, 0 on the library's AES as other processors do. Goal: above 1 GB/s each way on a
+// machine with AES instructions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,6 +27,7 @@ __KVRPageCodec& keyedCodec() {
 }
 
 void BM_EncryptPage(benchmark::State& state) {
+  __KVRPageCodec::setAesInstructionsEnabled(state.range(0) != 0);
   __KVRPageCodec& codec = keyedCodec();
   std::vector<uint8_t> page(kPageSize, 0x42);
   uint32_t number = 1;
@@ -34,9 +37,10 @@ void BM_EncryptPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageSize));
 }
-BENCHMARK(BM_EncryptPage);
+BENCHMARK(BM_EncryptPage)->ArgName("instructions")->Arg(1)->Arg(0);
 
 void BM_DecryptPage(benchmark::State& state) {
+  __KVRPageCodec::setAesInstructionsEnabled(state.range(0) != 0);
   __KVRPageCodec& codec = keyedCodec();
   std::vector<uint8_t> page(kPageSize, 0x42);
   uint32_t number = 1;
@@ -47,7 +51,7 @@ void BM_DecryptPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kPageSize));
 }
-BENCHMARK(BM_DecryptPage);
+BENCHMARK(BM_DecryptPage)->ArgName("instructions")->Arg(1)->Arg(0);
 
 }  // namespace
 

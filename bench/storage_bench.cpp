@@ -5,7 +5,8 @@
 // Every variant runs the same statements the same way: prepared for each call and finalized after it,
 // as the store does (it caches nothing between calls). "Store" is the SQLite wrapper itself (codec VFS,
 // its rows, its mutex); "Codec" is a bare connection on the codec VFS, which isolates the encryption;
-// "Plain" is a bare connection on the default VFS. All three use WAL, synchronous NORMAL and temporary
+// "CodecLibraryAes" is that with the page codec on the library's AES, as on processors without 256-bit
+// AES instructions; "Plain" is a bare connection on the default VFS. All three use WAL, synchronous NORMAL and temporary
 // storage in memory, as the store's init sets them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "storage/codec_vfs.h"
+#include "storage/page_codec.h"
 #include "storage/sqlite_storage.h"
 #include "storage/storage_key.h"
 
@@ -213,10 +215,16 @@ void runWorkload(benchmark::State& state, Variant variant) {
 void BM_EncryptedStore(benchmark::State& state) { runWorkload(state, Variant::Store); }
 void BM_CodecVfsBare(benchmark::State& state) { runWorkload(state, Variant::Codec); }
 void BM_PlainSqlite(benchmark::State& state) { runWorkload(state, Variant::Plain); }
+void BM_CodecLibraryAes(benchmark::State& state) {
+  __KVRPageCodec::setAesInstructionsEnabled(false);
+  runWorkload(state, Variant::Codec);
+  __KVRPageCodec::setAesInstructionsEnabled(true);
+}
 // Repetitions, interleaved at random (main), so that a change of the machine's load falls on every variant.
 BENCHMARK(BM_EncryptedStore)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_CodecVfsBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_CodecLibraryAes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // The console report, then each variant's median time and its ratio to plain SQLite's.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -245,8 +245,9 @@ int __KVRCodecFile::readWal(uint8_t* buffer, int amount, int64_t offset) {
     if (rc == SQLITE_OK) decrypt(bigEndian32(buffer), buffer + kWalFrameHeaderSize, _walPageSize);
     return rc;
   }
-  if (within == kWalFrameHeaderSize && amount <= _walPageSize) {
-    // Page data, or its start when the reader's page size is still a guess.
+  if (within == kWalFrameHeaderSize && amount == _walPageSize) return readWalPage(buffer, offset);
+  if (within == kWalFrameHeaderSize && amount < _walPageSize) {
+    // The start of page data, when the reader's page size is still a guess.
     uint32_t page = 0;
     int rc = walFramePage(offset - kWalFrameHeaderSize, page);
     if (rc != SQLITE_OK) return rc;
@@ -282,6 +283,26 @@ int __KVRCodecFile::writeWal(const uint8_t* buffer, int amount, int64_t offset) 
   KVR_LOG_ERROR("Refusing to write %d bytes at %lld of a WAL with page size %d", amount, (long long)offset,
                 _walPageSize);
   return SQLITE_IOERR_WRITE;
+}
+
+// The page data of a frame, read together with its header, which holds the page number. The codec
+// remembers the page: a checkpoint writes it to the database file next (see __KVRPageCodec::encryptPage).
+int __KVRCodecFile::readWalPage(uint8_t* buffer, int64_t offset) {
+  const size_t pageSize = static_cast<size_t>(_walPageSize);
+  _scratch.resize(kWalFrameHeaderSize + pageSize);
+  int rc = realRead(_scratch.data(), static_cast<int>(_scratch.size()), offset - kWalFrameHeaderSize);
+  if (rc == SQLITE_IOERR_SHORT_READ) {
+    std::memset(buffer, 0, pageSize);  // as readPageRange: zeros past the end
+    return rc;
+  }
+  if (rc != SQLITE_OK) return rc;
+  const uint32_t page = bigEndian32(_scratch.data());
+  const uint8_t* cipher = _scratch.data() + kWalFrameHeaderSize;
+  if (!_codec->decryptRememberedPage(page, cipher, buffer, pageSize)) {
+    KVR_LOG_ERROR("Failed to decrypt page %u of a %s: %s", page, kindName(_kind), _codec->takeError().c_str());
+    std::memcpy(buffer, cipher, pageSize);  // as in place: SQLite sees a damaged page
+  }
+  return SQLITE_OK;
 }
 
 void __KVRCodecFile::learnWalHeader(const uint8_t* header) {

@@ -54,6 +54,7 @@ class __KVRCodecFile {
 
   int readWal(uint8_t* buffer, int amount, int64_t offset);
   int writeWal(const uint8_t* buffer, int amount, int64_t offset);
+  int readWalPage(uint8_t* buffer, int64_t offset);
   void learnWalHeader(const uint8_t* header);
   void ensureWalPageSize();
   int walFramePage(int64_t headerOffset, uint32_t& page);

@@ -1,10 +1,14 @@
 // __KVRPageCodec: the cryptography of the encrypted database pages of one connection. It turns the
 // storage key (a passphrase of any bytes) into an AES-256/XTS key and a CMAC(AES-256) tweak key with
 // PBKDF2(SHA-256), and encrypts and decrypts one page, or a prefix of one, as one XTS data unit (IEEE
-// 1619) whose tweak is the CMAC of the page number. XTS is done block by block on AES-256 here, which is
-// faster than the library's mode object and makes any block-aligned prefix of a page decryptable. The codec VFS (codec_vfs.h) owns one per database file of a
-// connection and shares it with that database's WAL and journal; it runs only inside SQLite calls on
-// that connection, which are serialized, so the codec has no lock of its own.
+// 1619) whose tweak is the CMAC of the page number. XTS is done block by block here, on the processor's
+// 256-bit AES instructions where it has them and else on the library's AES-256, which is faster than
+// the library's mode object and makes any block-aligned prefix of a page decryptable.
+// It also remembers the page last decrypted from the WAL: a checkpoint writes that very plaintext to
+// the database file next, and its ciphertext there is the frame's (see encryptPage). The codec VFS
+// (codec_vfs.h) owns one per database file of a connection and shares it with that database's WAL and
+// journal; it runs only inside SQLite calls on that connection, which are serialized, so the codec has
+// no lock of its own.
 #pragma once
 
 #include <array>
@@ -47,17 +51,36 @@ class __KVRPageCodec {
 
   // The XTS tweak of a page: CMAC of the page number as a little-endian 32-bit integer.
   bool pageTweak(uint32_t page, bool withWriteKeys, std::array<uint8_t, kTweakLength>& tweak);
-  // Encrypts a copy of `length` bytes (a multiple of 16, at least 16) into the codec's own buffer and
-  // returns it, or null after a failure; the caller's bytes stay plain.
+  // Encrypts a copy of `length` bytes (a multiple of 16, at least 16) into a buffer of the codec and
+  // returns it, valid until the codec's next call, or null after a failure; the caller's bytes stay
+  // plain. When the bytes, page number and keys are those of the page last decrypted with
+  // decryptRememberedPage, that page's ciphertext is returned without encrypting: XTS gives exactly one
+  // ciphertext for a key, a tweak and a plaintext, so it is the ciphertext that encrypting would give.
   const uint8_t* encryptPage(uint32_t page, const uint8_t* data, size_t length, bool withWriteKeys);
   // Decrypts `length` bytes in place with the read keys; false after a failure (the bytes are then as
   // the failure left them).
   bool decryptPage(uint32_t page, uint8_t* data, size_t length);
+  // Decrypts `length` bytes from `cipher` into `plain` with the read keys, as decryptPage, and remembers
+  // page number, ciphertext and plaintext for encryptPage; false after a failure (nothing remembered).
+  bool decryptRememberedPage(uint32_t page, const uint8_t* cipher, uint8_t* plain, size_t length);
+
+  // Process-wide switch of the shortcut in encryptPage (on by default), so that tests can compare the
+  // files written with and without it; and the number of pages it has given since the process began.
+  static void setPassThroughEnabled(bool enabled);
+  static uint64_t passedThroughPages();
+  // Process-wide switch of the processor's 256-bit AES instructions (on by default where there are
+  // any), so that tests cover the library's AES, which other processors use, on every machine.
+  static void setAesInstructionsEnabled(bool enabled);
 
   // The text of the last Botan failure, cleared by taking it.
   std::string takeError();
 
  private:
+  // The part of a page that the library's AES transforms at a time (see transformWithLibraryAes).
+  static constexpr size_t kChunkLength = 512;
+  // 15 round keys of AES-256 each way.
+  static constexpr size_t kRoundKeysLength = 2 * 15 * 16;
+
   // One set of keys with the cipher objects keyed once, so that a page costs a restart, not a key setup.
   struct KeySet {
     KeySet();
@@ -67,17 +90,35 @@ class __KVRPageCodec {
     std::unique_ptr<Botan::BlockCipher> dataCipher;   // XTS key bytes 0 to 31
     std::unique_ptr<Botan::BlockCipher> tweakCipher;  // XTS key bytes 32 to 63
     std::unique_ptr<Botan::MessageAuthenticationCode> mac;
+    // With 256-bit AES instructions: the encryption, then the decryption round keys of the data key;
+    // else empty.
+    Botan::secure_vector<uint8_t> roundKeys;
     bool isSet = false;
   };
 
+  // The page last decrypted by decryptRememberedPage; length 0 when there is none.
+  struct RememberedPage {
+    uint32_t page = 0;
+    size_t length = 0;
+    std::vector<uint8_t> cipher;
+    std::vector<uint8_t> plain;
+  };
+
   void keyObjects(KeySet& keys);
+  // The remembered ciphertext when it is the encryption of this page under these keys, else null.
+  const uint8_t* rememberedCiphertext(uint32_t page, const uint8_t* data, size_t length, bool withWriteKeys) const;
   bool transform(KeySet& keys, uint32_t page, const uint8_t* in, uint8_t* out, size_t length, bool encrypt);
+  void transformWithLibraryAes(KeySet& keys, const uint8_t* firstTweak, const uint8_t* in, uint8_t* out,
+                               size_t length, bool encrypt);
   void setError(const char* text);
 
   std::string _error;
   KeySet _read;
   KeySet _write;
+  // The read keys are a copy of the write keys (set by useWriteKeysForReading, cleared by deriveWriteKeys).
+  bool _readKeysAreWriteKeys = false;
+  RememberedPage _remembered;
   int _pageSize = 0;
   std::vector<uint8_t> _page;
-  std::vector<uint8_t> _tweaks;  // the XTS tweak of every block of the page being transformed
+  std::array<uint8_t, kChunkLength> _tweaks;  // the XTS tweak of every block of the chunk being transformed
 };

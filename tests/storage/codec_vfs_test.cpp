@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "page_codec_switches.h"
 #include "raw_database.h"
 #include "reference_cipher.h"
 #include "temp_dir.h"
@@ -225,6 +229,93 @@ TEST(CodecVfsTest, HotJournalRollsBackToTheLastCommitAfterACrash) {
   RawDatabase db(path, kKey);
   expectIntact(db, expected);
   EXPECT_FALSE(KVR::test::fileExists(path + "-journal"));
+}
+
+// A WAL database whose checkpoints copy pages out of the WAL, with pages rewritten after they were
+// read from the WAL, left in rollback-journal mode and rewritten there; returns the raw file.
+std::string buildCheckpointedDatabase(const std::string& path) {
+  {
+    RawDatabase db(path, kKey);
+    EXPECT_EQ(db.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=16"), SQLITE_OK);
+    insertContent(db, false);
+    EXPECT_EQ(db.exec("UPDATE items SET data = data || 'x' WHERE id % 7 = 0"), SQLITE_OK);
+    db.query(kSelectAll);  // the small cache reads the pages back from the WAL
+    EXPECT_EQ(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+    EXPECT_EQ(db.exec("UPDATE items SET data = 'changed' || id WHERE id % 5 = 0"), SQLITE_OK);
+    db.query(kSelectAll);
+    // Checkpoints the WAL and then writes every page straight to the file, after the last one read from the WAL.
+    EXPECT_EQ(db.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+    EXPECT_EQ(db.exec("UPDATE items SET data = 'again' || id"), SQLITE_OK);
+    EXPECT_EQ(db.query("PRAGMA integrity_check"), "ok\n");
+  }
+  return readFile(path);
+}
+
+TEST(CodecVfsTest, CheckpointPassThroughWritesTheFileThatEncryptingAnewWrites) {
+  KVR::test::TempDir dir;
+  std::string encryptedAnew;
+  {
+    KVR::test::PassThroughSwitch passThrough(false);
+    encryptedAnew = buildCheckpointedDatabase(dir.file("slow.db"));
+    EXPECT_EQ(passThrough.passedThroughPages(), 0u);
+  }
+  KVR::test::PassThroughSwitch passThrough(true);
+  const std::string passedThrough = buildCheckpointedDatabase(dir.file("fast.db"));
+  EXPECT_GT(passThrough.passedThroughPages(), 100u);
+  ASSERT_EQ(passedThrough.size(), encryptedAnew.size());
+  EXPECT_TRUE(passedThrough == encryptedAnew);
+  RawDatabase reopened(dir.file("fast.db"), kKey);
+  EXPECT_EQ(reopened.query("SELECT count(*) FROM items WHERE data = 'again' || id"), "2000\n");
+}
+
+// Each thread has its own connection, and so its own codec, on the one file; checkpoints run on all of them.
+TEST(CodecVfsTest, ConnectionsOnOneFileInSeveralThreadsKeepItIntact) {
+  constexpr int kThreads = 4;
+  constexpr int kRowsPerThread = 150;
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("threads.db");
+  {
+    RawDatabase db(path, kKey);
+    ASSERT_EQ(db.exec("PRAGMA journal_mode=WAL; CREATE TABLE items(id INTEGER PRIMARY KEY, data BLOB)"), SQLITE_OK);
+  }
+  KVR::test::PassThroughSwitch passThrough(true);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] {
+      RawDatabase db(path, kKey);
+      if (db.exec("PRAGMA busy_timeout=20000; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8; "
+                  "PRAGMA cache_size=8") != SQLITE_OK) {
+        ++failures;
+        return;
+      }
+      for (int row = 0; row < kRowsPerThread; ++row) {
+        const std::string id = std::to_string(thread * kRowsPerThread + row);
+        if (db.exec("BEGIN IMMEDIATE; INSERT INTO items VALUES (" + id + ", printf('velmora-marker-%s-%.900c', " +
+                    id + ", 'x')); COMMIT") != SQLITE_OK) {
+          ++failures;
+        }
+        if (db.query("SELECT count(*) FROM items WHERE id = " + id) != "1\n") ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GT(passThrough.passedThroughPages(), 0u);
+  const std::string expectedCount = std::to_string(kThreads * kRowsPerThread) + "\n";
+  const char countIntact[] = "SELECT count(*) FROM items WHERE data = printf('velmora-marker-%d-%.900c', id, 'x')";
+  {
+    RawDatabase db(path, kKey);
+    EXPECT_EQ(db.query("PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(db.query(countIntact), expectedCount);
+  }
+  expectCiphertextOnly(path);
+  const std::string plainPath = dir.file("plain.db");
+  KVR::test::writeFile(plainPath,
+                       KVR::test::referenceDecryptDatabase(KVR::test::referenceKeys(kKey), readFile(path), 4096));
+  RawDatabase plain(plainPath, "", true);
+  EXPECT_EQ(plain.query("PRAGMA integrity_check"), "ok\n");
+  EXPECT_EQ(plain.query(countIntact), expectedCount);
 }
 
 }  // namespace

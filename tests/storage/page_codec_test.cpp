@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "page_codec_switches.h"
 #include "reference_cipher.h"
 
 namespace {
@@ -25,8 +26,8 @@ struct KeyedCodec {
     codec.deriveWriteKeys(key.data(), key.size());
     codec.useWriteKeysForReading();
   }
-  std::string encrypt(uint32_t page, const std::string& plain) {
-    const uint8_t* cipher = codec.encryptPage(page, data(plain), plain.size(), true);
+  std::string encrypt(uint32_t page, const std::string& plain, bool withWriteKeys = true) {
+    const uint8_t* cipher = codec.encryptPage(page, data(plain), plain.size(), withWriteKeys);
     return cipher ? std::string(reinterpret_cast<const char*>(cipher), plain.size()) : std::string();
   }
   std::string decrypt(uint32_t page, std::string cipher) {
@@ -78,6 +79,87 @@ TEST(PageCodecTest, PrefixOfAPageDecryptsLikeTheStartOfThePage) {
   for (size_t prefix : {16u, 32u, 112u, 512u}) {
     EXPECT_EQ(codec.decrypt(1, cipher.substr(0, prefix)), plain.substr(0, prefix)) << prefix;
   }
+}
+
+// Both ways of running the blocks, the processor's AES instructions (where it has them) and the
+// library's AES, against the independent implementation: whole pages, and prefixes of fewer blocks than
+// go through the instructions at a time, exactly as many, and more with a rest.
+TEST(PageCodecTest, AesInstructionsAndLibraryAesBothMatchTheIndependentImplementation) {
+  const ReferenceCase cases[] = {{std::string(32, '\0'), 512, 1}, {"instructions", 4096, 9}, {"big", 65536, 3}};
+  for (bool instructions : {true, false}) {
+    KVR::test::AesInstructionsSwitch aes(instructions);
+    for (const ReferenceCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << (instructions ? "instructions" : "library") << ", page size " << c.pageSize);
+      KeyedCodec codec(c.key);
+      const KVR::test::ReferenceKeys reference = KVR::test::referenceKeys(c.key);
+      const std::string plain = randomBytes(c.pageSize, c.page);
+      const std::string cipher = KVR::test::referenceEncryptPage(reference, c.page, plain);
+      EXPECT_EQ(codec.encrypt(c.page, plain), cipher);
+      EXPECT_EQ(codec.decrypt(c.page, cipher), plain);
+      for (size_t prefix : {16u, 112u, 128u, 144u, 528u}) {
+        EXPECT_EQ(codec.decrypt(c.page, cipher.substr(0, prefix)), plain.substr(0, prefix)) << prefix;
+      }
+    }
+  }
+}
+
+struct RememberedCase {
+  const char* name;
+  uint32_t page;       // the page number the plaintext is encrypted for; 7 was remembered
+  bool changeOneByte;  // of the plaintext before encrypting it
+  bool withWriteKeys;  // false: a journal copy, under the read keys
+  bool newWriteKeys;   // the write keys are derived from another key in between
+  bool enabled;
+  bool passesThrough;
+};
+
+// Whether or not the remembered ciphertext is taken, the result is the reference encryption of what
+// is encrypted, under the keys asked for.
+TEST(PageCodecTest, RememberedPageGivesItsCiphertextOnlyForTheSamePlaintextPageAndKeys) {
+  const RememberedCase cases[] = {
+      {"same page and bytes", 7, false, true, false, true, true},
+      {"same page and bytes, journal copy", 7, false, false, false, true, true},
+      {"one byte changed", 7, true, true, false, true, false},
+      {"another page", 8, false, true, false, true, false},
+      {"new write keys", 7, false, true, true, true, false},
+      {"new write keys, journal copy", 7, false, false, true, true, false},
+      {"switched off", 7, false, true, false, false, false},
+  };
+  const std::string readKey = "read key";
+  const std::string writeKey = "write key";
+  const std::string plain = randomBytes(4096, 4);
+  const std::string cipher = KVR::test::referenceEncryptPage(KVR::test::referenceKeys(readKey), 7, plain);
+  for (const RememberedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KVR::test::PassThroughSwitch passThrough(c.enabled);
+    KeyedCodec codec(readKey);
+    std::string decrypted(plain.size(), '\0');
+    ASSERT_TRUE(codec.codec.decryptRememberedPage(7, data(cipher), reinterpret_cast<uint8_t*>(&decrypted[0]),
+                                                  cipher.size()));
+    ASSERT_EQ(decrypted, plain);
+    if (c.newWriteKeys) codec.codec.deriveWriteKeys(writeKey.data(), writeKey.size());
+    std::string written = plain;
+    if (c.changeOneByte) written[4000] ^= 1;
+    const std::string& key = c.newWriteKeys && c.withWriteKeys ? writeKey : readKey;
+    EXPECT_EQ(codec.encrypt(c.page, written, c.withWriteKeys),
+              KVR::test::referenceEncryptPage(KVR::test::referenceKeys(key), c.page, written));
+    EXPECT_EQ(passThrough.passedThroughPages(), c.passesThrough ? 1u : 0u);
+  }
+}
+
+TEST(PageCodecTest, FailedDecryptionRemembersNothing) {
+  KVR::test::PassThroughSwitch passThrough(true);
+  KeyedCodec codec("keyed");
+  const std::string plain = randomBytes(4096, 5);
+  const std::string cipher = codec.encrypt(3, plain);
+  std::string decrypted(plain.size(), '\0');
+  ASSERT_TRUE(codec.codec.decryptRememberedPage(3, data(cipher), reinterpret_cast<uint8_t*>(&decrypted[0]),
+                                                cipher.size()));
+  // A length that is no whole number of blocks fails, and forgets the page decrypted before.
+  EXPECT_FALSE(codec.codec.decryptRememberedPage(3, data(cipher), reinterpret_cast<uint8_t*>(&decrypted[0]), 100));
+  EXPECT_NE(codec.codec.takeError(), "");
+  EXPECT_EQ(codec.encrypt(3, plain), cipher);
+  EXPECT_EQ(passThrough.passedThroughPages(), 0u);
 }
 
 TEST(PageCodecTest, FailuresReturnNothingAndLeaveAnError) {

@@ -6,8 +6,8 @@
 // as the store does (it caches nothing between calls). "Store" is the SQLite wrapper itself (codec VFS,
 // its rows, its mutex); "Codec" is a bare connection on the codec VFS, which isolates the encryption;
 // "CodecLibraryAes" is that with the page codec on the library's AES, as on processors without 256-bit
-// AES instructions; "Plain" is a bare connection on the default VFS. All three use WAL, synchronous NORMAL and temporary
-// storage in memory, as the store's init sets them.
+// AES instructions; "Plain" is a bare connection on the default VFS. All of them use WAL, synchronous
+// NORMAL and temporary storage in memory, as the store's init sets them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>

@@ -9,6 +9,7 @@
 
 #include "foundation/log.h"
 #include "foundation/serialization_registry.h"
+#include "foundation/text_form.h"
 #include "network/device_description.h"
 
 namespace {
@@ -312,10 +313,14 @@ bool __KVRApiRequest::serialization(__KVRSerializationOperation op, std::iostrea
 
 std::string __KVRApiRequest::toString() const {
   std::ostringstream text;
-  text << "{__KVRApiRequest: method=" << KVR::toString(_method) << ", taskType=" << KVR::toString(_taskType)
-       << ", isRelative=" << (_isRelative ? 1 : 0) << ", url=" << KVR::urlForLog(_url) << ", requestData=";
+  KVR::toStringClassHeader(text, "__KVRApiRequest");
+  KVR::toStringField(std::string(KVR::toString(_method)), text, "_method", true);
+  KVR::toStringField(std::string(KVR::toString(_taskType)), text, "_taskType", true);
+  KVR::toStringField(_isRelative, text, "_isRelative", true);
+  KVR::toStringField(KVR::urlForLog(_url), text, "_url", true);
   // The device registration's body carries the client credential.
-  if (_requestData.find("client_secret") == std::string::npos) text << _requestData;
+  bool carriesCredential = _requestData.find("client_secret") != std::string::npos;
+  KVR::toStringField(carriesCredential ? std::string() : _requestData, text, "_requestData", false);
   text << "}";
   return text.str();
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "foundation/serialization_registry.h"
+#include "foundation/text_form.h"
 #include "foundation/time.h"
 #include "network/crc64.h"
 
@@ -64,10 +65,15 @@ void __KVRNetworkPackage::runCallback() {
 
 std::string __KVRNetworkPackage::toString() const {
   std::ostringstream text;
-  text << "{__KVRNetworkPackage: id=" << _id << ", isPersistent=" << (_isPersistent ? 1 : 0)
-       << ", requiresAuthentication=" << (_requiresAuthentication ? 1 : 0) << ", timestamp=" << _timestamp
-       << ", priority=" << KVR::toString(_priority) << ", retriesLeft=" << _retriesLeft
-       << ", request=" << (_request ? _request->toString() : std::string("null")) << "}";
+  KVR::toStringClassHeader(text, "__KVRNetworkPackage");
+  KVR::toStringField(_id, text, "_id", true);
+  KVR::toStringField(_isPersistent, text, "_isPersistent", true);
+  KVR::toStringField(_requiresAuthentication, text, "_requiresAuthentication", true);
+  KVR::toStringField(_timestamp, text, "_timestamp", true);
+  KVR::toStringField(std::string(KVR::toString(_priority)), text, "_priority", true);
+  KVR::toStringField(_retriesLeft, text, "_retriesLeft", true);
+  KVR::toStringField(_request ? _request->toString() : std::string("null"), text, "_request", false);
+  text << "}";
   return text.str();
 }
 

@@ -12,6 +12,7 @@
 #include "graph/model/transition_info.h"
 #include "graph/model/type_code_display_name.h"
 #include "log_capture.h"
+#include "graph_samples.h"
 #include "parsed_json.h"
 
 namespace {
@@ -23,15 +24,8 @@ constexpr const char* kNodeA = "0f8fad5b-d9cb-469f-a165-70867728950e";
 constexpr const char* kNodeB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 constexpr const char* kGroup = "16fd2706-8baf-433b-82eb-8c7fada847da";
 
-std::string nodeJson(const char* fid, const std::string& extraProperties) {
-  return std::string(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [8.5, 47.5]},)") +
-         R"( "properties": {"fid": ")" + fid + R"(", "typeCode": "lift-node", "sid": 4, "bid": 9, "lvl": 1)" +
-         (extraProperties.empty() ? "" : ", " + extraProperties) + "}}";
-}
-
 std::shared_ptr<__KVRGraphNode> makeNode(const char* fid, const std::string& extraProperties) {
-  ParsedJson json(nodeJson(fid, extraProperties));
-  return std::make_shared<__KVRGraphNode>(json.value());
+  return KVR::test::makeGraphNode(fid, extraProperties);
 }
 
 // A portal node with two neighbours and a portal neighbour, and a plain node.

@@ -7,25 +7,18 @@
 #include <vector>
 
 #include "configuration/configuration.h"
-#include "geometry/conversion_helper.h"
-#include "geometry/geo_polygon.h"
+#include "graph_samples.h"
 #include "log_capture.h"
 
 namespace {
 
 using KVR::test::LogCapture;
 
-const __KVRGeoPoint kCentre(47.3769, 8.5417);
+const __KVRGeoPoint& kCentre = KVR::test::kSampleCentre;
 constexpr int kBuilding = 9;
 
-// A rectangle in metres about the centre, as an obstacle of the building's level.
-__KVRObstacle rectangle(const std::string& typeCode, double x0, double y0, double x1, double y1, int level = 0) {
-  __KVRGeoPolygon::Ring ring;
-  for (const __KVRPoint& corner : std::vector<__KVRPoint>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-    ring.push_back(__KVRConversionHelper::toExternalCoordinates(corner, kCentre));
-  }
-  return __KVRObstacle(__KVRUuid::generate(), typeCode, std::make_shared<__KVRGeoPolygon>(ring, std::vector<__KVRGeoPolygon::Ring>{}),
-                       __KVRLocation(ring[0], level, 4, kBuilding), "", {});
+__KVRObstacle rectangle(const std::string& typeCode, double x0, double y0, double x1, double y1) {
+  return KVR::test::makeRectangleObstacle(typeCode, x0, y0, x1, y1, kBuilding);
 }
 
 std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> withOffset(double offset) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kObstaclePreprocessingOffsetKey = 28;
-
 // The building's PathManager section; a building the site has no configuration for gets the section
 // of a new default configuration.
 std::shared_ptr<__KVRConfigurationSection> pathManagerSection(
@@ -48,7 +46,8 @@ ObstaclePolygonTable buildObstaclePolygons(
   for (const auto& [buildingId, levels] : obstacles) {
     const std::shared_ptr<__KVRConfigurationSection> section = pathManagerSection(configurations, buildingId);
     for (const auto& [levelIndex, levelObstacles] : levels) {
-      const double offset = section->get<double, __KVRFloat>(kObstaclePreprocessingOffsetKey, -999999.0);
+      const double offset =
+          section->get<double, __KVRFloat>(__KVRPathManagerConfiguration::kObstaclePreprocessingOffset, -999999.0);
       std::unordered_map<std::string, __KVRMultiPolygon> byType;
       for (const auto& [typeCode, typed] : groupByTypeCode(levelObstacles)) {
         byType[typeCode] = mergedPolygons(typed, reference, offset);

@@ -1,7 +1,7 @@
 // The document walk shared by the converters of GeoJSON feature collections: every member of the
-// document in order, "type" checked to be "FeatureCollection" (ignoring case), the last "features"
-// kept, any other key logged at verbose. The lines are logged under the signature and line of the
-// converter operation that asks, so they read as that operation's own.
+// document in order, "type" checked by KVR::checkFeatureCollectionType, the last "features" kept, any
+// other key logged at verbose under the signature and line of the converter operation that asks, so
+// the line reads as that operation's own.
 #pragma once
 
 #include "foundation/json_reader.h"

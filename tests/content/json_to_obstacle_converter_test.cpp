@@ -11,7 +11,8 @@ namespace {
 
 using KVR::test::LogCapture;
 
-const std::string kPolygon = R"({"type": "Polygon", "coordinates": [[[8.5, 47.5], [8.5001, 47.5], [8.5001, 47.5001], [8.5, 47.5]]]})";
+const std::string kPolygon =
+    R"({"type": "Polygon", "coordinates": [[[8.5, 47.5], [8.5001, 47.5], [8.5001, 47.5001], [8.5, 47.5]]]})";
 const std::string kMultiPolygon =
     R"({"type": "MultiPolygon", "coordinates": [[[[8.5, 47.5], [8.5001, 47.5], [8.5001, 47.5001], [8.5, 47.5]]]]})";
 
@@ -41,7 +42,8 @@ TEST(JsonToObstacleConverter, ReadsDocumentsByShape) {
     KVR::LogLevel level = KVR::LogLevel::Warning;
   } cases[] = {
       {"empty object", "{}", true, {}, "Obstacle json has no results", KVR::LogLevel::Info},
-      {"no features", R"({"type": "FeatureCollection"})", false, {}, "Features list not found while parsing obstacle json"},
+      {"no features", R"({"type": "FeatureCollection"})", false, {},
+       "Features list not found while parsing obstacle json"},
       {"lower-case type, empty features", R"({"type": "featurecollection", "features": []})", true, {}, nullptr},
       {"wrong type after features", R"({"features": [)" + good + R"(], "type": "Feature"})", false, {},
        "Unexpected geojson type Feature, expected FeatureCollection"},

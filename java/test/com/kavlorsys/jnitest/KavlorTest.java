@@ -15,6 +15,7 @@ import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.HashMap;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import org.junit.BeforeClass;
@@ -67,6 +68,30 @@ public class KavlorTest {
         assertNotNull(kavlor.createCppKavlorObject0(params));
         params.setEnvironmentClientCredentialMap(Collections.emptyMap());
         assertNotNull(kavlor.createCppKavlorObject0(params));
+    }
+
+    @Test
+    @SuppressWarnings({"unchecked", "rawtypes"})
+    public void credentialEntriesOfOtherClassesAreSkippedWithAWarning() throws Exception {
+        Map credentials = new LinkedHashMap();
+        credentials.put("DEVELOPMENT", "a text key");
+        credentials.put(null, "a null key");
+        credentials.put(KavlorEnvironment.DEVELOPMENT, 42);
+        credentials.put(KavlorEnvironment.QA, "qa-secret");
+        credentials.put(KavlorEnvironment.PRODUCTION, null);
+        NativeProbe.startLogCapture0();
+        String read = NativeProbe.credentialsRead0(credentials);
+        List<String> lines = Arrays.asList(NativeProbe.stopLogCapture0());
+        assertEquals("2=qa-secret;4=;", read);
+        assertEquals(lines.toString(), 2, lines.stream()
+                .filter(line -> line.endsWith("Client credential key is not a KavlorEnvironment constant, entry skipped"))
+                .count());
+        assertTrue(lines.toString(), lines.stream()
+                .anyMatch(line -> line.endsWith("Client credential of environment 1 is not a String, entry skipped")));
+
+        KavlorParams params = filesParams();
+        params.setEnvironmentClientCredentialMap(credentials);
+        assertNotNull(new RecordingKavlor().createCppKavlorObject0(params));
     }
 
     @Test

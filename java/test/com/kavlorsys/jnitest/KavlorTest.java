@@ -7,11 +7,14 @@ import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
 import com.kavlorsys.core.management.AppStateManagerImpl;
+import com.kavlorsys.core.management.Kavlor;
 import com.kavlorsys.core.management.models.KavlorEnvironment;
 import com.kavlorsys.core.management.models.KavlorParams;
 import com.kavlorsys.core.util.CppSharedPtr;
+import java.lang.ref.WeakReference;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.HashMap;
@@ -122,6 +125,18 @@ public class KavlorTest {
         core[0] = null;
         // The manager outlives the core object through its own handle, but its queue has stopped.
         assertTrue(Conditions.collectUntil(() -> appState.getBatteryLevel() == 0.0f));
+    }
+
+    @Test
+    public void theRootObjectIsReleasedWithItsCoreObject() throws Exception {
+        List<WeakReference<Kavlor>> roots = new ArrayList<>();
+        for (int i = 0; i < 200; ++i) {
+            Kavlor root = new Kavlor();
+            assertNotNull(root.createCppKavlorObject0(new KavlorParams()));  // the handle is dropped at once
+            roots.add(new WeakReference<>(root));
+        }
+        assertTrue("every root collected once the cleaner has destroyed its core object",
+                Conditions.collectUntil(() -> roots.stream().allMatch(root -> root.get() == null)));
     }
 
     static KavlorParams filesParams() throws Exception {

@@ -37,10 +37,11 @@ __KVRBeaconCodecInterface::Values __KVRBeaconCodec::decode(const std::string& pa
     if (*operation) (*operation)->decode(bytes);
   }
   Values values;
+  values.reserve(_fields.size());
   for (const auto& field : _fields) {
     if (!field) continue;
     __KVRValue value = field->decode(bytes);
-    if (value.getType() != __KVRValueType::Null) values[field->_name] = std::move(value);
+    if (value.getType() != __KVRValueType::Null) values.insert_or_assign(field->_name, std::move(value));
   }
   return values;
 }

@@ -7,12 +7,16 @@ __KVRBeaconCodecInterface::Values __KVRJsonBeaconCodec::decode(const std::string
   if (found == _beacons.end()) return {};
   const __KVRMappedBeacon& beacon = found->second;
   const __KVRLocation& location = beacon.location();
-  return {{"level", __KVRValue(static_cast<int64_t>(location._levelIndex))},
-          {"venue", __KVRValue(static_cast<int64_t>(location._siteId))},
-          {"facility", __KVRValue(static_cast<int64_t>(location._buildingId))},
-          {"lat", __KVRValue(location.getGeoPoint().getLat())},
-          {"lon", __KVRValue(location.getGeoPoint().getLon())},
-          {"isEnabled", __KVRValue(beacon.isEnabled())}};
+  // Built in place: one decode per sighting, and copies of the values would cost more than the lookup.
+  Values values;
+  values.reserve(6);
+  values.try_emplace("level", static_cast<int64_t>(location._levelIndex));
+  values.try_emplace("venue", static_cast<int64_t>(location._siteId));
+  values.try_emplace("facility", static_cast<int64_t>(location._buildingId));
+  values.try_emplace("lat", location.getGeoPoint().getLat());
+  values.try_emplace("lon", location.getGeoPoint().getLon());
+  values.try_emplace("isEnabled", beacon.isEnabled());
+  return values;
 }
 
 std::string __KVRJsonBeaconCodec::toString() const {

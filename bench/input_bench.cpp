@@ -2,9 +2,11 @@
 // - the lookup codec over 10 000 mapped beacons against a plain std::unordered_map find of the same
 //   payloads in the same table (the floor is the hash lookup alone; the codec also builds its six values);
 // - a field codec of six fields and two operations with verbose logging switched off, against the same
-//   codec built with its log lines compiled out (the filtered lines should cost nothing measurable).
+//   codec built with its log lines compiled out (the filtered lines should cost nothing measurable);
+//   on a loaded machine the paired run, which alternates short batches of the two, is the one to read.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,6 +97,48 @@ void FieldCodecDecodeLogCompiledOut(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(KVR::bench::decodeUnlogged(payload));
 }
 BENCHMARK(FieldCodecDecodeLogCompiledOut);
+
+// Alternating batches of the two decodes, in alternating order, so that a change of load between them
+// falls on both: the counters are the time per decode of each and their ratio.
+void FieldCodecLoggingCostPaired(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 256;
+  static const auto codec =
+      KVR::bench::makeBenchCodec<__KVRBeaconCodec, __KVRBeaconCodecField, __KVRBeaconCodecMappedField,
+                                 __KVRBeaconCodecEncryption, __KVRBeaconCodecScramble>();
+  const std::string payload = KVR::bench::benchPayload();
+  int32_t previous = KVR::loggerLevel.exchange(static_cast<int32_t>(KVR::LogLevel::Info));
+  Clock::duration logged{};
+  Clock::duration unlogged{};
+  auto timeLogged = [&] {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(codec->decode(payload).size());
+    logged += Clock::now() - start;
+  };
+  auto timeUnlogged = [&] {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(KVR::bench::decodeUnlogged(payload));
+    unlogged += Clock::now() - start;
+  };
+  bool loggedFirst = true;
+  for (auto _ : state) {
+    if (loggedFirst) {
+      timeLogged();
+      timeUnlogged();
+    } else {
+      timeUnlogged();
+      timeLogged();
+    }
+    loggedFirst = !loggedFirst;
+  }
+  KVR::loggerLevel = previous;
+  double decodes = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["verboseOffNs"] = std::chrono::duration<double, std::nano>(logged).count() / decodes;
+  state.counters["compiledOutNs"] = std::chrono::duration<double, std::nano>(unlogged).count() / decodes;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(logged).count() / std::chrono::duration<double>(unlogged).count();
+}
+BENCHMARK(FieldCodecLoggingCostPaired);
 
 }  // namespace
 

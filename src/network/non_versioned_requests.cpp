@@ -221,7 +221,8 @@ void __KVRNonVersionedRequests::authenticateDevice(const std::string& deviceIden
                         {"client_secret", clientCredential},
                         {"grant_type", "client_credentials"}});
   } catch (const nlohmann::json::exception& e) {
-    KVR_LOG_WARNING("Failed generate JSON data: `%s`", e.what());
+    // The library's text names the offending byte, which may be one of the credential's.
+    KVR_LOG_WARNING("Failed generate JSON data: `registration body, JSON error %d`", e.id);
     // Nothing reached the backend, so the session stays as it is.
     using Result = __KVRResult<std::shared_ptr<__KVRUserSession>>;
     if (callback) callback(Result::failed("Failed generate JSON data"), __KVRHttpResponseCode::Retryable);

@@ -149,6 +149,22 @@ TEST(NetworkCoordinatorLoopbackTest, StopEndsATransferInFlightAndKeepsItsPackage
   EXPECT_EQ(backend.requestCount(), 2u);
 }
 
+TEST(NetworkCoordinatorLoopbackTest, TheBodyLimitSettingReachesTheTransfers) {
+  LoopbackBackend backend;
+  backend.setAnswer("/api/v8/big", LoopbackAnswer::json(200, std::string(2048, ' ')));
+  auto coordinator = makeCoordinator(backend.baseUrl());
+  __KVRNetworkCoordinatorSettings settings;
+  settings._maxResponseBodyBytes = 1024;
+  coordinator->updateConfiguration(settings);
+  coordinator->start();
+  ResponseLog responses;
+  auto request = std::make_shared<__KVRApiRequest>("/big", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
+  coordinator->sendApiRequest(request, __KVRHttpPriority::Normal, false, false, responses.callback(), 0);
+  ASSERT_TRUE(responses.waitFor(1));
+  coordinator->stop();
+  EXPECT_EQ(responses.responses().front()->_message, "Response too large");
+}
+
 TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePackageResent) {
   KVR::test::LoopbackCertificates certificates;
   LoopbackBackend backend(certificates);

@@ -311,9 +311,14 @@ TEST_F(RequestBuildersTest, BodiesWithTextThatIsNotUtf8AreNotSent) {
     c.send();
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Failed generate JSON data: `")) << c.name;
     EXPECT_EQ(_harness.settle(), 0u) << c.name;
+    // Not even the offending byte of the credential.
+    if (std::string(c.name) == "registration") {
+      EXPECT_FALSE(log.contains(LogLevel::Warning, "0xE9"));
+    }
   }
   EXPECT_FALSE(registration._success);
   EXPECT_EQ(registrationCode, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(registration._error, "Failed generate JSON data");
   EXPECT_EQ(_harness._store->rowCount(), 0u);
 }
 

@@ -1,0 +1,33 @@
+#include "input/model/beacon_codec_scramble.h"
+
+#include "foundation/log.h"
+#include "foundation/string_helper.h"
+#include "input/model/input_settings.h"
+
+__KVRBeaconCodecScramble::__KVRBeaconCodecScramble(int startBit, int bitLength)
+    : __KVRBeaconCodecOperation(startBit, bitLength, "Scramble") {
+  checkAlignment("Scramble", true);
+}
+
+uint32_t __KVRBeaconCodecScramble::scrambleWord(uint32_t word) {
+  uint32_t result = 0;
+  for (size_t bit = 0; bit < 32; ++bit) {
+    if ((word >> bit) & 1U) result |= uint32_t{1} << KVR::inputSettings::kScramblePermutation[bit];
+  }
+  return result;
+}
+
+void __KVRBeaconCodecScramble::decode(std::string& payload) const {
+  KVR_LOG_VERBOSE("Before unscramble: %s", __KVRStringHelper::stringToHex(payload, "").c_str());
+  transformGroups(payload);
+  KVR_LOG_VERBOSE("After unscramble: %s", __KVRStringHelper::stringToHex(payload, "").c_str());
+}
+
+void __KVRBeaconCodecScramble::encode(std::string& payload) const { decode(payload); }
+
+bool __KVRBeaconCodecScramble::serialization(__KVRSerializationOperation operation, std::iostream& stream) {
+  auto record = KVR_SERIALIZATION_RECORD(operation, stream, "__KVRBeaconCodecScramble", 1);
+  if (!record.stamp()) return false;
+  __KVRBeaconCodecOperation::serialization(operation, stream);  // its result shows in the stream state
+  return !stream.fail();
+}

@@ -221,7 +221,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       for (const char* name : {"bytes_per_second", "items_per_second"}) {
         auto counter = run.counters.find(name);
-        if (counter != run.counters.end()) _rates[run.benchmark_name()] = counter->second.value;
+        if (counter != run.counters.end()) _rates[baseName(run.benchmark_name())] = counter->second.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -251,6 +251,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // Without a "/real_time" or other suffix.
+  static std::string baseName(const std::string& name) { return name.substr(0, name.find('/')); }
+
   std::map<std::string, double> _rates;
 };
 

@@ -91,35 +91,31 @@ bool __KVRJsonToSitesConverter::parseLevel(const JsonValue& level,
     KVR_LOG_WARNING("Invalid json format, level is not a json object");
     throw __KVRJsonDataError();
   }
-  std::string shortTitle, longTitle, description;
-  __KVRGeoPolygon geometry;
-  int index = KVR::kUnsetInteger;
+  // Filled in place; its building link stays empty until the manager loads it.
+  auto parsed = std::make_shared<__KVRLevel>();
   try {
     for (const JsonEntry* member = level.firstEntry(); member != nullptr; member = member->next) {
       const char* key = member->key;
       if (keyMatches(key, "levelTitle") || keyMatches(key, "levelShortTitle")) {
-        __KVRJsonHelper::parseString(member->value, shortTitle, key);
+        __KVRJsonHelper::parseString(member->value, parsed->_shortTitle, key);
       } else if (keyMatches(key, "levelLongTitle")) {
-        __KVRJsonHelper::parseString(member->value, longTitle, key);
+        __KVRJsonHelper::parseString(member->value, parsed->_longTitle, key);
       } else if (keyMatches(key, "levelDescription")) {
-        __KVRJsonHelper::parseString(member->value, description, key);
+        __KVRJsonHelper::parseString(member->value, parsed->_description, key);
       } else if (keyMatches(key, "levelIndex") || keyMatches(key, "index")) {
         double number = 0.0;
         __KVRJsonHelper::parseDouble(member->value, number, key);
-        index = KVR::checkedIntegerFromDouble<int>(number);
+        parsed->_index = KVR::checkedIntegerFromDouble<int>(number);
       } else if (keyMatches(key, "geometry")) {
-        geometry = __KVRGeoPolygon(member->value);
+        parsed->_geometry = __KVRGeoPolygon(member->value);
       }
     }
   } catch (const __KVRJsonDataError& error) {
     KVR_LOG_WARNING("An exception occurred while parsing level: %s", error.what());
     return false;
   }
-  if (longTitle.empty()) longTitle = shortTitle;
-  if (index == KVR::kUnsetInteger) return false;
-  auto parsed = std::make_shared<__KVRLevel>(index, shortTitle, longTitle, std::weak_ptr<__KVRBuilding>(),
-                                             description);
-  parsed->_geometry = std::move(geometry);
+  if (parsed->_longTitle.empty()) parsed->_longTitle = parsed->_shortTitle;
+  if (parsed->_index == KVR::kUnsetInteger) return false;
   building->_levels.push_back(std::move(parsed));
   return true;
 }

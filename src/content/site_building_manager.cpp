@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "content/content_storage.h"
+#include "content/site_storage.h"
 #include "foundation/log.h"
 #include "geometry/geometric_algorithms.h"
 #include "storage/data_storage.h"
@@ -79,7 +79,7 @@ void __KVRSiteBuildingManager::onDataManagerEndProcessingDataForSite(std::shared
 
 void __KVRSiteBuildingManager::loadSites() {
   if (!_dataStorage || !_dataStorage->sqliteStorage().isOpen()) return;
-  std::vector<std::shared_ptr<__KVRSite>> sites = __KVRContentStorage(_dataStorage).getSites();
+  std::vector<std::shared_ptr<__KVRSite>> sites = __KVRSiteStorage(_dataStorage).getSites();
   if (sameSites(sites, _sites)) return;
   rebuildTables(sites);
   _sites = std::move(sites);

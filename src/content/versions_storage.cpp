@@ -1,4 +1,4 @@
-#include "content/content_storage.h"
+#include "content/versions_storage.h"
 
 #include <string>
 
@@ -7,25 +7,14 @@
 
 namespace {
 
-constexpr const char* kSitesKey = "Sites";
 constexpr const char* kVersionsTable = "versions";
 
 }  // namespace
 
-__KVRContentStorage::__KVRContentStorage(std::shared_ptr<__KVRDataStorage> dataStorage)
+__KVRVersionsStorage::__KVRVersionsStorage(std::shared_ptr<__KVRDataStorage> dataStorage)
     : _dataStorage(std::move(dataStorage)) {}
 
-std::vector<std::shared_ptr<__KVRSite>> __KVRContentStorage::getSites() {
-  return _dataStorage->readStored<std::vector<std::shared_ptr<__KVRSite>>>(
-      __KVRStoredRead::entry(kSitesKey)
-          .nothingFound("Sites are empty")
-          .failed("Deserialization failed for Sites")
-          .deletingEntry()
-          .clearingVersions()
-          .keepingPartialValue());
-}
-
-__KVRDataTypeVersions __KVRContentStorage::getVersions(int siteId) {
+__KVRDataTypeVersions __KVRVersionsStorage::getVersions(int siteId) {
   const std::string condition = __KVRDataStorage::siteCondition(siteId);
   const std::string label = __KVRDataStorage::siteLabel(siteId);
   return _dataStorage->readStored<__KVRDataTypeVersions>(__KVRStoredRead::row(kVersionsTable, condition)
@@ -35,7 +24,7 @@ __KVRDataTypeVersions __KVRContentStorage::getVersions(int siteId) {
                                                              .keepingPartialValue());
 }
 
-void __KVRContentStorage::setVersions(int siteId, const __KVRDataTypeVersions& versions) {
+void __KVRVersionsStorage::setVersions(int siteId, const __KVRDataTypeVersions& versions) {
   KVR_LOG_VERBOSE("Setting versions to %s", versions.toString().c_str());
   _dataStorage->writeStored(kVersionsTable, {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, versions);
 }

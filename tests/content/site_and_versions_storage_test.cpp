@@ -1,4 +1,5 @@
-#include "content/content_storage.h"
+#include "content/site_storage.h"
+#include "content/versions_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +9,30 @@ namespace {
 
 using KVR::LogLevel;
 
-class ContentStorageTest : public KVR::test::SiteContentFixture {
+class SiteAndVersionsStorageTest : public KVR::test::SiteContentFixture {
  protected:
   size_t versionRows() { return dataStorage->sqliteStorage().select("versions", "*", "").size(); }
 
-  __KVRContentStorage store{dataStorage};
+  __KVRSiteStorage sites{dataStorage};
+  __KVRVersionsStorage versions{dataStorage};
 };
 
-TEST_F(ContentStorageTest, SitesAreReadBackAndDamagedListsClearTheVersions) {
-  EXPECT_TRUE(store.getSites().empty());
+TEST_F(SiteAndVersionsStorageTest, SitesAreReadBackAndDamagedListsClearTheVersions) {
+  EXPECT_TRUE(sites.getSites().empty());
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "Sites are empty"));
 
   storeSites(KVR::test::campusDocument());
-  auto sites = store.getSites();
-  ASSERT_EQ(sites.size(), 1u);
-  EXPECT_EQ(sites[0]->_buildings.size(), 2u);
+  auto stored = sites.getSites();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]->_buildings.size(), 2u);
 
   // Two sites stored, the second one cut short: the first comes back, the entry and the versions go.
-  std::vector<std::shared_ptr<__KVRSite>> two = {sites[0], std::make_shared<__KVRSite>(7, "", "Other")};
+  std::vector<std::shared_ptr<__KVRSite>> two = {stored[0], std::make_shared<__KVRSite>(7, "", "Other")};
   std::string bytes = KVR::serializeToString(two);
   dataStorage->setKeyValueStore("Sites", bytes.substr(0, bytes.size() - 6));
-  __KVRDataTypeVersions versions;
-  store.setVersions(-999999, versions);
+  versions.setVersions(-999999, __KVRDataTypeVersions());
   ASSERT_EQ(versionRows(), 1u);
-  auto partial = store.getSites();
+  auto partial = sites.getSites();
   ASSERT_EQ(partial.size(), 1u);
   EXPECT_EQ(partial[0]->_internalIdentifier, 42);
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Deserialization failed for Sites"));
@@ -39,24 +40,24 @@ TEST_F(ContentStorageTest, SitesAreReadBackAndDamagedListsClearTheVersions) {
   EXPECT_EQ(versionRows(), 0u);
 }
 
-TEST_F(ContentStorageTest, VersionsPerSite) {
-  __KVRDataTypeVersions empty = store.getVersions(-999999);
+TEST_F(SiteAndVersionsStorageTest, VersionsPerSite) {
+  __KVRDataTypeVersions empty = versions.getVersions(-999999);
   EXPECT_EQ(empty._siteId, -999999);
   EXPECT_TRUE(empty._globalVersions.empty());
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "No versions found for GLOBAL"));
-  store.getVersions(12);
+  versions.getVersions(12);
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "No versions found for siteId = 12"));
 
   __KVRDataTypeVersions site;
   site._siteId = 42;
   site._cdnUrl = "https://c/";
   site._buildingVersions[101]._typeVersions[__KVRDataType::Poi] = 100;
-  store.setVersions(42, site);
+  versions.setVersions(42, site);
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "Setting versions to {__KVRDataTypeVersions: siteId=42"));
   site._cdnUrl = "https://d/";
-  store.setVersions(42, site);  // replaces the site's row
+  versions.setVersions(42, site);  // replaces the site's row
   EXPECT_EQ(versionRows(), 1u);
-  __KVRDataTypeVersions read = store.getVersions(42);
+  __KVRDataTypeVersions read = versions.getVersions(42);
   EXPECT_EQ(read._cdnUrl, "https://d/");
   EXPECT_EQ(read._buildingVersions.at(101)._typeVersions.at(__KVRDataType::Poi), 100);
 
@@ -65,7 +66,7 @@ TEST_F(ContentStorageTest, VersionsPerSite) {
   __KVRSqliteRow row{{"siteId", __KVRSqliteStorageValue::fromInteger(42)},
                      {"data", __KVRSqliteStorageValue::fromBytes(whole.substr(0, 9))}};
   dataStorage->sqliteStorage().insert("versions", row);
-  __KVRDataTypeVersions damaged = store.getVersions(42);
+  __KVRDataTypeVersions damaged = versions.getVersions(42);
   EXPECT_EQ(damaged._siteId, 42);
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Deserialization failed for siteId = 42"));
   EXPECT_EQ(versionRows(), 0u);

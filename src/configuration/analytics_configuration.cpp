@@ -3,11 +3,12 @@
 namespace {
 
 using namespace KVR::item;
+using Item = __KVRAnalyticsConfiguration::Item;
 
 // clang-format off
 constexpr __KVRConfigurationItemDescriptor kItems[] = {
     // key, name, type(default), read-only, extra attributes, description
-    {0, "isEnabled", boolean(false), kWritable, kNoAttributes, "Whether Analytics tracking is enabled"},
+    {Item::kIsEnabled, "isEnabled", boolean(false), kWritable, kNoAttributes, "Whether Analytics tracking is enabled"},
 };
 // clang-format on
 

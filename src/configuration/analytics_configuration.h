@@ -7,6 +7,11 @@
 
 class __KVRAnalyticsConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kIsEnabled = 0,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRAnalyticsConfiguration(bool isMutable);
 };

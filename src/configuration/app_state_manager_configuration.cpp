@@ -3,13 +3,14 @@
 namespace {
 
 using namespace KVR::item;
+using Item = __KVRAppStateManagerConfiguration::Item;
 
 // clang-format off
 constexpr __KVRConfigurationItemDescriptor kItems[] = {
     // key, name, type(default), read-only, extra attributes, description
-    {0, "performanceModeBatterySavingThreshold", real(0.25), kWritable, kNoAttributes, "When Battery charge goes below this percentage threshold, app performance mode will switch to battery saving"},
-    {1, "performanceModeDefault", text("HighPerformance"), kWritable, kNoAttributes, "The default performance mode of the SDK"},
-    {2, "performanceModeForced", text("Unknown"), kWritable, kNoAttributes, "With this configuration item, a specific performance mode can be forced"},
+    {Item::kPerformanceModeBatterySavingThreshold, "performanceModeBatterySavingThreshold", real(0.25), kWritable, kNoAttributes, "When Battery charge goes below this percentage threshold, app performance mode will switch to battery saving"},
+    {Item::kPerformanceModeDefault, "performanceModeDefault", text("HighPerformance"), kWritable, kNoAttributes, "The default performance mode of the SDK"},
+    {Item::kPerformanceModeForced, "performanceModeForced", text("Unknown"), kWritable, kNoAttributes, "With this configuration item, a specific performance mode can be forced"},
 };
 // clang-format on
 

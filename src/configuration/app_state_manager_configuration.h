@@ -8,6 +8,13 @@
 
 class __KVRAppStateManagerConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kPerformanceModeBatterySavingThreshold = 0,
+    kPerformanceModeDefault = 1,
+    kPerformanceModeForced = 2,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRAppStateManagerConfiguration(bool isMutable);
 };

@@ -3,34 +3,35 @@
 namespace {
 
 using namespace KVR::item;
+using Item = __KVRAugmentingRealityConfiguration::Item;
 
 // clang-format off
 // Registered in this order: key 8 comes before key 7.
 constexpr __KVRConfigurationItemDescriptor kItems[] = {
     // key, name, type(default), read-only, extra attributes, description
-    {0, "isEnabled", boolean(false), kWritable, kNoAttributes, "Determines whether AR is enabled"},
-    {1, "particleCloudSizeMultiplier", real(1.0), kWritable, kPrivate, ""},
-    {2, "calculationPeriodInSeconds", real(0.5), kWritable, kPrivate, ""},
-    {3, "initializationDelayInSeconds", real(5.0), kReadOnly, kPrivate, ""},
-    {4, "jumpCorrectionSpeedThreshold", real(5.0), kReadOnly, kPrivate, ""},
-    {5, "shouldUseLowAccuracyHeadingForInit", boolean(false), kReadOnly, kPrivate, ""},
-    {6, "numParticles", integer(3000), kReadOnly, kPrivate, ""},
-    {8, "originError", real(0.5), kReadOnly, kPrivate, ""},
-    {7, "rotationError", real(0.005), kReadOnly, kPrivate, ""},
-    {9, "scaleError", real(0.0025), kReadOnly, kPrivate, ""},
-    {10, "kavlorPositionError", real(12.5), kReadOnly, kPrivate, ""},
-    {11, "initialOriginError", real(5.0), kReadOnly, kPrivate, ""},
-    {12, "initialRotationError", real(0.7853981633974483), kReadOnly, kPrivate, ""},
-    {13, "obstacleWeightPenaltyMultiplier", real(0.4), kReadOnly, kPrivate, ""},
+    {Item::kIsEnabled, "isEnabled", boolean(false), kWritable, kNoAttributes, "Determines whether AR is enabled"},
+    {Item::kParticleCloudSizeMultiplier, "particleCloudSizeMultiplier", real(1.0), kWritable, kPrivate, ""},
+    {Item::kCalculationPeriodInSeconds, "calculationPeriodInSeconds", real(0.5), kWritable, kPrivate, ""},
+    {Item::kInitializationDelayInSeconds, "initializationDelayInSeconds", real(5.0), kReadOnly, kPrivate, ""},
+    {Item::kJumpCorrectionSpeedThreshold, "jumpCorrectionSpeedThreshold", real(5.0), kReadOnly, kPrivate, ""},
+    {Item::kShouldUseLowAccuracyHeadingForInit, "shouldUseLowAccuracyHeadingForInit", boolean(false), kReadOnly, kPrivate, ""},
+    {Item::kNumParticles, "numParticles", integer(3000), kReadOnly, kPrivate, ""},
+    {Item::kOriginError, "originError", real(0.5), kReadOnly, kPrivate, ""},
+    {Item::kRotationError, "rotationError", real(0.005), kReadOnly, kPrivate, ""},
+    {Item::kScaleError, "scaleError", real(0.0025), kReadOnly, kPrivate, ""},
+    {Item::kKavlorPositionError, "kavlorPositionError", real(12.5), kReadOnly, kPrivate, ""},
+    {Item::kInitialOriginError, "initialOriginError", real(5.0), kReadOnly, kPrivate, ""},
+    {Item::kInitialRotationError, "initialRotationError", real(0.7853981633974483), kReadOnly, kPrivate, ""},
+    {Item::kObstacleWeightPenaltyMultiplier, "obstacleWeightPenaltyMultiplier", real(0.4), kReadOnly, kPrivate, ""},
 };
 
 constexpr __KVRConfigurationAliasDescriptor kAliases[] = {
-    {"isAugmentingRealityEnabled", 0},
-    {"calculationPeriod", 2},
-    {"initializationDelay", 3},
-    {"numParticleFilterParticles", 6},
-    {"wallWeightPenaltyMultiplier", 13},
-    {"shouldUseLowAccuracyOrientationForInit", 5},
+    {"isAugmentingRealityEnabled", Item::kIsEnabled},
+    {"calculationPeriod", Item::kCalculationPeriodInSeconds},
+    {"initializationDelay", Item::kInitializationDelayInSeconds},
+    {"numParticleFilterParticles", Item::kNumParticles},
+    {"wallWeightPenaltyMultiplier", Item::kObstacleWeightPenaltyMultiplier},
+    {"shouldUseLowAccuracyOrientationForInit", Item::kShouldUseLowAccuracyHeadingForInit},
 };
 // clang-format on
 

@@ -126,45 +126,12 @@ __KVRConfigurationSection::__KVRConfigurationSection() : _isMutable(false) {}
 __KVRConfigurationSection::__KVRConfigurationSection(const std::string& identifier, bool isMutable)
     : _identifier(identifier), _isMutable(isMutable) {}
 
-bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, __KVRInteger>& values, int key,
+template <typename Holder>
+bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, Holder>& values, int key,
                                              const std::string& name, const std::string& description,
-                                             long long defaultValue, bool isReadOnly, bool hasDefault,
-                                             const std::vector<std::string>& extraAttributes) {
-  return registerItem(*this, values, key, name, description, defaultValue, isReadOnly, hasDefault,
-                      extraAttributes);
-}
-
-bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, __KVRFloat>& values, int key,
-                                             const std::string& name, const std::string& description,
-                                             double defaultValue, bool isReadOnly, bool hasDefault,
-                                             const std::vector<std::string>& extraAttributes) {
-  return registerItem(*this, values, key, name, description, defaultValue, isReadOnly, hasDefault,
-                      extraAttributes);
-}
-
-bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, __KVRString>& values, int key,
-                                             const std::string& name, const std::string& description,
-                                             const std::string& defaultValue, bool isReadOnly,
-                                             bool hasDefault,
-                                             const std::vector<std::string>& extraAttributes) {
-  return registerItem(*this, values, key, name, description, defaultValue, isReadOnly, hasDefault,
-                      extraAttributes);
-}
-
-bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, __KVRBoolean>& values, int key,
-                                             const std::string& name, const std::string& description,
-                                             bool defaultValue, bool isReadOnly, bool hasDefault,
-                                             const std::vector<std::string>& extraAttributes) {
-  return registerItem(*this, values, key, name, description, defaultValue, isReadOnly, hasDefault,
-                      extraAttributes);
-}
-
-bool __KVRConfigurationSection::addTypedItem(std::unordered_map<int, __KVRStringList>& values, int key,
-                                             const std::string& name, const std::string& description,
-                                             const std::map<int, std::string>& defaultValue, bool isReadOnly,
-                                             bool hasDefault,
-                                             const std::vector<std::string>& extraAttributes) {
-  return registerItem(*this, values, key, name, description, defaultValue, isReadOnly, hasDefault,
+                                             typename Holder::ValueType defaultValue, bool isReadOnly,
+                                             bool hasDefault, const std::vector<std::string>& extraAttributes) {
+  return registerItem(*this, values, key, name, description, std::move(defaultValue), isReadOnly, hasDefault,
                       extraAttributes);
 }
 
@@ -226,68 +193,23 @@ std::string __KVRConfigurationSection::getName(int key) const {
   return std::string();
 }
 
-long long __KVRConfigurationSection::getItem(const std::unordered_map<int, __KVRInteger>& values, int key,
-                                             long long defaultValue) const {
-  const __KVRInteger* holder = findForRead(*this, values, key);
-  return holder ? holder->effectiveValue() : defaultValue;
+template <typename Holder>
+__KVRConfigurationSection::ReadResult<Holder> __KVRConfigurationSection::getItem(
+    const std::unordered_map<int, Holder>& values, int key, const ReadResult<Holder>& defaultValue) const {
+  const Holder* holder = findForRead(*this, values, key);
+  if (!holder) return defaultValue;
+  if constexpr (std::is_same_v<Holder, __KVRStringList>) {
+    // Value and default both the list, so that any reader of the result gets it.
+    return __KVRStringList(holder->effectiveValue(), false);
+  } else {
+    return holder->effectiveValue();
+  }
 }
 
-double __KVRConfigurationSection::getItem(const std::unordered_map<int, __KVRFloat>& values, int key,
-                                          double defaultValue) const {
-  const __KVRFloat* holder = findForRead(*this, values, key);
-  return holder ? holder->effectiveValue() : defaultValue;
-}
-
-std::string __KVRConfigurationSection::getItem(const std::unordered_map<int, __KVRString>& values, int key,
-                                               const std::string& defaultValue) const {
-  const __KVRString* holder = findForRead(*this, values, key);
-  return holder ? holder->effectiveValue() : defaultValue;
-}
-
-bool __KVRConfigurationSection::getItem(const std::unordered_map<int, __KVRBoolean>& values, int key,
-                                        bool defaultValue) const {
-  const __KVRBoolean* holder = findForRead(*this, values, key);
-  return holder ? holder->effectiveValue() : defaultValue;
-}
-
-__KVRStringList __KVRConfigurationSection::getItem(const std::unordered_map<int, __KVRStringList>& values,
-                                                   int key, const __KVRStringList& defaultValue) const {
-  const __KVRStringList* holder = findForRead(*this, values, key);
-  // Value and default both the list, so that any reader of the result gets it.
-  return holder ? __KVRStringList(holder->effectiveValue(), false) : defaultValue;
-}
-
-bool __KVRConfigurationSection::setItem(std::unordered_map<int, __KVRInteger>& values, int key,
-                                        long long value, bool checkReadOnly) {
-  __KVRInteger* holder = findForWrite(*this, values, key, checkReadOnly);
-  if (holder) holder->assign(value);
-  return holder != nullptr;
-}
-
-bool __KVRConfigurationSection::setItem(std::unordered_map<int, __KVRFloat>& values, int key, double value,
-                                        bool checkReadOnly) {
-  __KVRFloat* holder = findForWrite(*this, values, key, checkReadOnly);
-  if (holder) holder->assign(value);
-  return holder != nullptr;
-}
-
-bool __KVRConfigurationSection::setItem(std::unordered_map<int, __KVRString>& values, int key,
-                                        const std::string& value, bool checkReadOnly) {
-  __KVRString* holder = findForWrite(*this, values, key, checkReadOnly);
-  if (holder) holder->assign(value);
-  return holder != nullptr;
-}
-
-bool __KVRConfigurationSection::setItem(std::unordered_map<int, __KVRBoolean>& values, int key, bool value,
-                                        bool checkReadOnly) {
-  __KVRBoolean* holder = findForWrite(*this, values, key, checkReadOnly);
-  if (holder) holder->assign(value);
-  return holder != nullptr;
-}
-
-bool __KVRConfigurationSection::setItem(std::unordered_map<int, __KVRStringList>& values, int key,
-                                        const std::map<int, std::string>& value, bool checkReadOnly) {
-  __KVRStringList* holder = findForWrite(*this, values, key, checkReadOnly);
+template <typename Holder>
+bool __KVRConfigurationSection::setItem(std::unordered_map<int, Holder>& values, int key,
+                                        const typename Holder::ValueType& value, bool checkReadOnly) {
+  Holder* holder = findForWrite(*this, values, key, checkReadOnly);
   if (holder) holder->assign(value);
   return holder != nullptr;
 }
@@ -339,24 +261,8 @@ bool __KVRConfigurationSection::setBoolean(const std::string& name, bool value, 
   return key != kNoKey && set(_booleanValues, key, value, checkReadOnly);
 }
 
-bool __KVRConfigurationSection::isItemListValid(const std::unordered_map<int, __KVRInteger>& values) const {
-  return requiredItemsHaveValues(*this, values);
-}
-
-bool __KVRConfigurationSection::isItemListValid(const std::unordered_map<int, __KVRFloat>& values) const {
-  return requiredItemsHaveValues(*this, values);
-}
-
-bool __KVRConfigurationSection::isItemListValid(const std::unordered_map<int, __KVRString>& values) const {
-  return requiredItemsHaveValues(*this, values);
-}
-
-bool __KVRConfigurationSection::isItemListValid(const std::unordered_map<int, __KVRBoolean>& values) const {
-  return requiredItemsHaveValues(*this, values);
-}
-
-bool __KVRConfigurationSection::isItemListValid(
-    const std::unordered_map<int, __KVRStringList>& values) const {
+template <typename Holder>
+bool __KVRConfigurationSection::isItemListValid(const std::unordered_map<int, Holder>& values) const {
   return requiredItemsHaveValues(*this, values);
 }
 
@@ -397,3 +303,20 @@ bool __KVRConfigurationSection::operator==(const __KVRConfigurationSection& othe
          _aliases == other._aliases && _names == other._names && _descriptions == other._descriptions &&
          _requiredItems == other._requiredItems && _extraAttributes == other._extraAttributes;
 }
+
+// The five holder types of the typed maps.
+#define KVR_SECTION_HOLDER_OPERATIONS(Holder)                                                                \
+  template bool __KVRConfigurationSection::addTypedItem<Holder>(                                             \
+      std::unordered_map<int, Holder>&, int, const std::string&, const std::string&, Holder::ValueType, bool, \
+      bool, const std::vector<std::string>&);                                                                \
+  template __KVRConfigurationSection::ReadResult<Holder> __KVRConfigurationSection::getItem<Holder>(         \
+      const std::unordered_map<int, Holder>&, int, const ReadResult<Holder>&) const;                         \
+  template bool __KVRConfigurationSection::setItem<Holder>(std::unordered_map<int, Holder>&, int,            \
+                                                           const Holder::ValueType&, bool);                  \
+  template bool __KVRConfigurationSection::isItemListValid<Holder>(const std::unordered_map<int, Holder>&) const;
+KVR_SECTION_HOLDER_OPERATIONS(__KVRInteger)
+KVR_SECTION_HOLDER_OPERATIONS(__KVRFloat)
+KVR_SECTION_HOLDER_OPERATIONS(__KVRString)
+KVR_SECTION_HOLDER_OPERATIONS(__KVRBoolean)
+KVR_SECTION_HOLDER_OPERATIONS(__KVRStringList)
+#undef KVR_SECTION_HOLDER_OPERATIONS

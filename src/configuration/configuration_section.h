@@ -202,46 +202,27 @@ class __KVRConfigurationSection {
     }
   }
 
-  bool addTypedItem(std::unordered_map<int, __KVRInteger>& values, int key, const std::string& name,
-                    const std::string& description, long long defaultValue, bool isReadOnly, bool hasDefault,
-                    const std::vector<std::string>& extraAttributes);
-  bool addTypedItem(std::unordered_map<int, __KVRFloat>& values, int key, const std::string& name,
-                    const std::string& description, double defaultValue, bool isReadOnly, bool hasDefault,
-                    const std::vector<std::string>& extraAttributes);
-  bool addTypedItem(std::unordered_map<int, __KVRString>& values, int key, const std::string& name,
-                    const std::string& description, const std::string& defaultValue, bool isReadOnly,
+  // What a typed read gives: the value, or for string lists the holder (see get).
+  template <typename Holder>
+  using ReadResult = std::conditional_t<std::is_same_v<Holder, __KVRStringList>, __KVRStringList,
+                                        typename Holder::ValueType>;
+
+  // One body per operation for the five holder types; defined and instantiated in the source file.
+  template <typename Holder>
+  bool addTypedItem(std::unordered_map<int, Holder>& values, int key, const std::string& name,
+                    const std::string& description, typename Holder::ValueType defaultValue, bool isReadOnly,
                     bool hasDefault, const std::vector<std::string>& extraAttributes);
-  bool addTypedItem(std::unordered_map<int, __KVRBoolean>& values, int key, const std::string& name,
-                    const std::string& description, bool defaultValue, bool isReadOnly, bool hasDefault,
-                    const std::vector<std::string>& extraAttributes);
-  bool addTypedItem(std::unordered_map<int, __KVRStringList>& values, int key, const std::string& name,
-                    const std::string& description, const std::map<int, std::string>& defaultValue,
-                    bool isReadOnly, bool hasDefault, const std::vector<std::string>& extraAttributes);
-
-  long long getItem(const std::unordered_map<int, __KVRInteger>& values, int key,
-                    long long defaultValue) const;
-  double getItem(const std::unordered_map<int, __KVRFloat>& values, int key, double defaultValue) const;
-  std::string getItem(const std::unordered_map<int, __KVRString>& values, int key,
-                      const std::string& defaultValue) const;
-  bool getItem(const std::unordered_map<int, __KVRBoolean>& values, int key, bool defaultValue) const;
-  __KVRStringList getItem(const std::unordered_map<int, __KVRStringList>& values, int key,
-                          const __KVRStringList& defaultValue) const;
-
-  bool setItem(std::unordered_map<int, __KVRInteger>& values, int key, long long value, bool checkReadOnly);
-  bool setItem(std::unordered_map<int, __KVRFloat>& values, int key, double value, bool checkReadOnly);
-  bool setItem(std::unordered_map<int, __KVRString>& values, int key, const std::string& value,
+  template <typename Holder>
+  ReadResult<Holder> getItem(const std::unordered_map<int, Holder>& values, int key,
+                             const ReadResult<Holder>& defaultValue) const;
+  template <typename Holder>
+  bool setItem(std::unordered_map<int, Holder>& values, int key, const typename Holder::ValueType& value,
                bool checkReadOnly);
-  bool setItem(std::unordered_map<int, __KVRBoolean>& values, int key, bool value, bool checkReadOnly);
-  bool setItem(std::unordered_map<int, __KVRStringList>& values, int key,
-               const std::map<int, std::string>& value, bool checkReadOnly);
+  // The holder form: takes the given holder's value, default and has-value flag.
   bool setItem(std::unordered_map<int, __KVRStringList>& values, int key, const __KVRStringList& holder,
                bool checkReadOnly);
-
-  bool isItemListValid(const std::unordered_map<int, __KVRInteger>& values) const;
-  bool isItemListValid(const std::unordered_map<int, __KVRFloat>& values) const;
-  bool isItemListValid(const std::unordered_map<int, __KVRString>& values) const;
-  bool isItemListValid(const std::unordered_map<int, __KVRBoolean>& values) const;
-  bool isItemListValid(const std::unordered_map<int, __KVRStringList>& values) const;
+  template <typename Holder>
+  bool isItemListValid(const std::unordered_map<int, Holder>& values) const;
 };
 
 template <typename Value, typename Container>

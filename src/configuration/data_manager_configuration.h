@@ -8,6 +8,19 @@
 
 class __KVRDataManagerConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kDataCacheMaxAgeSeconds = 0,
+    kNetworkCoordinatorDispatchPeriod = 3,
+    kNetworkCoordinatorCountPackageSlots = 4,
+    kNetworkCoordinatorFlushingPeriod = 5,
+    kNetworkCoordinatorGoodStreakThreshold = 6,
+    kNetworkCoordinatorBadStreakThreshold = 7,
+    kNetworkCoordinatorStatusReportPeriod = 8,
+    kIsNativeFeatureAvailabilityUploadEnabled = 9,
+    kIsBeaconStatusesUploadEnabled = 10,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRDataManagerConfiguration(bool isMutable);
 };

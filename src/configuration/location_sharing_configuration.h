@@ -8,6 +8,18 @@
 
 class __KVRLocationSharingConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kOnlineLocationPollFrequencyInSeconds = 0,
+    kPositionUploadIntervalInSeconds = 1,
+    kPositionUploadIntervalBackgroundInSeconds = 2,
+    kMaxAgeOnlineLocationsInSeconds = 3,
+    kMaxAgeAssetLocationsInSeconds = 4,
+    kIsSeeOtherPeopleOnlineEnabled = 5,
+    kShouldUploadLocationDataOnSite = 6,
+    kShouldUploadLocationDataOffSite = 7,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRLocationSharingConfiguration(bool isMutable);
 };

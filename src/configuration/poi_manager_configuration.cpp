@@ -3,12 +3,13 @@
 namespace {
 
 using namespace KVR::item;
+using Item = __KVRPoiManagerConfiguration::Item;
 
 // clang-format off
 constexpr __KVRConfigurationItemDescriptor kItems[] = {
     // key, name, type(default), read-only, extra attributes, description
-    {0, "shouldShowPortalsAsPois", boolean(false), kWritable, kNoAttributes, ""},
-    {1, "shouldIncludeDefaultLanguageInPoiResults", boolean(true), kWritable, kNoAttributes, "Determines whether default language matches are included in the search results"},
+    {Item::kShouldShowPortalsAsPois, "shouldShowPortalsAsPois", boolean(false), kWritable, kNoAttributes, ""},
+    {Item::kShouldIncludeDefaultLanguageInPoiResults, "shouldIncludeDefaultLanguageInPoiResults", boolean(true), kWritable, kNoAttributes, "Determines whether default language matches are included in the search results"},
 };
 // clang-format on
 

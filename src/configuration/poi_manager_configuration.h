@@ -8,6 +8,12 @@
 
 class __KVRPoiManagerConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kShouldShowPortalsAsPois = 0,
+    kShouldIncludeDefaultLanguageInPoiResults = 1,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRPoiManagerConfiguration(bool isMutable);
 };

@@ -8,6 +8,16 @@
 
 class __KVRProductConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kProductSwitch0 = 0,
+    kProductSwitch1 = 1,
+    kProductSwitch2 = 2,
+    kProductSwitch3 = 3,
+    kProductSwitch4 = 4,
+    kProductSwitch5 = 5,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRProductConfiguration(bool isMutable);
 };

@@ -3,16 +3,17 @@
 namespace {
 
 using namespace KVR::item;
+using Item = __KVRSdkConfiguration::Item;
 
 // clang-format off
 constexpr __KVRConfigurationItemDescriptor kItems[] = {
     // key, name, type(default), read-only, extra attributes, description
-    {0, "baseUrl", requiredText(), kReadOnly, kNoAttributes, "Base url of Kavlor Cloud instance"},
-    {1, "clientIdentifier", requiredText(), kReadOnly, kNoAttributes, "Client GUID"},
-    {2, "uuidList", requiredStringList(), kReadOnly, kNoAttributes, "List of Beacon UUIDs"},
-    {3, "shortDeviceIdentifierMaxAge", integer(7200), kWritable, kNoAttributes, "How long a short device identifier should be kept before re-registering to update (in seconds)"},
-    {4, "styleJsonUrl", text(""), kReadOnly, kNoAttributes, "style.json file used for map widget"},
-    {5, "mapBaseUrl", text(""), kReadOnly, kNoAttributes, "Base url for map tiles in map widget"},
+    {Item::kBaseUrl, "baseUrl", requiredText(), kReadOnly, kNoAttributes, "Base url of Kavlor Cloud instance"},
+    {Item::kClientIdentifier, "clientIdentifier", requiredText(), kReadOnly, kNoAttributes, "Client GUID"},
+    {Item::kUuidList, "uuidList", requiredStringList(), kReadOnly, kNoAttributes, "List of Beacon UUIDs"},
+    {Item::kShortDeviceIdentifierMaxAge, "shortDeviceIdentifierMaxAge", integer(7200), kWritable, kNoAttributes, "How long a short device identifier should be kept before re-registering to update (in seconds)"},
+    {Item::kStyleJsonUrl, "styleJsonUrl", text(""), kReadOnly, kNoAttributes, "style.json file used for map widget"},
+    {Item::kMapBaseUrl, "mapBaseUrl", text(""), kReadOnly, kNoAttributes, "Base url for map tiles in map widget"},
 };
 // clang-format on
 

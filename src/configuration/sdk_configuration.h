@@ -9,6 +9,16 @@
 
 class __KVRSdkConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kBaseUrl = 0,
+    kClientIdentifier = 1,
+    kUuidList = 2,
+    kShortDeviceIdentifierMaxAge = 3,
+    kStyleJsonUrl = 4,
+    kMapBaseUrl = 5,
+  };
+
   // Registers the items at their defaults.
   explicit __KVRSdkConfiguration(bool isMutable);
 };

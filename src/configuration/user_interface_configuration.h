@@ -8,6 +8,20 @@
 
 class __KVRUserInterfaceConfiguration : public __KVRConfigurationSection {
  public:
+  // The keys of the section's items, by item name.
+  enum Item : int {
+    kPathWidth = 0,
+    kPathColor = 1,
+    kMaximumZoomLevel = 4,
+    kMinimumZoomLevel = 5,
+    kAccuracyCircleStaticColour = 6,
+    kShouldFocusOnFirstUserLocation = 8,
+    kDistanceUnit = 9,
+    kPathDirectionThresholdInMeters = 10,
+    kDefaultLocationZoomLevel = 11,
+    kAccessibilityAnnouncePeriodInSec = 12,
+  };
+
   // Registers the items and aliases at their defaults.
   explicit __KVRUserInterfaceConfiguration(bool isMutable);
 };

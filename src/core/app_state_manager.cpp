@@ -3,14 +3,14 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "configuration/app_state_manager_configuration.h"
 #include "configuration/configuration.h"
 #include "foundation/log.h"
 
 namespace {
 
-constexpr int kPerformanceModeBatterySavingThreshold = 0;
-constexpr int kPerformanceModeDefault = 1;
-constexpr int kPerformanceModeForced = 2;
+using Item = __KVRAppStateManagerConfiguration::Item;
+
 constexpr double kUnknownLevel = -999999.0;
 
 // The app state for each native state the Java layer reports; null for a value outside the table.
@@ -90,8 +90,8 @@ __KVRPerformanceMode __KVRAppStateManager::computePerformanceMode(double battery
   if (!_configuration) return __KVRPerformanceMode::Unknown;
   const __KVRConfigurationSection& section = *_configuration;
   __KVRPerformanceMode defaultMode =
-      __KVRPerformanceModeFromString(section.get<std::string, __KVRString>(kPerformanceModeDefault, ""));
-  std::string forcedText = section.get<std::string, __KVRString>(kPerformanceModeForced, "");
+      __KVRPerformanceModeFromString(section.get<std::string, __KVRString>(Item::kPerformanceModeDefault, ""));
+  std::string forcedText = section.get<std::string, __KVRString>(Item::kPerformanceModeForced, "");
   if (!forcedText.empty()) {
     __KVRPerformanceMode forced = __KVRPerformanceModeFromString(forcedText);
     if (forced != __KVRPerformanceMode::Unknown) return forced;
@@ -99,7 +99,7 @@ __KVRPerformanceMode __KVRAppStateManager::computePerformanceMode(double battery
   if (batteryLevel > 1 || batteryLevel == kUnknownLevel || batteryLevel < 0 || std::isnan(batteryLevel)) {
     return defaultMode;
   }
-  double threshold = section.get<double, __KVRFloat>(kPerformanceModeBatterySavingThreshold, kUnknownLevel);
+  double threshold = section.get<double, __KVRFloat>(Item::kPerformanceModeBatterySavingThreshold, kUnknownLevel);
   return batteryLevel > threshold ? __KVRPerformanceMode::HighPerformance : __KVRPerformanceMode::BatterySaving;
 }
 

@@ -119,7 +119,9 @@ class __Kavlor {
 
   // Life cycle (kavlor_life_cycle.cpp).
   void startTask();
-  void registrationTask();
+  void registrationTask(unsigned generation);
+  // The stop task; endsStop when it is the task of stop(), whose flag it clears.
+  void stopTask(__KavlorState finalState, bool endsStop);
   void startManagers();
   void stopManagers();
   // The device registration through the user manager (kavlor_registration.cpp): success, or the
@@ -143,4 +145,8 @@ class __Kavlor {
   void handOverToUserManager();
 
   static void noteWiring(const std::string& step);
+
+  // Counts the start and stop tasks that have run, so that a registration task can tell that the start
+  // which posted it has since been stopped (or stopped from its own state callback). On "KavlorQueue".
+  unsigned _lifeCycleGeneration = 0;
 };

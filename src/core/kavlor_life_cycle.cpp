@@ -39,7 +39,10 @@ void __Kavlor::startTask() {
     KVR_LOG_ERROR("Kavlor is already started, will do nothing");
     return;
   }
+  const unsigned generation = ++_lifeCycleGeneration;
   setState(__KavlorState::Configuring);
+  // A stop from the state callback has ended this start already.
+  if (generation != _lifeCycleGeneration) return;
   if (_params._internalFilesPath.empty()) {
     KVR_LOG_ERROR("Missing internal files path, Kavlor will not start");
     setState(__KavlorState::Off);
@@ -52,12 +55,15 @@ void __Kavlor::startTask() {
   }
   logLibraryInformation();
   if (_networkCoordinator) _networkCoordinator->start();
-  _queue->dispatchAsync([this] { registrationTask(); });
+  _queue->dispatchAsync([this, generation] { registrationTask(generation); });
 }
 
-void __Kavlor::registrationTask() {
-  if (_isStopping.load()) return;
+void __Kavlor::registrationTask(unsigned generation) {
+  // A stop task that ran after this task was posted has set the final state already; a stop still in
+  // progress has its task behind this one, which does.
+  if (generation != _lifeCycleGeneration || _isStopping.load()) return;
   setState(__KavlorState::Registering);
+  if (generation != _lifeCycleGeneration) return;  // stopped from the state callback
   Registration registration = registerDevice();
   // The stop waiting behind this task finishes the job.
   if (_isStopping.load()) return;
@@ -100,20 +106,27 @@ void __Kavlor::stop() {
   // The managers whose stop flushes uploads (analytics, maintenance) stop here, while the coordinator
   // still writes their persistent packages, when the state is Running.
   if (_networkCoordinator) _networkCoordinator->stop();
-  stopInternal(__KavlorState::Off);
-  _isStopping.exchange(false);
+  if (!_queue->dispatchSync([this] { stopTask(__KavlorState::Off, true); })) _isStopping.exchange(false);
 }
 
 void __Kavlor::stopInternal(__KavlorState finalState) {
-  _queue->dispatchSync([this, finalState] {
-    __KavlorState state = _state.load();
-    if (state == __KavlorState::Registering || state == __KavlorState::Running) {
-      stopManagers();
-      // Then the data manager's content operations in progress are awaited (polled every 10 ms,
-      // without a time limit), once content management is part of the build.
-    }
-    setState(finalState);
-  });
+  _queue->dispatchSync([this, finalState] { stopTask(finalState, false); });
+}
+
+void __Kavlor::stopTask(__KavlorState finalState, bool endsStop) {
+  ++_lifeCycleGeneration;  // a registration still queued belongs to a start that this stop ends
+  __KavlorState state = _state.load();
+  // A start that ran between the coordinator's stop and this task has started the coordinator again.
+  if (endsStop && state == __KavlorState::Configuring && _networkCoordinator) _networkCoordinator->stop();
+  if (state == __KavlorState::Registering || state == __KavlorState::Running) {
+    stopManagers();
+    // Then the data manager's content operations in progress are awaited (polled every 10 ms,
+    // without a time limit), once content management is part of the build.
+  }
+  // Cleared before the final state is reported, so that a start from the state callback is not taken
+  // for one that this stop is ending.
+  if (endsStop) _isStopping.exchange(false);
+  setState(finalState);
 }
 
 void __Kavlor::logLibraryInformation() const {

@@ -7,6 +7,7 @@
 
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
+#include "configuration/sdk_configuration.h"
 #include "content/site_building_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int64_t kDatabaseBytesLimit = 524288000;  // 500 MiB
 constexpr int kDatabaseFilesLimit = 100;
-constexpr int kSdkBaseUrl = 0;
-constexpr int kSdkClientIdentifier = 1;
 const char kLastClientInternalIdentifier[] = "lastClientInternalIdentifier";
 
 // The five fields that decide the database and the offline directory.
@@ -121,7 +120,7 @@ void __Kavlor::applyOfflineContent(const __KavlorParams& params, const std::stri
 void __Kavlor::applyClientIdentifier(const __KavlorParams& params) {
   _clientInternalIdentifier = !params._clientInternalIdentifier.empty()
                                   ? params._clientInternalIdentifier
-                                  : sdkText(*_configurationManager, kSdkClientIdentifier);
+                                  : sdkText(*_configurationManager, __KVRSdkConfiguration::kClientIdentifier);
   if (!params._clientInternalIdentifier.empty()) return;
   std::string last = _dataStorage->getKeyValueStore(kLastClientInternalIdentifier);
   if (last.empty() || last == _clientInternalIdentifier) return;
@@ -135,7 +134,8 @@ void __Kavlor::applyClientIdentifier(const __KavlorParams& params) {
 }
 
 void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
-  _baseUrl = !params._baseUrl.empty() ? params._baseUrl : sdkText(*_configurationManager, kSdkBaseUrl);
+  _baseUrl = !params._baseUrl.empty() ? params._baseUrl
+                                      : sdkText(*_configurationManager, __KVRSdkConfiguration::kBaseUrl);
   if (_baseUrl.empty()) {
     KVR_LOG_ERROR("Base url is empty");
     return;

@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "configuration/configuration.h"
+#include "configuration/data_manager_configuration.h"
 
 namespace {
 
-constexpr int kDispatchPeriod = 3;
-constexpr int kCountPackageSlots = 4;
-constexpr int kFlushingPeriod = 5;
-constexpr int kGoodStreakThreshold = 6;
-constexpr int kBadStreakThreshold = 7;
-constexpr int kStatusReportPeriod = 8;
+using Item = __KVRDataManagerConfiguration::Item;
+
+double realItem(const __KVRConfigurationSection& section, int key, double fallback) {
+  return section.get<double, __KVRFloat>(key, fallback);
+}
 
 int32_t integerItem(const __KVRConfigurationSection& section, int key, int32_t fallback) {
   long long value = section.get<long long, __KVRInteger>(key, fallback);
@@ -39,16 +39,17 @@ void __KVRNetworkSettingsRelay::onConfigurationManagerChangedGlobalConfiguration
 __KVRNetworkCoordinatorSettings __KVRNetworkSettingsRelay::settingsFrom(const __KVRConfigurationSection& section) {
   __KVRNetworkCoordinatorSettings settings;
   settings._networkCoordinatorDispatchPeriod =
-      section.get<double, __KVRFloat>(kDispatchPeriod, settings._networkCoordinatorDispatchPeriod);
+      realItem(section, Item::kNetworkCoordinatorDispatchPeriod, settings._networkCoordinatorDispatchPeriod);
   settings._networkCoordinatorCountPackageSlots =
-      integerItem(section, kCountPackageSlots, settings._networkCoordinatorCountPackageSlots);
+      integerItem(section, Item::kNetworkCoordinatorCountPackageSlots, settings._networkCoordinatorCountPackageSlots);
   settings._networkCoordinatorFlushingPeriod =
-      section.get<double, __KVRFloat>(kFlushingPeriod, settings._networkCoordinatorFlushingPeriod);
+      realItem(section, Item::kNetworkCoordinatorFlushingPeriod, settings._networkCoordinatorFlushingPeriod);
   settings._networkCoordinatorGoodStreakThreshold =
-      integerItem(section, kGoodStreakThreshold, settings._networkCoordinatorGoodStreakThreshold);
+      integerItem(section, Item::kNetworkCoordinatorGoodStreakThreshold,
+                  settings._networkCoordinatorGoodStreakThreshold);
   settings._networkCoordinatorBadStreakThreshold =
-      integerItem(section, kBadStreakThreshold, settings._networkCoordinatorBadStreakThreshold);
+      integerItem(section, Item::kNetworkCoordinatorBadStreakThreshold, settings._networkCoordinatorBadStreakThreshold);
   settings._networkCoordinatorStatusReportPeriod =
-      section.get<double, __KVRFloat>(kStatusReportPeriod, settings._networkCoordinatorStatusReportPeriod);
+      realItem(section, Item::kNetworkCoordinatorStatusReportPeriod, settings._networkCoordinatorStatusReportPeriod);
   return settings;
 }

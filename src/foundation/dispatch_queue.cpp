@@ -358,8 +358,10 @@ __KVRTime::TimePoint __KVRTimerDispatchQueue::followingTick(__KVRTime::TimePoint
 namespace KVR {
 
 void dispatchOnGlobalQueue(std::function<void()> task) {
-  static __KVRSerialDispatchQueue globalQueue("KVRGlobalDispatchQueue");
-  globalQueue.dispatchAsync(std::move(task));
+  // Never destroyed, so never joined at exit: its worker may be inside the exiting Java virtual machine
+  // (a listener callback), which never returns it. The process ends the thread with itself.
+  static __KVRSerialDispatchQueue* const globalQueue = new __KVRSerialDispatchQueue("KVRGlobalDispatchQueue");
+  globalQueue->dispatchAsync(std::move(task));
 }
 
 }  // namespace KVR

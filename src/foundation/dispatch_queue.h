@@ -129,7 +129,8 @@ class __KVRTimerDispatchQueue : public __KVRDispatchQueue {
 namespace KVR {
 
 // Posts the task to the process-wide serial queue "KVRGlobalDispatchQueue", which delivers the listener
-// callbacks that have no queue of their own. The queue is made by the first call and stopped at exit.
+// callbacks that have no queue of their own. The queue is made by the first call and never stopped:
+// at exit its thread ends with the process, and tasks still queued then never run.
 void dispatchOnGlobalQueue(std::function<void()> task);
 
 }  // namespace KVR

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "foundation/log.h"
 #include "geometry/geo_polygon.h"
@@ -20,13 +21,22 @@ constexpr ClipperLib::cInt kGrid = 100;
 // 2^62: the library refuses coordinates of this magnitude and beyond.
 constexpr double kOutsideLibraryRange = 4611686018427387904.0;
 
+// A product of metres and the scale that lies within floating-point error of a whole unit is that unit:
+// 0.29 m times 100000 gives 28999.999999999996, which must enter as 29000 units (0.290 m), not as 0.289 m,
+// or every pass through the operations would drift a millimetre.
+double snappedUnits(double scaled) {
+  constexpr double kRelativeError = 4.0 * std::numeric_limits<double>::epsilon();
+  const double whole = std::nearbyint(scaled);
+  return std::fabs(scaled - whole) <= kRelativeError * std::fabs(scaled) ? whole : scaled;
+}
+
 // Metres to library units, cut toward zero to the 1 mm grid. A coordinate the library would refuse (NaN
 // included) is refused here already, with the library's own exception: converting it could overflow the
 // integer, and offsetting could carry it past the integers before the library's range test.
 ClipperLib::cInt toUnits(double metres) {
   const double scaled = metres * kScale;
   if (!(std::fabs(scaled) < kOutsideLibraryRange)) throw ClipperLib::clipperException("Coordinate outside allowed range");
-  const auto units = static_cast<ClipperLib::cInt>(scaled);  // truncates toward zero
+  const auto units = static_cast<ClipperLib::cInt>(snappedUnits(scaled));  // truncates toward zero
   return units - units % kGrid;
 }
 
@@ -156,6 +166,11 @@ __KVRMultiPolygon __KVRPolygonOperations::offset(const __KVRMultiPolygon& polygo
   // squared off. Arc tolerance in library units (round joins only).
   constexpr double kMiterLimit = 2.0;
   constexpr double kArcTolerance = 0.25;
+  // A distance the library cannot represent would overflow its integers inside the offsetter.
+  if (!(std::fabs(distance * kScale) < kOutsideLibraryRange)) {
+    KVR_LOG_WARNING("An exception occurred while offsetting polygons: %s", "Coordinate outside allowed range");
+    return {};
+  }
   try {
     ClipperLib::ClipperOffset offsetter(kMiterLimit, kArcTolerance);
     offsetter.AddPaths(toClipperPaths(polygons), toLibraryJoin(joinType), ClipperLib::etClosedPolygon);

@@ -10,13 +10,12 @@
 #include <jni.h>
 
 #include "core/app_state_manager_listener.h"
+#include "jni/java_global_reference.h"
 
 class AppStateManagerListenerWrapper : public __KVRAppStateManagerListener {
  public:
   // Looks up the callback on the listener's class; env is the calling Java thread's.
   AppStateManagerListenerWrapper(JNIEnv* env, jobject listener);
-  // Releases the global reference; when the thread cannot be attached the reference is left.
-  ~AppStateManagerListenerWrapper() override;
   AppStateManagerListenerWrapper(const AppStateManagerListenerWrapper&) = delete;
   AppStateManagerListenerWrapper& operator=(const AppStateManagerListenerWrapper&) = delete;
 
@@ -24,7 +23,6 @@ class AppStateManagerListenerWrapper : public __KVRAppStateManagerListener {
   void onAppStateManagerChangeState(__KVRAppState appState, __KVRPerformanceMode performanceMode) override;
 
  private:
-  JavaVM* _vm;
-  jobject _listener;
+  __KVRJavaGlobalReference _listener;
   jmethodID _onAppStateManagerChangeState;
 };

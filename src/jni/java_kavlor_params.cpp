@@ -1,7 +1,9 @@
 #include "jni/java_kavlor_params.h"
 
+#include "foundation/log.h"
 #include "jni/java_exception.h"
 #include "jni/java_string.h"
+#include "jni/jni_cache.h"
 
 namespace {
 
@@ -28,15 +30,16 @@ std::string stringGetter(JNIEnv* env, jobject object, const char* name) {
   return result;
 }
 
-// The constant's ordinal through the environment enum's own "ordinal"; -1 when it cannot be read.
-jint ordinalOf(JNIEnv* env, jobject constant) {
+jclass environmentClassOf(JNIEnv* env) {
   jclass environmentClass = env->FindClass(kEnvironmentClass);
-  if (!environmentClass) {
-    KVR::clearJavaException(env, "FindClass KavlorEnvironment");
-    return -1;
-  }
+  if (!environmentClass) KVR::clearJavaException(env, "FindClass KavlorEnvironment");
+  return environmentClass;
+}
+
+// The constant's ordinal through the environment enum's own "ordinal"; -1 when it cannot be read. The
+// constant must be of that class.
+jint ordinalOf(JNIEnv* env, jclass environmentClass, jobject constant) {
   jmethodID ordinal = env->GetMethodID(environmentClass, "ordinal", "()I");
-  env->DeleteLocalRef(environmentClass);
   if (!ordinal) {
     KVR::clearJavaException(env, "ordinal");
     return -1;
@@ -51,6 +54,42 @@ jmethodID methodOf(JNIEnv* env, jobject object, const char* name, const char* si
   env->DeleteLocalRef(type);
   if (!method) KVR::clearJavaException(env, name);
   return method;
+}
+
+// One entry of the credential map: the key must be an environment constant and the value a string
+// (null gives ""); an entry of other classes is skipped with a WARNING.
+void readCredential(JNIEnv* env, jobject map, jmethodID get, jclass environmentClass, jobject key,
+                    std::map<int, std::string>& credentials) {
+  if (!key || !env->IsInstanceOf(key, environmentClass)) {
+    KVR_LOG_WARNING("Client credential key is not a KavlorEnvironment constant, entry skipped");
+    return;
+  }
+  jint ordinal = ordinalOf(env, environmentClass, key);
+  jobject value = env->CallObjectMethod(map, get, key);
+  if (KVR::clearJavaException(env, "Map.get") || ordinal < 0) {
+    if (value) env->DeleteLocalRef(value);
+    return;
+  }
+  if (value && !env->IsInstanceOf(value, KVR::jniCache()._stringClass)) {
+    KVR_LOG_WARNING("Client credential of environment %d is not a String, entry skipped", static_cast<int>(ordinal));
+  } else {
+    credentials[ordinal] = KVR::jstringToString(env, static_cast<jstring>(value));
+  }
+  if (value) env->DeleteLocalRef(value);
+}
+
+// The ordinal of the parameters' environment constant, unchecked here (it is checked when the
+// parameters are applied); a value of another class (a class loader of its own) keeps the default.
+void readEnvironment(JNIEnv* env, jobject environment, __KavlorParams& params) {
+  jclass environmentClass = environmentClassOf(env);
+  if (!environmentClass) return;
+  if (env->IsInstanceOf(environment, environmentClass)) {
+    jint ordinal = ordinalOf(env, environmentClass, environment);
+    if (ordinal >= 0) params._environment = static_cast<__KavlorEnvironment>(ordinal);
+  } else {
+    KVR_LOG_WARNING("Environment is not a KavlorEnvironment constant, the default is kept");
+  }
+  env->DeleteLocalRef(environmentClass);
 }
 
 }  // namespace
@@ -69,16 +108,18 @@ std::map<int, std::string> readCredentialMap(JNIEnv* env, jobject map) {
   auto array = toArray ? static_cast<jobjectArray>(env->CallObjectMethod(keys, toArray)) : nullptr;
   env->DeleteLocalRef(keys);
   if (clearJavaException(env, "toArray") || !array) return credentials;
+  jclass environmentClass = environmentClassOf(env);
+  if (!environmentClass) {
+    env->DeleteLocalRef(array);
+    return credentials;
+  }
   jsize length = env->GetArrayLength(array);
   for (jsize i = 0; i < length; ++i) {
     jobject key = env->GetObjectArrayElement(array, i);
-    if (!key) continue;
-    jint ordinal = ordinalOf(env, key);
-    auto value = static_cast<jstring>(env->CallObjectMethod(map, get, key));
-    if (!clearJavaException(env, "Map.get") && ordinal >= 0) credentials[ordinal] = jstringToString(env, value);
-    if (value) env->DeleteLocalRef(value);
-    env->DeleteLocalRef(key);
+    readCredential(env, map, get, environmentClass, key, credentials);
+    if (key) env->DeleteLocalRef(key);
   }
+  env->DeleteLocalRef(environmentClass);
   env->DeleteLocalRef(array);
   return credentials;
 }
@@ -90,8 +131,7 @@ __KVRJavaKavlorParams readJavaKavlorParams(JNIEnv* env, jobject parameters) {
   jobject environment =
       callGetter(env, parameters, "getEnvironment", "()Lcom/kavlorsys/core/management/models/KavlorEnvironment;");
   if (environment) {
-    jint ordinal = ordinalOf(env, environment);
-    if (ordinal >= 0) params._environment = static_cast<__KavlorEnvironment>(ordinal);  // checked when applied
+    readEnvironment(env, environment, params);
     env->DeleteLocalRef(environment);
   }
   params._internalFilesPath = stringGetter(env, parameters, "getInternalFilesPath");

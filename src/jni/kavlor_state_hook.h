@@ -1,7 +1,8 @@
 // The state hook of the start parameters that the create native installs: it reports each state of
 // the core object to the Java root object through its "setState" (I)V. It keeps a global reference to
-// that object for the life of the process. Called on "KavlorQueue", whose thread it attaches for the
-// call and detaches after.
+// that object until the last copy of the hook is gone, which is when the core object that holds it in
+// its parameters is destroyed. Called on "KavlorQueue", whose thread it attaches for the call and
+// detaches after.
 #pragma once
 
 #include <jni.h>

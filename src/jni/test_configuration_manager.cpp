@@ -2,11 +2,7 @@
 
 #include <utility>
 
-namespace {
-
-constexpr int kBeaconPowerLevel = 91;
-
-}  // namespace
+#include "configuration/position_manager_configuration.h"
 
 TestConfigurationManager::TestConfigurationManager() : __KVRConfigurationManager(nullptr, nullptr, "") {}
 
@@ -18,7 +14,7 @@ std::shared_ptr<__KVRConfiguration> TestConfigurationManager::getGlobalConfigura
 
 std::shared_ptr<__KVRConfiguration> TestConfigurationManager::getConfiguration(int) const {
   auto configuration = std::make_shared<__KVRConfiguration>(true);
-  configuration->_positionManager->setInteger(kBeaconPowerLevel, 4, true);
+  configuration->_positionManager->setInteger(__KVRPositionManagerConfiguration::kBeaconPowerLevel, 4, true);
   return configuration;
 }
 

@@ -1,14 +1,11 @@
-// __KVRApiRequest: one call of the backend's REST interface (a URL or path, a method, a body and a
-// task type) and its transfer over libcurl. Request builders create it; the network coordinator keeps
-// it in a package, writes the five connection settings into it right before each attempt (on its own
-// queue, in a synchronous task the dispatcher thread waits for) and calls submit on a dispatcher
-// thread. submit never throws and always returns a response. Held through std::shared_ptr; its
-// identity (the first five fields) never changes after construction or reading.
+// __KVRApiRequest: one call of the backend's REST interface: a URL or path, a method, a body and a
+// task type, with the five connection settings of its next attempt. Request builders create it; the
+// network coordinator keeps it in a package, writes the connection settings into it right before each
+// attempt (on its own queue, in a synchronous task the dispatcher thread waits for) and has it
+// performed by an __KVRApiTransfer on a dispatcher thread. Held through std::shared_ptr; its identity
+// (the first five fields) never changes after construction or reading.
 #pragma once
 
-#include <curl/curl.h>
-
-#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -47,25 +44,18 @@ class __KVRApiRequest {
   // first turned into "&".
   std::string getFullUrl(const std::string& baseUrl) const;
 
-  // Performs the transfer synchronously on the calling thread and maps its outcome to a response.
-  std::shared_ptr<__KVRApiResponse> submit();
+  // Performs the transfer synchronously on the calling thread with the default limits and maps its
+  // outcome to a response; never throws.
+  std::shared_ptr<__KVRApiResponse> submit() const;
 
-  // The header list of this request; the caller frees it with curl_slist_free_all.
-  curl_slist* prepareHeaders() const;
-  // A new easy handle with every option but TLS; the body received is appended to *buffer. Null when
-  // libcurl cannot make the handle or cannot restrict its redirects.
-  CURL* setupCURLRequest(const std::string& url, curl_slist* headers, std::string* buffer) const;
-  void setupSSL(CURL* curl) const;
-
-  // Maps the libcurl result, the HTTP status and the raw body to a response; url is for log lines.
-  static std::shared_ptr<__KVRApiResponse> handleCURLResponse(__KVRHttpResponseCode code, CURLcode result,
-                                                              const std::string& url, const std::string& body);
-  static size_t writeCallback(char* data, size_t size, size_t count, void* buffer);
-
-  // A transfer that receives less than one byte per second for this long ends as a time-out, so a
-  // stalled server never holds a dispatcher thread for ever. 120 s; tests shorten it.
-  static void setStallSeconds(long seconds);
-  static long stallSeconds();
+  // The body carries the client credential (the device registration).
+  bool carriesCredential() const;
+  // The answer may carry a secret (the registration's token, a location sharing session's token), so
+  // its body never reaches a log line.
+  bool answerMayHoldSecret() const;
+  // Redirects to another host (scheme, host or port) may be followed only by a request that carries
+  // neither a body nor a bearer token.
+  bool mayLeaveItsHost() const;
 
   bool serialization(__KVRSerializationOperation op, std::iostream& stream);
   // The text form for log lines; a body carrying the client credential is left out.

@@ -97,6 +97,11 @@ std::string toString(__KVRHttpResponseCode code) {
   return number;
 }
 
+std::string bodyForLog(const std::string& body, bool mayHoldSecret) {
+  if (!mayHoldSecret && body.size() <= kSmallBodyBytes) return body;
+  return "<" + std::to_string(body.size()) + " bytes>";
+}
+
 }  // namespace KVR
 
 __KVRApiResponse::__KVRApiResponse(__KVRHttpResponseCode code, std::string body)

@@ -4,6 +4,7 @@
 // coordinator or the package queue, never changed afterwards, and shared freely between threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,10 +91,23 @@ std::string toString(__KVRHttpResponseCode code);
 
 inline int32_t toInteger(__KVRHttpResponseCode code) { return static_cast<int32_t>(code); }
 
+// Error bodies up to this size are parsed for the server's message and may appear in log lines.
+constexpr size_t kSmallBodyBytes = 64 * 1024;
+// A body as log lines show it: the text itself when it is small and cannot hold a secret, otherwise
+// only its length.
+std::string bodyForLog(const std::string& body, bool mayHoldSecret = false);
+
 }  // namespace KVR
 
 class __KVRApiResponse {
  public:
+  // The message of the answer that is an HTML page where JSON was expected (a captive portal, a proxy
+  // error page): whatever its status, nothing was delivered.
+  static constexpr const char* kUnexpectedHtmlMessage = "Unexpected HTML response";
+  // The message of a redirect the transfer did not follow (it would leave https, or take a body or a
+  // credential to another host); the code is the redirect's status.
+  static constexpr const char* kRedirectRefusedMessage = "Redirect refused";
+
   // A success: the code and the body; no message, no details.
   __KVRApiResponse(__KVRHttpResponseCode code, std::string body);
   // A failure: no body; empty details are replaced by the message.
@@ -101,7 +115,10 @@ class __KVRApiResponse {
 
   // Only 200, 201 and 204 count as success.
   static bool isSuccessCode(__KVRHttpResponseCode code);
-  bool isSuccess() const { return isSuccessCode(_code); }
+  // A success code, and not the HTML page answered with a success status.
+  bool isSuccess() const { return isSuccessCode(_code) && !isUnexpectedHtml(); }
+  bool isUnexpectedHtml() const { return _message == kUnexpectedHtmlMessage; }
+  bool isRefusedRedirect() const { return _message == kRedirectRefusedMessage; }
 
   __KVRHttpResponseCode _code;
   std::string _body;

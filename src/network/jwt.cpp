@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/log.h"
@@ -53,6 +54,15 @@ bool signatureMatches(const std::vector<std::string>& pieces, const std::string&
          __KVRStringHelper::replaceAll(pieces[2], "=", "");
 }
 
+// The JSON library's reason for refusing a decoded piece, with the piece's length in place of the
+// text it quotes ("last read: ..."), which is part of the token.
+std::string parseFailureReason(const nlohmann::json::parse_error& error, size_t length) {
+  std::string reason = error.what();
+  const size_t quoted = reason.find("; last read");
+  if (quoted != std::string::npos) reason.resize(quoted);
+  return reason + " (" + std::to_string(length) + " bytes)";
+}
+
 double nowSeconds() { return static_cast<double>(__KVRTime::microseconds(__KVRTime::now())) / 1000000.0; }
 
 }  // namespace
@@ -71,6 +81,7 @@ nlohmann::json __KVRJwt::parseJwt(const std::string& token, std::string& error, 
     error = std::string("Malformed token, failed to decode: ") + e.what();
     return nullptr;
   }
+  size_t parsedLength = decoded[0].size();
   try {
     nlohmann::json header = nlohmann::json::parse(decoded[0]);
     if (header["alg"] != "HS256") {
@@ -81,6 +92,7 @@ nlohmann::json __KVRJwt::parseJwt(const std::string& token, std::string& error, 
       error = "Unsupported typ, only JWT is supported";
       return nullptr;
     }
+    parsedLength = decoded[1].size();
     nlohmann::json payload = nlohmann::json::parse(decoded[1]);
     const double now = nowSeconds();
     if (payload["nbf"].get<double>() - now > kNotBeforeLeewaySeconds) {
@@ -96,6 +108,11 @@ nlohmann::json __KVRJwt::parseJwt(const std::string& token, std::string& error, 
       return nullptr;
     }
     return payload;
+  } catch (const nlohmann::json::parse_error& e) {
+    const std::string reason = parseFailureReason(e, parsedLength);
+    KVR_LOG_WARNING("Failed to parse JWT: %s", reason.c_str());
+    error = "Failed to parse token json:" + reason;
+    return nullptr;
   } catch (const std::exception& e) {
     KVR_LOG_WARNING("Failed to parse JWT: %s", e.what());
     error = std::string("Failed to parse token json:") + e.what();

@@ -14,7 +14,7 @@ constexpr const char* kTokensPath = "/location-sharing/tokens";
 bool isSuccess(const std::shared_ptr<__KVRApiResponse>& response) { return response && response->isSuccess(); }
 
 std::string details(const std::shared_ptr<__KVRApiResponse>& response) {
-  return response ? response->_details : std::string("No response");
+  return response ? KVR::bodyForLog(response->_details) : std::string("No response");
 }
 
 bool isUnreserved(char c) {
@@ -79,7 +79,7 @@ void __KVRNonVersionedRequests::startLocationSharingSession(const std::string& a
                                  {"notificationType", notificationName},
                                  {"recipients", recipients},
                                  {"sharingDirection", directionName}};
-    text = session.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text = session.dump();
   } catch (const std::exception& e) {
     KVR_LOG_WARNING("Failed generate JSON data: `%s`", e.what());
     return;

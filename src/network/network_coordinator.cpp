@@ -1,14 +1,12 @@
 #include "network/network_coordinator.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <utility>
 
 #include "foundation/log.h"
 #include "foundation/time.h"
+#include "network/api_transfer.h"
 #include "network/sqlite_package_store.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
@@ -25,7 +23,8 @@ __KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath,
                                                  const std::string& storageKey)
     : _baseUrl(baseUrl),
       _packageSlots(_configuration._networkCoordinatorCountPackageSlots),
-      _availablePackageSlots(_packageSlots) {
+      _availablePackageSlots(_packageSlots),
+      _maxResponseBodyBytes(_configuration._maxResponseBodyBytes) {
   _packageQueue.setLimit(10000);
   _queue = std::make_shared<__KVRTimerDispatchQueue>(
       "NetworkCoordinatorQueue", __KVRTime::Duration(_configuration.dispatchPeriodMicroseconds()), false,
@@ -192,17 +191,11 @@ void __KVRNetworkCoordinator::updateConfiguration(const __KVRNetworkCoordinatorS
       KVR_LOG_INFO("Changed NetworkCoordinator dispatch period to %.2f sec.", static_cast<double>(period) / 1000000.0);
     }
     _configuration = accepted;
+    _maxResponseBodyBytes.store(accepted._maxResponseBodyBytes);
   });
 }
 
-void __KVRNetworkCoordinator::initializeCurlOnce() {
-  static std::mutex mutex;
-  static bool initialized = false;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (initialized) return;
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  initialized = true;
-}
+void __KVRNetworkCoordinator::initializeCurlOnce() { __KVRApiTransfer::initializeLibraryOnce(); }
 
 void __KVRNetworkCoordinator::start() {
   _queue->dispatchSync([this] {
@@ -212,6 +205,7 @@ void __KVRNetworkCoordinator::start() {
       return;
     }
     initializeCurlOnce();
+    _transfersCancelled.store(false);
     _cycle = 1;
     resetCounters();
     if (_packageQueue.isStorageOpen()) {
@@ -233,6 +227,7 @@ void __KVRNetworkCoordinator::stop() {
       return;
     }
     _cycle = 0;
+    _transfersCancelled.store(true);
     _queue->pauseTimer();
     _packageQueue.clear();
     slotsToWaitFor = _packageSlots;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -79,8 +80,9 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   void updateConfiguration(const __KVRNetworkCoordinatorSettings& settings);
 
   void start();
-  // Discards every queued package (their callbacks get the discard response), then waits until the
-  // packages in flight have been answered. Stored rows stay for the next start.
+  // Discards every queued package (their callbacks get the discard response), ends the transfers in
+  // flight (within about a second) and waits until their packages have been answered. Stored rows
+  // stay for the next start.
   void stop();
   // Stops the dispatcher threads, then the coordinator queue, joining them; for the owner's teardown.
   // Nothing runs on the coordinator afterwards.
@@ -119,6 +121,7 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   void handleSuccess(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
   void handleFailure(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
   void handleUnauthorizedResponse(const Package& package, const std::shared_ptr<__KVRApiResponse>& response);
+  // Ends the package with its response; its row goes only when the backend refused it for good.
   void dropPackage(const Package& package);
   void schedulePackageEnqueue(const Package& package);
   void removeFromStorage(int64_t id);
@@ -127,6 +130,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   bool enqueueRequest(std::shared_ptr<__KVRApiRequest> request, __KVRHttpPriority priority, bool persistent,
                       bool requiresAuthentication, const __KVRNetworkOnResponse& callback, int retries);
   static bool isDropCode(__KVRHttpResponseCode code);
+  // 400 and 404: the backend will never accept the request, so a persistent one loses its row.
+  static bool isFinalCode(__KVRHttpResponseCode code);
   // The answer to a request that reaches a coordinator that is not started.
   static std::shared_ptr<__KVRApiResponse> notStartedResponse();
 
@@ -141,6 +146,9 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   std::set<std::string> _invalidTokens;
   int _packageSlots;
   std::atomic<int> _availablePackageSlots;
+  // Read by the transfers on the dispatcher threads: stop sets the flag to end those in flight.
+  std::atomic<bool> _transfersCancelled{false};
+  std::atomic<size_t> _maxResponseBodyBytes;
   bool _hasInternet = true;
   int64_t _cycle = 0;
   int64_t _nextPackageId = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "network/api_transfer.h"
 #include "network/network_coordinator.h"
 
 void __KVRNetworkCoordinator::tick() {
@@ -107,8 +108,13 @@ bool __KVRNetworkCoordinator::authenticationCheck(const Package& package) {
 }
 
 std::shared_ptr<__KVRApiResponse> __KVRNetworkCoordinator::submitPackage(const Package& package) {
-  package->_response = package->_request->submit();
+  __KVRApiTransfer transfer(*package->_request, _maxResponseBodyBytes.load(), &_transfersCancelled);
+  package->_response = transfer.perform();
   return package->_response;
+}
+
+bool __KVRNetworkCoordinator::isFinalCode(__KVRHttpResponseCode code) {
+  return code == __KVRHttpResponseCode::BadRequest || code == __KVRHttpResponseCode::NotFound;
 }
 
 bool __KVRNetworkCoordinator::isDropCode(__KVRHttpResponseCode code) {
@@ -157,10 +163,15 @@ void __KVRNetworkCoordinator::removeFromStorage(int64_t id) {
 
 void __KVRNetworkCoordinator::handleFailure(const Package& package, const std::shared_ptr<__KVRApiResponse>& response) {
   const __KVRHttpResponseCode code = response->_code;
+  const bool mayHoldSecret = package->_request && package->_request->answerMayHoldSecret();
   KVR_LOG_WARNING("Package failed with code %d (%s, %s): %s", KVR::toInteger(code), response->_message.c_str(),
-                  response->_details.c_str(), package->toString().c_str());
-  const bool unauthorized = code == __KVRHttpResponseCode::Unauthorized;
-  const bool willDrop = !unauthorized && (isDropCode(code) || (!package->_isPersistent && package->_retriesLeft < 1));
+                  KVR::bodyForLog(response->_details, mayHoldSecret).c_str(), package->toString().c_str());
+  // An HTML page where JSON was expected (a captive portal answers so) delivered nothing, whatever its
+  // status: it is retried like a transport failure.
+  const bool html = response->isUnexpectedHtml();
+  const bool unauthorized = !html && code == __KVRHttpResponseCode::Unauthorized;
+  const bool dropNow = !html && (isDropCode(code) || response->isRefusedRedirect());
+  const bool willDrop = !unauthorized && (dropNow || (!package->_isPersistent && package->_retriesLeft < 1));
   ++_requestsFailed;
   _requestsServedInARow = 0;
   if (willDrop) ++_requestsFailedInARow;
@@ -173,7 +184,7 @@ void __KVRNetworkCoordinator::handleFailure(const Package& package, const std::s
     handleUnauthorizedResponse(package, response);
     return;
   }
-  if (isDropCode(code)) {
+  if (dropNow) {
     dropPackage(package);
     return;
   }
@@ -190,8 +201,10 @@ void __KVRNetworkCoordinator::handleFailure(const Package& package, const std::s
 
 void __KVRNetworkCoordinator::dropPackage(const Package& package) {
   KVR_LOG_INFO("Package dropped due to shouldBeDropped: %s", package->toString().c_str());
-  // Dropped for good: a persistent package must not come back at the next start.
-  if (package->_isPersistent) removeFromStorage(package->_id);
+  // Only a final refusal loses the row; after a server error or a redirect the next start sends the
+  // package again.
+  const bool final = package->_response && isFinalCode(package->_response->_code);
+  if (package->_isPersistent && final) removeFromStorage(package->_id);
   package->runCallback();
 }
 

@@ -22,10 +22,9 @@ constexpr int64_t kBeaconStatusTimeDivisor = 1;
 
 int64_t nowWholeSeconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1000000; }
 
-// Compact text, members in name order; bytes that are not UTF-8 are replaced rather than thrown on.
-std::string compactText(const nlohmann::json& json) {
-  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// Compact text, members in name order. Throws nlohmann's type error on a text that is not UTF-8:
+// such a body is not sent at all rather than sent altered.
+std::string compactText(const nlohmann::json& json) { return json.dump(); }
 
 nlohmann::json locationMembers(const __KVRLocation& location) {
   nlohmann::json members = nlohmann::json::object();
@@ -124,9 +123,15 @@ bool __KVRNonVersionedRequests::postAnalytics(const std::vector<nlohmann::json>&
   bool allStored = true;
   const auto postEach = [&](const std::vector<nlohmann::json>& events, const char* errorPrefix) {
     for (const nlohmann::json& event : events) {
-      if (!sendPersistent("/mobile-sdk-analytics", compactText(event), errorMessageLogger(errorPrefix))) {
-        allStored = false;
+      std::string text;
+      try {
+        text = compactText(event);
+      } catch (const nlohmann::json::exception& e) {
+        // Never sendable as it stands, so it does not hold back the records that are.
+        KVR_LOG_WARNING("Failed generate JSON data: `%s`", e.what());
+        continue;
       }
+      if (!sendPersistent("/mobile-sdk-analytics", text, errorMessageLogger(errorPrefix))) allStored = false;
     }
   };
   postEach(searchEvents, "Post search analytics error: ");
@@ -210,15 +215,28 @@ void __KVRNonVersionedRequests::authenticateDevice(const std::string& deviceIden
                                                    const std::string& clientIdentifier,
                                                    const std::string& clientCredential,
                                                    const __KVRDeviceRegistrationCallback& callback) {
-  const std::string body = compactText({{"client_id", clientIdentifier},
-                                        {"client_secret", clientCredential},
-                                        {"grant_type", "client_credentials"}});
+  std::string body;
+  try {
+    body = compactText({{"client_id", clientIdentifier},
+                        {"client_secret", clientCredential},
+                        {"grant_type", "client_credentials"}});
+  } catch (const nlohmann::json::exception& e) {
+    // The library's text names the offending byte, which may be one of the credential's.
+    KVR_LOG_WARNING("Failed generate JSON data: `registration body, JSON error %d`", e.id);
+    // Nothing reached the backend, so the session stays as it is.
+    using Result = __KVRResult<std::shared_ptr<__KVRUserSession>>;
+    if (callback) callback(Result::failed("Failed generate JSON data"), __KVRHttpResponseCode::Retryable);
+    return;
+  }
   __KVRNetworkOnResponse handler = [deviceIdentifier, callback](std::shared_ptr<__KVRApiResponse> response) {
     if (!response) {
       response = std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Request Error", "No response");
     }
     const auto result = registrationResult(*response, deviceIdentifier);
-    if (callback) callback(result, response->_code);
+    // An HTML page (a captive portal) means the backend was not reached.
+    const __KVRHttpResponseCode code =
+        response->isUnexpectedHtml() ? __KVRHttpResponseCode::Retryable : response->_code;
+    if (callback) callback(result, code);
   };
   send("/auth/token", __KVRHttpMethod::Post, body, __KVRHttpPriority::Highest, false, handler, kRegistrationRetries);
 }

@@ -58,17 +58,7 @@ void __KVRPackageQueue::finishDiscards(const std::vector<Discarded>& discarded) 
 
 void __KVRPackageQueue::insert(const Package& package) {
   KVR_LOG_VERBOSE("Inserting (%s)", package->toString().c_str());
-  auto duplicate = _signatures.find(package->getSignature());
-  if (duplicate != _signatures.end()) {
-    KVR_LOG_INFO("Duplicate package signature %u, id=%lld", static_cast<unsigned>(package->getSignature()),
-                 static_cast<long long>(duplicate->second));
-    discardPackageById(duplicate->second);
-  }
-  const size_t held = heldCount();
-  if (held + 1 > _limit) {
-    KVR_LOG_VERBOSE("Queue limit exceeded (%zu/%zu)", held, _limit);
-    discardPackages(static_cast<int>(held + 1 - _limit));
-  }
+  applyDuplicateAndLimitRules(package, true);
   if (requiresAuthenticationHold(package)) {
     KVR_LOG_INFO("Not authenticated yet, putting (%s) on hold for now", package->toString().c_str());
     _awaitingAuthentication[package->_id] = package;
@@ -83,6 +73,10 @@ void __KVRPackageQueue::insert(const Package& package) {
 }
 
 void __KVRPackageQueue::checkForDuplicatesAndLimit(const Package& package) {
+  applyDuplicateAndLimitRules(package, false);
+}
+
+void __KVRPackageQueue::applyDuplicateAndLimitRules(const Package& package, bool logLimit) {
   auto duplicate = _signatures.find(package->getSignature());
   if (duplicate != _signatures.end()) {
     KVR_LOG_INFO("Duplicate package signature %u, id=%lld", static_cast<unsigned>(package->getSignature()),
@@ -90,7 +84,9 @@ void __KVRPackageQueue::checkForDuplicatesAndLimit(const Package& package) {
     discardPackageById(duplicate->second);
   }
   const size_t held = heldCount();
-  if (held + 1 > _limit) discardPackages(static_cast<int>(held + 1 - _limit));
+  if (held + 1 <= _limit) return;
+  if (logLimit) KVR_LOG_VERBOSE("Queue limit exceeded (%zu/%zu)", held, _limit);
+  discardPackages(static_cast<int>(held + 1 - _limit));
 }
 
 void __KVRPackageQueue::putOnHold(const Package& package, int64_t cycle) {

@@ -88,6 +88,9 @@ class __KVRPackageQueue {
   static void finishDiscards(const std::vector<Discarded>& discarded);
   void eraseSignature(const Package& package);
   bool requiresAuthenticationHold(const Package& package) const;
+  // The duplicate rule (a held package with the same signature is discarded) and the limit rule (the
+  // least important packages make room); insert logs when the limit is reached.
+  void applyDuplicateAndLimitRules(const Package& package, bool logLimit);
 
   bool discardByIdFromPackages(int64_t id);
   bool discardByIdFromAwaitingAuthentication(int64_t id);

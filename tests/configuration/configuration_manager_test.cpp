@@ -1,4 +1,5 @@
 #include "configuration/configuration_manager.h"
+#include "configuration/user_interface_configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,11 @@ double uiItem(const std::shared_ptr<__KVRConfiguration>& configuration, int key)
 }
 
 // Five real items of the user interface section, each set by one more layer than the next.
-constexpr int kSetByRuntime = 0;   // pathWidth
-constexpr int kSetByBuilding = 4;  // maximumZoomLevel
-constexpr int kSetBySite = 5;      // minimumZoomLevel
-constexpr int kSetByClient = 10;   // pathDirectionThresholdInMeters
-constexpr int kSetByBase = 11;     // defaultLocationZoomLevel
+constexpr int kSetByRuntime = __KVRUserInterfaceConfiguration::kPathWidth;
+constexpr int kSetByBuilding = __KVRUserInterfaceConfiguration::kMaximumZoomLevel;
+constexpr int kSetBySite = __KVRUserInterfaceConfiguration::kMinimumZoomLevel;
+constexpr int kSetByClient = __KVRUserInterfaceConfiguration::kPathDirectionThresholdInMeters;
+constexpr int kSetByBase = __KVRUserInterfaceConfiguration::kDefaultLocationZoomLevel;
 
 class ConfigurationManagerTest : public ::testing::Test {
  protected:

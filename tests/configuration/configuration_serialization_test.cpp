@@ -5,6 +5,8 @@
 #include <string>
 
 #include "configuration/configuration.h"
+#include "configuration/position_manager_configuration.h"
+#include "configuration/product_configuration.h"
 #include "foundation/serialization_registry.h"
 #include "log_capture.h"
 #include "parsed_json.h"
@@ -65,7 +67,7 @@ TEST(ConfigurationRecord, StoredFormReadsBackEqual) {
   EXPECT_EQ(*copy, *original);
   EXPECT_EQ(copy->_siteId, 3);
   EXPECT_EQ(copy->_buildingId, 8);
-  EXPECT_TRUE(copy->_product->get(copy->_product->_booleanValues, 4, false));
+  EXPECT_TRUE(copy->_product->get(copy->_product->_booleanValues, __KVRProductConfiguration::kProductSwitch4, false));
 }
 
 TEST(ConfigurationRecord, StampsAndIdentifiersAreInPlace) {
@@ -176,11 +178,13 @@ TEST(ConfigurationRecord, ReadSectionsHoldExactlyTheStoredItems) {
   std::stringstream stream(written(original));
   ASSERT_TRUE(KVR::deserialize(stream, copy));
   LogCapture log;
-  EXPECT_EQ(copy->_positionManager->get(copy->_positionManager->_integerValues, 91, -999999LL), -999999);
+  EXPECT_EQ(copy->_positionManager->get(copy->_positionManager->_integerValues,
+                                                  __KVRPositionManagerConfiguration::kBeaconPowerLevel, -999999LL), -999999);
   EXPECT_TRUE(log.contains(LogLevel::Error, "Config item with key 91 does not exist"));
   // The declared items reach a stored layer only through the merge with a built configuration.
   std::shared_ptr<__KVRConfiguration> effective = std::make_shared<__KVRConfiguration>(false)->merge(copy);
-  EXPECT_EQ(effective->_positionManager->get(effective->_positionManager->_integerValues, 91, 0LL), 4);
+  EXPECT_EQ(effective->_positionManager->get(effective->_positionManager->_integerValues,
+                                                  __KVRPositionManagerConfiguration::kBeaconPowerLevel, 0LL), 4);
 }
 
 TEST(ConfigurationRecord, RegistryBuildsAnEmptySectionAndADefaultConfiguration) {

@@ -1,4 +1,9 @@
 #include "configuration/configuration.h"
+#include "configuration/path_manager_configuration.h"
+#include "configuration/poi_manager_configuration.h"
+#include "configuration/position_manager_configuration.h"
+#include "configuration/product_configuration.h"
+#include "configuration/sdk_configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +28,8 @@ std::shared_ptr<__KVRConfiguration> parsed(const std::string& json, int siteId =
 }
 
 double pathArrival(const __KVRConfiguration& configuration) {
-  return configuration._pathManager->get(configuration._pathManager->_floatValues, 0, -1.0);
+  return configuration._pathManager->get(configuration._pathManager->_floatValues,
+                                         __KVRPathManagerConfiguration::kArrivalThresholdInMetres, -1.0);
 }
 
 bool poiFlag(const __KVRConfiguration& configuration, int key) {
@@ -67,7 +73,7 @@ TEST(ConfigurationJson, OnlyTheWrapperIsReadWhenThereIsOne) {
   auto configuration =
       parsed(R"({"globalConfiguration": {"poiManagerConfiguration": {"shouldShowPortalsAsPois": true}},
                                   "pathManagerConfiguration": {"arrivalThreshold": 9}})");
-  EXPECT_TRUE(poiFlag(*configuration, 0));
+  EXPECT_TRUE(poiFlag(*configuration, __KVRPoiManagerConfiguration::kShouldShowPortalsAsPois));
   EXPECT_EQ(pathArrival(*configuration), 4.0);
 }
 
@@ -82,34 +88,34 @@ TEST(ConfigurationJson, TheLastOfSeveralWrappersWinsWhateverItsName) {
 TEST(ConfigurationJson, SectionKeysAreTrimmedAndMatchedWithoutCase) {
   auto configuration = parsed(R"({"  POSITIONCONFIGURATION ": {"beaconPowerLevel": 7}})");
   auto& position = *configuration->_positionManager;
-  EXPECT_EQ(position.get(position._integerValues, 91, 0LL), 7);
+  EXPECT_EQ(position.get(position._integerValues, __KVRPositionManagerConfiguration::kBeaconPowerLevel, 0LL), 7);
 }
 
 TEST(ConfigurationJson, ADuplicateSectionKeyReplacesTheEarlierSectionEntirely) {
   auto poi = parsed(R"({"poiManagerConfiguration": {"shouldShowPortalsAsPois": true},
                         "poiManagerConfiguration": {"shouldIncludeDefaultLanguageInPoiResults": false}})");
-  EXPECT_FALSE(poiFlag(*poi, 0));
-  EXPECT_FALSE(poiFlag(*poi, 1));
+  EXPECT_FALSE(poiFlag(*poi, __KVRPoiManagerConfiguration::kShouldShowPortalsAsPois));
+  EXPECT_FALSE(poiFlag(*poi, __KVRPoiManagerConfiguration::kShouldIncludeDefaultLanguageInPoiResults));
 
   auto position = parsed(R"({"positionManagerConfiguration": {"beaconPowerLevel": 7},
                              "positionConfiguration": {"isFusionEnabled": false}})");
   auto& section = *position->_positionManager;
-  EXPECT_EQ(section.get(section._integerValues, 91, 0LL), 4);
-  EXPECT_FALSE(section.get(section._booleanValues, 8, true));
+  EXPECT_EQ(section.get(section._integerValues, __KVRPositionManagerConfiguration::kBeaconPowerLevel, 0LL), 4);
+  EXPECT_FALSE(section.get(section._booleanValues, __KVRPositionManagerConfiguration::kIsFusionEnabled, true));
 }
 
 TEST(ConfigurationJson, ScopeLevelSdkItemsWinOverSdkConfiguration) {
   auto configuration = parsed(R"({"sdkConfiguration": {"baseUrl": "inside", "clientIdentifier": "client"},
                                   "BASEURL": "outside"})");
-  EXPECT_EQ(sdkText(*configuration, 0), "outside");
-  EXPECT_EQ(sdkText(*configuration, 1), "client");
+  EXPECT_EQ(sdkText(*configuration, __KVRSdkConfiguration::kBaseUrl), "outside");
+  EXPECT_EQ(sdkText(*configuration, __KVRSdkConfiguration::kClientIdentifier), "client");
 }
 
 TEST(ConfigurationJson, OfTwoSdkConfigurationsTheFirstWinsForItemsSetInBoth) {
   auto configuration = parsed(R"({"sdkConfiguration": {"baseUrl": "first"},
                                   "sdkConfiguration": {"baseUrl": "second", "clientIdentifier": "only second"}})");
-  EXPECT_EQ(sdkText(*configuration, 0), "first");
-  EXPECT_EQ(sdkText(*configuration, 1), "only second");
+  EXPECT_EQ(sdkText(*configuration, __KVRSdkConfiguration::kBaseUrl), "first");
+  EXPECT_EQ(sdkText(*configuration, __KVRSdkConfiguration::kClientIdentifier), "only second");
 }
 
 TEST(ConfigurationJson, UnknownScopeKeysAreLoggedAtVerboseLevel) {
@@ -141,8 +147,9 @@ TEST(ConfigurationMerge, SetItemsOfTheOtherWinAndIdentifiersComeFromIt) {
   __KVRConfiguration upperBefore = *upper;
   std::shared_ptr<__KVRConfiguration> merged = lower->merge(upper);
   EXPECT_EQ(pathArrival(*merged), 5.0);
-  EXPECT_EQ(merged->_pathManager->get(merged->_pathManager->_floatValues, 2, 0.0), 2.0);
-  EXPECT_EQ(sdkText(*merged, 0), "u");
+  EXPECT_EQ(merged->_pathManager->get(merged->_pathManager->_floatValues,
+                                         __KVRPathManagerConfiguration::kPathfindingPeriodInSeconds, 0.0), 2.0);
+  EXPECT_EQ(sdkText(*merged, __KVRSdkConfiguration::kBaseUrl), "u");
   EXPECT_EQ(merged->_siteId, 7);
   EXPECT_EQ(merged->_buildingId, kNone);
   EXPECT_EQ(*lower, lowerBefore);
@@ -183,7 +190,7 @@ TEST(ConfigurationEquality, IdentifiersAndEverySectionCount) {
   EXPECT_NE(a, b);
   b._siteId = a._siteId;
   b._product = std::make_shared<__KVRConfigurationSection>(*a._product);
-  b._product->set(b._product->_booleanValues, 2, true, false);
+  b._product->set(b._product->_booleanValues, __KVRProductConfiguration::kProductSwitch2, true, false);
   EXPECT_NE(a, b);
   b._product.reset();
   EXPECT_NE(a, b);

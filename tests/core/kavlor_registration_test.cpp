@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,12 +34,28 @@ constexpr const char* kRegistrationPath = "/api/v8/auth/token";
 class KavlorRegistrationTest : public ::testing::Test {
  protected:
   KavlorRegistrationTest() {
-    __KavlorParams params = KVR::test::completeParams(files, recorder);
+    params = KVR::test::completeParams(files, recorder);
     params._baseUrl = backend.baseUrl();
     params._deviceIdentifier = "device-1";
     params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "dev-secret";
     params._clientCredentials[static_cast<int>(__KavlorEnvironment::Production)] = "prod-secret";
     core->setParams(params);
+  }
+
+  // The same parameters with a state callback that records, then reacts (on "KavlorQueue").
+  void reactToStates(std::function<void(__KavlorState)> reaction) {
+    __KavlorParams reacting = params;
+    reacting._stateCallback = [record = recorder.callback(), reaction](__KavlorState state) {
+      record(state);
+      reaction(state);
+    };
+    core->setParams(reacting);
+  }
+
+  // Runs what is queued on "KavlorQueue" now, and what that queues in turn.
+  void drainCoreQueue() {
+    core->_queue->dispatchSync([] {});
+    core->_queue->dispatchSync([] {});
   }
 
   void acceptRegistrations() {
@@ -54,6 +72,7 @@ class KavlorRegistrationTest : public ::testing::Test {
 
   KVR::test::TempDir files;
   KVR::test::StateRecorder recorder;
+  __KavlorParams params;
   KVR::test::LoopbackBackend backend;
   KVR::test::WiringTrace trace;
   std::string token = KVR::test::makeJwt("device-1");
@@ -142,6 +161,69 @@ TEST_F(KavlorRegistrationTest, AStopDuringTheRegistrationLetsItEndAndNeverRuns) 
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 0}));
   EXPECT_FALSE(contains(trace.steps(), "start _appStateManager"));
   EXPECT_TRUE(contains(trace.steps(), "stop _appStateManager")) << "the state was Registering";
+}
+
+TEST_F(KavlorRegistrationTest, AStopFromTheConfiguringCallbackEndsThatStartForGood) {
+  acceptRegistrations();
+  __Kavlor* self = core.get();
+  reactToStates([self](__KavlorState state) {
+    if (state == __KavlorState::Configuring) self->stop();
+  });
+  LogCapture log;
+  core->start();
+  drainCoreQueue();
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(core->_state.load(), __KavlorState::Off);
+  EXPECT_FALSE(log.contains(LogLevel::Verbose, "NetworkCoordinator started"));
+  EXPECT_EQ(backend.requestCount(), 0u);
+}
+
+// Whatever the interleaving, a registration never follows Off without a start of its own between.
+TEST_F(KavlorRegistrationTest, AStartRacingAStopNeverRegistersAfterTheStopEnded) {
+  acceptRegistrations();
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<bool> go{false};
+    std::thread starter([&] {
+      while (!go.load()) std::this_thread::yield();
+      core->start();
+    });
+    std::thread stopper([&] {
+      while (!go.load()) std::this_thread::yield();
+      core->stop();
+    });
+    go.store(true);
+    starter.join();
+    stopper.join();
+    drainCoreQueue();
+    core->stop();
+  }
+  std::vector<int> states = recorder.states();
+  int last = 0;
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (states[i] == 3) {
+      ASSERT_EQ(last, 1) << "Registering at " << i << " follows " << last;
+    }
+    last = states[i];
+  }
+  EXPECT_EQ(core->_state.load(), __KavlorState::Off);
+}
+
+TEST_F(KavlorRegistrationTest, AStartFromTheOffCallbackOfAStopRunsAgain) {
+  acceptRegistrations();
+  __Kavlor* self = core.get();
+  auto armed = std::make_shared<std::atomic<bool>>(false);
+  reactToStates([self, armed](__KavlorState state) {
+    if (state == __KavlorState::Off && armed->exchange(false)) self->start();
+  });
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  armed->store(true);
+  core->stop();
+  ASSERT_TRUE(waitForStates(7));
+  EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0, 1, 3, 4}));
+  core->stop();
+  core->start();
+  ASSERT_TRUE(waitForStates(11)) << "a later start is accepted";
 }
 
 TEST_F(KavlorRegistrationTest, DroppingARunningCoreObjectStopsManagersAndCoordinatorBeforeTheQueues) {

@@ -137,6 +137,34 @@ TEST(PolygonOperations, CornersAreCutTowardZeroToWholeMillimetres) {
   EXPECT_EQ(corners(result.getPolygons()[0].getOuterContour()), (Contour{{-1.234, -2}, {-1.234, 2}, {1.234, -2}, {1.234, 2}}));
 }
 
+// Whole millimetres whose product with the scale falls just short of a whole unit (0.29 m gives
+// 28999.999999999996) keep their millimetre, and an offset by 0 gives them back unchanged pass after pass.
+TEST(PolygonOperations, WholeMillimetresSurviveTheGrid) {
+  for (int millimetres = -2000; millimetres <= 2000; ++millimetres) {
+    const double x = millimetres / 1000.0;
+    const double right = (millimetres + 1000) / 1000.0;
+    __KVRMultiPolygon polygons = multi({rectangle(x, 0, right, 1)});
+    for (int pass = 0; pass < 3; ++pass) polygons = Ops::offset(polygons, 0);
+    ASSERT_EQ(polygons.getPolygons().size(), 1u) << x;
+    const Contour result = corners(polygons.getPolygons()[0].getOuterContour());
+    ASSERT_EQ(result.front().x, x) << millimetres << " mm";
+    ASSERT_EQ(result.back().x, right) << millimetres << " mm";
+  }
+}
+
+TEST(PolygonOperations, OffsetRefusesADistanceTheLibraryCannotTake) {
+  const double distances[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), 5e13, -1e300};
+  for (double distance : distances) {
+    SCOPED_TRACE(distance);
+    LogCapture log;
+    EXPECT_TRUE(Ops::offset(multi({rectangle(0, 0, 1, 1)}), distance, Ops::JoinType::Miter).empty());
+    EXPECT_EQ(log.count(KVR::LogLevel::Warning,
+                        "An exception occurred while offsetting polygons: Coordinate outside allowed range"),
+              1u);
+  }
+}
+
 TEST(PolygonOperations, IntersectionAndDifference) {
   struct Case {
     const char* name;

@@ -11,6 +11,7 @@
 #include "loopback_backend.h"
 #include "loopback_certificates.h"
 #include "network/api_request.h"
+#include "network/api_transfer.h"
 #include "network/device_description.h"
 
 namespace {
@@ -179,11 +180,11 @@ TEST_F(ApiTransferTest, TransportFailuresEndInResponses) {
 }
 
 TEST_F(ApiTransferTest, StalledServerEndsInBoundedRetryableTimeOut) {
-  const long saved = __KVRApiRequest::stallSeconds();
-  __KVRApiRequest::setStallSeconds(1);
+  const long saved = __KVRApiTransfer::stallSeconds();
+  __KVRApiTransfer::setStallSeconds(1);
   _backend.setAnswer("/api/v8/stall", LoopbackAnswer::stall());
   auto response = perform("/stall");
-  __KVRApiRequest::setStallSeconds(saved);
+  __KVRApiTransfer::setStallSeconds(saved);
   EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable);
   EXPECT_EQ(response->_message, "Failed to connect");
 }
@@ -200,18 +201,119 @@ TEST_F(ApiTransferTest, UnknownTaskTypeIsFinalAndNotSent) {
 
 TEST_F(ApiTransferTest, NoSecretReachesTheLog) {
   KVR::test::LogCapture log(KVR::LogLevel::Verbose);
-  _backend.setDefaultAnswer(LoopbackAnswer::json(200, "{\"access_token\":\"issued-secret\"}"));
+  const std::string issued = "{\"access_token\":\"issued-secret\"}";
+  _backend.queueAnswer("/api/v8/auth/token", LoopbackAnswer::json(200, issued));
+  _backend.queueAnswer("/api/v8/auth/token", LoopbackAnswer::json(202, issued));
+  _backend.queueAnswer("/api/v8/auth/token", LoopbackAnswer::text(500, issued, "text/plain"));
+  _backend.setAnswer("/api/v8/location-sharing/tokens",
+                     LoopbackAnswer::json(409, "{\"body\":{\"token\":\"sharing-secret\"}}"));
   __KVRApiRequest request("/auth/token", __KVRHttpMethod::Post, "client_id=c&client_secret=credential-secret",
                           __KVRApiTaskType::Data);
   request._baseUrl = _backend.baseUrl();
   request._jwtToken = "bearer-secret";
   request._deviceIdentifier = "device";
   EXPECT_TRUE(request.submit()->isSuccess());
+  EXPECT_EQ(KVR::toInteger(request.submit()->_code), 202);
+  EXPECT_EQ(KVR::toInteger(request.submit()->_code), 500);
+  __KVRApiRequest session("/location-sharing/tokens", __KVRHttpMethod::Post, "{}", __KVRApiTaskType::Data);
+  session._baseUrl = _backend.baseUrl();
+  EXPECT_EQ(KVR::toInteger(session.submit()->_code), 409);
   request.toString();
-  ASSERT_FALSE(log.lines().empty());
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Failed to parse JSON from non 200 response: data:`<"));
   for (const auto& line : log.lines()) {
     EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
   }
+}
+
+struct RedirectCase {
+  const char* name;
+  __KVRHttpMethod method;
+  std::string body;
+  std::string token;
+  bool followed;
+};
+
+// Another port is another host: a body or a bearer token never goes there by a redirect.
+TEST_F(ApiTransferTest, ARedirectToAnotherHostIsFollowedOnlyWithoutBodyAndToken) {
+  LoopbackBackend other;
+  other.setDefaultAnswer(LoopbackAnswer::json(200, "{\"other\":1}"));
+  _backend.setAnswer("/api/v8/away", LoopbackAnswer::redirect(302, other.url("/api/v8/there")));
+  const std::vector<RedirectCase> cases = {
+      {"post with body", __KVRHttpMethod::Post, "{\"k\":1}", "", false},
+      {"put with body and token", __KVRHttpMethod::Put, "{\"k\":2}", "token", false},
+      {"get with token", __KVRHttpMethod::Get, "", "token", false},
+      {"get without either", __KVRHttpMethod::Get, "", "", true},
+      {"empty post", __KVRHttpMethod::Post, "", "", true},
+  };
+  for (const RedirectCase& c : cases) {
+    KVR::test::LogCapture log;
+    const size_t before = other.requestCount();
+    __KVRApiRequest request("/away", c.method, c.body, __KVRApiTaskType::Data);
+    request._baseUrl = _backend.baseUrl();
+    request._jwtToken = c.token;
+    auto response = request.submit();
+    EXPECT_EQ(other.requestCount(), before + (c.followed ? 1 : 0)) << c.name;
+    if (c.followed) {
+      EXPECT_EQ(response->_body, "{\"other\":1}") << c.name;
+      EXPECT_FALSE(other.requests().back().hasHeader("Authorization")) << c.name;
+    } else {
+      EXPECT_EQ(response->_code, __KVRHttpResponseCode::Found) << c.name;
+      EXPECT_EQ(response->_message, __KVRApiResponse::kRedirectRefusedMessage) << c.name;
+      EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "refused: it would take a body or a credential")) << c.name;
+    }
+  }
+}
+
+TEST_F(ApiTransferTest, EndlessRedirectsEndAfterTwentyFiveHops) {
+  _backend.setAnswer("/api/v8/loop", LoopbackAnswer::redirect(302, "/api/v8/loop"));
+  auto response = perform("/loop");
+  EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(_backend.requestCount(), 26u);
+}
+
+struct BoundCase {
+  const char* name;
+  LoopbackAnswer answer;
+  bool tooLarge;
+};
+
+// Bodies are bounded after decoding, so a small compressed answer cannot inflate without limit.
+TEST_F(ApiTransferTest, BodiesAboveTheLimitEndTheTransfer) {
+  constexpr size_t kLimit = 1024 * 1024;
+  const std::vector<BoundCase> cases = {
+      {"at the limit", LoopbackAnswer::json(200, std::string(kLimit, ' ')), false},
+      {"above the limit", LoopbackAnswer::json(200, std::string(kLimit + 1, ' ')), true},
+      {"compressed, inflating above it", LoopbackAnswer::gzip(200, std::string(8 * kLimit, ' ')), true},
+      {"error body above it", LoopbackAnswer::json(500, std::string(2 * kLimit, '[')), true},
+  };
+  for (const BoundCase& c : cases) {
+    _backend.setAnswer("/api/v8/large", c.answer);
+    __KVRApiRequest request("/large", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
+    request._baseUrl = _backend.baseUrl();
+    auto response = __KVRApiTransfer(request, kLimit).perform();
+    EXPECT_EQ(response->_message == "Response too large", c.tooLarge) << c.name << ": " << response->_message;
+    if (c.tooLarge) {
+      EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable) << c.name;
+    } else {
+      EXPECT_EQ(response->_body.size(), kLimit) << c.name;
+    }
+  }
+}
+
+// A deeply nested error body costs memory out of all proportion to its size: only small ones are read
+// for the server's message, and a large one shows in the log by its length.
+TEST_F(ApiTransferTest, OnlySmallErrorBodiesAreParsed) {
+  KVR::test::LogCapture log;
+  const std::string nested = std::string(KVR::kSmallBodyBytes + 1, '[');
+  _backend.setAnswer("/api/v8/nested", LoopbackAnswer::json(500, nested));
+  auto response = perform("/nested");
+  EXPECT_EQ(response->_message, "Request failed");
+  EXPECT_EQ(response->_details, nested);
+  const std::string logged = "data:`<" + std::to_string(nested.size()) + " bytes>`";
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, logged));
+  const std::string message = "{\"error\":{\"message\":\"" + std::string(KVR::kSmallBodyBytes - 40, 'm') + "\"}}";
+  _backend.setAnswer("/api/v8/nested", LoopbackAnswer::json(500, message));
+  EXPECT_EQ(perform("/nested")->_message.rfind("Request failed:mmm", 0), 0u);
 }
 
 struct CurlResultCase {
@@ -242,7 +344,7 @@ TEST(ApiTransferOutcomeTest, EveryLibcurlResultMapsToItsResponse) {
   };
   for (const auto& c : cases) {
     KVR::test::LogCapture log;
-    auto response = __KVRApiRequest::handleCURLResponse(__KVRHttpResponseCode::OK, c.result, "https://h/p", "{}");
+    auto response = __KVRApiTransfer::handleCURLResponse(__KVRHttpResponseCode::OK, c.result, "https://h/p", "{}");
     EXPECT_EQ(KVR::toInteger(response->_code), c.code) << c.result;
     EXPECT_EQ(response->_message, c.message) << c.result;
     EXPECT_EQ(response->_details, std::string("curl_easy_perform() failed: ") + curl_easy_strerror(c.result));
@@ -290,7 +392,8 @@ TEST_F(ApiTransferTlsTest, SecureRequestNeverFollowsARedirectToPlainHttp) {
   _secure.setAnswer("/api/v8/auth/token", LoopbackAnswer::redirect(307, _plain.url("/api/v8/auth/token")));
   auto response = perform("/auth/token", _certificates.caBundlePath(), "client_secret=credential");
   EXPECT_FALSE(response->isSuccess());
-  EXPECT_EQ(response->_code, __KVRHttpResponseCode::BadRequest);
+  EXPECT_EQ(response->_code, __KVRHttpResponseCode::TemporaryRedirect);
+  EXPECT_TRUE(response->isRefusedRedirect());
   EXPECT_EQ(_plain.requestCount(), 0u);
 
   _secure.setAnswer("/api/v8/moved", LoopbackAnswer::redirect(302, "/api/v8/here"));

@@ -2,6 +2,7 @@
 // ticks and transfers against the loopback backend, the user manager on top.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,14 +82,15 @@ class AuthenticationLoopbackTest : public ::testing::Test {
     return matching;
   }
 
-  // Asks for the subscriber list; the counter grows when the answer has been handled.
-  void askForSubscribers(std::shared_ptr<int> answered) {
+  // Asks for the subscriber list; the counter grows (on the coordinator queue) when the answer has
+  // been handled.
+  void askForSubscribers(std::shared_ptr<std::atomic<int>> answered) {
     _requests->getLocationSharingSubscribers(
         [answered](const std::vector<__KVRLocationSharingSubscriberData>&) { ++*answered; });
   }
 
   // Asks for the positions of the last n seconds (distinct n, or the queue keeps only the newest).
-  void askForPositions(int64_t lastNSeconds, std::shared_ptr<int> answered) {
+  void askForPositions(int64_t lastNSeconds, std::shared_ptr<std::atomic<int>> answered) {
     _requests->getLocationSharingLocations(__KVRLocationSharingPeerType::Unknown, lastNSeconds,
                                            [answered](const std::vector<__KVROnlineLocation>&) { ++*answered; });
   }
@@ -111,7 +113,7 @@ TEST_F(AuthenticationLoopbackTest, RegistrationSucceedsAndTheTokenReachesTheCoor
   ASSERT_TRUE(result._success) << result._error;
   EXPECT_EQ(result._value->_jwtToken, token);
 
-  auto answered = std::make_shared<int>(0);
+  auto answered = std::make_shared<std::atomic<int>>(0);
   ASSERT_TRUE(waitUntil([&] { return _coordinator->getDeviceIdentifier() == "device-1"; }));
   askForSubscribers(answered);
   ASSERT_TRUE(waitUntil([&] { return *answered == 1; }));
@@ -141,7 +143,7 @@ TEST_F(AuthenticationLoopbackTest, ARejectedTokenIsReplacedOnceAndTheHeldRequest
   _backend.queueAnswer(kPositionsPath, LoopbackAnswer::json(401, R"({"error":{"message":"token revoked"}})"));
   ASSERT_TRUE(authenticate()._success);
 
-  auto answered = std::make_shared<int>(0);
+  auto answered = std::make_shared<std::atomic<int>>(0);
   askForPositions(60, answered);
   // The 401 has cleared the token and asked for a new one; what is sent now waits for it.
   ASSERT_TRUE(waitUntil([&] { return requestsTo(kRegistrationPath).size() == 2; }));
@@ -172,7 +174,7 @@ TEST_F(AuthenticationLoopbackTest, AFailedBackgroundRefreshKeepsTheSessionAndIts
   EXPECT_EQ(_sessions->stored()->_jwtToken, stored);
   EXPECT_EQ(_manager->getUserSession()->_jwtToken, stored);
 
-  auto answered = std::make_shared<int>(0);
+  auto answered = std::make_shared<std::atomic<int>>(0);
   askForSubscribers(answered);
   ASSERT_TRUE(waitUntil([&] { return *answered == 1; }));
   EXPECT_EQ(requestsTo(kSubscribersPath).back().header("Authorization"), "Bearer " + stored);
@@ -228,26 +230,35 @@ TEST_F(AuthenticationLoopbackTest, NoLogLineCarriesASecret) {
   const std::string first = makeJwt("first");
   const std::string second = makeJwt("second");
   const std::string sharingToken = "sharing-token-0123456789";
+  // A token in an answer that is no success (202 is none) is logged no more than one in a success.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    _backend.queueAnswer(kRegistrationPath, LoopbackAnswer::json(202, registrationAnswer(first)));
+  }
   _backend.queueAnswer(kRegistrationPath, LoopbackAnswer::json(200, "{\"access_token\":\"" + first + "\""));
   _backend.queueAnswer(kRegistrationPath, LoopbackAnswer::json(200, registrationAnswer(first)));
   _backend.queueAnswer(kRegistrationPath, LoopbackAnswer::json(200, registrationAnswer(second)));
   _backend.queueAnswer(kSubscribersPath, LoopbackAnswer::json(401, R"({"error":{"message":"expired"}})"));
   _backend.setAnswer(kSubscribersPath, LoopbackAnswer::json(
                                            200, R"({"body":[{"token":")" + sharingToken + R"(","subscribers":[5]}]})"));
+  _backend.queueAnswer("/api/v8/location-sharing/tokens",
+                       LoopbackAnswer::json(400, R"({"body":{"token":")" + sharingToken + "\"}}"));
   _backend.setAnswer("/api/v8/location-sharing/tokens",
                      LoopbackAnswer::json(201, R"({"body":{"token":)" + std::string("[\"") + sharingToken + "\"]}}"));
 
+  EXPECT_FALSE(authenticate()._success);  // 202 is no success
   EXPECT_FALSE(authenticate()._success);  // an unreadable answer
   ASSERT_TRUE(authenticate()._success);
-  auto answered = std::make_shared<int>(0);
+  auto answered = std::make_shared<std::atomic<int>>(0);
   askForSubscribers(answered);  // 401, refresh, resent
   ASSERT_TRUE(waitUntil([&] { return *answered == 1; }));
-  _requests->startLocationSharingSession("me", 60, nullptr, __KVRLocationSharingNotificationType::Push,
-                                         __KVRLocationSharingDirection::Share, {"peer"});
+  for (const char* alias : {"me", "me too"}) {
+    _requests->startLocationSharingSession(alias, 60, nullptr, __KVRLocationSharingNotificationType::Push,
+                                           __KVRLocationSharingDirection::Share, {"peer"});
+  }
   _requests->subscribeToLocationSharing(sharingToken, "alias", __KVRLocationSharingPeerType::Group);
   _requests->stopLocationSharingSession(sharingToken);
   _requests->postGeofenceUpdate("0f8fad5b-d9cb-469f-a165-70867728950e", __KVRGeofenceEventType::Enter);
-  ASSERT_TRUE(waitUntil([&] { return _backend.requestCount() >= 9; }));
+  ASSERT_TRUE(waitUntil([&] { return _backend.requestCount() >= 14; }));
   ASSERT_TRUE(waitUntil([&] { return _packages->rowCount() == 0; }));
   _coordinator->stop();
 

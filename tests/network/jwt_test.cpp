@@ -147,6 +147,19 @@ TEST_F(JwtTest, MissingTimeClaimGivesTheJsonTypeError) {
   }
 }
 
+// The decoded payload is part of the token: a parse error names its length, not the text it last read.
+TEST_F(JwtTest, ParseErrorsDoNotQuoteTheDecodedPayload) {
+  KVR::test::LogCapture log;
+  const std::string header = base64Url(R"({"alg":"HS256","typ":"JWT"})");
+  const std::string payload = R"({"sub":"private-claim-value)";
+  const std::string error = parseError(header + "." + base64Url(payload) + ".c2ln");
+  EXPECT_EQ(error.rfind("Failed to parse token json:[json.exception.parse_error", 0), 0u) << error;
+  EXPECT_NE(error.find("(" + std::to_string(payload.size()) + " bytes)"), std::string::npos) << error;
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Failed to parse JWT: "));
+  EXPECT_EQ(error.find("private-claim"), std::string::npos) << error;
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("private-claim"), std::string::npos) << line.text;
+}
+
 TEST_F(JwtTest, SignatureIsCheckedOnlyWithAKey) {
   const std::string key = base64Url("a shared secret of the backend");
   const auto parts = pieces(makeJwt());

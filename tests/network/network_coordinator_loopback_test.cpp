@@ -2,6 +2,8 @@
 // package table in memory or in the SQLite database file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, PersistenceTest, ::testing::Values(false, true)
                            return info.param ? std::string("SqliteFile") : std::string("InMemory");
                          });
 
-TEST(NetworkCoordinatorLoopbackTest, StopWithAStalledTransferEndsAndKeepsThePackage) {
-  const long savedStall = __KVRApiRequest::stallSeconds();
-  __KVRApiRequest::setStallSeconds(1);
+// A server that trickles a byte every half second stays above the stalled-transfer rule for ever; stop
+// must not wait for it.
+TEST(NetworkCoordinatorLoopbackTest, StopEndsATransferInFlightAndKeepsItsPackage) {
   LoopbackBackend backend;
   auto store = std::make_shared<KVR::test::FakePackageStore>();
-  backend.setAnswer("/api/v8/slow", LoopbackAnswer::stall());
+  backend.setAnswer("/api/v8/slow", LoopbackAnswer::trickle());
   ResponseLog responses;
   {
     auto coordinator = makeCoordinator(backend.baseUrl());
@@ -126,10 +128,11 @@ TEST(NetworkCoordinatorLoopbackTest, StopWithAStalledTransferEndsAndKeepsThePack
     coordinator->start();
     sendPersistent(*coordinator, "/slow", responses);
     ASSERT_TRUE(backend.waitForRequests(1));
-    coordinator->stop();  // returns once the stalled transfer has timed out
+    auto stopped = std::async(std::launch::async, [&] { coordinator->stop(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     ASSERT_EQ(responses.count(), 1u);
     EXPECT_EQ(responses.responses().front()->_code, __KVRHttpResponseCode::Retryable);
-    EXPECT_EQ(responses.responses().front()->_message, "Failed to connect");
+    EXPECT_EQ(responses.responses().front()->_message, "Request cancelled");
   }
   EXPECT_EQ(store->rowCount(), 1u);
 
@@ -144,7 +147,22 @@ TEST(NetworkCoordinatorLoopbackTest, StopWithAStalledTransferEndsAndKeepsThePack
     coordinator->stop();
   }
   EXPECT_EQ(backend.requestCount(), 2u);
-  __KVRApiRequest::setStallSeconds(savedStall);
+}
+
+TEST(NetworkCoordinatorLoopbackTest, TheBodyLimitSettingReachesTheTransfers) {
+  LoopbackBackend backend;
+  backend.setAnswer("/api/v8/big", LoopbackAnswer::json(200, std::string(2048, ' ')));
+  auto coordinator = makeCoordinator(backend.baseUrl());
+  __KVRNetworkCoordinatorSettings settings;
+  settings._maxResponseBodyBytes = 1024;
+  coordinator->updateConfiguration(settings);
+  coordinator->start();
+  ResponseLog responses;
+  auto request = std::make_shared<__KVRApiRequest>("/big", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
+  coordinator->sendApiRequest(request, __KVRHttpPriority::Normal, false, false, responses.callback(), 0);
+  ASSERT_TRUE(responses.waitFor(1));
+  coordinator->stop();
+  EXPECT_EQ(responses.responses().front()->_message, "Response too large");
 }
 
 TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePackageResent) {

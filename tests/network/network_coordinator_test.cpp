@@ -183,19 +183,55 @@ TEST_F(NetworkCoordinatorTest, FailuresAreRetriedAfterALinearBackOffOrEnd) {
   }
 }
 
-TEST_F(NetworkCoordinatorTest, DropCodesEndAPersistentPackageAndItsRow) {
+struct DropCase {
+  int code;
+  const char* message;
+  bool rowDeleted;
+};
+
+// Every drop ends the package for this run; only a final refusal also deletes its row, so that a
+// server error or a misconfigured redirect does not lose an upload for good.
+TEST_F(NetworkCoordinatorTest, DropsEndAPersistentPackageButOnlyFinalRefusalsDeleteItsRow) {
   startWithToken();
-  for (int code : {301, 302, 303, 305, 308, 400, 404, 500}) {
+  const std::vector<DropCase> cases = {
+      {301, "", false}, {302, "", false}, {303, "", false}, {305, "", false}, {308, "", false},
+      {500, "", false}, {307, __KVRApiResponse::kRedirectRefusedMessage, false}, {400, "", true}, {404, "", true},
+  };
+  for (const DropCase& c : cases) {
     const size_t before = _responses.count();
-    _coordinator->setDefaultAnswer(code);
-    send("/drop/" + std::to_string(code), __KVRHttpPriority::Normal, true);
+    const size_t rowsBefore = _store->rowCount();
+    _coordinator->setDefaultAnswer(c.code, "{}", c.message);
+    send("/drop/" + std::to_string(c.code), __KVRHttpPriority::Normal, true);
     _coordinator->runCycle();
-    ASSERT_TRUE(_responses.waitFor(before + 1)) << code;
+    ASSERT_TRUE(_responses.waitFor(before + 1)) << c.code;
     _coordinator->waitIdle();
-    EXPECT_EQ(KVR::toInteger(_responses.responses().back()->_code), code);
+    EXPECT_EQ(KVR::toInteger(_responses.responses().back()->_code), c.code);
+    EXPECT_EQ(_store->rowCount(), rowsBefore + (c.rowDeleted ? 0 : 1)) << c.code;
+  }
+  EXPECT_EQ(_coordinator->transferCount(), cases.size());
+  EXPECT_EQ(_coordinator->queuedCount() + _coordinator->onHoldCount(), 0u);
+}
+
+// A captive portal answers every request with its own page, often with 200: nothing was delivered.
+TEST_F(NetworkCoordinatorTest, AnHtmlPageIsARetryableFailureWhateverItsStatus) {
+  startWithToken();
+  const std::vector<int> codes = {200, 404, 401};
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int code = codes[i];
+    const size_t transfersBefore = _coordinator->transferCount();
+    _coordinator->queueAnswer(code, "<HTML>", __KVRApiResponse::kUnexpectedHtmlMessage);
+    _coordinator->setDefaultAnswer(201);
+    send("/portal/" + std::to_string(code), __KVRHttpPriority::Normal, true);
+    const std::vector<int64_t> cycles = cyclesOfTransfers(2, 100);
+    ASSERT_EQ(cycles.size(), 2u) << code;
+    EXPECT_EQ(cycles[1] - cycles[0], kFlushCycles) << code;
+    ASSERT_TRUE(_responses.waitFor(i + 1)) << code;
+    EXPECT_EQ(_responses.count(), i + 1) << code;
+    EXPECT_TRUE(_responses.responses().back()->isSuccess()) << code;
+    EXPECT_EQ(_coordinator->transferCount(), transfersBefore + 2) << code;
     EXPECT_EQ(_store->rowCount(), 0u) << code;
   }
-  EXPECT_EQ(_coordinator->transferCount(), 8u);
+  EXPECT_EQ(_coordinator->invalidTokens().size(), 0u);
 }
 
 TEST_F(NetworkCoordinatorTest, UnauthorizedResponsesHoldPackagesUntilANewToken) {

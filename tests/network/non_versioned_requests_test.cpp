@@ -261,6 +261,67 @@ TEST_F(RequestBuildersTest, RegistrationReportsEveryOutcomeOnce) {
   }
 }
 
+// A captive portal's page is no answer of the backend: the user manager keeps its session for it.
+TEST_F(RequestBuildersTest, RegistrationAnsweredWithAnHtmlPageDidNotReachTheBackend) {
+  _harness._coordinator->setDefaultAnswer(200, "<HTML>", __KVRApiResponse::kUnexpectedHtmlMessage);
+  int calls = 0;
+  __KVRResult<std::shared_ptr<__KVRUserSession>> result(true, "", nullptr);
+  __KVRHttpResponseCode code = __KVRHttpResponseCode::OK;
+  requests().authenticateDevice("device-9", "client", "secret", [&](const auto& r, __KVRHttpResponseCode c) {
+    ++calls;
+    result = r;
+    code = c;
+  });
+  for (int i = 0; i < 10 && calls == 0; ++i) _harness.settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(result._success);
+  EXPECT_EQ(result._error, "Unexpected HTML response");
+  EXPECT_EQ(code, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(_harness._coordinator->transferCount(), 4u);
+}
+
+// Text that is not UTF-8 cannot be written as JSON: the body is not sent at all, rather than altered.
+TEST_F(RequestBuildersTest, BodiesWithTextThatIsNotUtf8AreNotSent) {
+  const std::string broken = "caf\xE9";
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+  };
+  __KVRResult<std::shared_ptr<__KVRUserSession>> registration(true, "", nullptr);
+  __KVRHttpResponseCode registrationCode = __KVRHttpResponseCode::OK;
+  const std::vector<Case> cases = {
+      {"analytics event", [&] { EXPECT_TRUE(requests().postAnalytics({{{"keyword", broken}}}, {})); }},
+      {"registration", [&] {
+         requests().authenticateDevice("device-9", "client", broken, [&](const auto& r, __KVRHttpResponseCode c) {
+           registration = r;
+           registrationCode = c;
+         });
+       }},
+      {"sharing session", [&] {
+         requests().startLocationSharingSession(broken, 60, nullptr, __KVRLocationSharingNotificationType::Push,
+                                                __KVRLocationSharingDirection::Share, {});
+       }},
+      {"saved positions", [&] {
+         _harness._coordinator->setDeviceIdentifier(broken);
+         EXPECT_EQ(requests().postSavedLocations({position(47.5, 8.5, 0.0, 1)}), 0u);
+       }},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    c.send();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Failed generate JSON data: `")) << c.name;
+    EXPECT_EQ(_harness.settle(), 0u) << c.name;
+    // Not even the offending byte of the credential.
+    if (std::string(c.name) == "registration") {
+      EXPECT_FALSE(log.contains(LogLevel::Warning, "0xE9"));
+    }
+  }
+  EXPECT_FALSE(registration._success);
+  EXPECT_EQ(registrationCode, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(registration._error, "Failed generate JSON data");
+  EXPECT_EQ(_harness._store->rowCount(), 0u);
+}
+
 TEST_F(RequestBuildersTest, RegistrationWithAStoppedCoordinatorFailsAtOnce) {
   _harness._coordinator->stop();
   __KVRResult<std::shared_ptr<__KVRUserSession>> result(true, "", nullptr);

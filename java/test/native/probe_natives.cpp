@@ -19,6 +19,7 @@
 #include "network/network_coordinator.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
+#include "jni/java_kavlor_params.h"
 #include "jni/java_string.h"
 #include "jni/jni_cache.h"
 #include "jni/native_guard.h"
@@ -264,5 +265,18 @@ extern "C" JNIEXPORT void JNICALL Java_com_kavlorsys_jnitest_NativeProbe_setHasI
     if (auto coordinator = KVR::readHandle<__KVRNetworkCoordinator>(env, handle)) {
       coordinator->setHasInternet(hasInternet == JNI_TRUE);
     }
+  });
+}
+
+// The credential map as the create native reads it: "ordinal=value" entries in ordinal order, each
+// followed by ";".
+extern "C" JNIEXPORT jstring JNICALL Java_com_kavlorsys_jnitest_NativeProbe_credentialsRead0(JNIEnv* env, jclass,
+                                                                                            jobject map) {
+  return KVR::guardNative("credentialsRead0", jstring(nullptr), [&] {
+    std::string read;
+    for (const auto& [ordinal, credential] : KVR::readCredentialMap(env, map)) {
+      read += std::to_string(ordinal) + "=" + credential + ";";
+    }
+    return KVR::stringToJstring(env, read);
   });
 }

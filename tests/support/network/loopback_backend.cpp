@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -15,6 +17,28 @@ namespace {
 constexpr std::chrono::seconds kStallBound{30};
 constexpr std::chrono::seconds kDelayBound{30};
 constexpr size_t kServerThreads = 32;
+// Pending connections the listening socket holds; the library's default of 5 makes clients beyond
+// that wait for SYN retransmits.
+constexpr int kListenBacklog = 128;
+constexpr std::chrono::milliseconds kTrickleInterval{500};
+
+std::string gzipCompressed(const std::string& plain) {
+  z_stream stream{};
+  // 15 window bits plus 16: a gzip wrapper rather than zlib's.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("loopback backend: deflateInit2 failed");
+  }
+  std::string packed(deflateBound(&stream, static_cast<uLong>(plain.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+  stream.avail_in = static_cast<uInt>(plain.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&packed[0]);
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("loopback backend: deflate failed");
+  return packed;
+}
 
 }  // namespace
 
@@ -46,6 +70,19 @@ LoopbackAnswer LoopbackAnswer::stall() {
 LoopbackAnswer LoopbackAnswer::drop() {
   LoopbackAnswer answer = json(200, std::string(4096, 'x'));
   answer.kind = Kind::Drop;
+  return answer;
+}
+
+LoopbackAnswer LoopbackAnswer::trickle() {
+  LoopbackAnswer answer;
+  answer.kind = Kind::Trickle;
+  return answer;
+}
+
+LoopbackAnswer LoopbackAnswer::gzip(int status, const std::string& body) {
+  // Not a type the server compresses again by itself.
+  LoopbackAnswer answer = text(status, gzipCompressed(body), "application/octet-stream");
+  answer.headers.emplace_back("Content-Encoding", "gzip");
   return answer;
 }
 
@@ -87,8 +124,17 @@ LoopbackBackend::LoopbackBackend(std::unique_ptr<httplib::Server> server, const 
   _server->Post(everything, handler);
   _server->Put(everything, handler);
   _server->Delete(everything, handler);
+  socket_t listening = INVALID_SOCKET;
+  _server->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   _port = _server->bind_to_any_port("127.0.0.1");
   if (_port <= 0) throw std::runtime_error("loopback backend: no free port on 127.0.0.1");
+  // The library listens with its built-in backlog; listening again only raises it.
+  if (listening == INVALID_SOCKET || ::listen(listening, kListenBacklog) != 0) {
+    throw std::runtime_error("loopback backend: cannot raise the listen backlog");
+  }
   _baseUrl = std::string(scheme) + "://127.0.0.1:" + std::to_string(_port);
   _thread = std::thread([this] { _server->listen_after_bind(); });
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -168,9 +214,11 @@ void LoopbackBackend::record(const httplib::Request& request) {
   _changed.notify_all();
 }
 
-void LoopbackBackend::stallUntilReleased() {
+void LoopbackBackend::stallUntilReleased() { waitForRelease(kStallBound); }
+
+bool LoopbackBackend::waitForRelease(std::chrono::milliseconds bound) {
   std::unique_lock<std::mutex> lock(_mutex);
-  _changed.wait_for(lock, kStallBound, [this] { return _stallsReleased; });
+  return _changed.wait_for(lock, bound, [this] { return _stallsReleased; });
 }
 
 void LoopbackBackend::handle(const httplib::Request& request, httplib::Response& response) {
@@ -184,6 +232,18 @@ void LoopbackBackend::handle(const httplib::Request& request, httplib::Response&
     // A closed connection without an answer, once released.
     response.status = 500;
     response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+    return;
+  }
+  if (answer.kind == LoopbackAnswer::Kind::Trickle) {
+    response.status = 200;
+    const auto end = std::chrono::steady_clock::now() + kStallBound;
+    response.set_chunked_content_provider("application/json", [this, end](size_t, httplib::DataSink& sink) {
+      if (waitForRelease(kTrickleInterval) || std::chrono::steady_clock::now() > end || !sink.is_writable()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(" ", 1);
+    });
     return;
   }
   response.status = answer.status;

@@ -1,7 +1,8 @@
 // An in-process HTTP or HTTPS server on 127.0.0.1 with a free port, scripted per test: the answer for
-// each path (status, body, headers, delay), stalls that send nothing until released, connections
-// dropped in the middle of a body, redirects, and a log of every request received. The library talks
-// to it through its real libcurl path. Nothing leaves the loopback address; every wait in a handler is
+// each path (status, body, headers, delay), stalls that send nothing until released, bodies that
+// trickle or come gzip-compressed, connections dropped in the middle of a body, redirects, and a log of
+// every request received. The library talks to it through its real libcurl path; it takes connections
+// from at least 16 clients at once. Nothing leaves the loopback address; every wait in a handler is
 // bounded, and the destructor releases stalls and stops the server. Thread-safe: the server's threads
 // answer while the test scripts and reads the log.
 #pragma once
@@ -33,6 +34,7 @@ struct LoopbackAnswer {
     Respond,  // status, headers and body
     Stall,    // sends nothing until released (or the bound ends), then closes
     Drop,     // announces the body's length, sends half of it and closes the connection
+    Trickle,  // a 200 that sends one byte of its body every half second until released (or the bound)
   };
 
   static LoopbackAnswer json(int status, std::string body);
@@ -40,6 +42,9 @@ struct LoopbackAnswer {
   static LoopbackAnswer redirect(int status, std::string location);
   static LoopbackAnswer stall();
   static LoopbackAnswer drop();
+  static LoopbackAnswer trickle();
+  // The body gzip-compressed on the wire, announced with "Content-Encoding: gzip".
+  static LoopbackAnswer gzip(int status, const std::string& body);
 
   Kind kind = Kind::Respond;
   int status = 200;
@@ -99,6 +104,8 @@ class LoopbackBackend {
   LoopbackAnswer answerFor(const std::string& path);
   void record(const httplib::Request& request);
   void stallUntilReleased();
+  // Waits up to the bound for the release; true once released.
+  bool waitForRelease(std::chrono::milliseconds bound);
 
   std::unique_ptr<httplib::Server> _server;
   std::thread _thread;

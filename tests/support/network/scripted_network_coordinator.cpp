@@ -27,14 +27,14 @@ ScriptedNetworkCoordinator::ScriptedNetworkCoordinator(int64_t flushCycles, int6
   updateConfiguration(manualSettings(flushCycles, reportCycles));
 }
 
-void ScriptedNetworkCoordinator::queueAnswer(int code, const std::string& body) {
+void ScriptedNetworkCoordinator::queueAnswer(int code, const std::string& body, const std::string& message) {
   std::lock_guard<std::mutex> lock(_mutex);
-  _answers.push_back({code, body});
+  _answers.push_back({code, body, message});
 }
 
-void ScriptedNetworkCoordinator::setDefaultAnswer(int code, const std::string& body) {
+void ScriptedNetworkCoordinator::setDefaultAnswer(int code, const std::string& body, const std::string& message) {
   std::lock_guard<std::mutex> lock(_mutex);
-  _defaultAnswer = {code, body};
+  _defaultAnswer = {code, body, message};
 }
 
 void ScriptedNetworkCoordinator::holdTransfers(bool hold) {
@@ -84,9 +84,13 @@ std::shared_ptr<__KVRApiResponse> ScriptedNetworkCoordinator::submitPackage(cons
   }
   lock.unlock();
   const auto code = static_cast<__KVRHttpResponseCode>(answer.code);
-  package->_response = __KVRApiResponse::isSuccessCode(code)
-                           ? std::make_shared<__KVRApiResponse>(code, answer.body)
-                           : std::make_shared<__KVRApiResponse>(code, "Request failed", answer.body);
+  if (!answer.message.empty()) {
+    package->_response = std::make_shared<__KVRApiResponse>(code, answer.message, answer.body);
+  } else if (__KVRApiResponse::isSuccessCode(code)) {
+    package->_response = std::make_shared<__KVRApiResponse>(code, answer.body);
+  } else {
+    package->_response = std::make_shared<__KVRApiResponse>(code, "Request failed", answer.body);
+  }
   return package->_response;
 }
 

@@ -26,6 +26,8 @@ namespace KVR::test {
 struct ScriptedAnswer {
   int code = 200;
   std::string body = "{}";
+  // When set, the answer is a failure with this message (and the body as details), whatever the code.
+  std::string message;
 };
 
 struct ScriptedTransfer {
@@ -45,8 +47,8 @@ class ScriptedNetworkCoordinator : public __KVRNetworkCoordinator {
   static __KVRNetworkCoordinatorSettings manualSettings(int64_t flushCycles, int64_t reportCycles);
 
   // The answers, used in order; the default answers once they are used up.
-  void queueAnswer(int code, const std::string& body = "{}");
-  void setDefaultAnswer(int code, const std::string& body = "{}");
+  void queueAnswer(int code, const std::string& body = "{}", const std::string& message = "");
+  void setDefaultAnswer(int code, const std::string& body = "{}", const std::string& message = "");
   // While set, transfers wait (bounded) until it is cleared.
   void holdTransfers(bool hold);
 

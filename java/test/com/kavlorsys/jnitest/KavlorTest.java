@@ -7,14 +7,18 @@ import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
 import com.kavlorsys.core.management.AppStateManagerImpl;
+import com.kavlorsys.core.management.Kavlor;
 import com.kavlorsys.core.management.models.KavlorEnvironment;
 import com.kavlorsys.core.management.models.KavlorParams;
 import com.kavlorsys.core.util.CppSharedPtr;
+import java.lang.ref.WeakReference;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.HashMap;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import org.junit.BeforeClass;
@@ -70,6 +74,30 @@ public class KavlorTest {
     }
 
     @Test
+    @SuppressWarnings({"unchecked", "rawtypes"})
+    public void credentialEntriesOfOtherClassesAreSkippedWithAWarning() throws Exception {
+        Map credentials = new LinkedHashMap();
+        credentials.put("DEVELOPMENT", "a text key");
+        credentials.put(null, "a null key");
+        credentials.put(KavlorEnvironment.DEVELOPMENT, 42);
+        credentials.put(KavlorEnvironment.QA, "qa-secret");
+        credentials.put(KavlorEnvironment.PRODUCTION, null);
+        NativeProbe.startLogCapture0();
+        String read = NativeProbe.credentialsRead0(credentials);
+        List<String> lines = Arrays.asList(NativeProbe.stopLogCapture0());
+        assertEquals("2=qa-secret;4=;", read);
+        assertEquals(lines.toString(), 2, lines.stream()
+                .filter(line -> line.endsWith("Client credential key is not a KavlorEnvironment constant, entry skipped"))
+                .count());
+        assertTrue(lines.toString(), lines.stream()
+                .anyMatch(line -> line.endsWith("Client credential of environment 1 is not a String, entry skipped")));
+
+        KavlorParams params = filesParams();
+        params.setEnvironmentClientCredentialMap(credentials);
+        assertNotNull(new RecordingKavlor().createCppKavlorObject0(params));
+    }
+
+    @Test
     public void componentsOfTheBuildAreLentAndTheOthersAreNull() throws Exception {
         RecordingKavlor kavlor = new RecordingKavlor();
         CppSharedPtr core = kavlor.createCppKavlorObject0(filesParams());
@@ -97,6 +125,18 @@ public class KavlorTest {
         core[0] = null;
         // The manager outlives the core object through its own handle, but its queue has stopped.
         assertTrue(Conditions.collectUntil(() -> appState.getBatteryLevel() == 0.0f));
+    }
+
+    @Test
+    public void theRootObjectIsReleasedWithItsCoreObject() throws Exception {
+        List<WeakReference<Kavlor>> roots = new ArrayList<>();
+        for (int i = 0; i < 200; ++i) {
+            Kavlor root = new Kavlor();
+            assertNotNull(root.createCppKavlorObject0(new KavlorParams()));  // the handle is dropped at once
+            roots.add(new WeakReference<>(root));
+        }
+        assertTrue("every root collected once the cleaner has destroyed its core object",
+                Conditions.collectUntil(() -> roots.stream().allMatch(root -> root.get() == null)));
     }
 
     static KavlorParams filesParams() throws Exception {

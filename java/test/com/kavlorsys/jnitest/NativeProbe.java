@@ -1,6 +1,7 @@
 package com.kavlorsys.jnitest;
 
 import com.kavlorsys.core.util.CppSharedPtr;
+import java.util.Map;
 
 /** Test-only natives that drive the library's Java frame; see probe_natives.cpp. */
 final class NativeProbe {
@@ -62,4 +63,7 @@ final class NativeProbe {
     static native void setHasInternet0(CppSharedPtr networkCoordinator, boolean hasInternet);
 
     static native int beaconPowerLevelOf0(CppSharedPtr configurationManager, int buildingId);
+
+    /** The credential map as the create native reads it: "ordinal=value;" for each entry it keeps. */
+    static native String credentialsRead0(Map<?, ?> credentials);
 }

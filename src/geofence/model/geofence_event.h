@@ -1,0 +1,27 @@
+// __KVRGeofenceEvent: one Enter or Exit of a geofence, made by the geofence's state update and handed by
+// the checker and the manager to their listeners. A plain value: it shares the geofence object but
+// carries its own kind and time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class __KVRGeofence;
+
+enum class __KVRGeofenceEventType : int32_t { Enter = 0, Exit = 1 };
+
+class __KVRGeofenceEvent {
+ public:
+  __KVRGeofenceEvent() = default;
+  __KVRGeofenceEvent(std::shared_ptr<__KVRGeofence> geofence, __KVRGeofenceEventType type, int64_t timestamp)
+      : geofence(std::move(geofence)), type(type), _timestamp(timestamp) {}
+
+  // {__KVRGeofenceEvent: geofence=<geofence text or null>, type=Enter|Exit|N/A, timestamp=...}
+  std::string toString() const;
+
+  std::shared_ptr<__KVRGeofence> geofence;
+  __KVRGeofenceEventType type = __KVRGeofenceEventType::Enter;
+  // Whole seconds since the epoch: the time given to the update that produced the event.
+  int64_t _timestamp = 0;
+};

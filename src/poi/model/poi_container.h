@@ -1,0 +1,36 @@
+// __KVRPoiContainer: the answer of every list, name and search query: a list of points of interest in the
+// order its maker chose, and the groups made from them. Name and search answers may hold groups only.
+// Read-only after construction; held by std::shared_ptr.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "poi/model/location_comparison.h"
+
+class __KVRPoi;
+class __KVRPoiGroup;
+
+namespace KVR {
+
+constexpr __KVRSerializedType kPoiContainerSerializedType = 45;
+
+}  // namespace KVR
+
+class __KVRPoiContainer {
+ public:
+  __KVRPoiContainer() = default;
+  // The list as given, grouped with the comparison (the building order by default).
+  explicit __KVRPoiContainer(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
+  __KVRPoiContainer(const std::vector<std::shared_ptr<__KVRPoi>>& pois, const __KVRLocationComparison& comparison);
+  // One point of interest (not null) in one group of its own.
+  explicit __KVRPoiContainer(std::shared_ptr<__KVRPoi> poi);
+  // One group: its ordered members and the group itself.
+  explicit __KVRPoiContainer(const std::shared_ptr<__KVRPoiGroup>& group);
+
+  // The lists and every pair of groups at the same index.
+  static bool isEqual(const __KVRPoiContainer& a, const __KVRPoiContainer& b);
+
+  std::vector<std::shared_ptr<__KVRPoi>> _pois;
+  std::vector<std::shared_ptr<__KVRPoiGroup>> _groups;
+};

@@ -104,6 +104,14 @@ TEST(SiteModel, StreamEndsAndForeignStamps) {
   __KVRBuilding building;
   EXPECT_FALSE(KVR::deserializeFromString(KVR::serializeToString(*tinySite()), building));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Serialization version mismatch"));
+
+  // A building element that names another class (a site) fails its site; it is not read as one.
+  std::string bytes = KVR::serializeToString(*tinySite());
+  ASSERT_EQ(bytes.substr(38, 4), u32(48));  // the element's class identifier
+  bytes.replace(38, 4, u32(47));
+  EXPECT_FALSE(KVR::deserializeFromString(bytes, site));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "Failed to de-serialize _buildings"));
+  EXPECT_TRUE(site._buildings.empty());
 }
 
 TEST(SiteModel, EmptyPointersAndEmptyListsRoundTrip) {

@@ -219,9 +219,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      // One figure per benchmark: the single run, or the median of repetitions.
+      if (!run.aggregate_name.empty() && run.aggregate_name != "median") continue;
       for (const char* name : {"bytes_per_second", "items_per_second"}) {
         auto counter = run.counters.find(name);
-        if (counter != run.counters.end()) _rates[baseName(run.benchmark_name())] = counter->second.value;
+        if (counter != run.counters.end()) _rates[run.run_name.function_name] = counter->second.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -251,9 +253,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  // Without a "/real_time" or other suffix.
-  static std::string baseName(const std::string& name) { return name.substr(0, name.find('/')); }
-
   std::map<std::string, double> _rates;
 };
 

@@ -19,6 +19,8 @@ class __KVRLevel {
   static constexpr __KVRSerializedType kSerializedType = KVR::kLevelSerializedType;
 
   __KVRLevel() = default;
+  // A level known only by its index: empty texts, no outline, no building.
+  explicit __KVRLevel(int index) : _index(index) {}
   __KVRLevel(int index, std::string shortTitle, std::string longTitle, std::weak_ptr<__KVRBuilding> building,
              std::string description);
 

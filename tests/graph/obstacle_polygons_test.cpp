@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "configuration/configuration.h"
+#include "geometry/polygon_helper.h"
 #include "graph_samples.h"
 #include "log_capture.h"
 
@@ -89,6 +90,16 @@ TEST(ObstaclePolygons, EveryLevelGetsATypedTreeAndNoObstaclesGiveEmptyTables) {
   EXPECT_FALSE(KVR::anyBspTreeIntersectsSegment(*typed.at(kBuilding).at(2), {{0, 0}, {1, 1}}));
 
   EXPECT_TRUE(KVR::buildBspTrees(KVR::buildObstaclePolygons({}, kCentre, {})).empty());
+}
+
+// Positioning's untyped per-level trees, from a building's obstacles as the obstacle manager groups them.
+TEST(ObstaclePolygons, UntypedTreesPerLevelMergeEveryTypeOfTheLevel) {
+  const std::unordered_map<int, std::vector<__KVRObstacle>> levels = {
+      {0, {rectangle("wall", 0, 0, 1, 5), rectangle("glass", 1, 0, 2, 5)}}, {1, {}}};
+  const auto trees = __KVRPolygonHelper::createBspTreesPerLevel(levels, kCentre);
+  ASSERT_EQ(trees.size(), 2u);
+  EXPECT_TRUE(trees.at(0)->isPointInside({1.5, 2.5}));
+  EXPECT_FALSE(trees.at(1)->isPointInside({1.5, 2.5}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/network_settings_relay.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "network/network_coordinator.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
@@ -70,6 +72,10 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
   createUserManager();
+  _graphManager = std::make_shared<__KVRGraphManager>(_dataStorage, _dataManager);
+  noteWiring("_graphManager");
+  _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
+  noteWiring("_obstacleManager");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -103,6 +109,10 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _graphManager->stopQueue();
+  noteWiring("stopQueue _graphManager");
+  _obstacleManager->stopQueue();
+  noteWiring("stopQueue _obstacleManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();

@@ -141,7 +141,7 @@ class __Kavlor {
   void applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory);
   void applyClientIdentifier(const __KavlorParams& params);
   void applyBaseUrl(const __KavlorParams& params);
-  void handOverToManagers();
+  void handOverToManagers(const __KavlorParams& params);
   void handOverToUserManager();
 
   static void noteWiring(const std::string& step);

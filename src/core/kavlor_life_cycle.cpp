@@ -11,6 +11,8 @@
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 
@@ -91,6 +93,10 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _graphManager->start();
+  noteWiring("start _graphManager");
+  _obstacleManager->start();
+  noteWiring("start _obstacleManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -99,6 +105,10 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  _graphManager->stop();
+  noteWiring("stop _graphManager");
+  _obstacleManager->stop();
+  noteWiring("stop _obstacleManager");
 }
 
 void __Kavlor::stop() {

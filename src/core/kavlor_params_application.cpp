@@ -14,6 +14,8 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "foundation/md5.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
@@ -79,7 +81,7 @@ void __Kavlor::setParamsTask(__KavlorParams params) {
     _configurationManager->refreshConfigurations();
     applyClientIdentifier(params);
     applyBaseUrl(params);
-    handOverToManagers();
+    handOverToManagers(params);
   }
   _params = std::move(params);
   handOverToUserManager();
@@ -148,10 +150,16 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 // managers, in that order, each synchronous on its queue. The data manager takes the client identifier
 // after the user manager, and the graph, obstacle and point-of-interest managers the lazy-loading flag
 // of the parameters, before the resets.
-void __Kavlor::handOverToManagers() {
+void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _graphManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
+  _obstacleManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _graphManager->resetCache();
+  noteWiring("resetCache _graphManager");
+  _obstacleManager->resetCache();
+  noteWiring("resetCache _obstacleManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

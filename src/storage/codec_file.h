@@ -54,17 +54,19 @@ class __KVRCodecFile {
 
   int readWal(uint8_t* buffer, int amount, int64_t offset);
   int writeWal(const uint8_t* buffer, int amount, int64_t offset);
-  int readWalPage(uint8_t* buffer, int64_t offset);
   void learnWalHeader(const uint8_t* header);
   void ensureWalPageSize();
-  int walFramePage(int64_t headerOffset, uint32_t& page);
 
   int readJournal(uint8_t* buffer, int amount, int64_t offset);
   int writeJournal(const uint8_t* buffer, int amount, int64_t offset);
   void learnJournalHeader(const uint8_t* header);
   void ensureJournalHeader();
   bool isJournalRecordPage(int amount, int64_t offset) const;
-  int journalRecordPage(int64_t numberOffset, uint32_t& page);
+
+  // The WAL's and the journal's pages, which carry their page numbers before them.
+  int readNumberedPage(uint8_t* buffer, size_t pageSize, int64_t offset, int64_t numberGap);
+  void rememberPageNumber(int64_t offset, const uint8_t* number);
+  int pageNumberAt(int64_t numberOffset, uint32_t& page);
 
   int readTemporary(uint8_t* buffer, int amount, int64_t offset);
   int writeTemporary(const uint8_t* buffer, int amount, int64_t offset);

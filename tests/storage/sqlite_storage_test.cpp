@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "full_disk_vfs.h"
+#include "test_disk_vfs.h"
 #include "log_capture.h"
 #include "raw_database.h"
 #include "storage/storage_key.h"

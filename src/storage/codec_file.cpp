@@ -92,12 +92,12 @@ int __KVRCodecFile::write(const void* buffer, int amount, int64_t offset) {
   return realWrite(buffer, amount, offset);
 }
 
-int __KVRCodecFile::key(const void* key, int length, std::string& error) {
+int __KVRCodecFile::key(const void* key, int length, const std::string& file, std::string& error) {
   if (_kind != Kind::MainDatabase || !_codec) {
     error = "not a database file";
     return SQLITE_ERROR;
   }
-  _codec->deriveWriteKeys(key, static_cast<size_t>(length));
+  _codec->deriveWriteKeys(key, static_cast<size_t>(length), file);
   _codec->useWriteKeysForReading();
   error = _codec->takeError();
   if (!error.empty() || !keyed()) {

@@ -38,9 +38,9 @@ class __KVRCodecFile {
   int read(void* buffer, int amount, int64_t offset);
   int write(const void* buffer, int amount, int64_t offset);
 
-  // Keys the main database with the storage key and learns its page size from the file's first
-  // page; on failure returns SQLITE_ERROR with the reason in `error`.
-  int key(const void* key, int length, std::string& error);
+  // Keys the main database `file` with the storage key and learns its page size from the file's
+  // first page; on failure returns SQLITE_ERROR with the reason in `error`.
+  int key(const void* key, int length, const std::string& file, std::string& error);
 
  private:
   bool keyed() const { return _codec && _codec->hasReadKeys(); }

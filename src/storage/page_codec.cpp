@@ -12,6 +12,7 @@
 #include <botan/mem_ops.h>
 #include <botan/pbkdf.h>
 
+#include "storage/derived_key_cache.h"
 #include "storage/storage_settings.h"
 #include "storage/xts_aes_kernels.h"
 
@@ -40,6 +41,24 @@ void xorWords(uint8_t* out, const uint8_t* mask, size_t length) {
   }
 }
 
+// The XTS key and the tweak key, 96 bytes, from the passphrase; empty after a failure, with its text.
+Botan::secure_vector<uint8_t> derivePageKeys(const void* key, size_t length, std::string& error) {
+  try {
+    auto pbkdf = Botan::PBKDF::create_or_throw(kKeyDerivation);
+    Botan::secure_vector<uint8_t> derived(__KVRPageCodec::kXtsKeyLength + __KVRPageCodec::kTweakKeyLength);
+    std::string passphrase(static_cast<const char*>(key), length);
+    pbkdf->pbkdf_iterations(derived.data(), derived.size(), passphrase,
+                            reinterpret_cast<const uint8_t*>(KVR::storageSettings::kPageCodecSalt),
+                            kSaltLength, KVR::storageSettings::kPageCodecIterations);
+    // The passphrase copy is key material too.
+    Botan::secure_scrub_memory(&passphrase[0], passphrase.size());
+    return derived;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return {};
+  }
+}
+
 }  // namespace
 
 __KVRPageCodec::KeySet::KeySet() = default;
@@ -59,19 +78,15 @@ __KVRPageCodec::__KVRPageCodec() {
 
 __KVRPageCodec::~__KVRPageCodec() = default;
 
-void __KVRPageCodec::deriveWriteKeys(const void* key, size_t length) {
+void __KVRPageCodec::deriveWriteKeys(const void* key, size_t length, const std::string& file) {
   // Pages remembered under the old keys say nothing about the new ones.
   _readKeysAreWriteKeys = false;
   _remembered.length = 0;
   try {
-    auto pbkdf = Botan::PBKDF::create_or_throw(kKeyDerivation);
-    Botan::secure_vector<uint8_t> derived(kXtsKeyLength + kTweakKeyLength);
-    std::string passphrase(static_cast<const char*>(key), length);
-    pbkdf->pbkdf_iterations(derived.data(), derived.size(), passphrase,
-                            reinterpret_cast<const uint8_t*>(KVR::storageSettings::kPageCodecSalt),
-                            kSaltLength, KVR::storageSettings::kPageCodecIterations);
-    // The passphrase copy is key material too.
-    Botan::secure_scrub_memory(&passphrase[0], passphrase.size());
+    std::string error;
+    const Botan::secure_vector<uint8_t> derived =
+        __KVRDerivedKeyCache::keysFor(file, key, length, [&] { return derivePageKeys(key, length, error); });
+    if (derived.empty()) throw std::runtime_error(error);
     _write.xtsKey.assign(derived.begin(), derived.begin() + kXtsKeyLength);
     _write.tweakKey.assign(derived.begin() + kXtsKeyLength, derived.end());
     keyObjects(_write);

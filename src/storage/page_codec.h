@@ -39,8 +39,9 @@ class __KVRPageCodec {
   __KVRPageCodec(const __KVRPageCodec&) = delete;
   __KVRPageCodec& operator=(const __KVRPageCodec&) = delete;
 
-  // Derives the write keys from the passphrase; a Botan failure leaves them unset and sets the error.
-  void deriveWriteKeys(const void* key, size_t length);
+  // Derives the write keys from the passphrase, or takes those derived for the file under it before
+  // (__KVRDerivedKeyCache); a Botan failure leaves them unset and sets the error.
+  void deriveWriteKeys(const void* key, size_t length, const std::string& file = std::string());
   // The read keys become the write keys (the normal state after keying).
   void useWriteKeysForReading();
   bool hasReadKeys() const { return _read.isSet; }

@@ -13,6 +13,7 @@
 #include "page_codec_switches.h"
 #include "raw_database.h"
 #include "reference_cipher.h"
+#include "storage/derived_key_cache.h"
 #include "test_disk_vfs.h"
 #include "temp_dir.h"
 
@@ -141,6 +142,31 @@ TEST(CodecVfsTest, AnotherKeyOrNoKeySeesNoDatabase) {
     db.query("PRAGMA schema_version", &rc);
     EXPECT_EQ(rc, SQLITE_NOTADB);
   }
+}
+
+// The slow derivation runs once per file and key for the process, also for connections keying at once.
+TEST(CodecVfsTest, KeysOfAFileAreDerivedOncePerKey) {
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("derived.db");
+  std::string otherKey = kKey;
+  otherKey[0] ^= 1;
+  const uint64_t before = __KVRDerivedKeyCache::derivations();
+  std::vector<std::thread> threads;
+  std::atomic<int> readable{0};
+  for (int thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&] {
+      RawDatabase db(path, kKey);
+      if (db.exec("PRAGMA busy_timeout=20000; CREATE TABLE IF NOT EXISTS t(x)") == SQLITE_OK) ++readable;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(readable.load(), 4);
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 1u);
+  { RawDatabase again(path, kKey); }
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 1u);
+  { RawDatabase otherFile(dir.file("other.db"), kKey); }
+  { RawDatabase otherKeyed(path, otherKey); }
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 3u);
 }
 
 TEST(CodecVfsTest, KeyingLeavesInMemoryAndUnkeyedDatabasesPlainAndRefusesOtherVfs) {

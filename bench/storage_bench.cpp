@@ -6,7 +6,8 @@
 // - FullScan: every row of 10 000 blobs of 2 KB read in one select, ten times (the filling is not timed).
 // Goal: the encrypted store within 10 % of plain SQLite on each workload.
 //
-// "Store" is the SQLite wrapper itself (codec VFS, its rows, its mutex); "Codec" is a bare connection
+// "Store" is the SQLite wrapper itself (codec VFS, its statement cache, its mutex), read by column as
+// the data storage reads; "Codec" is a bare connection
 // on the codec VFS, which isolates the encryption; "CodecLibraryAes" is that with the page codec on
 // the library's AES, as on processors without 256-bit AES instructions; "Plain" is a bare connection
 // on the default VFS. The bare connections prepare each statement once and bind the key. All of them
@@ -167,18 +168,23 @@ class StoreConnection : public Connection {
     std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
     if (!_storage.execQuery(sql)) std::abort();
   }
+  // As the data storage writes its values: the key cells, then the value's bytes moved in.
   void put(int key, const std::string& data) override {
-    __KVRSqliteRow row{{"data", __KVRSqliteStorageValue::fromBytes(data)},
-                       {"id", __KVRSqliteStorageValue::fromInteger(key)}};
+    __KVRSqliteRow row{{"id", __KVRSqliteStorageValue::fromInteger(key)}};
+    row["data"] = __KVRSqliteStorageValue::fromBytes(data);
     _storage.insert(kTable, row);
   }
+  // As the data storage reads its values: the "data" column of every matching row.
   size_t get(int key) override {
-    const __KVRSqliteRows rows = _storage.select(kTable, "*", "id=" + std::to_string(key));
-    return rows.empty() ? 0 : rows.front().at("data")._data.size();
+    size_t size = 0;
+    _storage.selectEach(kTable, "*", "id=" + std::to_string(key),
+                        [&](const __KVRSqliteRowReader& row) { size = row.bytes(row.columnIndex("data")).size(); });
+    return size;
   }
   size_t scan() override {
     size_t bytes = 0;
-    for (const __KVRSqliteRow& row : _storage.select(kTable, "*", "")) bytes += row.at("data")._data.size();
+    _storage.selectEach(kTable, "*", "",
+                        [&](const __KVRSqliteRowReader& row) { bytes += row.bytes(row.columnIndex("data")).size(); });
     return bytes;
   }
 

@@ -1,6 +1,9 @@
 #include "storage/data_storage.h"
 
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/md5.h"
@@ -45,10 +48,15 @@ std::string keyCondition(const std::string& key) {
   return "key='" + __KVRStringHelper::replaceAll(key, "'", "''") + "'";
 }
 
-// The bytes of a cell whatever its type; a row without the column (a damaged schema) holds none.
-std::string cellBytes(const __KVRSqliteRow& row, const char* column) {
-  auto cell = row.find(column);
-  return cell == row.end() ? std::string() : cell->second._data;
+// Each matching row's bytes of one column whatever its type, read where SQLite holds the row; a row
+// without the column (a damaged schema) holds none.
+std::vector<std::string> columnOfEachRow(__KVRSqliteStorage& storage, const std::string& table,
+                                         const std::string& condition, const char* column) {
+  std::vector<std::string> values;
+  storage.selectEach(table, "*", condition, [&](const __KVRSqliteRowReader& row) {
+    values.push_back(row.bytes(row.columnIndex(column)));
+  });
+  return values;
 }
 
 }  // namespace
@@ -88,12 +96,12 @@ void __KVRDataStorage::setKeyValueStore(const std::string& key, const std::strin
 
 std::string __KVRDataStorage::getKeyValueStore(const std::string& key) {
   if (!checkInitialized()) return std::string();
-  const __KVRSqliteRows rows = _storage.select(kKeyValueTable, "*", keyCondition(key));
-  if (rows.empty()) {
+  const std::vector<std::string> values = columnOfEachRow(_storage, kKeyValueTable, keyCondition(key), kValueColumn);
+  if (values.empty()) {
     KVR_LOG_VERBOSE("No value found in the keyvaluestore for key=%s", key.c_str());
     return std::string();
   }
-  return cellBytes(rows.front(), kValueColumn);
+  return values.front();
 }
 
 void __KVRDataStorage::deleteKeyValueStore(const std::string& key) {
@@ -147,9 +155,9 @@ bool __KVRDataStorage::fetchStored(const __KVRStoredRead& read, std::string& byt
   if (read._source == __KVRStoredRead::Source::Entry) {
     bytes = getKeyValueStore(read._key);
   } else {
-    const __KVRSqliteRows rows = _storage.select(read._table, "*", read._condition);
-    if (!rows.empty()) {
-      bytes = cellBytes(rows.front(), kDataColumn);
+    std::vector<std::string> values = columnOfEachRow(_storage, read._table, read._condition, kDataColumn);
+    if (!values.empty()) {
+      bytes = std::move(values.front());
       return true;  // an empty cell is a value that does not read back
     }
   }
@@ -159,12 +167,9 @@ bool __KVRDataStorage::fetchStored(const __KVRStoredRead& read, std::string& byt
 }
 
 std::vector<std::string> __KVRDataStorage::fetchEachStored(const __KVRStoredRead& read) {
-  std::vector<std::string> values;
-  if (!checkInitialized()) return values;
-  const __KVRSqliteRows rows = _storage.select(read._table, "*", read._condition);
-  if (rows.empty() && !read._nothingFound.empty()) KVR_LOG_VERBOSE("%s", read._nothingFound.c_str());
-  values.reserve(rows.size());
-  for (const __KVRSqliteRow& row : rows) values.push_back(cellBytes(row, kDataColumn));
+  if (!checkInitialized()) return {};
+  std::vector<std::string> values = columnOfEachRow(_storage, read._table, read._condition, kDataColumn);
+  if (values.empty() && !read._nothingFound.empty()) KVR_LOG_VERBOSE("%s", read._nothingFound.c_str());
   return values;
 }
 

@@ -18,8 +18,14 @@ struct Entry {
 };
 
 std::mutex gMutex;
-std::deque<Entry> gEntries;  // most recent first
 std::atomic<uint64_t> gDerivations{0};
+
+// Most recent first. Never destroyed: the secure memory of the keys may be gone by the time static
+// objects are destroyed at exit.
+std::deque<Entry>& entries() {
+  static std::deque<Entry>* const kept = new std::deque<Entry>();
+  return *kept;
+}
 
 }  // namespace
 
@@ -28,15 +34,16 @@ Botan::secure_vector<uint8_t> __KVRDerivedKeyCache::keysFor(const std::string& f
   const uint8_t* bytes = static_cast<const uint8_t*>(passphrase);
   const Botan::secure_vector<uint8_t> wanted(bytes, bytes + length);
   std::lock_guard<std::mutex> lock(gMutex);
-  auto found = std::find_if(gEntries.begin(), gEntries.end(), [&](const Entry& entry) {
+  std::deque<Entry>& cached = entries();
+  auto found = std::find_if(cached.begin(), cached.end(), [&](const Entry& entry) {
     return entry.file == file && entry.passphrase == wanted;
   });
-  if (found != gEntries.end()) return found->keys;
+  if (found != cached.end()) return found->keys;
   gDerivations.fetch_add(1, std::memory_order_relaxed);
   Botan::secure_vector<uint8_t> keys = derive();
   if (keys.empty()) return keys;
-  gEntries.push_front(Entry{file, wanted, keys});
-  if (gEntries.size() > kMaxEntries) gEntries.pop_back();
+  cached.push_front(Entry{file, wanted, keys});
+  if (cached.size() > kMaxEntries) cached.pop_back();
   return keys;
 }
 

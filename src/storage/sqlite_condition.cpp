@@ -1,9 +1,7 @@
 #include "storage/sqlite_condition.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -46,19 +44,21 @@ bool readString(const std::string& text, size_t& position, std::string& value) {
 
 // An integer literal in its plain decimal form (no leading zeros, no "-0"), within the range where
 // SQLite reads it as an integer; an out-of-range literal would be a float, which a bound integer is not.
+// The most negative integer is left out too: SQLite reads it as the negation of a float.
 bool readInteger(const std::string& text, size_t& position, int64_t& value) {
   size_t at = position;
-  if (at < text.size() && text[at] == '-') ++at;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (negative) ++at;
   const size_t digits = at;
-  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-  if (at == digits || at - digits > 19) return false;
-  if (text[digits] == '0' && (at - digits > 1 || digits != position)) return false;
-  const std::string literal = text.substr(position, at - position);
-  errno = 0;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(literal.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed == INT64_MIN) return false;
-  value = parsed;
+  uint64_t magnitude = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    const uint64_t digit = static_cast<uint64_t>(text[at] - '0');
+    if (magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (at == digits) return false;
+  if (text[digits] == '0' && (at - digits > 1 || negative)) return false;
+  value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   position = at;
   return true;
 }
@@ -103,7 +103,8 @@ bool __KVRSqliteCondition::parse() {
     if (readString(text, position, value._data)) {
       value._type = __KVRSqliteStorageValue::kText;
     } else if (readInteger(text, position, integer)) {
-      value = __KVRSqliteStorageValue::fromInteger(integer);
+      value._type = __KVRSqliteStorageValue::kInteger;
+      value._integer = integer;
     } else {
       return false;
     }

@@ -182,6 +182,54 @@ void __KVRSqliteStorage::setResetCallback(std::function<void()> callback) {
   _onReset = callback ? std::move(callback) : [] {};
 }
 
+// A failure is reported, then the statement finalized, then the resetting codes reset the database.
+// A kept statement that fails before its first row, as one whose table is gone, is prepared anew and
+// run once more: it then fails (or not) exactly as a statement prepared for this call would.
+template <class Bind, class Report>
+__KVRSqliteStorage::StatementRun __KVRSqliteStorage::runStatement(const std::string& text, bool runFirstOfSeveral,
+                                                                  const Bind& bind, const RowHandler* onRow,
+                                                                  const Report& report) {
+  for (bool mayRetry = true;; mayRetry = false) {
+    int rc = SQLITE_OK;
+    bool reused = false;
+    bool complete = true;
+    sqlite3_stmt* statement = _statements.statement(_db, text, rc, reused, complete);
+    if (rc != SQLITE_OK) {
+      report(rc, true);
+      handleErrorReturnCode(rc);
+      return StatementRun::Failed;
+    }
+    if (!statement) return StatementRun::Done;
+    if (!complete && !runFirstOfSeveral) {
+      _statements.drop(text, statement);
+      return StatementRun::SeveralStatements;
+    }
+    bind(statement);
+    bool anyRow = false;
+    if (onRow) {
+      const __KVRSqliteRowReader reader(statement);
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        anyRow = true;
+        (*onRow)(reader);
+      }
+    } else {
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) anyRow = true;
+    }
+    if (rc == SQLITE_DONE || (rc == SQLITE_OK && !onRow)) {
+      complete ? __KVRSqliteStatementCache::release(statement) : _statements.drop(text, statement);
+      return StatementRun::Done;
+    }
+    if (mayRetry && reused && !anyRow && mayBePrepareFailure(rc)) {
+      _statements.drop(text, statement);
+      continue;
+    }
+    report(rc, false);
+    _statements.drop(text, statement);
+    handleErrorReturnCode(rc);
+    return StatementRun::Failed;
+  }
+}
+
 void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
@@ -272,49 +320,3 @@ std::string& __KVRSqliteStorage::statementText(const char* start, const std::str
   return _statementText;
 }
 
-// A failure is reported, then the statement finalized, then the resetting codes reset the database.
-// A kept statement that fails before its first row, as one whose table is gone, is prepared anew and
-// run once more: it then fails (or not) exactly as a statement prepared for this call would.
-__KVRSqliteStorage::StatementRun __KVRSqliteStorage::runStatement(const std::string& text, bool runFirstOfSeveral,
-                                                                  const Binder& bind, const RowHandler* onRow,
-                                                                  const FailureReport& report) {
-  for (bool mayRetry = true;; mayRetry = false) {
-    int rc = SQLITE_OK;
-    bool reused = false;
-    bool complete = true;
-    sqlite3_stmt* statement = _statements.statement(_db, text, rc, reused, complete);
-    if (rc != SQLITE_OK) {
-      report(rc, true);
-      handleErrorReturnCode(rc);
-      return StatementRun::Failed;
-    }
-    if (!statement) return StatementRun::Done;
-    if (!complete && !runFirstOfSeveral) {
-      _statements.drop(text, statement);
-      return StatementRun::SeveralStatements;
-    }
-    bind(statement);
-    bool anyRow = false;
-    if (onRow) {
-      const __KVRSqliteRowReader reader(statement);
-      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        anyRow = true;
-        (*onRow)(reader);
-      }
-    } else {
-      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) anyRow = true;
-    }
-    if (rc == SQLITE_DONE || (rc == SQLITE_OK && !onRow)) {
-      complete ? __KVRSqliteStatementCache::release(statement) : _statements.drop(text, statement);
-      return StatementRun::Done;
-    }
-    if (mayRetry && reused && !anyRow && mayBePrepareFailure(rc)) {
-      _statements.drop(text, statement);
-      continue;
-    }
-    report(rc, false);
-    _statements.drop(text, statement);
-    handleErrorReturnCode(rc);
-    return StatementRun::Failed;
-  }
-}

@@ -63,14 +63,14 @@ class __KVRSqliteStorage {
   void closeConnection();
   void reopenWithTables();
   enum class StatementRun { Done, Failed, SeveralStatements };
-  using Binder = std::function<void(sqlite3_stmt*)>;
-  // Writes the failure's message: the result code, and whether it came from preparing.
-  using FailureReport = std::function<void(int, bool)>;
-  // Runs the kept statement of `text` (preparing it the first time): binds it, steps it to its end
-  // handing each row to `onRow` when given, and on a failure reports it and applies the reset rules.
-  // A text of several statements runs only its first when `runFirstOfSeveral`, else nothing.
-  StatementRun runStatement(const std::string& text, bool runFirstOfSeveral, const Binder& bind,
-                            const RowHandler* onRow, const FailureReport& report);
+  // Runs the kept statement of `text` (preparing it the first time): binds it with `bind(statement)`,
+  // steps it to its end handing each row to `onRow` when given, and on a failure writes the message
+  // with `report(code, whilePreparing)` and applies the reset rules. A text of several statements runs
+  // only its first when `runFirstOfSeveral`, else nothing. Templates, so that the callers' lambdas
+  // cost no allocation per statement; used only in sqlite_storage.cpp.
+  template <class Bind, class Report>
+  StatementRun runStatement(const std::string& text, bool runFirstOfSeveral, const Bind& bind,
+                            const RowHandler* onRow, const Report& report);
   // _statementText set to the three pieces, for the caller to complete.
   std::string& statementText(const char* start, const std::string& piece, const char* next);
 

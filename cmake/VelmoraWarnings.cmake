@@ -1,8 +1,10 @@
-# Warnings and sanitizers for every target of the project.
+# Warnings, floating-point rules and sanitizers for every target of the project.
 add_compile_options(-Wall -Wextra -Wformat=2 -Werror=format -Wno-unused-parameter)
 if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()
+# Numbers read and computed must not depend on whether the compiler fuses a multiply and an add.
+add_compile_options(-ffp-contract=off)
 if(VELMORA_SANITIZE AND VELMORA_TSAN)
   message(FATAL_ERROR "VELMORA_SANITIZE and VELMORA_TSAN cannot be combined")
 endif()

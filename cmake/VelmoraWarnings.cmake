@@ -1,5 +1,11 @@
 # Warnings, floating-point rules and sanitizers for every target of the project.
-add_compile_options(-Wall -Wextra -Wformat=2 -Werror=format -Wno-unused-parameter)
+# -Werror=format comes first: after -Wformat=2 it would set the format level back to 1.
+add_compile_options(-Werror=format -Wall -Wextra -Wformat=2 -Wno-unused-parameter -Wshadow -Wcast-qual
+                    -Wpointer-arith -Wundef -Wimplicit-fallthrough
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor$<SEMICOLON>-Woverloaded-virtual$<SEMICOLON>-Wsuggest-override>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+endif()
 if(VELMORA_WERROR)
   add_compile_options(-Werror)
 endif()

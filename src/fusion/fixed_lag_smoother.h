@@ -36,5 +36,5 @@ class __KVRFixedLagSmoother : public __KVRKalmanFilter {
  private:
   void dropSamplesOutsideWindow(__KVRTime::TimePoint time);
   void shiftHistory();
-  void correctRow(int row, const __KVRMatrix& measurement);
+  void correctRow(int row, const __KVRMatrix& measurement, __KVRMatrix& innovation, __KVRMatrix& covariance);
 };

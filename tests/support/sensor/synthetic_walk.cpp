@@ -57,7 +57,8 @@ class Walker {
     stopMoving();
     const double start = _s.heading;
     const double change = wrap(heading - start);
-    const int n = ticks(std::max(0.5, std::fabs(change) * kPi / (2 * kMaximumTurnRate)));
+    const double seconds = std::max(0.5, std::fabs(change) * kPi / (2 * kMaximumTurnRate));
+    const int n = static_cast<int>(std::ceil(seconds / SyntheticWalk::kTick - 1e-9));
     for (int i = 0; i < n; ++i) {
       const double next = start + change * (1 - std::cos(kPi * (i + 1) / n)) / 2;
       _s.heading = wrap(next);

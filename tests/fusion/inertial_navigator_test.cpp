@@ -137,12 +137,12 @@ TEST_F(InertialNavigatorTest, SyntheticWalkGivesStepsSpeedAndPosition) {
     lowestSpeed = std::min(lowestSpeed, navigator.getSpeed());
     if (std::fabs(streams.truth[i].time - 15.0) < 0.01) walkingSpeed = navigator.getSpeed();
   }
-  EXPECT_NEAR(navigator.getDistance(), 25.0, 2.5);
+  EXPECT_NEAR(navigator.getDistance(), 25.0, 1.0);
   EXPECT_NEAR(walkingSpeed, 1.26, 0.25);
   EXPECT_EQ(lowestSpeed, 0.0);
   // The frame's y axis is the device's first top-edge direction, so the walk runs along it.
   const auto& p = navigator.getPosition();
-  EXPECT_NEAR(std::hypot(p.x, p.y), 25.0, 4.0);
+  EXPECT_NEAR(std::hypot(p.x, p.y), 25.0, 1.5);
   EXPECT_NEAR(wrap(std::atan2(p.y, p.x) - kPi / 2), 0, 0.1);
   EXPECT_NEAR(wrap(navigator.getHeading() - kPi / 2), 0, 0.1);
 }

@@ -83,26 +83,24 @@ class Noise {
   bool _enabled;
 };
 
-// A smooth indoor disturbance of the field, about ± 3 µT, correlated over a few metres.
-struct FieldDisturbance {
+// A smooth indoor disturbance of the field, about ± 3 µT, correlated over a few metres: one plane
+// wave of random direction and phase per world axis.
+class FieldDisturbance {
+ public:
   explicit FieldDisturbance(Noise& noise) {
-    for (auto& wave : waves) {
+    for (Wave& wave : _waves) {
       wave = {noise.uniform(-1.6, 1.6), noise.uniform(-1.6, 1.6), noise.uniform(0, 2 * kPi), noise.normal(1.2)};
     }
   }
-  Vec at(double x, double y) const {
-    Vec sum{0, 0, 0};
-    for (std::size_t i = 0; i < 3; ++i) {
-      const Wave& w = waves[i];
-      const double value = w.amplitude * std::sin(w.kx * x + w.ky * y + w.phase);
-      sum = sum + value * Vec{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0};
-    }
-    return sum;
-  }
+  Vec at(double x, double y) const { return {value(_waves[0], x, y), value(_waves[1], x, y), value(_waves[2], x, y)}; }
+
+ private:
   struct Wave {
-    double kx, ky, phase, amplitude;
+    double kx, ky, phase, amplitude;  // rad/m, rad/m, rad, µT
   };
-  Wave waves[3];
+  static double value(const Wave& w, double x, double y) { return w.amplitude * std::sin(w.kx * x + w.ky * y + w.phase); }
+
+  Wave _waves[3];
 };
 
 std::shared_ptr<__KVRVector3D> shared(Vec v) { return std::make_shared<__KVRVector3D>(__KVRVector3D{v.x, v.y, v.z}); }

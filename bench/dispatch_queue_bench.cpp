@@ -1,6 +1,9 @@
 // Dispatch throughput of a serial queue, with tasks posted from several threads at once, against the
 // plainest queue that does the same job (one consumer thread, a deque under a mutex and a condition
 // variable). Both run the same tiny task; items_per_second is tasks run per second.
+//
+// Also one advertiser delivery to a live listener, with 10 000 listeners registered and dropped before
+// it against none: dropped listeners must not slow the deliveries after the first.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/advertiser.h"
 #include "foundation/dispatch_queue.h"
 
 namespace {
@@ -109,6 +113,38 @@ void BM_PlainMutexConditionQueue(benchmark::State& state) {
   PlainQueue queue;
   runRounds(state, queue);
 }
+
+class BenchListener {
+ public:
+  virtual ~BenchListener() = default;
+  virtual void onBenchEvent() = 0;
+};
+
+class CountingListener : public BenchListener {
+ public:
+  void onBenchEvent() override { ++_events; }
+
+ private:
+  std::atomic<int64_t> _events{0};
+};
+
+void BM_AdvertiseWithDroppedListeners(benchmark::State& state) {
+  auto queue = std::make_shared<__KVRSerialDispatchQueue>("BenchListenerQueue");
+  __KVRAdvertiser<BenchListener> advertiser;
+  auto live = std::make_shared<CountingListener>();
+  advertiser.addListener(live, queue);
+  // Each of these dies at once, without being removed.
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    advertiser.addListener(std::make_shared<CountingListener>(), queue);
+  }
+  for (auto _ : state) {
+    advertiser.advertiseToAllListeners([](BenchListener* listener) { listener->onBenchEvent(); });
+  }
+  queue->dispatchSync([] {});
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_AdvertiseWithDroppedListeners)->Arg(0)->Arg(10000);
 
 BENCHMARK(BM_SerialDispatchQueue)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMutexConditionQueue)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);

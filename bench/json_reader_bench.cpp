@@ -1,9 +1,11 @@
 // The in-place JSON reader against nlohmann::json::parse on the same documents: a GeoJSON feature
 // collection of about 1 MB (polygons with many coordinates, property texts in several languages) and a
 // small configuration document. Each reader iteration copies the document into its mutable buffer first,
-// as every caller must. At the end the ratio of the two throughputs is printed per document.
+// as every caller must. At the end the ratio of the two median throughputs (over the repetitions, with
+// --benchmark_repetitions) is printed per document.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -145,7 +147,23 @@ BENCHMARK(BM_NlohmannGeoJson);
 BENCHMARK(BM_ReaderConfiguration);
 BENCHMARK(BM_NlohmannConfiguration);
 
-// The console output plus, at the end, reader throughput / nlohmann throughput per document.
+// The throughputs of one benchmark: every repetition, and the median aggregate when one is reported.
+struct Throughputs {
+  std::vector<double> repetitions;
+  double reportedMedian = 0;
+
+  double median() const {
+    if (reportedMedian > 0) return reportedMedian;
+    if (repetitions.empty()) return 0;
+    std::vector<double> sorted = repetitions;
+    std::sort(sorted.begin(), sorted.end());
+    size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  }
+};
+
+// The console output plus, at the end, median reader throughput / median nlohmann throughput per
+// document.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
@@ -153,7 +171,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       auto counter = run.counters.find("bytes_per_second");
-      if (counter != run.counters.end()) _bytesPerSecond[run.benchmark_name()] = counter->second.value;
+      if (counter == run.counters.end()) continue;
+      Throughputs& throughputs = _throughputs[run.run_name.function_name];
+      if (run.run_type == Run::RT_Iteration) {
+        throughputs.repetitions.push_back(counter->second.value);
+      } else if (run.aggregate_name == "median") {
+        throughputs.reportedMedian = counter->second.value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -161,17 +185,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* document : {"GeoJson", "Configuration"}) {
-      double reader = _bytesPerSecond[std::string("BM_Reader") + document];
-      double nlohmann = _bytesPerSecond[std::string("BM_Nlohmann") + document];
+      double reader = _throughputs[std::string("BM_Reader") + document].median();
+      double nlohmann = _throughputs[std::string("BM_Nlohmann") + document].median();
       if (reader > 0 && nlohmann > 0) {
-        std::printf("%-14s reader %8.1f MB/s  nlohmann %8.1f MB/s  ratio %.1fx\n", document, reader / 1e6,
-                    nlohmann / 1e6, reader / nlohmann);
+        std::printf("%-14s reader %8.1f MB/s  nlohmann %8.1f MB/s  ratio of medians %.1fx\n", document,
+                    reader / 1e6, nlohmann / 1e6, reader / nlohmann);
       }
     }
   }
 
  private:
-  std::map<std::string, double> _bytesPerSecond;
+  std::map<std::string, Throughputs> _throughputs;
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "content/json_base_converter.h"
 
-#include <cstring>
-
 #include "foundation/json_arena.h"
 #include "foundation/json_helper.h"
 #include "foundation/log.h"
@@ -25,19 +23,15 @@ void readText(const JsonValue& value, std::string& out, const char* name) {
 
 }  // namespace
 
+// One pass without measuring the key first: most keys differ from the expected one at their first letter.
 bool __KVRJsonBaseConverter::keyMatches(const char* key, const char* expected) {
   if (key == nullptr) return false;
-  const char* begin = key;
-  while (__KVRStringHelper::isBlank(static_cast<unsigned char>(*begin))) ++begin;
-  const char* end = begin + std::strlen(begin);
-  while (end > begin && __KVRStringHelper::isBlank(static_cast<unsigned char>(end[-1]))) --end;
-  for (; begin < end; ++begin, ++expected) {
-    if (*expected == '\0' ||
-        __KVRStringHelper::toLowerAscii(*begin) != __KVRStringHelper::toLowerAscii(*expected)) {
-      return false;
-    }
+  while (__KVRStringHelper::isBlank(static_cast<unsigned char>(*key))) ++key;
+  for (; *expected != '\0'; ++key, ++expected) {
+    if (__KVRStringHelper::toLowerAscii(*key) != __KVRStringHelper::toLowerAscii(*expected)) return false;
   }
-  return *expected == '\0';
+  while (__KVRStringHelper::isBlank(static_cast<unsigned char>(*key))) ++key;
+  return *key == '\0';
 }
 
 bool __KVRJsonBaseConverter::arrayContainsKey(const JsonValue& array, const std::string& key) {

@@ -5,6 +5,7 @@
 
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
+#include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
@@ -58,9 +59,12 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_networkCoordinator");
   _dataStorage = std::make_shared<__KVRDataStorage>();
   noteWiring("_dataStorage");
-  // No site directory yet: no building resolves to a site, so building configurations are global.
+  // The data manager, made just before it once it joins the build, is handed over weakly here.
+  _siteBuildingManager =
+      std::make_shared<__KVRSiteBuildingManager>(_dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>());
+  noteWiring("_siteBuildingManager");
   _configurationManager = std::make_shared<__KVRConfigurationManager>(
-      std::make_shared<__KVRConfigurationStorage>(_dataStorage), nullptr, "");
+      std::make_shared<__KVRConfigurationStorage>(_dataStorage), _siteBuildingManager, "");
   noteWiring("_configurationManager");
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
@@ -95,6 +99,8 @@ __Kavlor::~__Kavlor() {
 // Each manager's queue, in this order; the network coordinator's queues after the managers that post
 // requests to it, "KavlorQueue" last.
 void __Kavlor::stopQueues() {
+  _siteBuildingManager->stopQueue();
+  noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
   _userManager->stopQueue();

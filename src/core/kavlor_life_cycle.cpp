@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
@@ -86,12 +87,16 @@ void __Kavlor::registrationTask(unsigned generation) {
 // state, beacon codec, point of interest, graph, obstacle, position, path, geofence, analytics,
 // maintenance, location sharing, and last the data manager, whose start begins loading content.
 void __Kavlor::startManagers() {
+  _siteBuildingManager->start();
+  noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
 }
 
 // The start order without the data manager, which is waited for instead.
 void __Kavlor::stopManagers() {
+  _siteBuildingManager->stop();
+  noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
 }

@@ -8,6 +8,7 @@
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/sdk_configuration.h"
+#include "content/site_building_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
 #include "foundation/dispatch_queue.h"
@@ -149,6 +150,8 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 // of the parameters, before the resets.
 void __Kavlor::handOverToManagers() {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _siteBuildingManager->resetCache();
+  noteWiring("resetCache _siteBuildingManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

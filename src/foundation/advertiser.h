@@ -3,9 +3,10 @@
 // called from any thread.
 //
 // Listeners and their queues are held weakly: registering keeps neither alive and a listener that
-// died is skipped. A notification reaches a listener as a task on the queue it registered with, or on
-// the global queue when it gave none or that queue is gone. The advertiser knows nothing of L's
-// methods: the caller passes a callback that calls one of them, with the event's values captured by copy.
+// died is skipped; the first delivery that finds it dead removes its entry. A notification reaches a
+// listener as a task on the queue it registered with, or on the global queue when it gave none or that
+// queue is gone. The advertiser knows nothing of L's methods: the caller passes a callback that calls
+// one of them, with the event's values captured by copy.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +44,8 @@ class __KVRAdvertiser {
   virtual Result addListener(std::shared_ptr<L> listener, std::shared_ptr<__KVRDispatchQueue> queue);
   virtual Result removeListener(std::shared_ptr<L> listener);
 
-  // One task per entry, posted under the registry lock; a listener that died by the time its task runs
-  // is not called. Raw-pointer and shared-pointer forms.
+  // One task per entry of a live listener, posted under the registry lock; a listener that died by the
+  // time its task runs is not called. Raw-pointer and shared-pointer forms.
   void advertiseToAllListeners(std::function<void(L*)> callback);
   void advertiseToAllListeners(std::function<void(std::shared_ptr<L>)> callback);
 
@@ -64,15 +65,24 @@ class __KVRAdvertiser {
 
   size_t entryCount();
 
+  // Called after a delivery removed the entries of listeners that had died, with the delivery mutex
+  // held; remaining is the number of entries left.
+  virtual void expiredListenersRemoved(size_t remaining) { (void)remaining; }
+
  private:
   struct Entry {
     std::weak_ptr<L> _listener;
     std::weak_ptr<__KVRDispatchQueue> _queue;
   };
 
+  // Visits the entry of every live listener under the registry lock, then removes the entries of the
+  // dead ones it passed.
+  template <typename Visit>
+  void visitLiveEntries(const Visit& visit);
   template <typename Callback>
   void postToAll(const Callback& callback);
   bool isRegistered(const std::shared_ptr<L>& listener);
+  void removeExpiredListeners();
 
   std::unordered_map<L*, Entry> _listeners;
   std::mutex _listenersMutex;
@@ -132,13 +142,29 @@ typename __KVRAdvertiser<L>::Result __KVRAdvertiser<L>::removeListener(std::shar
 }
 
 template <typename L>
+template <typename Visit>
+void __KVRAdvertiser<L>::visitLiveEntries(const Visit& visit) {
+  bool foundExpired = false;
+  {
+    std::lock_guard<std::mutex> lock(_listenersMutex);
+    for (const auto& keyAndEntry : _listeners) {
+      const Entry& entry = keyAndEntry.second;
+      if (entry._listener.expired()) {
+        foundExpired = true;
+      } else {
+        visit(entry);
+      }
+    }
+  }
+  if (foundExpired) removeExpiredListeners();
+}
+
+template <typename L>
 template <typename Callback>
 void __KVRAdvertiser<L>::postToAll(const Callback& callback) {
-  std::lock_guard<std::mutex> lock(_listenersMutex);
-  for (const auto& keyAndEntry : _listeners) {
-    const Entry& entry = keyAndEntry.second;
+  visitLiveEntries([&callback](const Entry& entry) {
     KVR::postToListenerQueue(entry._queue, KVR::detail::deliveryTask(entry._listener, callback));
-  }
+  });
 }
 
 template <typename L>
@@ -155,17 +181,13 @@ template <typename L>
 void __KVRAdvertiser<L>::advertiseToAllListenersDirectly(std::function<void(std::shared_ptr<L>)> callback) {
   std::lock_guard<std::recursive_mutex> delivery(_deliveryMutex);
   std::vector<std::shared_ptr<L>> direct;
-  {
-    std::lock_guard<std::mutex> lock(_listenersMutex);
-    for (const auto& keyAndEntry : _listeners) {
-      const Entry& entry = keyAndEntry.second;
-      if (std::shared_ptr<__KVRDispatchQueue> queue = entry._queue.lock()) {
-        queue->dispatchAsync(KVR::detail::deliveryTask(entry._listener, callback));
-      } else if (std::shared_ptr<L> live = entry._listener.lock()) {
-        direct.push_back(std::move(live));
-      }
+  visitLiveEntries([&callback, &direct](const Entry& entry) {
+    if (std::shared_ptr<__KVRDispatchQueue> queue = entry._queue.lock()) {
+      queue->dispatchAsync(KVR::detail::deliveryTask(entry._listener, callback));
+    } else if (std::shared_ptr<L> live = entry._listener.lock()) {
+      direct.push_back(std::move(live));
     }
-  }
+  });
   // Called without the registry lock; an earlier callback of this pass may have removed a later listener.
   for (const std::shared_ptr<L>& listener : direct) {
     if (isRegistered(listener)) callback(listener);
@@ -186,6 +208,30 @@ template <typename L>
 size_t __KVRAdvertiser<L>::entryCount() {
   std::lock_guard<std::mutex> lock(_listenersMutex);
   return _listeners.size();
+}
+
+// A dead listener can never be called again; its entry would only slow every later delivery.
+template <typename L>
+void __KVRAdvertiser<L>::removeExpiredListeners() {
+  // Only tried, so that a delivery never waits for a direct pass under way on another thread; a later
+  // delivery removes them then.
+  std::unique_lock<std::recursive_mutex> delivery(_deliveryMutex, std::try_to_lock);
+  if (!delivery.owns_lock()) return;
+  size_t removed = 0;
+  size_t remaining = 0;
+  {
+    std::lock_guard<std::mutex> lock(_listenersMutex);
+    for (auto entry = _listeners.begin(); entry != _listeners.end();) {
+      if (entry->second._listener.expired()) {
+        entry = _listeners.erase(entry);
+        ++removed;
+      } else {
+        ++entry;
+      }
+    }
+    remaining = _listeners.size();
+  }
+  if (removed > 0) expiredListenersRemoved(remaining);
 }
 
 template <typename L>

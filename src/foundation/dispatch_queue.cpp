@@ -18,6 +18,7 @@ struct __KVRDispatchQueueState {
 };
 
 struct __KVRTimerDispatchQueueState : __KVRDispatchQueueState {
+  // period is usable (at least kShortestTimerPeriod).
   __KVRTimerDispatchQueueState(const std::string& name, __KVRTime::Duration period, bool running,
                                const std::function<void()>& tick)
       : __KVRDispatchQueueState(name),
@@ -39,6 +40,22 @@ using Task = std::function<void()>;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kSyncWaitSlice{1};
+
+// Below this the schedule of the timer cannot move on: a period of 0 would tick without end.
+constexpr __KVRTime::Duration kShortestTimerPeriod{1};
+
+bool isUsableTimerPeriod(__KVRTime::Duration period) { return period >= kShortestTimerPeriod; }
+
+long long countOf(__KVRTime::Duration period) { return static_cast<long long>(period.count()); }
+
+// The constructor has no previous period to keep, so it raises one that is too short.
+__KVRTime::Duration constructionPeriod(const std::string& name, __KVRTime::Duration period) {
+  if (isUsableTimerPeriod(period)) return period;
+  KVR_LOG_WARNING("Timer period of %lld microseconds for queue (%s) is under 1 microsecond; using 1 "
+                  "microsecond instead",
+                  countOf(period), name.c_str());
+  return kShortestTimerPeriod;
+}
 
 // Which queue the current thread works for, and whether it must end after its current task.
 struct WorkerContext {
@@ -120,6 +137,11 @@ void runTimerWorker(std::shared_ptr<__KVRTimerDispatchQueueState> state) {
 // The rendezvous of one dispatchSync call. Shared by the caller and the posted wrapper, because a
 // caller that gives up on a stopped queue may return before the wrapper is destroyed.
 struct SyncCall {
+  void begin() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _begun = true;
+  }
+
   void finish(bool ranToEnd) {
     std::lock_guard<std::mutex> lock(_mutex);
     _done = true;
@@ -129,14 +151,16 @@ struct SyncCall {
 
   std::mutex _mutex;
   std::condition_variable _finished;
+  bool _begun = false;
   bool _done = false;
   bool _ranToEnd = false;
 };
 
-// Finishes the call when the wrapper ends, also when the task throws (the worker then logs it).
+// Begins the call when the wrapper starts, and finishes it when the wrapper ends, also when the task
+// throws (the worker then logs it).
 class SyncCallFinisher {
  public:
-  explicit SyncCallFinisher(SyncCall& call) : _call(call) {}
+  explicit SyncCallFinisher(SyncCall& call) : _call(call) { _call.begin(); }
   ~SyncCallFinisher() { _call.finish(_ranToEnd); }
   SyncCallFinisher(const SyncCallFinisher&) = delete;
   SyncCallFinisher& operator=(const SyncCallFinisher&) = delete;
@@ -149,7 +173,9 @@ class SyncCallFinisher {
 };
 
 // Posts the task and waits for it in slices on the steady clock; after each slice without an answer
-// the queue's stopped flag decides whether to wait on.
+// the queue's stopped flag decides whether to wait on. A task that has begun is waited for to its end,
+// even on a stopped queue: it may still write into the caller's frame. One that has not begun by then
+// never will, since no worker of a stopped queue takes another task.
 bool postAndWait(__KVRDispatchQueue& queue, const __KVRDispatchQueueState& state, const Task& task,
                  KVR::LogLevel giveUpLevel, const char* giveUpMessage) {
   if (state._stopping.load() || state._stopped.load()) return false;
@@ -162,7 +188,7 @@ bool postAndWait(__KVRDispatchQueue& queue, const __KVRDispatchQueueState& state
   std::unique_lock<std::mutex> lock(call->_mutex);
   while (!call->_finished.wait_until(lock, SteadyClock::now() + kSyncWaitSlice,
                                      [&call] { return call->_done; })) {
-    if (state._stopped.load()) {
+    if (state._stopped.load() && !call->_begun) {
       KVR_LOG(giveUpLevel, "%s", giveUpMessage);
       return false;
     }
@@ -271,10 +297,9 @@ void __KVRConcurrentDispatchQueue::stop() {
   if (fromWorker) logStopFromOwnThread(*_state);
   _state->_stopping.exchange(true);
   for (size_t i = 0; i < _threads.size(); ++i) postWakeUp(*this);
-  for (std::thread& thread : _threads) {
-    releaseWorker(thread);
-    _state->_stopped.exchange(true);
-  }
+  // Stopped only once every worker has ended: until then one of them may still run a dispatchSync task.
+  for (std::thread& thread : _threads) releaseWorker(thread);
+  _state->_stopped.exchange(true);
 }
 
 void __KVRConcurrentDispatchQueue::dispatchAsync(const std::function<void()>& task) {
@@ -294,7 +319,8 @@ bool __KVRConcurrentDispatchQueue::dispatchSync(const std::function<void()>& tas
 
 __KVRTimerDispatchQueue::__KVRTimerDispatchQueue(const std::string& name, __KVRTime::Duration period,
                                                  bool running, const std::function<void()>& tick)
-    : _state(std::make_shared<__KVRTimerDispatchQueueState>(name, period, running, tick)),
+    : _state(std::make_shared<__KVRTimerDispatchQueueState>(name, constructionPeriod(name, period), running,
+                                                            tick)),
       _thread(runTimerWorker, _state) {}
 
 __KVRTimerDispatchQueue::~__KVRTimerDispatchQueue() { stop(); }
@@ -314,6 +340,12 @@ bool __KVRTimerDispatchQueue::dispatchSync(const std::function<void()>& task) {
 // The tasks below touch the state through a plain pointer: they run only on the worker, which owns
 // the state, and a task that never runs is destroyed with it.
 void __KVRTimerDispatchQueue::setTimerPeriod(std::chrono::microseconds period) {
+  if (!isUsableTimerPeriod(period)) {
+    KVR_LOG_WARNING("Ignoring timer period of %lld microseconds for queue (%s), under 1 microsecond; keeping "
+                    "the previous one",
+                    countOf(period), _state->_name.c_str());
+    return;
+  }
   __KVRTimerDispatchQueueState* state = _state.get();
   dispatchAsync([state, period] {
     state->_period = period;

@@ -38,7 +38,8 @@ class __KVRDispatchQueue {
   virtual void dispatchAsync(std::function<void()>&& task) = 0;
 
   // Runs the task on the queue and waits for it. True when it has run to its end; false when the queue
-  // is stopping or stopped (the task does not run) or when the task threw (the worker logs it).
+  // is stopping or stopped (the task does not run) or when the task threw (the worker logs it). A task
+  // that has begun is always waited for to its end.
   virtual bool dispatchSync(const std::function<void()>& task) = 0;
 };
 
@@ -92,6 +93,7 @@ class __KVRConcurrentDispatchQueue : public __KVRDispatchQueue {
 class __KVRTimerDispatchQueue : public __KVRDispatchQueue {
  public:
   // The first tick is due one period after construction; running false creates the timer paused.
+  // A period under 1 microsecond is raised to 1 microsecond, with a warning.
   __KVRTimerDispatchQueue(const std::string& name, __KVRTime::Duration period, bool running,
                           const std::function<void()>& tick);
   ~__KVRTimerDispatchQueue() override;
@@ -105,6 +107,7 @@ class __KVRTimerDispatchQueue : public __KVRDispatchQueue {
   bool dispatchSync(const std::function<void()>& task) override;
 
   // Posted: when its task runs, stores the period and schedules the next tick one new period later.
+  // A period under 1 microsecond is ignored, with a warning; the previous one stays.
   void setTimerPeriod(std::chrono::microseconds period);
   // Marks the timer paused at once and wakes the worker; tasks still run, ticks do not.
   void pauseTimer();

@@ -2,10 +2,12 @@
 
 #include <android/log.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace KVR {
 
@@ -31,22 +33,23 @@ const char* levelName(int32_t level) {
 }
 
 // Drops everything up to each blank (the scan then resumes at the second character of the rest)
-// and cuts at the first "(", so return types and parameter lists fall away.
+// and cuts at the first "(", so return types and parameter lists fall away. One pass that only moves
+// the start of the kept part, so a long signature costs time in proportion to its length.
 std::string methodName(const char* signature) {
-  std::string text = signature ? signature : "";
+  std::string_view text = signature ? signature : "";
+  size_t start = 0;
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == ' ') {
-      text.erase(0, i + 1);
-      i = 1;
+      start = i + 1;
+      i = start + 1;
     } else if (text[i] == '(') {
-      text.erase(i);
-      break;
+      return std::string(text.substr(start, i - start));
     } else {
       ++i;
     }
   }
-  return text;
+  return std::string(text.substr(std::min(start, text.size())));
 }
 
 std::string localTimestamp() {

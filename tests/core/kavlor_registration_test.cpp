@@ -144,7 +144,7 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   LogCapture log;
   core->stop();
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
-  EXPECT_EQ(trace.steps(), std::vector<std::string>{"stop _appStateManager"});
+  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }
@@ -235,7 +235,7 @@ TEST_F(KavlorRegistrationTest, DroppingARunningCoreObjectStopsManagersAndCoordin
   core.reset();
   std::vector<std::string> steps = trace.steps();
   ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.front(), "stop _appStateManager");
+  EXPECT_EQ(steps.front(), "stop _siteBuildingManager");
   EXPECT_EQ(recorder.states().back(), 0);
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
 }

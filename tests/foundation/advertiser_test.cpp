@@ -225,6 +225,18 @@ TEST_P(AdvertiserDelivery, ListenerRemovedBeforeThePassIsNotCalled) {
   EXPECT_EQ(_deliveries.eventCount(), 0u);
 }
 
+TEST_P(AdvertiserDelivery, RemovesTheEntriesOfDeadListenersItFinds) {
+  _advertiser.addListener(listener("dead, queue alive"), _queue);
+  _advertiser.addListener(listener("dead, no queue"), nullptr);
+  auto live = listener("live");
+  _advertiser.addListener(live, nullptr);
+  advertise(_advertiser, GetParam(), 1);
+  EXPECT_EQ(_advertiser.addListener(listener("next"), nullptr), Advertiser::Result(true, 2))
+      << "only the live listener and the new one are left";
+  ASSERT_TRUE(_deliveries.waitForEvents(1));
+  EXPECT_EQ(_deliveries.events()[0].listener, "live");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, AdvertiserDelivery, testing::Values(Form::Raw, Form::Shared, Form::Direct),
                          formName);
 

@@ -328,6 +328,27 @@ TEST_P(SingleWorkerQueue, StopFromItsOwnTaskEndsTheWorkerAfterThatTask) {
   EXPECT_FALSE(nextRan);
 }
 
+// The serial, concurrent and timer queues share this wait.
+TEST(SerialDispatchQueue, DispatchSyncWaitsToTheEndOfItsTaskThatStopsTheQueue) {
+  Subject subject = makeQueue(Kind::Serial);
+  LogCapture capture;
+  std::atomic<bool> callerReturned{false};
+  std::atomic<int> returnedWhileTaskRan{-1};
+  bool result = false;
+  std::thread caller([&] {
+    result = subject.queue->dispatchSync([&] {
+      subject.queue->stop();
+      // Longer than one wait slice of the caller; a caller that gave up would be seen here.
+      returnedWhileTaskRan = waitUntil([&] { return callerReturned.load(); }, 2500ms) ? 1 : 0;
+    });
+    callerReturned = true;
+  });
+  caller.join();
+  ASSERT_TRUE(waitUntil([&] { return returnedWhileTaskRan.load() != -1; }));
+  EXPECT_EQ(returnedWhileTaskRan.load(), 0) << "the caller returned while its task still ran";
+  EXPECT_TRUE(result);
+}
+
 TEST_P(SingleWorkerQueue, QueueReleasedByItsOwnTaskEndsCleanly) {
   Subject subject = makeQueue(GetParam());
   LogCapture capture;
@@ -386,6 +407,36 @@ TEST(ConcurrentDispatchQueue, SingleThreadLogsAndStillWorks) {
   bool ran = false;
   EXPECT_TRUE(queue.dispatchSync([&ran] { ran = true; }));
   EXPECT_TRUE(ran);
+}
+
+TEST(ConcurrentDispatchQueue, StopWaitsForEveryWorkerBeforeADispatchSyncCallerGivesUp) {
+  // Three workers are held at a gate, the fourth runs the caller's task; the held ones end first.
+  PostCountingQueue<__KVRConcurrentDispatchQueue> queue("TestQueue", size_t{4});
+  TaskGate held;
+  for (int i = 0; i < 3; ++i) queue.dispatchAsync([&held] { held.pass(); });
+  ASSERT_TRUE(held.waitForWaiting(3));
+  TaskGate taskGate;
+  std::atomic<bool> callerReturned{false};
+  std::atomic<int> returnedWhileTaskRan{-1};
+  bool result = false;
+  std::thread caller([&] {
+    result = queue.dispatchSync([&] {
+      taskGate.pass();
+      // Longer than one wait slice of the caller; a caller that gave up would be seen here.
+      returnedWhileTaskRan = waitUntil([&] { return callerReturned.load(); }, 2500ms) ? 1 : 0;
+    });
+    callerReturned = true;
+  });
+  ASSERT_TRUE(taskGate.waitForWaiting(1));
+  int before = queue.posts();
+  std::thread stopper([&queue] { queue.stop(); });
+  ASSERT_TRUE(waitUntil([&] { return queue.posts() >= before + 4; }));
+  held.open();
+  taskGate.open();
+  caller.join();
+  stopper.join();
+  EXPECT_EQ(returnedWhileTaskRan.load(), 0) << "the caller returned while its task still ran";
+  EXPECT_TRUE(result);
 }
 
 TEST(ConcurrentDispatchQueue, StopFromAWorkerDoesNotWaitForThatWorker) {
@@ -595,6 +646,34 @@ TEST(TimerDispatchQueue, SetTimerPeriodTakesEffectWhenItsTaskRuns) {
   auto starts = ticks.starts();
   EXPECT_GE(micros(starts[0] - changed), micros(30ms - kClockSlack));
   EXPECT_GE(micros(starts[1] - changed), micros(60ms - kClockSlack));
+}
+
+TEST(TimerDispatchQueue, SetTimerPeriodIgnoresAPeriodUnderOneMicrosecond) {
+  for (auto period : {0us, -5us}) {
+    LogCapture capture;
+    std::atomic<int> ticks{0};  // a count, not a record: a period of 0 would tick without end
+    __KVRTimerDispatchQueue queue("TestQueue", 1h, true, [&ticks] { ++ticks; });
+    queue.setTimerPeriod(period);
+    EXPECT_EQ(capture.count(LogLevel::Warning, "Ignoring timer period of " + std::to_string(period.count()) +
+                                                   " microseconds for queue (TestQueue), under 1 microsecond;"
+                                                   " keeping the previous one"),
+              1u);
+    EXPECT_FALSE(waitUntil([&] { return ticks.load() > 0; }, 50ms)) << "the hour-long period must stay";
+  }
+}
+
+TEST(TimerDispatchQueue, ConstructorRaisesAPeriodUnderOneMicrosecondToOne) {
+  for (auto period : {0us, -5us}) {
+    LogCapture capture;
+    std::atomic<int> ticks{0};
+    __KVRTimerDispatchQueue queue("TestQueue", period, true, [&ticks] { ++ticks; });
+    EXPECT_EQ(capture.count(LogLevel::Warning, "Timer period of " + std::to_string(period.count()) +
+                                                   " microseconds for queue (TestQueue) is under 1 microsecond;"
+                                                   " using 1 microsecond instead"),
+              1u);
+    EXPECT_TRUE(waitUntil([&] { return ticks.load() >= 3; }));
+    queue.stop();
+  }
 }
 
 TEST(TimerDispatchQueue, SetTimerPeriodDoesNotResumeAPausedTimer) {

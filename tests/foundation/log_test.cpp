@@ -103,6 +103,11 @@ TEST(Log, MethodNameFromSignature) {
        "(anonymous class)::operator()() const",
        "__KVRSerialDispatchQueue::__KVRSerialDispatchQueue"},
       {"", ""},
+      // The scan resumes at the second character after a blank, so that character is never examined.
+      {"a  b(x)", " b"},
+      {"void (anonymous namespace)::f()", "namespace)::f"},
+      {" lead(x)", "lead"},
+      {"trailing ", ""},
   };
   for (const auto& c : cases) {
     LogCapture capture(LogLevel::Verbose);

@@ -234,6 +234,15 @@ TEST_F(AutoStartStopAdvertiser, DeadListenerKeepsTheOwnerStarted) {
   EXPECT_EQ(calls(), std::vector<std::string>({"start"}));
 }
 
+TEST_F(AutoStartStopAdvertiser, DeliveryThatRemovesTheLastDeadListenerStopsTheOwner) {
+  using Calls = std::vector<std::string>;
+  _supplier->addListener(std::make_shared<Source>(), nullptr);  // dies at once
+  _supplier->advertiseToAllListeners([](SourceListener* listener) { listener->onSourceEvent(); });
+  EXPECT_EQ(calls(), Calls({"start", "stop"}));
+  _supplier->addListener(std::make_shared<Source>(), nullptr);
+  EXPECT_EQ(calls(), Calls({"start", "stop", "start"}));
+}
+
 TEST_F(AutoStartStopAdvertiser, NewListenerTakingOverADeadEntryDoesNotStartAgain) {
   alignas(Source) unsigned char storage[sizeof(Source)];
   auto destroyOnly = [](Source* source) { source->~Source(); };

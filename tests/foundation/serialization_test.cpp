@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,37 +11,21 @@
 #include <unordered_set>
 #include <vector>
 
+#include "hex_bytes.h"
 #include "log_capture.h"
 #include "serialization_test_types.h"
 
 namespace KVR {
 namespace {
 
+using test::fromHex;
 using test::LogCapture;
 using test::TestCircle;
 using test::TestLabel;
 using test::TestPoint;
 using test::TestShape;
 using test::TestSquare;
-
-// "11 06 A7 19" to its bytes, and back; fixtures read as hexadecimal dumps.
-std::string fromHex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
-
-std::string toHex(const std::string& bytes) {
-  std::string text;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof(digits), text.empty() ? "%02X" : " %02X", byte);
-    text += digits;
-  }
-  return text;
-}
+using test::toHex;
 
 std::string hex32(uint32_t value) {
   std::string bytes;

@@ -13,11 +13,13 @@
 
 #include "fake_clock.h"
 #include "foundation/serialization.h"
+#include "hex_bytes.h"
 #include "log_capture.h"
 
 namespace KVR {
 namespace {
 
+using test::fromHex;
 using test::LogCapture;
 
 const std::string kExampleText = "0a1b2c3d-0000-4000-8000-00000000000f";
@@ -194,14 +196,6 @@ TEST(UuidGenerate, ConcurrentCallersGetDistinctValidIdentifiers) {
 }
 
 // ---- binary form ----
-
-std::string fromHex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
 
 // Stamp checksum32("__KVRUuid") + 1, then _a and _b least significant byte first.
 const std::string kExampleBytes = fromHex(

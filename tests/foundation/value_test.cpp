@@ -10,12 +10,14 @@
 #include <unordered_map>
 
 #include "foundation/serialization.h"
+#include "hex_bytes.h"
 #include "log_capture.h"
 #include "parsed_json.h"
 
 namespace KVR {
 namespace {
 
+using test::fromHex;
 using test::LogCapture;
 using test::ParsedJson;
 using Type = __KVRValueType;
@@ -262,14 +264,6 @@ TEST(ValueEquality, AnAbsentNestedValueStandsForNull) {
 }
 
 // ---- binary form ----
-
-std::string fromHex(const std::string& text) {
-  std::istringstream in(text);
-  std::string bytes;
-  unsigned value = 0;
-  while (in >> std::hex >> value) bytes.push_back(static_cast<char>(value));
-  return bytes;
-}
 
 const std::string kNullBytes = fromHex(
     "C8 15 9B 66"                                     // checksum32("__KVRValue") + 2

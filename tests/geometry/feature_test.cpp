@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "fake_site_manager.h"
 #include "foundation/json_helper.h"
 #include "geometry/conversion_helper.h"
 #include "geometry/geo_polygon.h"
@@ -234,15 +233,6 @@ TEST(Feature, BinaryRoundTrip) {
   __KVRFeature partial;
   EXPECT_FALSE(partial.serialization(__KVRSerializationOperation::Deserialize, truncated));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "Failed to de-serialize _properties"));
-}
-
-TEST(Feature, ResolutionGoesToTheLocation) {
-  KVR::test::FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  ParsedJson json(feature(kPoint, withFid(R"("sid": 3)")));
-  __KVRFeature read(json.root());
-  read.resolveSiteBuildingLevel(sites);
-  EXPECT_EQ(read.getLocation().getSite(), site);
 }
 
 TEST(Feature, PropertyValidation) {

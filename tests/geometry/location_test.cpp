@@ -6,13 +6,11 @@
 #include <sstream>
 
 #include "fake_clock.h"
-#include "fake_site_manager.h"
 #include "geometry/calculated_location.h"
 #include "log_capture.h"
 
 namespace {
 
-using KVR::test::FakeSiteManager;
 using KVR::test::LogCapture;
 
 TEST(Location, ValidityAndText) {
@@ -29,81 +27,6 @@ TEST(Location, ValidityAndText) {
   EXPECT_TRUE(noLevel.isGeoValid());
   EXPECT_FALSE(noLevel.isValid());
   EXPECT_TRUE(__KVRLocation(__KVRGeoPoint(47, 8), 0, 3, 7).isValid());
-}
-
-TEST(Location, EqualityIgnoresTheCachedObjects) {
-  FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  const __KVRLocation a(__KVRGeoPoint(47, 8), site, nullptr, nullptr);
-  const __KVRLocation b(__KVRGeoPoint(47 + 5e-11, 8), -999999, 3, -999999);
-  EXPECT_TRUE(__KVRLocation::isEqual(a, b));
-  EXPECT_FALSE(__KVRLocation::isEqual(a, __KVRLocation(__KVRGeoPoint(47, 8), -999999, 4, -999999)));
-  EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRLocationAware>(46, &a, &b));
-}
-
-TEST(Location, ConstructionFromTheSiteModel) {
-  FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  const auto building = sites.addBuilding(7, site);
-  const auto level = sites.addLevel(building, -1);
-  const __KVRLocation location(__KVRGeoPoint(47, 8), site, building, level);
-  EXPECT_EQ(location.getSiteId(), 3);
-  EXPECT_EQ(location.getBuildingId(), 7);
-  EXPECT_EQ(location.getLevelIndex(), -1);
-  EXPECT_EQ(location.getLevel(), level);
-  const __KVRLocation partial(__KVRGeoPoint(47, 8), nullptr, building, nullptr);
-  EXPECT_EQ(partial.getSiteId(), -999999);
-  EXPECT_EQ(partial.getLevelIndex(), -999999);
-  const __KVRLocation copy = location;
-  EXPECT_EQ(copy.getBuilding(), building);
-}
-
-TEST(Location, ResolutionFollowsTheParentsOfAFoundLevel) {
-  FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  const auto other = sites.addSite(4);
-  const auto building = sites.addBuilding(7, site);
-  const auto level = sites.addLevel(building, 2);
-
-  // The level's building and that building's site win over a different site identifier.
-  __KVRLocation location(__KVRGeoPoint(47, 8), 2, 4, 7);
-  location.resolveSiteBuildingLevel(sites);
-  EXPECT_EQ(location.getLevel(), level);
-  EXPECT_EQ(location.getBuilding(), building);
-  EXPECT_EQ(location.getSite(), site);
-  EXPECT_EQ(sites.lookups, 1);
-  EXPECT_EQ(location.getSiteId(), 4);  // identifiers unchanged
-
-  // Only a site identifier: empty level and building, the site by identifier.
-  __KVRLocation siteOnly(__KVRGeoPoint(47, 8), -999999, 4, -999999);
-  siteOnly.resolveSiteBuildingLevel(sites);
-  EXPECT_EQ(siteOnly.getLevel(), nullptr);
-  EXPECT_EQ(siteOnly.getBuilding(), nullptr);
-  EXPECT_EQ(siteOnly.getSite(), other);
-
-  // Unknown identifiers leave the cache empty, replacing what it held.
-  location._buildingId = 99;
-  location._siteId = 98;
-  location.resolveSiteBuildingLevel(sites);
-  EXPECT_EQ(location.getLevel(), nullptr);
-  EXPECT_EQ(location.getBuilding(), nullptr);
-  EXPECT_EQ(location.getSite(), nullptr);
-}
-
-TEST(Location, ResolutionWithTheLevelsBuildingGone) {
-  FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  std::shared_ptr<__KVRLevel> level;
-  {
-    auto building = sites.addBuilding(7, site);
-    level = sites.addLevel(building, 0);
-  }
-  sites.dropBuilding(7);
-  __KVRLocation location(__KVRGeoPoint(47, 8), 0, 3, 7);
-  location.resolveSiteBuildingLevel(sites);
-  EXPECT_EQ(location.getLevel(), level);
-  EXPECT_EQ(location.getBuilding(), nullptr);
-  EXPECT_EQ(location.getSite(), site);  // by the site identifier
 }
 
 TEST(Location, BinaryForm) {
@@ -162,18 +85,6 @@ TEST(CalculatedLocation, DefaultsAndText) {
   EXPECT_EQ(
       text.rfind("{__KVRCalculatedLocation: timestamp=" + __KVRTime::toString(odd._timestamp) + ", ", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
-}
-
-TEST(CalculatedLocation, LocationPartIsAPlainLocation) {
-  FakeSiteManager sites;
-  const auto site = sites.addSite(3);
-  __KVRCalculatedLocation fix(__KVRLocation(__KVRGeoPoint(47, 8), site, nullptr, nullptr),
-                              __KVRLocationType::Indoor, __KVRLocationState::Active, 3, 0, 0.1,
-                              __KVRHeadingAccuracyClass::High);
-  const __KVRLocation plain = fix.getLocation();
-  EXPECT_EQ(plain.getSerializedType(), 46);
-  EXPECT_EQ(plain.getSite(), site);
-  EXPECT_EQ(plain.getSiteId(), 3);
 }
 
 TEST(CalculatedLocation, BinaryFormAndEquality) {

@@ -5,21 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "hex_bytes.h"
+
 namespace KVR {
 namespace {
 
-std::vector<uint16_t> unitsOf(const std::u16string& text) { return {text.begin(), text.end()}; }
+using test::toHex;
 
-std::string hex(const std::string& bytes) {
-  static const char* kDigits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char byte : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
-  }
-  return out;
-}
+std::vector<uint16_t> unitsOf(const std::u16string& text) { return {text.begin(), text.end()}; }
 
 struct Utf16Case {
   const char* name;
@@ -44,7 +37,7 @@ TEST(Utf16ToUtf8, GivesStandardUtf8) {
   };
   for (const auto& c : cases) {
     std::vector<uint16_t> units = unitsOf(c.units);
-    EXPECT_EQ(hex(utf16ToUtf8(units.data(), units.size())), hex(c.utf8)) << c.name;
+    EXPECT_EQ(toHex(utf16ToUtf8(units.data(), units.size())), toHex(c.utf8)) << c.name;
   }
 }
 

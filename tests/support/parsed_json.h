@@ -22,7 +22,9 @@ class ParsedJson {
   ParsedJson(const ParsedJson&) = delete;
   ParsedJson& operator=(const ParsedJson&) = delete;
 
+  // The document's root value; root() is the same, for tests that read it as the document's root.
   const JsonValue& value() const { return _value; }
+  const JsonValue& root() const { return _value; }
 
  private:
   std::vector<char> _buffer;

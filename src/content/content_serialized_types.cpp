@@ -1,0 +1,14 @@
+#include "content/content_serialized_types.h"
+
+#include "content/site.h"
+
+namespace KVR {
+
+bool registerContentSerializedTypes() {
+  bool ok = registerSerializedType<__KVRSite>(kSiteSerializedType, &__KVRSite::isEqual);
+  ok &= registerSerializedType<__KVRBuilding>(kBuildingSerializedType, &__KVRBuilding::isEqual);
+  ok &= registerSerializedType<__KVRLevel>(kLevelSerializedType, &__KVRLevel::isEqual);
+  return ok;
+}
+
+}  // namespace KVR

@@ -1,0 +1,26 @@
+// __KVRDataType: the kinds of downloadable content, as the backend and the version records number
+// them. Values are fixed (stored in version records and handed to Java).
+#pragma once
+
+#include <cstdint>
+
+enum class __KVRDataType : int32_t {
+  Poi = 0,
+  Beacons = 1,
+  Obstacles = 2,
+  Configuration = 3,
+  Zone = 4,
+  Graph = 6,
+  Versions = 7,
+  Geofence = 8,
+  Codec = 9,
+  Sites = 10,
+  FeatureType = 12,
+};
+
+namespace KVR {
+
+// The name in log lines and text forms ("Poi", "Beacons", ...); "Unknown" for any other value.
+const char* toString(__KVRDataType type);
+
+}  // namespace KVR

@@ -1,0 +1,31 @@
+// __KVRJsonToSitesConverter: reads the sites document into sites that own their buildings, which own
+// their levels. Made by the data updater for one document; after a successful convertJson (with site
+// -999999) the caller takes _sites in ascending identifier order. A building or level that cannot be
+// read is dropped with a warning; a site that cannot be read fails the document.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "content/json_base_converter.h"
+#include "content/site.h"
+
+class __KVRJsonToSitesConverter : public __KVRJsonBaseConverter {
+ public:
+  // The levels of a "levels" value, appended to the building; throws __KVRJsonDataError (logged) when
+  // the value is not an array or one of its elements is not an object.
+  bool parseLevels(const JsonValue& levels, const std::shared_ptr<__KVRBuilding>& building) const;
+  // One level; a level whose members cannot be read, or without an index, is dropped.
+  bool parseLevel(const JsonValue& level, const std::shared_ptr<__KVRBuilding>& building) const;
+
+  // By site internal identifier; a later site of the same identifier replaces the earlier one.
+  std::map<int, std::shared_ptr<__KVRSite>> _sites;
+
+ protected:
+  bool parseSiteData(const JsonValue& site, int siteId) override;
+  bool parseBuildingData(const JsonValue& data, int siteId, int buildingId) override;
+
+ private:
+  // Reads the building's members into it; throws __KVRJsonDataError on a member that cannot be read.
+  void readBuildingMembers(const JsonValue& data, const std::shared_ptr<__KVRBuilding>& building) const;
+};

@@ -89,6 +89,26 @@ TEST_F(StepDetectorTest, StepCountsWhenItsValleysLieWithinTwoSeconds) {
   }
 }
 
+// Valleys 2.6 s apart hold no step of their own. A strong peak (above 1) midway, with a shallow dip
+// (a local minimum that opens no valley) 0.4 s before and after it, splits the stretch: the dips
+// become boundaries and the step between them counts. A weaker peak is passed over.
+TEST_F(StepDetectorTest, StrongPeakSplitsALongStretchAtTheNearbyMinima) {
+  for (const double peak : {1.5, 0.9}) {
+    SCOPED_TRACE(peak);
+    __KVRStepDetector fresh(configuration);
+    std::swap(detector, fresh);
+    _tick = 0;
+    plateauAt(20, -0.95, 15);   // valley at tick 29
+    plateauAt(65, -0.05, 12);   // dip at tick 74
+    plateauAt(85, peak, 12);    // peak at tick 94
+    plateauAt(105, -0.05, 12);  // dip at tick 114
+    plateauAt(150, -0.95, 15);  // valley at tick 159
+    feed(0, 20);
+    const double expected = peak > 1.0 ? 0.51 * std::pow(peak + 0.05, 0.25) : 0.0;
+    EXPECT_NEAR(detector._distance, expected, 1e-9);
+  }
+}
+
 TEST_F(StepDetectorTest, StepLengthFollowsTheSwingAndTheCoefficient) {
   detector._verticalSeries = {{0.2, __KVRTime::fromMicroseconds(10)}, {-1.0, __KVRTime::fromMicroseconds(20)},
                               {1.0, __KVRTime::fromMicroseconds(30)}, {3.0, __KVRTime::fromMicroseconds(40)}};

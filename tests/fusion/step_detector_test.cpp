@@ -34,6 +34,10 @@ class StepDetectorTest : public ::testing::Test {
     feed(value, ticks);
   }
   int64_t timeOf(int tick) const { return kStart + tick * kTick; }
+  void restart() {
+    detector = __KVRStepDetector(configuration);
+    _tick = 0;
+  }
 
   std::shared_ptr<__KVRConfiguration> configuration = std::make_shared<__KVRConfiguration>(true);
   std::shared_ptr<__KVRQuaternion> level = std::make_shared<__KVRQuaternion>(__KVRQuaternion{1, 0, 0, 0});
@@ -73,9 +77,7 @@ TEST_F(StepDetectorTest, PeaksTooSoonTooStrongOrTooWeakAreDropped) {
 TEST_F(StepDetectorTest, StepCountsWhenItsValleysLieWithinTwoSeconds) {
   for (const int gapTicks : {100, 105}) {
     SCOPED_TRACE(gapTicks);
-    __KVRStepDetector fresh(configuration);
-    std::swap(detector, fresh);
-    _tick = 0;
+    restart();
     plateauAt(20, -0.95, 15);
     plateauAt(95, -0.95, 15);
     EXPECT_EQ(detector._valleys.size(), 1u);
@@ -95,9 +97,7 @@ TEST_F(StepDetectorTest, StepCountsWhenItsValleysLieWithinTwoSeconds) {
 TEST_F(StepDetectorTest, StrongPeakSplitsALongStretchAtTheNearbyMinima) {
   for (const double peak : {1.5, 0.9}) {
     SCOPED_TRACE(peak);
-    __KVRStepDetector fresh(configuration);
-    std::swap(detector, fresh);
-    _tick = 0;
+    restart();
     plateauAt(20, -0.95, 15);   // valley at tick 29
     plateauAt(65, -0.05, 12);   // dip at tick 74
     plateauAt(85, peak, 12);    // peak at tick 94

@@ -45,7 +45,8 @@ BENCHMARK(BM_InertialNavigatorPerSample)->Unit(benchmark::kMillisecond);
 void setModel(__KVRKalmanFilter& filter, double dt) {
   const double s2 = 0.05 * 0.05;
   filter._F = __KVRMatrix(2, 2, {1, dt, 0, 1});
-  filter._Q = __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2, s2 * dt * dt});
+  filter._Q =
+      __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2, s2 * dt * dt});
   filter._R = __KVRMatrix(1, 1, {0.16});
 }
 

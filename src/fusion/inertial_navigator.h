@@ -44,8 +44,8 @@ class __KVRInertialNavigator {
   bool _hasHeading = false;
   int _screenOrientation = 0;  // 1 portrait, 2 upside down, 3 and 4 landscape; 0 none yet
   std::shared_ptr<__KVRQuaternion> _currentAttitude;
-  double _speed = 0.0;  // m/s, never negative
-  double _heading;      // radians; -999999 before the first heading
+  double _speed = 0.0;     // m/s, never negative
+  double _heading;         // radians; -999999 before the first heading
   double _distance = 0.0;  // metres, the step detector's total
   double _timeStep = 0.0;  // seconds since the previous sample
   __KVRTime::TimePoint _time;

@@ -94,7 +94,7 @@ __KVRQuaternion __KVRMahonyAttitudeEstimator::getAbsoluteAttitude(const __KVRVec
   // q and -q are one rotation: blend towards the one on the stored side, or the average collapses.
   if (s._w * q._w + s._x * q._x + s._y * q._y + s._z * q._z < 0) q = {-q._w, -q._x, -q._y, -q._z};
   const double k = kAbsoluteAttitudeBlend;
-  _absoluteAttitude = normalized({s._w + k * (q._w - s._w), s._x + k * (q._x - s._x), s._y + k * (q._y - s._y),
-                                  s._z + k * (q._z - s._z)});
+  _absoluteAttitude = normalized(
+      {s._w + k * (q._w - s._w), s._x + k * (q._x - s._x), s._y + k * (q._y - s._y), s._z + k * (q._z - s._z)});
   return _absoluteAttitude;
 }

@@ -57,7 +57,8 @@ void __KVRPortalActivityDetector::calculateVerticalSpeed() {
     const double s = section.get<double, __KVRFloat>(Item::kVerticalSpeedNoiseSigma, 0.05);
     smoother._F(0, 1) = dt;
     const double s2 = s * s;
-    smoother._Q = __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2, s2 * dt * dt});
+    smoother._Q =
+        __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2, s2 * dt * dt});
     smoother.predict(__KVRMatrix());
   }
   const double a = section.get<double, __KVRFloat>(Item::kAltitudeMeasNoiseSigma, 0.4);

@@ -47,8 +47,8 @@ class __KVRPortalActivityDetector {
   bool _hasPrior = false;
   __KVRTime::TimePoint _sampleTime;
   __KVRTime::TimePoint _previousSampleTime;  // 0: none
-  double _altitude = 0.0;       // metres
-  double _verticalSpeed = 0.0;  // metres per second, smoothed
+  double _altitude = 0.0;                    // metres
+  double _verticalSpeed = 0.0;               // metres per second, smoothed
   bool _isActive = false;
   double _nearestPortalDistance;  // metres, to the nearest portal of the latest raw position's level
 };

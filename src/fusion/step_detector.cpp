@@ -19,11 +19,11 @@ constexpr double kMaximumExtremum = 5.0;      // m/s^2; a larger swing is no ste
 constexpr double kMinimumExtremumGap = 0.25;  // s between accepted peaks (or valleys)
 constexpr double kNoPeak = -999.0;
 constexpr double kNoValley = 999.0;
-constexpr double kSplitGap = 0.6;             // s; a peak this far from its boundaries splits the stretch
-constexpr double kSplitMinimum = -0.5;        // m/s^2
-constexpr double kStrongPeak = 1.0;           // m/s^2
-constexpr double kLongestStep = 2.0;          // s
-constexpr double kStepLengthFactor = 0.51;    // m per (m/s^2)^(1/4)
+constexpr double kSplitGap = 0.6;           // s; a peak this far from its boundaries splits the stretch
+constexpr double kSplitMinimum = -0.5;      // m/s^2
+constexpr double kStrongPeak = 1.0;         // m/s^2
+constexpr double kLongestStep = 2.0;        // s
+constexpr double kStepLengthFactor = 0.51;  // m per (m/s^2)^(1/4)
 const __KVRTime::Duration kSplitSpan{600000};
 // A stretch without an accepted valley (a device lying still) keeps only this much of its series and
 // peaks: several of the longest steps, so walking is never cut.
@@ -42,8 +42,7 @@ __KVRVector3D rotate(const __KVRQuaternion& q, const __KVRVector3D& v) {
   const double px = w * v._x + y * v._z - z * v._y;
   const double py = w * v._y + z * v._x - x * v._z;
   const double pz = w * v._z + x * v._y - y * v._x;
-  return {-pw * x + px * w - py * z + pz * y, -pw * y + py * w - pz * x + px * z,
-          -pw * z + pz * w - px * y + py * x};
+  return {-pw * x + px * w - py * z + pz * y, -pw * y + py * w - pz * x + px * z, -pw * z + pz * w - px * y + py * x};
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ __KVRStepDetector::__KVRStepDetector(std::shared_ptr<__KVRConfiguration> configu
     : _configuration(std::move(configuration)) {}
 
 void __KVRStepDetector::processSample(const std::shared_ptr<__KVRVector3D>& acceleration,
-                                      const std::shared_ptr<__KVRQuaternion>& attitude,
-                                      __KVRTime::TimePoint time) {
+                                      const std::shared_ptr<__KVRQuaternion>& attitude, __KVRTime::TimePoint time) {
   _sampleAcceleration = acceleration;
   _sampleAttitude = attitude;
   _sampleTime = time;
@@ -157,8 +155,8 @@ void __KVRStepDetector::splitAtPeaks() {
   }
 }
 
-bool __KVRStepDetector::insertLowestMinimum(const Sample& peak, __KVRTime::TimePoint from,
-                                            __KVRTime::TimePoint to, std::size_t at) {
+bool __KVRStepDetector::insertLowestMinimum(const Sample& peak, __KVRTime::TimePoint from, __KVRTime::TimePoint to,
+                                            std::size_t at) {
   const Sample* lowest = nullptr;
   for (std::size_t i = 1; i + 1 < _verticalSeries.size(); ++i) {
     const Sample& s = _verticalSeries[i];

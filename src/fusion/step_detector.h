@@ -56,8 +56,7 @@ class __KVRStepDetector {
   void trackValley(double previous, double current);
   void countSteps();
   void splitAtPeaks();
-  bool insertLowestMinimum(const __KVRSample& peak, __KVRTime::TimePoint from, __KVRTime::TimePoint to,
-                           std::size_t at);
+  bool insertLowestMinimum(const __KVRSample& peak, __KVRTime::TimePoint from, __KVRTime::TimePoint to, std::size_t at);
   bool hasPeakBetween(const __KVRSample& start, const __KVRSample& end) const;
   void dropOldEntries();
 };

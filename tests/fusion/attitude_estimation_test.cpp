@@ -125,7 +125,8 @@ TEST(MahonyAttitudeEstimator, AbsoluteAttitudeMovesTwoPercentTowardsTheNewOne) {
 TEST(MahonyAttitudeEstimator, AbsoluteAttitudeThroughASignFlipStaysUnitAndOnHeading) {
   __KVRMahonyAttitudeEstimator estimator;
   const double yaws[] = {-119.5 * kPi / 180, -120.5 * kPi / 180};
-  const __KVRQuaternion first = __KVRQuaternion::fromRotationMatrix(__KVRQuaternion::toRotationMatrix(flatPose(yaws[0])));
+  const __KVRQuaternion first =
+      __KVRQuaternion::fromRotationMatrix(__KVRQuaternion::toRotationMatrix(flatPose(yaws[0])));
   const __KVRQuaternion second =
       __KVRQuaternion::fromRotationMatrix(__KVRQuaternion::toRotationMatrix(flatPose(yaws[1])));
   ASSERT_LT(first._w * second._w + first._z * second._z, 0);  // the two readings do flip

@@ -77,8 +77,8 @@ TEST_F(InertialNavigatorTest, SamplesWithoutUsableSensorsAreDroppedUntouched) {
   __KVRInertialData untrusted(1, __KVRTime::fromMicroseconds(kStart + 40000), vec(0, 0, 9.81), nullptr, nullptr,
                               std::make_shared<__KVRQuaternion>(__KVRQuaternion{1, 0, 0, 0}));
   navigator.onSensorDataUpdated(untrusted);
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Error,
-                           "Critical orientation sensors are missing, inertial navigator won't work"));
+  EXPECT_TRUE(
+      log.contains(KVR::LogLevel::Error, "Critical orientation sensors are missing, inertial navigator won't work"));
   EXPECT_EQ(navigator._previousTime, __KVRTime::fromMicroseconds(kStart));
   EXPECT_FALSE(navigator.hasHeading());
   EXPECT_EQ(navigator._deviceOrientation, nullptr);
@@ -159,7 +159,8 @@ TEST_F(InertialNavigatorTest, TurnsOfTheWalkTurnTheHeading) {
   for (std::size_t i = 0; i < streams.inertial.size(); ++i) {
     navigator.onSensorDataUpdated(streams.inertial[i]);
     if (!navigator.hasHeading()) continue;
-    if (started) change += wrap(navigator.getHeading() - previousHeading) - wrap(streams.truth[i].heading - previousTruth);
+    if (started)
+      change += wrap(navigator.getHeading() - previousHeading) - wrap(streams.truth[i].heading - previousTruth);
     started = true;
     previousHeading = navigator.getHeading();
     previousTruth = streams.truth[i].heading;

@@ -61,8 +61,8 @@ TEST(KalmanFilter, ConstantVelocityTrackConverges) {
 
 TEST(KalmanFilter, MismatchedOrSingularModelsThrow) {
   __KVRKalmanFilter filter(2, 1, 0);
-  EXPECT_TRUE(throwsWithMessage<std::range_error>([&] { filter.update(__KVRMatrix(2, 1)); },
-                                                  "Matrix dimensions must agree."));
+  EXPECT_TRUE(
+      throwsWithMessage<std::range_error>([&] { filter.update(__KVRMatrix(2, 1)); }, "Matrix dimensions must agree."));
   filter._F = __KVRMatrix(3, 3);
   EXPECT_TRUE(throwsWithMessage<std::range_error>([&] { filter.predict(__KVRMatrix()); },
                                                   "Matrix inner dimensions must agree."));
@@ -90,8 +90,8 @@ class FixedLagSmootherTest : public ::testing::Test {
       const double dt = static_cast<double>(time - previous) / 1e6;
       const double s2 = 0.05 * 0.05;
       smoother._F = __KVRMatrix(2, 2, {1, dt, 0, 1});
-      smoother._Q = __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2,
-                                       s2 * dt * dt});
+      smoother._Q =
+          __KVRMatrix(2, 2, {s2 * dt * dt * dt * dt / 4, s2 * dt * dt * dt / 2, s2 * dt * dt * dt / 2, s2 * dt * dt});
       smoother.predict(__KVRMatrix());
     }
     smoother._R = __KVRMatrix(1, 1, {0.16});
@@ -109,11 +109,16 @@ TEST_F(FixedLagSmootherTest, OutputIsTheOldestEstimateInsideWindowAndLag) {
     double altitude, speed;
   };
   const Row rows[] = {
-      {2, 0, 99.8984016256, 0},      {2, 1, 100.073906448, 0.000569984139131},
-      {2, 2, 100.394307488, 0.00185235790564}, {2, 3, 100.681253495, 0.00658575238434},
-      {2, 5, 101.223373782, 0.0291935070436},  {5, 0, 99.8984016256, 0},
-      {5, 2, 100.196913862, 0.00315174507327}, {5, 3, 100.566429624, 0.00908068963163},
-      {5, 4, 100.842801591, 0.018199816241},   {5, 5, 101.146171383, 0.0362140782589},
+      {2, 0, 99.8984016256, 0},
+      {2, 1, 100.073906448, 0.000569984139131},
+      {2, 2, 100.394307488, 0.00185235790564},
+      {2, 3, 100.681253495, 0.00658575238434},
+      {2, 5, 101.223373782, 0.0291935070436},
+      {5, 0, 99.8984016256, 0},
+      {5, 2, 100.196913862, 0.00315174507327},
+      {5, 3, 100.566429624, 0.00908068963163},
+      {5, 4, 100.842801591, 0.018199816241},
+      {5, 5, 101.146171383, 0.0362140782589},
   };
   for (int lag : {2, 5}) {
     __KVRFixedLagSmoother smoother = make(lag);

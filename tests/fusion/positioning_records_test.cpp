@@ -18,8 +18,8 @@ TEST(RawPosition, AnyUnsetCoordinateOrLevelMakesItInvalid) {
     int level;
     bool valid;
   } cases[] = {
-      {3, 4, 0, true},          {0, 0, -2, true},       {3, 4, -999999, false},
-      {-999999, 4, 0, false},   {3, -999999, 0, false}, {-999998.5, 4, 0, true},
+      {3, 4, 0, true},        {0, 0, -2, true},       {3, 4, -999999, false},
+      {-999999, 4, 0, false}, {3, -999999, 0, false}, {-999998.5, 4, 0, true},
   };
   for (const auto& c : cases) {
     __KVRRawPosition position;

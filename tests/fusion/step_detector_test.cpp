@@ -53,9 +53,9 @@ TEST_F(StepDetectorTest, PeaksTooSoonTooStrongOrTooWeakAreDropped) {
     double spike;
     bool kept;
   } spikes[] = {
-      {50, 8.0, true},    // 0.8
-      {61, 8.0, false},   // 0.22 s after the kept one
-      {75, 8.0, true},    // 0.5 s after it
+      {50, 8.0, true},     // 0.8
+      {61, 8.0, false},    // 0.22 s after the kept one
+      {75, 8.0, true},     // 0.5 s after it
       {100, 60.0, false},  // 6.0 m/s^2
       {130, 2.5, false},   // never above 0.3
       {160, 4.0, true},
@@ -67,13 +67,14 @@ TEST_F(StepDetectorTest, PeaksTooSoonTooStrongOrTooWeakAreDropped) {
   }
   feed(0, 20);
   ASSERT_EQ(detector._peaks.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(detector._peaks[i]._time.time_since_epoch().count(), expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(detector._peaks[i]._time.time_since_epoch().count(), expected[i]);
   EXPECT_EQ(detector._distance, 0.0);
 }
 
 // Valleys at -0.95 and a peak at +0.95 midway (below 1, so the stretch is not split): the smoothed
-// value reaches each plateau 180 ms after it starts. The first valley only pairs with the boundary at time 0; the second closes no step (no peak
-// before it); the third closes one when it lies within 2.0 s of the second.
+// value reaches each plateau 180 ms after it starts. The first valley only pairs with the boundary at time 0; the
+// second closes no step (no peak before it); the third closes one when it lies within 2.0 s of the second.
 TEST_F(StepDetectorTest, StepCountsWhenItsValleysLieWithinTwoSeconds) {
   for (const int gapTicks : {100, 105}) {
     SCOPED_TRACE(gapTicks);
@@ -110,8 +111,10 @@ TEST_F(StepDetectorTest, StrongPeakSplitsALongStretchAtTheNearbyMinima) {
 }
 
 TEST_F(StepDetectorTest, StepLengthFollowsTheSwingAndTheCoefficient) {
-  detector._verticalSeries = {{0.2, __KVRTime::fromMicroseconds(10)}, {-1.0, __KVRTime::fromMicroseconds(20)},
-                              {1.0, __KVRTime::fromMicroseconds(30)}, {3.0, __KVRTime::fromMicroseconds(40)}};
+  detector._verticalSeries = {{0.2, __KVRTime::fromMicroseconds(10)},
+                              {-1.0, __KVRTime::fromMicroseconds(20)},
+                              {1.0, __KVRTime::fromMicroseconds(30)},
+                              {3.0, __KVRTime::fromMicroseconds(40)}};
   const Sample start{0, __KVRTime::fromMicroseconds(20)}, end{0, __KVRTime::fromMicroseconds(30)};
   EXPECT_NEAR(detector.calculateDistance(start, end), 0.51 * std::pow(2.0, 0.25), 1e-15);
   configuration->_positionManager->setFloat("stepDistanceCoefficient", 1.5, false);

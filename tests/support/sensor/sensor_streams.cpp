@@ -98,7 +98,9 @@ class FieldDisturbance {
   struct Wave {
     double kx, ky, phase, amplitude;  // rad/m, rad/m, rad, µT
   };
-  static double value(const Wave& w, double x, double y) { return w.amplitude * std::sin(w.kx * x + w.ky * y + w.phase); }
+  static double value(const Wave& w, double x, double y) {
+    return w.amplitude * std::sin(w.kx * x + w.ky * y + w.phase);
+  }
 
   Wave _waves[3];
 };
@@ -137,18 +139,17 @@ SensorStreams makeSensorStreams(const SyntheticWalk& walk, const SensorStreamOpt
     const WalkTruth& t = truth[k];
     const Vec change = velocity(truth[after]) + (-1.0) * velocity(truth[before]);
     const Vec horizontal = span > 0 ? (1.0 / span) * change : Vec{0, 0, 0};
-    const Vec specificForce =
-        horizontal + Vec{0, 0, t.verticalAcceleration + kGravity} + gaitAcceleration(t);
+    const Vec specificForce = horizontal + Vec{0, 0, t.verticalAcceleration + kGravity} + gaitAcceleration(t);
     const Vec acceleration = axes[k].read(specificForce) + accelerometerBias + noise.vector(0.04);
-    const Vec rate = (span > 0 ? bodyRate(axes[before], axes[after], span) : Vec{0, 0, 0}) + gyroscopeBias +
-                     noise.vector(0.003);
+    const Vec rate =
+        (span > 0 ? bodyRate(axes[before], axes[after], span) : Vec{0, 0, 0}) + gyroscopeBias + noise.vector(0.003);
     const Vec field = axes[k].read(earthField + disturbance.at(t.x, t.y)) + noise.vector(0.4);
     const __KVRTime::TimePoint nominal = options.start + kMotionPeriod * static_cast<int64_t>(k);
     streams.inertial.emplace_back(1, jittered(nominal, noise), shared(acceleration), shared(field), shared(rate),
                                   nullptr);
     if (k % 2 == 0) {
-      const double altitude = options.groundAltitude + t.height + kHandHeight + altitudeOffset +
-                              drift * t.time + noise.normal(0.10);
+      const double altitude =
+          options.groundAltitude + t.height + kHandHeight + altitudeOffset + drift * t.time + noise.normal(0.10);
       const __KVRTime::TimePoint stamp = options.start + kAltitudePeriod * static_cast<int64_t>(k / 2);
       streams.barometer.emplace_back(1, jittered(stamp, noise), altitude, pressureAt(altitude));
     }

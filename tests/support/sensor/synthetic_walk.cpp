@@ -139,7 +139,9 @@ class Walker {
   }
 
  private:
-  static int ticks(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds / SyntheticWalk::kTick))); }
+  static int ticks(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds / SyntheticWalk::kTick)));
+  }
   double bearingTo(double x, double y) const { return std::atan2(y - _s.y, x - _s.x); }
   void stopMoving() {
     _s.speed = 0;

@@ -12,12 +12,12 @@ enum class MotionKind { Standing, Walking, Stairs, Escalator, Elevator };
 
 // One truth sample, nominal time from the start of the walk.
 struct WalkTruth {
-  double time;           // s
-  double x, y;           // m, local plane
-  double height;         // m above the walk's start floor
-  double heading;        // rad, counter-clockwise from east: the walker's facing and the device's top edge
-  double speed;          // m/s, horizontal
-  double verticalSpeed;  // m/s
+  double time;                  // s
+  double x, y;                  // m, local plane
+  double height;                // m above the walk's start floor
+  double heading;               // rad, counter-clockwise from east: the walker's facing and the device's top edge
+  double speed;                 // m/s, horizontal
+  double verticalSpeed;         // m/s
   double verticalAcceleration;  // m/s^2, of the ride (the gait's bounce comes on top)
   MotionKind motion;
   bool inPortal;  // on stairs, an escalator or in an elevator

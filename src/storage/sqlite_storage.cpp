@@ -174,13 +174,13 @@ void __KVRSqliteStorage::setResetCallback(std::function<void()> callback) {
   _onReset = callback ? std::move(callback) : [] {};
 }
 
-void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
+bool __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
     KVR_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
-    return;
+    return false;
   }
-  execQuery("DELETE FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition));
+  return execQuery("DELETE FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition));
 }
 
 __KVRSqliteRows __KVRSqliteStorage::select(const std::string& table, const std::string& columns,
@@ -221,11 +221,11 @@ __KVRSqliteRows __KVRSqliteStorage::select(const std::string& table, const std::
   return rows;
 }
 
-void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
+bool __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
     KVR_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
-    return;
+    return false;
   }
   std::string names;
   std::string placeholders;
@@ -243,7 +243,7 @@ void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
                   values.c_str());
     sqlite3_finalize(statement);
     handleErrorReturnCode(rc);
-    return;
+    return false;
   }
   int index = 1;
   for (const auto& cell : row) cell.second.bind(statement, index++);
@@ -253,7 +253,8 @@ void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
     for (const auto& cell : row) KVR_LOG_ERROR("[%s] = %s", cell.first.c_str(), cell.second.toString().c_str());
     sqlite3_finalize(statement);
     handleErrorReturnCode(rc);
-    return;
+    return false;
   }
   sqlite3_finalize(statement);
+  return true;
 }

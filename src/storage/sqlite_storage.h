@@ -43,10 +43,11 @@ class __KVRSqliteStorage {
   void setResetCallback(std::function<void()> callback);
 
   // Statements for the owner; each locks globalMutex. Table, columns and condition are SQL pieces that
-  // the caller writes and the wrapper inserts verbatim; an empty condition means every row.
-  void deleteFrom(const std::string& table, const std::string& condition);
+  // the caller writes and the wrapper inserts verbatim; an empty condition means every row. The
+  // changing statements report whether they ran (a full disk, say, makes them false).
+  bool deleteFrom(const std::string& table, const std::string& condition);
   __KVRSqliteRows select(const std::string& table, const std::string& columns, const std::string& condition);
-  void insert(const std::string& table, __KVRSqliteRow& row);
+  bool insert(const std::string& table, __KVRSqliteRow& row);
 
  private:
   // execQuery with SQLite's result code.

@@ -156,15 +156,15 @@ class DataUpdaterTest : public testing::Test {
   }
 
   // Runs one update from the test thread and waits for its callback.
-  __KVRDataManagementError run(__KVRDataUpdater& updater, Type type, int siteId, const __KVRDataTypeVersions& remote) {
+  __KVRDataManagementError run(__KVRDataUpdater& target, Type type, int siteId, const __KVRDataTypeVersions& remote) {
     auto done = std::make_shared<std::promise<__KVRDataManagementError>>();
-    updater.update(type, false, siteId, remote, [done](const __KVRDataManagementError& error) { done->set_value(error); });
+    target.update(type, false, siteId, remote, [done](const __KVRDataManagementError& error) { done->set_value(error); });
     auto result = done->get_future();
     EXPECT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     __KVRDataManagementError error = result.get();
     // The count falls right after the callback returns, on the queue.
     queue->dispatchSync([] {});
-    EXPECT_EQ(updater.updatesInProgress(), 0);
+    EXPECT_EQ(target.updatesInProgress(), 0);
     return error;
   }
 

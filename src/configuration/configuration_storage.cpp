@@ -33,12 +33,12 @@ std::shared_ptr<__KVRConfiguration> __KVRConfigurationStorage::getBuildingConfig
       std::make_shared<__KVRConfiguration>(false));
 }
 
-void __KVRConfigurationStorage::setBuildingConfiguration(int siteId, int buildingId,
+bool __KVRConfigurationStorage::setBuildingConfiguration(int siteId, int buildingId,
                                                          std::shared_ptr<__KVRConfiguration> configuration) {
-  _dataStorage->replaceStored(kConfigurationTable, scopeCondition(siteId, buildingId),
+  return _dataStorage->replaceStored(kConfigurationTable, scopeCondition(siteId, buildingId),
                               {{"buildingId", __KVRSqliteStorageValue::fromInteger(buildingId)},
                                {"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}},
                               configuration);
 }
 
-void __KVRConfigurationStorage::clearConfiguration() { _dataStorage->deleteStored(kConfigurationTable, ""); }
+bool __KVRConfigurationStorage::clearConfiguration() { return _dataStorage->deleteStored(kConfigurationTable, ""); }

@@ -15,9 +15,9 @@ class __KVRConfigurationStorage : public __KVRConfigurationStore {
   explicit __KVRConfigurationStorage(std::shared_ptr<__KVRDataStorage> dataStorage);
 
   std::shared_ptr<__KVRConfiguration> getBuildingConfiguration(int siteId, int buildingId) override;
-  void setBuildingConfiguration(int siteId, int buildingId,
+  bool setBuildingConfiguration(int siteId, int buildingId,
                                 std::shared_ptr<__KVRConfiguration> configuration) override;
-  void clearConfiguration() override;
+  bool clearConfiguration() override;
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

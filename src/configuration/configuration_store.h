@@ -23,9 +23,10 @@ class __KVRConfigurationStore {
   virtual std::shared_ptr<__KVRConfiguration> getBuildingConfiguration(int siteId, int buildingId) = 0;
 
   // Stores the configuration (null is stored as the empty pointer), replacing the pair's earlier row.
-  virtual void setBuildingConfiguration(int siteId, int buildingId,
+  // False when the store could not take it.
+  virtual bool setBuildingConfiguration(int siteId, int buildingId,
                                         std::shared_ptr<__KVRConfiguration> configuration) = 0;
 
   // Deletes every stored configuration (before a configuration download is stored).
-  virtual void clearConfiguration() = 0;
+  virtual bool clearConfiguration() = 0;
 };

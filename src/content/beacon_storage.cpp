@@ -39,20 +39,21 @@ std::vector<std::shared_ptr<__KVRMappedBeacon>> __KVRBeaconStorage::getMappedBea
           .clearingVersions());
 }
 
-void __KVRBeaconStorage::setMappedBeacons(const std::vector<std::shared_ptr<__KVRMappedBeacon>>& beacons) {
-  _dataStorage->deleteStored(kMappedBeaconsTable, "");
+bool __KVRBeaconStorage::setMappedBeacons(const std::vector<std::shared_ptr<__KVRMappedBeacon>>& beacons) {
+  bool stored = _dataStorage->deleteStored(kMappedBeaconsTable, "");
   for (const auto& beacon : beacons) {
     if (!beacon) {
       KVR_LOG_WARNING("Beacon is null, skipping");
       continue;
     }
     const __KVRLocation& location = beacon->location();
-    _dataStorage->writeStored(kMappedBeaconsTable,
+    stored = _dataStorage->writeStored(kMappedBeaconsTable,
                               {{"siteId", __KVRSqliteStorageValue::fromInteger(location.getSiteId())},
                                {"buildingId", __KVRSqliteStorageValue::fromInteger(location.getBuildingId())},
                                {"level", __KVRSqliteStorageValue::fromInteger(location.getLevelIndex())}},
-                              beacon);
+                              beacon) && stored;
   }
+  return stored;
 }
 
 std::vector<std::shared_ptr<__KVRBeaconCodecInterface>> __KVRBeaconStorage::getBeaconCodecs() {
@@ -65,6 +66,6 @@ std::vector<std::shared_ptr<__KVRBeaconCodecInterface>> __KVRBeaconStorage::getB
           .keepingPartialValue());
 }
 
-void __KVRBeaconStorage::setBeaconCodecs(const std::vector<std::shared_ptr<__KVRBeaconCodecInterface>>& codecs) {
-  _dataStorage->writeStoredEntry(kCodecsKey, codecs);
+bool __KVRBeaconStorage::setBeaconCodecs(const std::vector<std::shared_ptr<__KVRBeaconCodecInterface>>& codecs) {
+  return _dataStorage->writeStoredEntry(kCodecsKey, codecs);
 }

@@ -21,14 +21,14 @@ class __KVRBeaconStorage {
   // The beacons of a site, building and level, each -999999 for any, in row order. A row that does not
   // read back is left out, clears the stored versions and stays stored.
   std::vector<std::shared_ptr<__KVRMappedBeacon>> getMappedBeacons(int siteId, int buildingId, int levelIndex);
-  // Replaces every stored beacon; null entries are skipped with a warning.
-  void setMappedBeacons(const std::vector<std::shared_ptr<__KVRMappedBeacon>>& beacons);
+  // Replaces every stored beacon; null entries are skipped with a warning. False when a statement failed.
+  bool setMappedBeacons(const std::vector<std::shared_ptr<__KVRMappedBeacon>>& beacons);
 
   // The stored codec list. A list that does not read back is deleted and clears the stored versions;
   // the caller gets the codecs read before the failure.
   std::vector<std::shared_ptr<__KVRBeaconCodecInterface>> getBeaconCodecs();
-  // Stores the list under "Codecs", replacing the previous one.
-  void setBeaconCodecs(const std::vector<std::shared_ptr<__KVRBeaconCodecInterface>>& codecs);
+  // Stores the list under "Codecs", replacing the previous one; false when that failed.
+  bool setBeaconCodecs(const std::vector<std::shared_ptr<__KVRBeaconCodecInterface>>& codecs);
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

@@ -19,4 +19,12 @@ const char* toString(__KVRDataType type) {
   return "Unknown";
 }
 
+const std::set<__KVRDataType> globalDataTypes = {__KVRDataType::Configuration, __KVRDataType::Geofence,
+                                                 __KVRDataType::Beacons,       __KVRDataType::Codec,
+                                                 __KVRDataType::Sites,         __KVRDataType::FeatureType};
+const std::set<__KVRDataType> buildingDataTypes = {__KVRDataType::Graph, __KVRDataType::Poi, __KVRDataType::Geofence,
+                                                   __KVRDataType::Obstacles};
+
+bool isUpdatable(__KVRDataType type) { return globalDataTypes.count(type) > 0 || buildingDataTypes.count(type) > 0; }
+
 }  // namespace KVR

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 enum class __KVRDataType : int32_t {
   Poi = 0,
@@ -22,5 +23,13 @@ namespace KVR {
 
 // The name in log lines and text forms ("Poi", "Beacons", ...); "Unknown" for any other value.
 const char* toString(__KVRDataType type);
+
+// Client-wide types (versions in a record's global versions): Configuration, Geofence, Beacons, Codec,
+// Sites, FeatureType.
+extern const std::set<__KVRDataType> globalDataTypes;
+// Per-building types (versions per building): Graph, Poi, Geofence, Obstacles.
+extern const std::set<__KVRDataType> buildingDataTypes;
+// In either group; Zone and Versions never update.
+bool isUpdatable(__KVRDataType type);
 
 }  // namespace KVR

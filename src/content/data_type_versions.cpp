@@ -27,3 +27,39 @@ std::string __KVRDataTypeVersions::toString() const {
   stream << "}";
   return stream.str();
 }
+
+namespace {
+
+// The version of the type in the map; -999999 when there is none.
+int versionIn(const std::unordered_map<__KVRDataType, int>& versions, __KVRDataType type) {
+  const auto found = versions.find(type);
+  return found == versions.end() ? KVR::kUnsetInteger : found->second;
+}
+
+}  // namespace
+
+bool __KVRDataTypeVersions::hasVersionForType(__KVRDataType type) const {
+  if (KVR::globalDataTypes.count(type) > 0) return versionIn(_globalVersions, type) != KVR::kUnsetInteger;
+  if (_buildingVersions.empty()) return false;
+  for (const auto& building : _buildingVersions) {
+    if (versionIn(building.second._typeVersions, type) == KVR::kUnsetInteger) return false;
+  }
+  return true;
+}
+
+bool __KVRDataTypeVersions::needsUpdate(const __KVRDataTypeVersions& remote, __KVRDataType type) const {
+  if (remote._siteId == KVR::kUnsetInteger) {
+    const int remoteVersion = versionIn(remote._globalVersions, type);
+    if (remoteVersion == KVR::kUnsetInteger) return false;
+    const int storedVersion = versionIn(_globalVersions, type);
+    return storedVersion == KVR::kUnsetInteger || storedVersion < remoteVersion;
+  }
+  for (const auto& building : remote._buildingVersions) {
+    const int remoteVersion = versionIn(building.second._typeVersions, type);
+    if (remoteVersion == KVR::kUnsetInteger) continue;
+    const auto stored = _buildingVersions.find(building.first);
+    if (stored == _buildingVersions.end()) return true;
+    if (versionIn(stored->second._typeVersions, type) < remoteVersion) return true;
+  }
+  return false;
+}

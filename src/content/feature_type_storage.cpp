@@ -22,6 +22,6 @@ std::vector<std::shared_ptr<__KVRFeatureType>> __KVRFeatureTypeStorage::getFeatu
           .keepingPartialValue());
 }
 
-void __KVRFeatureTypeStorage::setFeatureTypes(const std::vector<std::shared_ptr<__KVRFeatureType>>& featureTypes) {
-  _dataStorage->writeStoredEntry(kFeatureTypesEntry, featureTypes);
+bool __KVRFeatureTypeStorage::setFeatureTypes(const std::vector<std::shared_ptr<__KVRFeatureType>>& featureTypes) {
+  return _dataStorage->writeStoredEntry(kFeatureTypesEntry, featureTypes);
 }

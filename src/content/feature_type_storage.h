@@ -16,7 +16,8 @@ class __KVRFeatureTypeStorage {
   // Empty when nothing is stored; a list that does not read back is reported, deleted, clears every
   // stored version, and gives the feature types read before the failure.
   std::vector<std::shared_ptr<__KVRFeatureType>> getFeatureTypes();
-  void setFeatureTypes(const std::vector<std::shared_ptr<__KVRFeatureType>>& featureTypes);
+  // False when the write failed.
+  bool setFeatureTypes(const std::vector<std::shared_ptr<__KVRFeatureType>>& featureTypes);
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

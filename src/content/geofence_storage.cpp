@@ -16,6 +16,6 @@ std::vector<std::shared_ptr<__KVRGeofence>> __KVRGeofenceStorage::getGeofences(i
   return KVR::readSiteList<std::shared_ptr<__KVRGeofence>>(*_dataStorage, kGeofenceTable, "geofence", siteId);
 }
 
-void __KVRGeofenceStorage::setGeofences(int siteId, const std::vector<std::shared_ptr<__KVRGeofence>>& geofences) {
-  KVR::writeSiteList(*_dataStorage, kGeofenceTable, siteId, geofences);
+bool __KVRGeofenceStorage::setGeofences(int siteId, const std::vector<std::shared_ptr<__KVRGeofence>>& geofences) {
+  return KVR::writeSiteList(*_dataStorage, kGeofenceTable, siteId, geofences);
 }

@@ -16,7 +16,8 @@ class __KVRGeofenceStorage {
   // Empty when nothing is stored; a list that does not read back is reported, clears every stored version
   // (so the next load downloads it again) and gives an empty list.
   std::vector<std::shared_ptr<__KVRGeofence>> getGeofences(int siteId);
-  void setGeofences(int siteId, const std::vector<std::shared_ptr<__KVRGeofence>>& geofences);
+  // False when the write failed.
+  bool setGeofences(int siteId, const std::vector<std::shared_ptr<__KVRGeofence>>& geofences);
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

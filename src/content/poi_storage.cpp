@@ -16,6 +16,6 @@ std::vector<std::shared_ptr<__KVRPoi>> __KVRPoiStorage::getPois(int siteId) {
   return KVR::readSiteList<std::shared_ptr<__KVRPoi>>(*_dataStorage, kPoiTable, "poi", siteId);
 }
 
-void __KVRPoiStorage::setPois(int siteId, const std::vector<std::shared_ptr<__KVRPoi>>& pois) {
-  KVR::writeSiteList(*_dataStorage, kPoiTable, siteId, pois);
+bool __KVRPoiStorage::setPois(int siteId, const std::vector<std::shared_ptr<__KVRPoi>>& pois) {
+  return KVR::writeSiteList(*_dataStorage, kPoiTable, siteId, pois);
 }

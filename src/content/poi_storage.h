@@ -16,7 +16,8 @@ class __KVRPoiStorage {
   // Empty when nothing is stored; a list that does not read back is reported, clears every stored version
   // and gives an empty list (the row stays until the next write replaces it).
   std::vector<std::shared_ptr<__KVRPoi>> getPois(int siteId);
-  void setPois(int siteId, const std::vector<std::shared_ptr<__KVRPoi>>& pois);
+  // False when the write failed.
+  bool setPois(int siteId, const std::vector<std::shared_ptr<__KVRPoi>>& pois);
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

@@ -21,10 +21,10 @@ std::vector<Element> readSiteList(__KVRDataStorage& storage, const char* table, 
                                                       .clearingVersions());
 }
 
-// Replaces the site's list whole.
+// Replaces the site's list whole; false when that failed.
 template <class Element>
-void writeSiteList(__KVRDataStorage& storage, const char* table, int siteId, const std::vector<Element>& list) {
-  storage.replaceStored(table, __KVRDataStorage::siteCondition(siteId),
+bool writeSiteList(__KVRDataStorage& storage, const char* table, int siteId, const std::vector<Element>& list) {
+  return storage.replaceStored(table, __KVRDataStorage::siteCondition(siteId),
                         {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, list);
 }
 

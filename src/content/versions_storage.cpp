@@ -24,7 +24,7 @@ __KVRDataTypeVersions __KVRVersionsStorage::getVersions(int siteId) {
                                                              .keepingPartialValue());
 }
 
-void __KVRVersionsStorage::setVersions(int siteId, const __KVRDataTypeVersions& versions) {
+bool __KVRVersionsStorage::setVersions(int siteId, const __KVRDataTypeVersions& versions) {
   KVR_LOG_VERBOSE("Setting versions to %s", versions.toString().c_str());
-  _dataStorage->writeStored(kVersionsTable, {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, versions);
+  return _dataStorage->writeStored(kVersionsTable, {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, versions);
 }

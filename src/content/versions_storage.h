@@ -17,8 +17,8 @@ class __KVRVersionsStorage {
   // An empty record (site -999999, no versions) when nothing is stored; a record that does not read
   // back is deleted and returned as far as it was read.
   __KVRDataTypeVersions getVersions(int siteId);
-  // Replaces the site's record.
-  void setVersions(int siteId, const __KVRDataTypeVersions& versions);
+  // Replaces the site's record; false when that failed.
+  bool setVersions(int siteId, const __KVRDataTypeVersions& versions);
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

@@ -87,11 +87,11 @@ bool __KVRDataStorage::checkInitialized() {
   return false;
 }
 
-void __KVRDataStorage::setKeyValueStore(const std::string& key, const std::string& value) {
-  if (!checkInitialized()) return;
+bool __KVRDataStorage::setKeyValueStore(const std::string& key, const std::string& value) {
+  if (!checkInitialized()) return false;
   __KVRSqliteRow row{{"key", __KVRSqliteStorageValue::fromBytes(key)},
                      {kValueColumn, __KVRSqliteStorageValue::fromBytes(value)}};
-  _storage.insert(kKeyValueTable, row);
+  return _storage.insert(kKeyValueTable, row);
 }
 
 std::string __KVRDataStorage::getKeyValueStore(const std::string& key) {
@@ -104,9 +104,9 @@ std::string __KVRDataStorage::getKeyValueStore(const std::string& key) {
   return values.front();
 }
 
-void __KVRDataStorage::deleteKeyValueStore(const std::string& key) {
-  if (!checkInitialized()) return;
-  _storage.deleteFrom(kKeyValueTable, keyCondition(key));
+bool __KVRDataStorage::deleteKeyValueStore(const std::string& key) {
+  if (!checkInitialized()) return false;
+  return _storage.deleteFrom(kKeyValueTable, keyCondition(key));
 }
 
 void __KVRDataStorage::setKeyValueStoreNumber(const std::string& key, double value) {
@@ -137,9 +137,9 @@ void __KVRDataStorage::clearVersions() {
   _storage.deleteFrom(kVersionsTable, "1");
 }
 
-void __KVRDataStorage::deleteStored(const std::string& table, const std::string& condition) {
-  if (!checkInitialized()) return;
-  _storage.deleteFrom(table, condition);
+bool __KVRDataStorage::deleteStored(const std::string& table, const std::string& condition) {
+  if (!checkInitialized()) return false;
+  return _storage.deleteFrom(table, condition);
 }
 
 std::string __KVRDataStorage::siteCondition(int siteId) {
@@ -185,24 +185,24 @@ void __KVRDataStorage::handleFailedRead(const __KVRStoredRead& read) {
   if (read._clearVersionsOnFailure) clearVersions();
 }
 
-void __KVRDataStorage::storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys,
+bool __KVRDataStorage::storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys,
                                 std::string bytes, bool serialized) {
-  if (!checkInitialized()) return;
+  if (!checkInitialized()) return false;
   if (!serialized) {
     KVR_LOG_WARNING("Serialization failed for %s, keeping what is stored", table.c_str());
-    return;
+    return false;
   }
-  if (deleteFirst) _storage.deleteFrom(table, *deleteFirst);
+  if (deleteFirst && !_storage.deleteFrom(table, *deleteFirst)) return false;
   keys[kDataColumn] = __KVRSqliteStorageValue::fromBytes(std::move(bytes));
-  _storage.insert(table, keys);
+  return _storage.insert(table, keys);
 }
 
-void __KVRDataStorage::storeEntry(const std::string& key, std::string bytes, bool serialized) {
+bool __KVRDataStorage::storeEntry(const std::string& key, std::string bytes, bool serialized) {
   if (!serialized) {
     KVR_LOG_WARNING("Serialization failed for %s, keeping what is stored", key.c_str());
-    return;
+    return false;
   }
-  setKeyValueStore(key, bytes);
+  return setKeyValueStore(key, bytes);
 }
 
 void __KVRDataStorage::limitDataBaseStorage(const std::string& directory, int64_t maxBytes, int maxFiles) {

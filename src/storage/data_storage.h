@@ -46,11 +46,12 @@ class __KVRDataStorage {
   // more than maxFiles of them or more than maxBytes in them.
   static void limitDataBaseStorage(const std::string& directory, int64_t maxBytes, int maxFiles);
 
-  // Key-value entries: opaque bytes under a key; the last write of a key wins.
-  void setKeyValueStore(const std::string& key, const std::string& value);
+  // Key-value entries: opaque bytes under a key; the last write of a key wins. Every write reports
+  // whether it reached the database.
+  bool setKeyValueStore(const std::string& key, const std::string& value);
   // Empty when the key holds nothing.
   std::string getKeyValueStore(const std::string& key);
-  void deleteKeyValueStore(const std::string& key);
+  bool deleteKeyValueStore(const std::string& key);
   // A double as its 8 little-endian bytes.
   void setKeyValueStoreNumber(const std::string& key, double value);
   // -999999 when the entry is missing, empty or too short (a short entry is deleted).
@@ -77,15 +78,15 @@ class __KVRDataStorage {
 
   // Inserts {keys..., "data": the value's form}, replacing a row with the same primary key.
   template <class T>
-  void writeStored(const std::string& table, __KVRSqliteRow keys, const T& value);
+  bool writeStored(const std::string& table, __KVRSqliteRow keys, const T& value);
   // Deletes the rows that match `condition` first (a site's list is replaced whole).
   template <class T>
-  void replaceStored(const std::string& table, const std::string& condition, __KVRSqliteRow keys, const T& value);
+  bool replaceStored(const std::string& table, const std::string& condition, __KVRSqliteRow keys, const T& value);
   // Sets the value's form as a key-value entry.
   template <class T>
-  void writeStoredEntry(const std::string& key, const T& value);
+  bool writeStoredEntry(const std::string& key, const T& value);
   // Deletes the rows that match (empty: every row).
-  void deleteStored(const std::string& table, const std::string& condition);
+  bool deleteStored(const std::string& table, const std::string& condition);
 
   // "siteId=" and the site in decimal.
   static std::string siteCondition(int siteId);
@@ -101,9 +102,9 @@ class __KVRDataStorage {
   // The failure line, then the deletions the read asks for.
   void handleFailedRead(const __KVRStoredRead& read);
   // `deleteFirst` null: no deletion. Nothing is written when the value was not serialized completely.
-  void storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys, std::string bytes,
+  bool storeRow(const std::string& table, const std::string* deleteFirst, __KVRSqliteRow keys, std::string bytes,
                 bool serialized);
-  void storeEntry(const std::string& key, std::string bytes, bool serialized);
+  bool storeEntry(const std::string& key, std::string bytes, bool serialized);
 
   __KVRSqliteStorage _storage;
 };
@@ -138,23 +139,23 @@ std::vector<T> __KVRDataStorage::readEachStored(const __KVRStoredRead& read) {
 }
 
 template <class T>
-void __KVRDataStorage::writeStored(const std::string& table, __KVRSqliteRow keys, const T& value) {
+bool __KVRDataStorage::writeStored(const std::string& table, __KVRSqliteRow keys, const T& value) {
   bool serialized = false;
   std::string bytes = KVR::serializeToString(value, serialized);
-  storeRow(table, nullptr, std::move(keys), std::move(bytes), serialized);
+  return storeRow(table, nullptr, std::move(keys), std::move(bytes), serialized);
 }
 
 template <class T>
-void __KVRDataStorage::replaceStored(const std::string& table, const std::string& condition, __KVRSqliteRow keys,
+bool __KVRDataStorage::replaceStored(const std::string& table, const std::string& condition, __KVRSqliteRow keys,
                                      const T& value) {
   bool serialized = false;
   std::string bytes = KVR::serializeToString(value, serialized);
-  storeRow(table, &condition, std::move(keys), std::move(bytes), serialized);
+  return storeRow(table, &condition, std::move(keys), std::move(bytes), serialized);
 }
 
 template <class T>
-void __KVRDataStorage::writeStoredEntry(const std::string& key, const T& value) {
+bool __KVRDataStorage::writeStoredEntry(const std::string& key, const T& value) {
   bool serialized = false;
   std::string bytes = KVR::serializeToString(value, serialized);
-  storeEntry(key, std::move(bytes), serialized);
+  return storeEntry(key, std::move(bytes), serialized);
 }

@@ -230,11 +230,11 @@ __KVRSqliteStorage::StatementRun __KVRSqliteStorage::runStatement(const std::str
   }
 }
 
-void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
+bool __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
     KVR_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
-    return;
+    return false;
   }
   const char* where = condition.empty() ? "" : " WHERE ";
   const __KVRSqliteCondition parameterized(condition);
@@ -245,7 +245,8 @@ void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string&
   const StatementRun run = runStatement(
       shape, false, [&](sqlite3_stmt* statement) { parameterized.bind(statement); }, nullptr,
       [&](int, bool) { KVR_LOG_ERROR("SQL Error: %s Query=%s", sqlite3_errmsg(_db), sql().c_str()); });
-  if (run == StatementRun::SeveralStatements) execQuery(sql());
+  if (run == StatementRun::SeveralStatements) return execQuery(sql());
+  return run == StatementRun::Done;
 }
 
 __KVRSqliteRows __KVRSqliteStorage::select(const std::string& table, const std::string& columns,
@@ -282,11 +283,11 @@ void __KVRSqliteStorage::selectEach(const std::string& table, const std::string&
       });
 }
 
-void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
+bool __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
     KVR_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
-    return;
+    return false;
   }
   std::string& sql = statementText("INSERT OR REPLACE INTO ", table, " (");
   for (auto cell = row.begin(); cell != row.end(); ++cell) {
@@ -300,7 +301,7 @@ void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
     int index = 1;
     for (const auto& cell : row) cell.second.bind(statement, index++);
   };
-  runStatement(sql, true, bind, nullptr, [&](int rc, bool preparing) {
+  const StatementRun run = runStatement(sql, true, bind, nullptr, [&](int rc, bool preparing) {
     if (preparing) {
       std::string values;
       for (const auto& cell : row) values += cell.first + ": " + cell.second.toString() + ", ";
@@ -311,6 +312,7 @@ void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
     KVR_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc), sql.c_str());
     for (const auto& cell : row) KVR_LOG_ERROR("[%s] = %s", cell.first.c_str(), cell.second.toString().c_str());
   });
+  return run == StatementRun::Done;
 }
 
 std::string& __KVRSqliteStorage::statementText(const char* start, const std::string& piece, const char* next) {

@@ -47,15 +47,16 @@ class __KVRSqliteStorage {
   void setResetCallback(std::function<void()> callback);
 
   // Statements for the owner; each locks globalMutex. Table, columns and condition are SQL pieces that
-  // the caller writes and the wrapper inserts verbatim; an empty condition means every row.
-  void deleteFrom(const std::string& table, const std::string& condition);
+  // the caller writes and the wrapper inserts verbatim; an empty condition means every row. The
+  // changing statements report whether they ran (a full disk, say, makes them false).
+  bool deleteFrom(const std::string& table, const std::string& condition);
   __KVRSqliteRows select(const std::string& table, const std::string& columns, const std::string& condition);
   // The same select, each row handed to `onRow` as SQLite returns it, for callers that read a column or
   // two rather than every cell. `onRow` runs with globalMutex held and must not call the storage.
   using RowHandler = std::function<void(const __KVRSqliteRowReader&)>;
   void selectEach(const std::string& table, const std::string& columns, const std::string& condition,
                   const RowHandler& onRow);
-  void insert(const std::string& table, __KVRSqliteRow& row);
+  bool insert(const std::string& table, __KVRSqliteRow& row);
 
  private:
   // execQuery with SQLite's result code.

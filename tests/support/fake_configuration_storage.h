@@ -33,17 +33,19 @@ class FakeConfigurationStorage : public __KVRConfigurationStore {
     return configuration;
   }
 
-  void setBuildingConfiguration(int siteId, int buildingId,
+  bool setBuildingConfiguration(int siteId, int buildingId,
                                 std::shared_ptr<__KVRConfiguration> configuration) override {
     std::stringstream stream;
     KVR::serialize(stream, configuration);
     std::lock_guard<std::mutex> lock(_mutex);
     _records[{siteId, buildingId}] = stream.str();
+    return true;
   }
 
-  void clearConfiguration() override {
+  bool clearConfiguration() override {
     std::lock_guard<std::mutex> lock(_mutex);
     _records.clear();
+    return true;
   }
 
   int readCount() const { return _reads.load(); }

@@ -5,6 +5,10 @@
 #include <sys/socket.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "loopback_certificates.h"
@@ -144,6 +148,61 @@ LoopbackBackend::~LoopbackBackend() {
   releaseStalls();
   _server->stop();
   _thread.join();
+}
+
+namespace {
+
+// The content-store path of a document of the content directory, below "/v8"; empty for a file that
+// the store does not serve (the base configuration, the versions).
+std::string contentStorePath(const std::string& relative, const std::string& clientIdentifier) {
+  static const std::map<std::string, std::string> clientDocuments = {
+      {"configurations.json", "/configurations/sdk-configurations"},
+      {"beacons.json", "/beacons"},
+      {"codecs.json", "/codecs"},
+      {"sites.json", "/sites"},
+      {"geofences.json", "/geofences/global"},
+  };
+  static const std::map<std::string, std::string> siteDocuments = {
+      {"pois.json", "/pois"}, {"graphs.json", "/graphs"}, {"obstacles.json", "/obstacles"}, {"geofences.json", "/geofences"}};
+  if (relative == "featureTypes.json") return "/featureTypes/latest.json";
+  const size_t slash = relative.find('/');
+  if (slash == std::string::npos) {
+    const auto found = clientDocuments.find(relative);
+    return found == clientDocuments.end() ? std::string() : "/clients/" + clientIdentifier + found->second + "/latest.json";
+  }
+  const auto found = siteDocuments.find(relative.substr(slash + 1));
+  return found == siteDocuments.end() ? std::string() : "/sites/" + relative.substr(0, slash) + found->second + "/latest.json";
+}
+
+}  // namespace
+
+void LoopbackBackend::serveContent(const std::string& contentDirectory, const std::string& clientIdentifier,
+                                   bool wrapped) {
+  const std::filesystem::path root(contentDirectory);
+  for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+    if (!item.is_regular_file()) continue;
+    const std::string relative = std::filesystem::relative(item.path(), root).generic_string();
+    std::ifstream file(item.path(), std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    std::string body = contents.str();
+    if (wrapped) body = "{\"result\": " + body + "}";
+    std::string path;
+    if (relative == "versions.json") {
+      path = "/api/v8/versions";
+    } else if (relative.size() > 14 && relative.compare(relative.size() - 14, 14, "/versions.json") == 0) {
+      path = "/api/v8/sites/" + relative.substr(0, relative.size() - 14) + "/versions";
+    }
+    if (!path.empty()) {
+      static const std::regex cdnMember(R"re("cdnUrl"\s*:\s*"[^"]*")re");
+      body = std::regex_replace(body, cdnMember, "\"cdnUrl\": \"" + cdnUrl() + "\"");
+    } else {
+      const std::string storePath = contentStorePath(relative, clientIdentifier);
+      if (storePath.empty()) continue;
+      path = "/cdn/v8" + storePath;
+    }
+    setAnswer(path, LoopbackAnswer::json(200, body));
+  }
 }
 
 void LoopbackBackend::setAnswer(const std::string& path, LoopbackAnswer answer) {

@@ -89,6 +89,14 @@ class LoopbackBackend {
   // For paths without an answer of their own (initially 404 with an empty body).
   void setDefaultAnswer(LoopbackAnswer answer);
 
+  // Serves a site content directory (the sample site's content/) as the backend and its content store
+  // do: the client's and each site's versions at "/api/v8/versions" and "/api/v8/sites/<id>/versions"
+  // with their "cdnUrl" turned into cdnUrl(), and every content document at its ".../latest.json" path
+  // below cdnUrl() + "/v8" for the client identifier. Wrapped, each document comes as {"result": ...}.
+  void serveContent(const std::string& contentDirectory, const std::string& clientIdentifier, bool wrapped = false);
+  // The content store's base URL.
+  std::string cdnUrl() const { return _baseUrl + "/cdn"; }
+
   // Ends every stall, now and from here on.
   void releaseStalls();
 

@@ -1,0 +1,313 @@
+// The offline content package made from the sample site's content at test time, then altered per case:
+// what the retriever leaves set, what it logs, what lands in the directory (and nowhere else), and what
+// the signature cache holds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <botan/hash.h>
+#include <botan/hex.h>
+
+#include "content/content_settings.h"
+#include "content/data_retriever.h"
+#include "foundation/file_helper.h"
+#include "log_capture.h"
+#include "package_maker.h"
+#include "temp_dir.h"
+
+namespace {
+
+using KVR::LogLevel;
+using KVR::packageMaker::Entry;
+using KVR::test::LogCapture;
+using KVR::test::TempDir;
+
+constexpr const char* kPackageName = "KavlorContent.zip";
+constexpr const char* kMissingSignature =
+    "Archive verification required but no `signature.txt` file found in the archive";
+
+std::vector<Entry> sampleEntries() {
+  std::string error;
+  std::vector<Entry> entries = KVR::packageMaker::readContentDirectory(VELMORA_SAMPLE_CONTENT_DIR, error);
+  EXPECT_EQ(error, "");
+  return entries;
+}
+
+std::string signed_(const std::vector<Entry>& entries) { return KVR::packageMaker::signatureOf(kPackageName, entries); }
+
+std::string readBytes(const std::string& path) { return __KVRFileHelper::getContents(path); }
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(__KVRFileHelper::createFile(path, bytes));
+}
+
+uint32_t read32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+void write32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+// The offset of the named entry's central directory record.
+size_t centralRecord(const std::string& bytes, const std::string& name) {
+  const std::string signature("PK\x01\x02", 4);
+  for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+    const uint32_t length = static_cast<uint8_t>(bytes[at + 28]) | static_cast<uint8_t>(bytes[at + 29]) << 8;
+    if (bytes.compare(at + 46, length, name) == 0) return at;
+  }
+  ADD_FAILURE() << "no entry " << name;
+  return 0;
+}
+
+// Flips bytes in the middle of the entry's compressed data.
+void corruptEntry(const std::string& path, const std::string& name) {
+  std::string bytes = readBytes(path);
+  const size_t central = centralRecord(bytes, name);
+  const size_t local = read32(bytes, central + 42);
+  const uint32_t compressed = read32(bytes, central + 20);
+  const size_t nameLength = static_cast<uint8_t>(bytes[local + 26]) | static_cast<uint8_t>(bytes[local + 27]) << 8;
+  const size_t extraLength = static_cast<uint8_t>(bytes[local + 28]) | static_cast<uint8_t>(bytes[local + 29]) << 8;
+  const size_t data = local + 30 + nameLength + extraLength;
+  for (size_t i = compressed / 3; i < compressed / 3 + 4 && i < compressed; ++i) bytes[data + i] ^= 0x5a;
+  writeBytes(path, bytes);
+}
+
+// Makes the entry's header promise more bytes than its data holds.
+void overstateSize(const std::string& path, const std::string& name) {
+  std::string bytes = readBytes(path);
+  const size_t central = centralRecord(bytes, name);
+  write32(bytes, central + 24, read32(bytes, central + 24) + 500);
+  writeBytes(path, bytes);
+}
+
+// Every path below root, relative, with "/" after directories.
+std::set<std::string> treeOf(const std::string& root) {
+  std::set<std::string> paths;
+  std::error_code code;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, code);
+       !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+    std::string relative = std::filesystem::relative(it->path(), root).generic_string();
+    paths.insert(it->is_directory() ? relative + "/" : relative);
+  }
+  return paths;
+}
+
+struct PackageCase {
+  const char* label;
+  // Writes the package at path.
+  std::function<void(const std::string& path)> make;
+  bool accepted;
+  const char* warning;  // a WARNING line the case must log, or null
+  std::vector<std::string> present;  // files the directory must hold afterwards
+};
+
+void writeSigned(const std::string& path, const std::vector<Entry>& entries) {
+  ASSERT_EQ(KVR::packageMaker::writePackage(path, entries, signed_(entries)), "");
+}
+
+std::vector<Entry> withEntry(std::vector<Entry> entries, const std::string& name, const std::string& contents) {
+  entries.push_back({name, contents});
+  return entries;
+}
+
+class OfflinePackageTest : public testing::Test {
+ protected:
+  std::string packagePath() const { return files.file(kPackageName); }
+  std::string directory() const { return files.file("kavlor-offline-data"); }
+  std::string cache() const { return readBytes(directory() + "/.signature_cache"); }
+  bool cacheExists() const { return __KVRFileHelper::getFileSize(directory() + "/.signature_cache") >= 0; }
+
+  TempDir files;
+  __KVRDataRetriever retriever{nullptr};
+};
+
+TEST_F(OfflinePackageTest, EachPackageIsAcceptedOrRefusedWithItsLineAndLeavesTheDirectoryAndCacheToMatch) {
+  const std::vector<Entry> sample = sampleEntries();
+  ASSERT_FALSE(sample.empty());
+  const std::vector<PackageCase> cases = {
+      {"valid", [&](const std::string& path) { writeSigned(path, sample); }, true, nullptr,
+       {"versions.json", "42/pois.json", "signature.txt"}},
+      {"no signature", [&](const std::string& path) { KVR::packageMaker::writePackage(path, sample, std::nullopt); },
+       false, kMissingSignature, {}},
+      {"signature with a line end",
+       [&](const std::string& path) { KVR::packageMaker::writePackage(path, sample, signed_(sample) + "\n"); }, false,
+       "Archive verification failed", {}},
+      {"signature in upper case",
+       [&](const std::string& path) {
+         std::string upper = signed_(sample);
+         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         KVR::packageMaker::writePackage(path, sample, upper);
+       },
+       false, "Archive verification failed", {}},
+      {"one byte of a JSON entry changed",
+       [&](const std::string& path) {
+         std::vector<Entry> changed = sample;
+         changed.back().contents[changed.back().contents.size() / 2] ^= 1;
+         KVR::packageMaker::writePackage(path, changed, signed_(sample));
+       },
+       false, "Archive verification failed", {}},
+      {"renamed",
+       [&](const std::string& path) {
+         KVR::packageMaker::writePackage(path, sample, KVR::packageMaker::signatureOf("KavlorContent-dev.zip", sample));
+       },
+       false, "Archive verification failed", {}},
+      {"a corrupt JSON entry",
+       [&](const std::string& path) {
+         writeSigned(path, sample);
+         corruptEntry(path, "sites.json");
+       },
+       false, "Zip Error", {}},
+      {"a corrupt entry outside the signature",
+       [&](const std::string& path) {
+         writeSigned(path, withEntry(sample, "notes.txt", std::string(4000, 'n') + "end"));
+         corruptEntry(path, "notes.txt");
+       },
+       false, "Zip Error", {}},
+      {"an entry shorter than its header says",
+       [&](const std::string& path) {
+         writeSigned(path, sample);
+         overstateSize(path, "42/pois.json");
+       },
+       false, "Zip Error", {}},
+      {"not a zip", [&](const std::string& path) { writeBytes(path, "this is no archive"); }, false, nullptr, {}},
+      {"names that try to leave the directory",
+       [&](const std::string& path) {
+         std::vector<Entry> entries = sample;
+         for (const char* name : {"../escape.json", "/absolute.json", "sub/../../up.json", " ../evil/x.json",
+                                  "sub/ .. /../trim.json", ".."})
+           entries.push_back({name, "{}"});
+         writeSigned(path, entries);
+       },
+       true, "whose path leaves the target directory", {"versions.json"}},
+      {"a folder entry",
+       [&](const std::string& path) { writeSigned(path, withEntry(sample, "extra/", "")); }, true, nullptr,
+       {"versions.json", "extra/"}},
+      {"a non-JSON entry", [&](const std::string& path) { writeSigned(path, withEntry(sample, "notes.txt", "hello")); },
+       true, nullptr, {"notes.txt", "42/versions.json"}},
+  };
+  for (const PackageCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir place;
+    const std::string package = place.file(kPackageName);
+    const std::string dir = place.file("kavlor-offline-data");
+    c.make(package);
+    LogCapture log;
+    __KVRDataRetriever fresh(nullptr);
+    fresh.setOfflineDataFile(package, dir);
+
+    EXPECT_EQ(fresh.offlineDataDirectory(), c.accepted ? dir + "/" : "");
+    if (c.warning) {
+      EXPECT_TRUE(log.contains(LogLevel::Warning, c.warning));
+    }
+    EXPECT_EQ(log.contains(LogLevel::Error, "Failed to extract offline data: "), !c.accepted);
+    EXPECT_EQ(log.contains(LogLevel::Info, "Extracting archive " + package + " is Done after"), c.accepted);
+    const std::set<std::string> tree = treeOf(dir);
+    for (const std::string& name : c.present) EXPECT_EQ(tree.count(name), 1u) << name;
+    if (c.accepted) {
+      EXPECT_EQ(readBytes(dir + "/.signature_cache"), readBytes(dir + "/signature.txt"));
+    } else {
+      EXPECT_TRUE(tree.empty());
+    }
+    // Nothing but the package and the directory next to it, and inside it nothing that is not an entry.
+    EXPECT_EQ(treeOf(place.path()).count("escape.json") + treeOf(place.path()).count("evil/"), 0u);
+    std::set<std::string> top;
+    for (const auto& item : std::filesystem::directory_iterator(place.path())) top.insert(item.path().filename());
+    const std::set<std::string> expectedTop =
+        c.accepted ? std::set<std::string>{kPackageName, "kavlor-offline-data"} : std::set<std::string>{kPackageName};
+    EXPECT_EQ(top, expectedTop);
+  }
+}
+
+TEST_F(OfflinePackageTest, TheSamePackageIsNotUnpackedAgainAndANewOneReplacesEveryFile) {
+  std::vector<Entry> first = sampleEntries();
+  first.push_back({"old/only-in-first.json", "{}"});
+  writeSigned(packagePath(), first);
+  retriever.setOfflineDataFile(packagePath(), directory());
+  ASSERT_EQ(retriever.offlineDataDirectory(), directory() + "/");
+  EXPECT_EQ(cache(), signed_(first));
+
+  {
+    LogCapture log;
+    __KVRDataRetriever again(nullptr);
+    again.setOfflineDataFile(packagePath(), directory());
+    EXPECT_EQ(again.offlineDataDirectory(), directory() + "/");
+    EXPECT_FALSE(log.contains(LogLevel::Info, "Extracting archive"));
+  }
+
+  const std::vector<Entry> second = sampleEntries();
+  writeSigned(packagePath(), second);
+  __KVRDataRetriever next(nullptr);
+  next.setOfflineDataFile(packagePath(), directory());
+  EXPECT_EQ(next.offlineDataDirectory(), directory() + "/");
+  EXPECT_EQ(treeOf(directory()).count("old/only-in-first.json"), 0u);
+  EXPECT_EQ(cache(), signed_(second));
+}
+
+TEST_F(OfflinePackageTest, ARefusedPackageIsTriedAgainAtTheNextStartAndKeepsTheEarlierTree) {
+  const std::vector<Entry> sample = sampleEntries();
+  writeSigned(packagePath(), sample);
+  retriever.setOfflineDataFile(packagePath(), directory());
+  ASSERT_TRUE(cacheExists());
+
+  // A package whose unpacking fails half-way must not be trusted from the next start on.
+  writeSigned(packagePath(), withEntry(withEntry(sample, "more.json", "{}"), "notes.txt", std::string(4000, 'n')));
+  corruptEntry(packagePath(), "notes.txt");
+  for (int start = 0; start < 2; ++start) {
+    LogCapture log;
+    __KVRDataRetriever restarted(nullptr);
+    restarted.setOfflineDataFile(packagePath(), directory());
+    EXPECT_EQ(restarted.offlineDataDirectory(), "");
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Failed to extract offline data: "));
+    EXPECT_FALSE(cacheExists());
+    EXPECT_EQ(treeOf(directory()).count("42/pois.json"), 1u);
+    EXPECT_EQ(treeOf(directory()).count("notes.txt"), 0u);
+  }
+}
+
+TEST_F(OfflinePackageTest, EmptyArgumentsLeaveNoOfflineContentAndTouchNothing) {
+  retriever.setOfflineDataFile("", "");
+  EXPECT_EQ(retriever.offlineDataDirectory(), "");
+  writeSigned(packagePath(), sampleEntries());
+  retriever.setOfflineDataFile(packagePath(), "");
+  EXPECT_EQ(retriever.offlineDataDirectory(), "");
+  EXPECT_TRUE(treeOf(files.path()) == std::set<std::string>{kPackageName});
+}
+
+}  // namespace
+
+namespace {
+
+// The signature of the maker's package, recomputed from the zip with Botan's MD5 rather than the
+// library's digest, so that the maker and the reader cannot drift apart together.
+TEST_F(OfflinePackageTest, TheMakersSignatureIsTheDigestOfTheBaseNameAndThePassesOverTheJsonEntries) {
+  ASSERT_EQ(KVR::packageMaker::makePackage(VELMORA_SAMPLE_CONTENT_DIR, packagePath()), "");
+  retriever.setOfflineDataFile(packagePath(), directory());
+  ASSERT_EQ(retriever.offlineDataDirectory(), directory() + "/");
+  std::vector<std::string> names;
+  for (const std::string& name : treeOf(directory())) {
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) names.push_back(name);
+  }
+  ASSERT_EQ(names.size(), 13u);
+  std::unique_ptr<Botan::HashFunction> md5 = Botan::HashFunction::create_or_throw("MD5");
+  md5->update(kPackageName);
+  for (int pass = 0; pass < KVR::contentSettings::kPackageDigestPasses; ++pass) {
+    for (const std::string& name : names) {  // the set's order is byte-wise
+      md5->update(name);
+      md5->update(readBytes(directory() + "/" + name));
+      md5->update(name);
+    }
+  }
+  EXPECT_EQ(readBytes(directory() + "/signature.txt"), Botan::hex_encode(md5->final(), false));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Checks on the sample site's generated content through the library's converters: identifiers unique
+// across documents, every indoor object on an existing level and inside its building, and versions that
+// follow the revision (100 * revision + the type's code).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/json_to_beacon_converter.h"
+#include "content/json_to_geofence_converter.h"
+#include "content/json_to_poi_converter.h"
+#include "content/json_to_sites_converter.h"
+#include "content/json_to_version_converter.h"
+#include "foundation/file_helper.h"
+#include "geofence/model/geofence.h"
+#include "poi/model/poi.h"
+
+namespace {
+
+constexpr int kSite = 42;
+constexpr int kRevision = 1;
+
+std::string sample(const std::string& name) {
+  return __KVRFileHelper::getContents(std::string(VELMORA_SAMPLE_CONTENT_DIR) + "/" + name);
+}
+
+TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWithUniqueIdentifiers) {
+  __KVRJsonToSitesConverter sites;
+  ASSERT_TRUE(sites.convertJson(sample("sites.json"), -999999));
+  ASSERT_EQ(sites._sites.count(kSite), 1u);
+  std::map<int, std::shared_ptr<__KVRBuilding>> buildings;
+  for (const auto& building : sites._sites.at(kSite)->getBuildings()) buildings[building->getInternalIdentifier()] = building;
+  ASSERT_EQ(buildings.size(), 2u);
+
+  std::vector<std::shared_ptr<__KVRFeature>> indoor;
+  __KVRJsonToPoiConverter pois;
+  ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
+  for (const auto& poi : pois._pois[kSite]) indoor.push_back(poi);
+  __KVRJsonToBeaconConverter beacons;
+  ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
+  for (const auto& beacon : beacons._mappedBeacons) indoor.push_back(beacon);
+  __KVRJsonToGeofenceConverter levelFences;
+  ASSERT_TRUE(levelFences.convertJson(sample("42/geofences.json"), -999999));
+  for (const auto& fence : levelFences._geofences) indoor.push_back(fence);
+  ASSERT_FALSE(indoor.empty());
+
+  std::set<std::string> fids;
+  for (const auto& feature : indoor) {
+    const __KVRLocation location = feature->getLocation();
+    SCOPED_TRACE(feature->getFid().toString());
+    EXPECT_TRUE(fids.insert(feature->getFid().toString()).second);
+    EXPECT_EQ(location.getSiteId(), kSite);
+    ASSERT_EQ(buildings.count(location.getBuildingId()), 1u);
+    const auto& building = buildings.at(location.getBuildingId());
+    bool levelExists = false;
+    for (const auto& level : building->getLevels()) levelExists = levelExists || level->getIndex() == location.getLevelIndex();
+    EXPECT_TRUE(levelExists);
+    EXPECT_TRUE(building->getGeometry().isInside(location.getGeoPoint()));
+  }
+  __KVRJsonToGeofenceConverter globalFences;
+  ASSERT_TRUE(globalFences.convertJson(sample("geofences.json"), -999999));
+  for (const auto& fence : globalFences._geofences) {
+    EXPECT_TRUE(fids.insert(fence->getFid().toString()).second);
+    EXPECT_EQ(fence->getLocation().getSiteId(), -999999);
+  }
+}
+
+TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {
+  __KVRJsonToVersionConverter client;
+  ASSERT_TRUE(client.convertJson(sample("versions.json"), -999999));
+  const auto& global = client._versions.at(-999999)._globalVersions;
+  EXPECT_EQ(global.size(), 6u);
+  for (const auto& [type, version] : global) EXPECT_EQ(version, 100 * kRevision + static_cast<int>(type));
+
+  __KVRJsonToVersionConverter site;
+  ASSERT_TRUE(site.convertJson(sample("42/versions.json"), kSite));
+  const auto& buildingVersions = site._versions.at(kSite)._buildingVersions;
+  EXPECT_EQ(buildingVersions.size(), 2u);
+  for (const auto& [buildingId, building] : buildingVersions) {
+    EXPECT_EQ(building._typeVersions.size(), 4u) << buildingId;
+    for (const auto& [type, version] : building._typeVersions) {
+      EXPECT_EQ(version, 100 * kRevision + static_cast<int>(type));
+    }
+  }
+}
+
+}  // namespace

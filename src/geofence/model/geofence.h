@@ -18,7 +18,7 @@
 #include "geofence/model/geofence_state_data.h"
 #include "geometry/feature.h"
 
-class __KVRGeofenceManagerConfiguration;
+class __KVRConfigurationSection;
 
 namespace KVR {
 
@@ -31,10 +31,12 @@ class __KVRGeofence : public __KVRFeature, public std::enable_shared_from_this<_
   __KVRGeofence() = default;
   // Reads one geofence feature; throws __KVRJsonDataError as the feature reader does. Starts outside.
   explicit __KVRGeofence(const JsonValue& feature);
+  // A copy of the feature data with a fresh state (0, 0, false).
+  explicit __KVRGeofence(const __KVRFeature& feature) : __KVRFeature(feature) {}
 
   // Feeds one raw decision (time in whole seconds since the epoch); at most one event comes back.
-  std::vector<__KVRGeofenceEvent> updateState(bool isInside, int64_t time,
-                                              const __KVRGeofenceManagerConfiguration& section);
+  // section is the "Geofence" section of the global configuration.
+  std::vector<__KVRGeofenceEvent> updateState(bool isInside, int64_t time, const __KVRConfigurationSection& section);
   // Entered: an Enter was issued and no Exit since.
   bool isInside() const { return _state._timeEntered > 0; }
   // A valid geographic location with at least one of level, site and building unset.

@@ -11,6 +11,7 @@
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "geofence/geofence_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 
@@ -91,6 +92,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _geofenceManager->start();
+  noteWiring("start _geofenceManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -99,6 +102,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  _geofenceManager->stop();
+  noteWiring("stop _geofenceManager");
 }
 
 void __Kavlor::stop() {

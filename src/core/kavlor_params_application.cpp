@@ -15,6 +15,7 @@
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
 #include "foundation/md5.h"
+#include "geofence/geofence_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
@@ -152,6 +153,8 @@ void __Kavlor::handOverToManagers() {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _geofenceManager->resetCache();
+  noteWiring("resetCache _geofenceManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

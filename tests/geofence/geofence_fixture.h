@@ -72,9 +72,12 @@ inline __KVRUuid fidUuid(int order) {
 }
 inline std::string fid(int order) { return fidUuid(order).toString(); }
 
+// The title goes under "name", or under "title" when the name starts with "title:".
 inline std::shared_ptr<__KVRGeofence> makeGeofence(int order, const std::string& name, const std::string& geometry,
                                                    const Place& place) {
-  std::string properties = R"("fid": ")" + fid(order) + R"(", "typeCode": "geofence", "name": ")" + name + "\"";
+  const bool asTitle = name.rfind("title:", 0) == 0;
+  std::string properties = R"("fid": ")" + fid(order) + R"(", "typeCode": "geofence", ")" +
+                           (asTitle ? "title\": \"" + name.substr(6) : "name\": \"" + name) + "\"";
   if (place.site != kNone)
     properties += ", \"sid\": " + std::to_string(place.site) + ", \"bid\": " + std::to_string(place.building) +
                   ", \"lvl\": " + std::to_string(place.level);

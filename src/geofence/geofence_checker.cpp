@@ -11,8 +11,8 @@
 #include "foundation/string_helper.h"
 #include "foundation/time.h"
 #include "geofence/geofence_content_source.h"
-#include "geofence/geofence_section.h"
 #include "geofence/geofence_geometry.h"
+#include "geofence/geofence_section.h"
 #include "geometry/geometry.h"
 #include "geometry/site_building_lookup.h"
 #include "network/device_description.h"
@@ -64,9 +64,10 @@ bool __KVRGeofenceChecker::recheckPeriod(double seconds, std::chrono::microsecon
   const double microseconds = std::trunc(seconds * 1e6);
   if (!std::isfinite(microseconds) || microseconds < 1.0 ||
       microseconds >= static_cast<double>(std::numeric_limits<int64_t>::max())) {
-    KVR_LOG_WARNING("Ignoring geofence re-checking period of %lf seconds, under 1 microsecond or not finite; "
-                    "keeping the previous one",
-                    seconds);
+    KVR_LOG_WARNING(
+        "Ignoring geofence re-checking period of %lf seconds, under 1 microsecond or not finite; "
+        "keeping the previous one",
+        seconds);
     return false;
   }
   out = std::chrono::microseconds(static_cast<int64_t>(microseconds));
@@ -178,11 +179,10 @@ void __KVRGeofenceChecker::checkOne(const std::shared_ptr<__KVRGeofence>& geofen
     KVR_LOG_VERBOSE("Location is not good enough for %s", geofence->getTitle().c_str());
     return;
   }
-  const double tolerance =
-      global ? (entered ? number(Item::kGlobalGeofenceDistanceToleranceForExit, 3.0)
-                        : number(Item::kGlobalGeofenceDistanceToleranceForEnter, 1.5))
-             : (entered ? number(Item::kLevelGeofenceDistanceToleranceForExit, 0.0)
-                        : number(Item::kLevelGeofenceDistanceToleranceForEnter, 0.0));
+  const double tolerance = global ? (entered ? number(Item::kGlobalGeofenceDistanceToleranceForExit, 3.0)
+                                             : number(Item::kGlobalGeofenceDistanceToleranceForEnter, 1.5))
+                                  : (entered ? number(Item::kLevelGeofenceDistanceToleranceForExit, 0.0)
+                                             : number(Item::kLevelGeofenceDistanceToleranceForEnter, 0.0));
   bool inside = false;
   if (global) {
     inside = isInsideGeometry(*geofence, location._geoPoint, tolerance);
@@ -253,13 +253,11 @@ void __KVRGeofenceChecker::onPositionManagerCalculatedLocation(const __KVRCalcul
 
 // After a platform report the assumed location has no site; reloading that would read as a site switch
 // and exit every entered level geofence, so the site loaded last is reloaded instead.
-void __KVRGeofenceChecker::onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite>, __KVRDataType type,
-                                                                 bool, bool success,
-                                                                 const std::vector<std::string>&) {
+void __KVRGeofenceChecker::onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite>, __KVRDataType type, bool,
+                                                                 bool success, const std::vector<std::string>&) {
   if (type != __KVRDataType::Geofence || !success) return;
   _queue->dispatchSync([this] {
-    const int siteId = _assumedCurrentLocation._siteId != kNoSite ? _assumedCurrentLocation._siteId
-                                                                   : _lastLoadedSiteId;
+    const int siteId = _assumedCurrentLocation._siteId != kNoSite ? _assumedCurrentLocation._siteId : _lastLoadedSiteId;
     load(siteId, 0);
     if (_assumedCurrentLocation.isGeoValid()) check(_assumedCurrentLocation);
   });
@@ -269,9 +267,8 @@ void __KVRGeofenceChecker::onConfigurationManagerChangedGlobalConfiguration() {
   _queue->dispatchSync([this] {
     std::shared_ptr<__KVRConfigurationSection> section = currentSection();
     std::chrono::microseconds period(0);
-    if (recheckPeriod(section->get<double, __KVRFloat>(Item::kGeofenceRecheckingPeriodInSeconds,
-                                                        kDefaultRecheckSeconds),
-                      period))
+    if (recheckPeriod(
+            section->get<double, __KVRFloat>(Item::kGeofenceRecheckingPeriodInSeconds, kDefaultRecheckSeconds), period))
       _queue->setTimerPeriod(period);
     const bool globalChanged = flag(Item::kIsGlobalGeofencingEnabled, false) !=
                                section->get<bool, __KVRBoolean>(Item::kIsGlobalGeofencingEnabled, false);

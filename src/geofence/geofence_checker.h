@@ -97,8 +97,8 @@ class __KVRGeofenceChecker : public __KVRDataManagerListener,
   // The work of the public operations, on the queue.
   void load(int siteId, int64_t time);
   void check(const __KVRCalculatedLocation& location);
-  void checkOne(const std::shared_ptr<__KVRGeofence>& geofence, const __KVRCalculatedLocation& location,
-                int64_t time, bool nativeOnly);
+  void checkOne(const std::shared_ptr<__KVRGeofence>& geofence, const __KVRCalculatedLocation& location, int64_t time,
+                bool nativeOnly);
   std::vector<std::shared_ptr<__KVRGeofence>> insideGeofences() const;
   void exitOtherSites(int siteId, int64_t time);
   void applyServiceEvent(const __KVRGeofenceServiceEvent& event, bool isRecheck);

@@ -23,8 +23,8 @@ constexpr double kCoordinateTolerance = 1e-10;
 
 bool sameRegistration(const __KVRGeofenceServiceEvent& a, const __KVRGeofenceServiceEvent& b) {
   return a._identifier == b._identifier && std::fabs(a._circle._lat - b._circle._lat) < kCoordinateTolerance &&
-         std::fabs(a._circle._lon - b._circle._lon) < kCoordinateTolerance &&
-         a._circle._radius == b._circle._radius && a._type == b._type;
+         std::fabs(a._circle._lon - b._circle._lon) < kCoordinateTolerance && a._circle._radius == b._circle._radius &&
+         a._type == b._type;
 }
 
 bool sameRegistrations(const std::vector<__KVRGeofenceServiceEvent>& a,
@@ -99,8 +99,7 @@ void __KVRGeofenceChecker::onTick() {
   offerPendingGeofencesToRegister();
 }
 
-void __KVRGeofenceChecker::setAssumedCurrentLocation(const __KVRCalculatedLocation& location,
-                                                     bool fromPositioning) {
+void __KVRGeofenceChecker::setAssumedCurrentLocation(const __KVRCalculatedLocation& location, bool fromPositioning) {
   _queue->dispatchSync([this, location, fromPositioning] { assume(location, fromPositioning); });
 }
 
@@ -146,8 +145,7 @@ std::vector<__KVRGeofenceServiceEvent> __KVRGeofenceChecker::getGeofencesToRegis
     if (candidates.size() > limit) {
       // The nearest ones, back in identifier order (the candidates were collected in it).
       std::vector<std::pair<double, __KVRGeofenceServiceEvent>> nearest = candidates;
-      std::stable_sort(nearest.begin(), nearest.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::stable_sort(nearest.begin(), nearest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       nearest.resize(limit);
       std::sort(nearest.begin(), nearest.end(),
                 [](const auto& a, const auto& b) { return a.second._identifier < b.second._identifier; });

@@ -25,8 +25,8 @@ __KVRGeofenceManager::__KVRGeofenceManager(const std::shared_ptr<__KVRDataStorag
       _positionManager(positionManager),
       _siteBuildingManager(siteBuildingManager),
       _locationDataSupplier(locationDataSupplier),
-      _checker(std::make_shared<__KVRGeofenceChecker>(dataStorage, configurationManager, dataManager,
-                                                      positionManager, siteBuildingManager)),
+      _checker(std::make_shared<__KVRGeofenceChecker>(dataStorage, configurationManager, dataManager, positionManager,
+                                                      siteBuildingManager)),
       _configuration(KVR::geofenceSection(configurationManager.get())) {
   // Plain pointers: the checker's queue stops before the manager lets the checker go.
   _checker->_onGeofenceEvent = [this](const __KVRGeofenceEvent& event) { advertiseGeofenceEvent(event); };

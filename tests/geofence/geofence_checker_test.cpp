@@ -43,8 +43,8 @@ class CheckerTest : public testing::Test {
   }
 
   std::shared_ptr<__KVRGeofenceChecker> makeChecker() {
-    auto made = std::make_shared<__KVRGeofenceChecker>(content.storage, content.configurationManager,
-                                                       dataManager, std::weak_ptr<__KVRGeofencePositionSource>());
+    auto made = std::make_shared<__KVRGeofenceChecker>(content.storage, content.configurationManager, dataManager,
+                                                       std::weak_ptr<__KVRGeofencePositionSource>());
     made->_onGeofenceEvent = [this](const __KVRGeofenceEvent& event) {
       events.push_back((event.type == __KVRGeofenceEventType::Enter ? "E:" : "X:") + event.geofence->getTitle());
     };
@@ -106,16 +106,16 @@ TEST_F(CheckerTest, TrackThroughLevelAndGlobalGeofences) {
       {9, 10, 7, 3, kLobbyLevel, ""},           // in the hole: raw exit 4 s after the enter
       {15, 10, 7, 3, kLobbyLevel, "X:Parvis X:Hall"},
       {17, 30.5, 7, 3, kLobbyLevel, "E:Info"},
-      {18, 33.2, 7, 3, kLobbyLevel, ""},        // out of the circle, within the ignore period
-      {19, 32.5, 7, 3, kLobbyLevel, ""},        // back in: the period counts again from here
+      {18, 33.2, 7, 3, kLobbyLevel, ""},  // out of the circle, within the ignore period
+      {19, 32.5, 7, 3, kLobbyLevel, ""},  // back in: the period counts again from here
       {23, 33.5, 7, 3, kLobbyLevel, ""},
       {30, 33.5, 7, 3, kLobbyLevel, "X:Info"},
-      {31, 4, 7, 3, kUpperLevel, "E:Bridge"},   // same outline, other level: only the level's own
-      {40, 200, 7, 150, {}, "X:Bridge"},        // site left: exit at once; Campus too coarse to check
+      {31, 4, 7, 3, kUpperLevel, "E:Bridge"},  // same outline, other level: only the level's own
+      {40, 200, 7, 150, {}, "X:Bridge"},       // site left: exit at once; Campus too coarse to check
       {50, 200, 7, 5, {}, "X:Campus"},
-      {60, 89, 7, 5, {}, "E:Campus"},           // 74 m: within 77 m
-      {70, 100, 7, 5, {}, ""},                  // 85 m: within 87.5 m
-      {80, 105, 7, 5, {}, "X:Campus"},          // 90 m
+      {60, 89, 7, 5, {}, "E:Campus"},   // 74 m: within 77 m
+      {70, 100, 7, 5, {}, ""},          // 85 m: within 87.5 m
+      {80, 105, 7, 5, {}, "X:Campus"},  // 90 m
   };
   for (const Step& step : track) {
     checker->checkLocation(fix(step.t, step.x, step.y, step.accuracy, step.place));
@@ -269,7 +269,8 @@ class RegistrationTest : public CheckerTest {
  protected:
   void SetUp() override {
     CheckerTest::SetUp();
-    for (int i = 0; i < 12; ++i) fences.push_back(circleGeofence(i + 1, "G" + std::to_string(11 - i), 100.0 * (11 - i), 0, 10));
+    for (int i = 0; i < 12; ++i)
+      fences.push_back(circleGeofence(i + 1, "G" + std::to_string(11 - i), 100.0 * (11 - i), 0, 10));
     fences.push_back(circleGeofence(20, "Level", 0, 0, 10, kLobbyLevel));
     fences.push_back(circleGeofence(21, "Point", 0, 0, 0));
     content.store(kNone, fences);

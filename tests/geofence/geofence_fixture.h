@@ -87,10 +87,10 @@ inline std::shared_ptr<__KVRGeofence> makeGeofence(int order, const std::string&
 
 inline std::shared_ptr<__KVRGeofence> circleGeofence(int order, const std::string& name, double x, double y,
                                                      double radius, const Place& place = {}) {
-  return makeGeofence(order, name,
-                      R"({"type": "Point", "coordinates": )" + coordinates(x, y) +
-                          ", \"radius\": " + std::to_string(radius) + "}",
-                      place);
+  return makeGeofence(
+      order, name,
+      R"({"type": "Point", "coordinates": )" + coordinates(x, y) + ", \"radius\": " + std::to_string(radius) + "}",
+      place);
 }
 
 inline std::shared_ptr<__KVRGeofence> polygonGeofence(int order, const std::string& name, const Rect& outer,

@@ -35,22 +35,22 @@ struct Sample {
 
 // Where the visitor is at second t of the walk.
 Sample walkAt(int t) {
-  if (t <= 22) return {-22.0 + t * 21.5 / 22.0, 7.0, t < 12 ? 5.0 : 12.0, {}};     // forecourt
-  if (t <= 44) return {1.2 + 0.7 * (t - 23), 7.0, 3.0, kA0};                         // lobby, corridor
-  if (t <= 60) return {17.25, 9.8, 3.0, kA0};                                        // elevator
-  if (t <= 77) return {17.25 + (t - 61), 7.0, 3.0, kA2};                             // landing, bridge
-  if (t <= 84) return {17.25 + (t - 61), 7.0, 3.0, kB1};                             // bridge end
-  if (t <= 99) return {40.0 + (t - 85), 7.0, 3.0, kB1};                              // gallery
-  return {56.0, 3.0, 3.0, kB1};                                                      // Salle Lavaux
+  if (t <= 22) return {-22.0 + t * 21.5 / 22.0, 7.0, t < 12 ? 5.0 : 12.0, {}};  // forecourt
+  if (t <= 44) return {1.2 + 0.7 * (t - 23), 7.0, 3.0, kA0};                    // lobby, corridor
+  if (t <= 60) return {17.25, 9.8, 3.0, kA0};                                   // elevator
+  if (t <= 77) return {17.25 + (t - 61), 7.0, 3.0, kA2};                        // landing, bridge
+  if (t <= 84) return {17.25 + (t - 61), 7.0, 3.0, kB1};                        // bridge end
+  if (t <= 99) return {40.0 + (t - 85), 7.0, 3.0, kB1};                         // gallery
+  return {56.0, 3.0, 3.0, kB1};                                                 // Salle Lavaux
 }
 
 TEST(SampleWalk, CrossesTheSampleGeofencesInOrder) {
   DeviceOs android("Android");
   GeofenceContent content;
   // Identifier order of the global geofences: GG-GARE, GG-CAMPUS, GG-PARVIS.
-  content.store(kNone, {circleGeofence(1, "Gare de Lausanne", 84.4, -578.05, 150),
-                        circleGeofence(2, "Campus Belvédère", 19.0, 7.0, 70),
-                        polygonGeofence(3, "Parvis", {-25, -2, -0.5, 16})});
+  content.store(
+      kNone, {circleGeofence(1, "Gare de Lausanne", 84.4, -578.05, 150),
+              circleGeofence(2, "Campus Belvédère", 19.0, 7.0, 70), polygonGeofence(3, "Parvis", {-25, -2, -0.5, 16})});
   content.store(42, {polygonGeofence(10, "Hall d'entrée", {0.3, 0.3, 10, 13.7}, {}, kA0),
                      polygonGeofence(11, "Café de l'Atrium", {10, 0.3, 16, 5.5}, {}, kA0),
                      circleGeofence(12, "title:Point info", 3.0, 7.8, 2.5, kA0),
@@ -76,10 +76,16 @@ TEST(SampleWalk, CrossesTheSampleGeofencesInOrder) {
         fix(t, sample.x, sample.y, sample.accuracy, sample.place));
   }
 
-  const std::vector<std::string> expected = {
-      "E:Campus Belvédère",      "E:Parvis", "E:Hall d'entrée", "E:Point info", "X:Parvis", "X:Point info",
-      "X:Hall d'entrée",         "E:Palier de la passerelle",   "X:Palier de la passerelle",
-      "E:Salle Lavaux"};
+  const std::vector<std::string> expected = {"E:Campus Belvédère",
+                                             "E:Parvis",
+                                             "E:Hall d'entrée",
+                                             "E:Point info",
+                                             "X:Parvis",
+                                             "X:Point info",
+                                             "X:Hall d'entrée",
+                                             "E:Palier de la passerelle",
+                                             "X:Palier de la passerelle",
+                                             "E:Salle Lavaux"};
   ASSERT_TRUE(waitUntil([&] { return listener->geofenceEvents().size() >= expected.size(); }));
   std::vector<std::string> events;
   for (const auto& event : listener->geofenceEvents())

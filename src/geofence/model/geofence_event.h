@@ -14,8 +14,8 @@ class __KVRGeofence;
 class __KVRGeofenceEvent {
  public:
   __KVRGeofenceEvent() = default;
-  __KVRGeofenceEvent(std::shared_ptr<__KVRGeofence> geofence, __KVRGeofenceEventType type, int64_t timestamp)
-      : geofence(std::move(geofence)), type(type), _timestamp(timestamp) {}
+  __KVRGeofenceEvent(std::shared_ptr<__KVRGeofence> eventGeofence, __KVRGeofenceEventType eventType, int64_t timestamp)
+      : geofence(std::move(eventGeofence)), type(eventType), _timestamp(timestamp) {}
 
   // {__KVRGeofenceEvent: geofence=<geofence text or null>, type=Enter|Exit|N/A, timestamp=...}
   std::string toString() const;

@@ -31,8 +31,6 @@ class __KVRGeofence : public __KVRFeature, public std::enable_shared_from_this<_
   __KVRGeofence() = default;
   // Reads one geofence feature; throws __KVRJsonDataError as the feature reader does. Starts outside.
   explicit __KVRGeofence(const JsonValue& feature);
-  // A copy of the feature data with a fresh state (0, 0, false).
-  explicit __KVRGeofence(const __KVRFeature& feature) : __KVRFeature(feature) {}
 
   // Feeds one raw decision (time in whole seconds since the epoch); at most one event comes back.
   // section is the "Geofence" section of the global configuration.

@@ -259,7 +259,8 @@ void __KVRGeofenceChecker::onDataManagerEndProcessingDataForSite(std::shared_ptr
   _queue->dispatchSync([this] {
     const int siteId = _assumedCurrentLocation._siteId != kNoSite ? _assumedCurrentLocation._siteId : _lastLoadedSiteId;
     load(siteId, 0);
-    if (_assumedCurrentLocation.isGeoValid()) check(_assumedCurrentLocation);
+    const __KVRCalculatedLocation assumed = _assumedCurrentLocation;  // the check replaces the member
+    if (assumed.isGeoValid()) check(assumed);
   });
 }
 

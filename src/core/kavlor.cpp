@@ -11,6 +11,7 @@
 #include "core/network_settings_relay.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
 #include "network/network_coordinator.h"
@@ -76,6 +77,16 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_graphManager");
   _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
   noteWiring("_obstacleManager");
+  createGeofenceManager();
+}
+
+// Content, positions and the platform's location input reach geofencing as they join the build.
+void __Kavlor::createGeofenceManager() {
+  _geofenceManager = std::make_shared<__KVRGeofenceManager>(
+      _dataStorage, std::weak_ptr<__KVRGeofenceContentSource>(), _configurationManager,
+      std::weak_ptr<__KVRGeofencePositionSource>(), _appStateManager, _siteBuildingManager,
+      std::weak_ptr<__KVRGeofenceLocationSupplier>());
+  noteWiring("_geofenceManager");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -115,6 +126,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _obstacleManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
+  _geofenceManager->stopQueue();
+  noteWiring("stopQueue _geofenceManager");
   _configurationManager->stopQueue();
   noteWiring("stopQueue _configurationManager");
   if (_networkCoordinator) _networkCoordinator->stopQueues();

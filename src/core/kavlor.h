@@ -115,6 +115,7 @@ class __Kavlor {
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
   void createUserManager();
+  void createGeofenceManager();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).

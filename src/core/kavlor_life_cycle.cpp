@@ -11,6 +11,7 @@
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
 #include "network/device_description.h"
@@ -97,6 +98,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _graphManager");
   _obstacleManager->start();
   noteWiring("start _obstacleManager");
+  _geofenceManager->start();
+  noteWiring("start _geofenceManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -109,6 +112,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _graphManager");
   _obstacleManager->stop();
   noteWiring("stop _obstacleManager");
+  _geofenceManager->stop();
+  noteWiring("stop _geofenceManager");
 }
 
 void __Kavlor::stop() {

@@ -14,9 +14,10 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
+#include "foundation/md5.h"
+#include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
-#include "foundation/md5.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
@@ -160,6 +161,8 @@ void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   noteWiring("resetCache _graphManager");
   _obstacleManager->resetCache();
   noteWiring("resetCache _obstacleManager");
+  _geofenceManager->resetCache();
+  noteWiring("resetCache _geofenceManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

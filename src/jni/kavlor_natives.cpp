@@ -9,6 +9,7 @@
 #include "configuration/configuration_manager.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
+#include "geofence/geofence_manager.h"
 #include "jni/java_handle.h"
 #include "jni/java_kavlor_params.h"
 #include "jni/java_string.h"

@@ -43,7 +43,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
                                                      "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
                                                      "_appStateManager", "_userManager", "setUserManager",
-                                                     "_graphManager", "_obstacleManager"}));
+                                                     "_graphManager", "_obstacleManager", "_geofenceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
   EXPECT_EQ(KVR::libraryMajorVersion(), 3);
@@ -71,7 +71,7 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   core.reset();
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
                                                      "stopQueue _graphManager", "stopQueue _obstacleManager",
-                                                     "stopQueue _userManager",
+                                                     "stopQueue _userManager", "stopQueue _geofenceManager",
                                                      "stopQueue _configurationManager",
                                                      "stopQueues _networkCoordinator", "stop _queue", "released"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))

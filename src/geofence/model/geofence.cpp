@@ -32,7 +32,7 @@ bool isSet(const __KVRValue& value) {
 __KVRGeofence::__KVRGeofence(const JsonValue& feature) : __KVRFeature(feature) {}
 
 std::vector<__KVRGeofenceEvent> __KVRGeofence::updateState(bool isInside, int64_t time,
-                                                           const __KVRGeofenceManagerConfiguration& section) {
+                                                           const __KVRConfigurationSection& section) {
   const int key = isGlobal() ? Item::kGlobalGeofenceIgnorePeriodSinceLastTriggerInSeconds
                              : Item::kLevelGeofenceIgnorePeriodSinceLastTriggerInSeconds;
   const double ignorePeriod = section.get<double, __KVRFloat>(key, KVR::kUnsetInteger);

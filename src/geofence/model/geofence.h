@@ -18,7 +18,7 @@
 #include "geofence/model/geofence_state_data.h"
 #include "geometry/feature.h"
 
-class __KVRGeofenceManagerConfiguration;
+class __KVRConfigurationSection;
 
 namespace KVR {
 
@@ -33,8 +33,8 @@ class __KVRGeofence : public __KVRFeature, public std::enable_shared_from_this<_
   explicit __KVRGeofence(const JsonValue& feature);
 
   // Feeds one raw decision (time in whole seconds since the epoch); at most one event comes back.
-  std::vector<__KVRGeofenceEvent> updateState(bool isInside, int64_t time,
-                                              const __KVRGeofenceManagerConfiguration& section);
+  // section is the "Geofence" section of the global configuration.
+  std::vector<__KVRGeofenceEvent> updateState(bool isInside, int64_t time, const __KVRConfigurationSection& section);
   // Entered: an Enter was issued and no Exit since.
   bool isInside() const { return _state._timeEntered > 0; }
   // A valid geographic location with at least one of level, site and building unset.

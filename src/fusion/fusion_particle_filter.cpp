@@ -42,8 +42,7 @@ __KVRFusionParticleFilter::__KVRFusionParticleFilter(std::shared_ptr<__KVRConfig
       _navigatorHeading(navigatorHeading) {
   const __KVRConfigurationSection& section = *_configuration->_positionManager;
   const auto real = [&section](int key, double fallback) { return section.get<double, __KVRFloat>(key, fallback); };
-  _numberOfParticles =
-      static_cast<int>(section.get<long long, __KVRInteger>(Item::kFusionNumberOfParticles, 3000LL));
+  _numberOfParticles = static_cast<int>(section.get<long long, __KVRInteger>(Item::kFusionNumberOfParticles, 3000LL));
   _numberOfInjectedParticles =
       static_cast<int>(section.get<long long, __KVRInteger>(Item::kFusionNumberOfInjectedParticles, 30LL));
   _initialErrors = {real(Item::kFusionInitialTranslationError, 5.0), 2 * kPi,
@@ -77,8 +76,7 @@ void __KVRFusionParticleFilter::correct(const __KVRPoint& navigatorPosition, dou
   updateEstimate();
 }
 
-std::vector<__KVRFusionParticle> __KVRFusionParticleFilter::generateParticles(int count, double hint,
-                                                                              double scaleMean,
+std::vector<__KVRFusionParticle> __KVRFusionParticleFilter::generateParticles(int count, double hint, double scaleMean,
                                                                               const __KVRPoint& centre,
                                                                               const __KVRFusionParticleErrors& errors) {
   std::vector<__KVRFusionParticle> particles;
@@ -118,8 +116,7 @@ void __KVRFusionParticleFilter::predictParticle(__KVRFusionParticle& particle, c
   const double noiseY = dt * errors._translation * _random.normal();
   // Rotated and scaled about the particle's position, so the hypothesis itself does not jump.
   const __KVRPoint relative{t._x - particle._position.x, t._y - particle._position.y};
-  const __KVRPoint moved =
-      mapPoint(da, f, relative, particle._position.x + noiseX, particle._position.y + noiseY);
+  const __KVRPoint moved = mapPoint(da, f, relative, particle._position.x + noiseX, particle._position.y + noiseY);
   t._rotation = KVR::wrapAngle(da + t._rotation);
   t._scale = f * t._scale;
   t._x = moved.x;

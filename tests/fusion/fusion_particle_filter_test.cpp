@@ -99,9 +99,10 @@ TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
     bool portalActive;
     double wall, portal;
   } cases[] = {
-      {particleMoving(1, 0, 2, 0), true, 1.0, 1.0},      // inside the first region
-      {particleMoving(4, 0, 6, 0), true, 0.1, 1.0},      // crosses; in the second region
-      {particleMoving(4, 0, 4.9, 0), true, 1.0, 1.0},    // near the second region's centre, but the wall lies between: first
+      {particleMoving(1, 0, 2, 0), true, 1.0, 1.0},  // inside the first region
+      {particleMoving(4, 0, 6, 0), true, 0.1, 1.0},  // crosses; in the second region
+      {particleMoving(4, 0, 4.9, 0), true, 1.0,
+       1.0},  // near the second region's centre, but the wall lies between: first
       {particleMoving(6, 30, 6, 31), true, 1.0, 0.1},    // outside every region
       {particleMoving(4, 30, 6, 30), true, 0.1, 0.1},    // both: 0.01 in all
       {particleMoving(4, 30, 6, 30), false, 0.1, 1.0},   // no portal in use
@@ -126,7 +127,7 @@ TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   filter._particles = {particleMoving(0, 0, 1, 0), particleMoving(4, 0, 6, 0), particleMoving(1, 0, 1, 0)};
   for (__KVRFusionParticle& p : filter._particles) p._weight = 1.0 / 3;
   filter.weightWithRawPosition(rawAt(1, 0));
-  const double gauss = 1 / 2.5066282746310002 / 10 / 3;  // at the raw position
+  const double gauss = 1 / 2.5066282746310002 / 10 / 3;                           // at the raw position
   const double far = std::exp(-0.5 * 0.25) / 2.5066282746310002 / 10 / 3 * 0.01;  // 5 m away, crossing, outside
   const double sum = 2 * (gauss + 1e-9) + far + 1e-9;
   EXPECT_EQ(filter._levelIndex, 0);

@@ -156,40 +156,45 @@ void __KVRFusionParticleFilter::updateEstimate() {
   _meanParticle._weight = 1.0;
 }
 
-const __KVRBspTree* __KVRFusionParticleFilter::treeForLevel() const {
-  const auto found = _bspTrees.find(_levelIndex);
-  if (found == _bspTrees.end() || !found->second || found->second->empty()) return nullptr;
-  return found->second.get();
-}
-
-double __KVRFusionParticleFilter::wallFactor(const __KVRBspTree* tree, const __KVRFusionParticle& particle) const {
-  if (!tree || !tree->intersectsSegment({particle._previousPosition, particle._position})) return 1.0;
-  return _configuration->_positionManager->get<double, __KVRFloat>(Item::kFusionObstacleWeightMultiplier, 0.1);
-}
-
-double __KVRFusionParticleFilter::portalFactor(const __KVRBspTree* tree, const __KVRFusionParticle& particle) const {
-  if (!_isPortalActive || _portalRegions.empty()) return 1.0;
+__KVRFusionParticleFilter::Weighting __KVRFusionParticleFilter::readWeighting() const {
   const __KVRConfigurationSection& section = *_configuration->_positionManager;
-  const double radius = section.get<double, __KVRFloat>(Item::kPortalRegionRadiusInMeters, 10.0);
+  Weighting weighting;
+  const auto found = _bspTrees.find(_levelIndex);
+  if (found != _bspTrees.end() && found->second && !found->second->empty()) weighting.tree = found->second.get();
+  weighting.wallMultiplier = section.get<double, __KVRFloat>(Item::kFusionObstacleWeightMultiplier, 0.1);
+  weighting.portalMultiplier = section.get<double, __KVRFloat>(Item::kFusionPortalWeightMultiplier, 0.1);
+  weighting.portalRadius = section.get<double, __KVRFloat>(Item::kPortalRegionRadiusInMeters, 10.0);
+  return weighting;
+}
+
+double __KVRFusionParticleFilter::wallFactor(const Weighting& weighting, const __KVRFusionParticle& particle) const {
+  if (!weighting.tree || !weighting.tree->intersectsSegment({particle._previousPosition, particle._position})) {
+    return 1.0;
+  }
+  return weighting.wallMultiplier;
+}
+
+double __KVRFusionParticleFilter::portalFactor(const Weighting& weighting, const __KVRFusionParticle& particle) const {
+  if (!_isPortalActive || _portalRegions.empty()) return 1.0;
   for (const __KVRPoint& centre : _portalRegions) {
-    if (distance(centre, particle._position) < radius &&
-        (!tree || !tree->intersectsSegment({particle._position, centre}))) {
+    if (distance(centre, particle._position) < weighting.portalRadius &&
+        (!weighting.tree || !weighting.tree->intersectsSegment({particle._position, centre}))) {
       return 1.0;
     }
   }
-  return section.get<double, __KVRFloat>(Item::kFusionPortalWeightMultiplier, 0.1);
+  return weighting.portalMultiplier;
 }
 
 void __KVRFusionParticleFilter::weightWithRawPosition(const __KVRRawPosition& rawPosition) {
   _levelIndex = rawPosition._levelIndex;
-  const __KVRBspTree* tree = treeForLevel();
+  const Weighting weighting = readWeighting();
   const double sigma = _configuration->_positionManager->get<double, __KVRFloat>(Item::kFusionDistanceSigma, 10.0);
   const __KVRPoint r = rawPosition.getPoint();
   double sum = 0;
   for (__KVRFusionParticle& p : _particles) {
     const double d = distance(r, p._position) / sigma;
     double w = std::exp(-0.5 * d * d) / kSqrtTwoPi / sigma * p._weight;
-    w *= wallFactor(tree, p) * portalFactor(tree, p);
+    w *= wallFactor(weighting, p) * portalFactor(weighting, p);
     p._weight = w + kWeightFloor;
     sum += p._weight;
   }
@@ -197,10 +202,10 @@ void __KVRFusionParticleFilter::weightWithRawPosition(const __KVRRawPosition& ra
 }
 
 void __KVRFusionParticleFilter::weightByWalls() {
-  const __KVRBspTree* tree = treeForLevel();
+  const Weighting weighting = readWeighting();
   double sum = 0;
   for (__KVRFusionParticle& p : _particles) {
-    p._weight = p._weight * wallFactor(tree, p) + kWeightFloor;
+    p._weight = p._weight * wallFactor(weighting, p) + kWeightFloor;
     sum += p._weight;
   }
   normalize(sum);

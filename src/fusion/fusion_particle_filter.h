@@ -52,12 +52,21 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   // rawPosition null: no injection.
   void resample(const __KVRRawPosition* rawPosition);
 
-  // The factor for the particle's move from _previousPosition to _position: the wall multiplier when it
-  // crosses a wall of the tree, else 1.
-  double wallFactor(const __KVRBspTree* tree, const __KVRFusionParticle& particle) const;
+  // What one weighting pass reads: the wall tree of _levelIndex (null when the level has none or it is
+  // empty) and the items of the wall and portal factors, read once per pass.
+  struct Weighting {
+    const __KVRBspTree* tree = nullptr;
+    double wallMultiplier = 0.1;
+    double portalMultiplier = 0.1;
+    double portalRadius = 10.0;
+  };
+  Weighting readWeighting() const;
+  // The wall multiplier when the particle's move from _previousPosition to _position crosses a wall of
+  // the tree, else 1.
+  double wallFactor(const Weighting& weighting, const __KVRFusionParticle& particle) const;
   // While a portal is in use: 1 when some region holds the particle with no wall between, else the
   // portal multiplier. 1 when no portal is in use or no region is known.
-  double portalFactor(const __KVRBspTree* tree, const __KVRFusionParticle& particle) const;
+  double portalFactor(const Weighting& weighting, const __KVRFusionParticle& particle) const;
 
   const __KVRFusionParticle& getMeanParticle() const { return _meanParticle; }
   double getPositionSpread() const { return _positionSpread; }
@@ -82,7 +91,6 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   double _headingSpread = 0.0;   // radians
 
  private:
-  const __KVRBspTree* treeForLevel() const;
   void normalize(double sum);
 };
 

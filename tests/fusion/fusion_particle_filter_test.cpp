@@ -92,7 +92,8 @@ TEST_F(FusionParticleFilterTest, ResamplesBelowHalfTheConfiguredCount) {
 TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
   __KVRFusionParticleFilter filter = makeFilter({{0, wallAtX5()}});
   filter._levelIndex = 0;
-  const __KVRBspTree* tree = filter._bspTrees[0].get();
+  __KVRFusionParticleFilter::Weighting weighting = filter.readWeighting();
+  ASSERT_EQ(weighting.tree, filter._bspTrees[0].get());
   filter._portalRegions = {{0, 0}, {8, 0}};
   const struct {
     __KVRFusionParticle particle;
@@ -110,13 +111,14 @@ TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
   };
   for (const auto& c : cases) {
     filter._isPortalActive = c.portalActive;
-    EXPECT_DOUBLE_EQ(filter.wallFactor(tree, c.particle), c.wall) << c.particle._position.x;
-    EXPECT_DOUBLE_EQ(filter.portalFactor(tree, c.particle), c.portal) << c.particle._position.x;
+    EXPECT_DOUBLE_EQ(filter.wallFactor(weighting, c.particle), c.wall) << c.particle._position.x;
+    EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, c.particle), c.portal) << c.particle._position.x;
   }
   // A region behind the wall alone: a particle beside it but across the wall is outside every region.
   filter._portalRegions = {{8, 0}};
-  EXPECT_DOUBLE_EQ(filter.portalFactor(tree, particleMoving(4, 0, 4.5, 0)), 0.1);
-  EXPECT_DOUBLE_EQ(filter.portalFactor(nullptr, particleMoving(4, 0, 4.5, 0)), 1.0);
+  EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, particleMoving(4, 0, 4.5, 0)), 0.1);
+  weighting.tree = nullptr;
+  EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, particleMoving(4, 0, 4.5, 0)), 1.0);
 }
 
 // Weighting against one raw position: Gaussian times both factors, floored and normalised.

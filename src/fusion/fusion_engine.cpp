@@ -109,9 +109,8 @@ void __KVRFusionEngine::restart() {
 void __KVRFusionEngine::updateConfiguration(const std::shared_ptr<__KVRConfiguration>& configuration) {
   _queue->dispatchAsync([this, configuration] {
     _configuration = configuration;
-    const __KVRTime::Duration previous = _processPeriod;
     readPeriods();
-    if (_processPeriod != previous) _queue->setTimerPeriod(_processPeriod);
+    _queue->setTimerPeriod(_processPeriod);
     resetState();
   });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "configuration/position_manager_configuration.h"
+#include "recording_listener.h"
 #include "sensor_streams.h"
 
 namespace {
@@ -204,6 +205,36 @@ TEST_F(FusionEngineTest, PeriodsFromTheConfiguration) {
   flush();
   EXPECT_EQ(engine->_processPeriod.count(), 250000);
   EXPECT_EQ(engine->_correctionPeriodTicks, 4);
+}
+
+class QueuedFusionListener : public __KVRFusionEngineListener,
+                             public KVR::test::RecordingListener<__KVRFusionPosition> {
+ public:
+  void onFusionEngineCalculatedPosition(const __KVRFusionPosition& position) override { record(position); }
+  void onFusionEngineUpdatedState(const __KVRTransform2D& /*transform*/) override {}
+};
+
+// Started, the timer ticks on the engine's own thread; stopped, it pauses and the state starts over.
+TEST(FusionEngineTimerTest, StartTicksOnTheEngineThreadAndStopPauses) {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_positionManager->set(configuration->_positionManager->_floatValues, Item::kFusionEngineProcessPeriod,
+                                       0.01, false);
+  QueuedFusionListener listener;
+  __KVRFusionEngine engine(configuration, &listener, __KVRRandom(2));
+  engine.start();
+  EXPECT_FALSE(engine.getQueue()->isTimerPaused());
+  ASSERT_TRUE(engine.getQueue()->dispatchSync([&engine] {
+    engine._inertialNavigator->_hasHeading = true;
+    engine._inertialNavigator->_heading = 0.0;
+  }));
+  engine.feedRawPosition(rawAt(4, 2));
+  ASSERT_TRUE(listener.waitForEvents(3));
+  EXPECT_NEAR(listener.events()[0]._x, 4, 0.5);
+  engine.stop();
+  EXPECT_TRUE(engine.getQueue()->isTimerPaused());
+  bool cleared = false;
+  ASSERT_TRUE(engine.getQueue()->dispatchSync([&] { cleared = !engine._particleFilter && !engine._isStarted; }));
+  EXPECT_TRUE(cleared);
 }
 
 // The walk drives the navigator directly and the engine tick by tick; raw positions (truth plus noise)

@@ -23,6 +23,7 @@ class RecordingPortalListener : public __KVRPortalDetectorListener, public Recor
  public:
   void onPortalDetectorStartedPortalUsage() override { record("started"); }
   void onPortalDetectorEndedPortalUsage() override { record("ended"); }
+  void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRPoint>& /*centres*/) override {}
 };
 
 __KVRRawPosition rawAt(double x, double y, int64_t time = kStart) {

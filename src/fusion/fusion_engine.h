@@ -1,0 +1,89 @@
+// __KVRFusionEngine: fuses raw positions with the inertial navigator's dead reckoning into a smoothed
+// position with heading. It runs on its own timer queue "FusionEngineQueue", created paused and
+// running between start and stop; every operation is a task on that queue (start, stop, reset and
+// restart synchronous, the rest asynchronous on a copy). Each tick runs processMeasurements: the
+// particle filter is made from the first raw position once the navigator has a heading, corrected
+// every _correctionPeriodTicks ticks and read out every _outputPeriodTicks ticks. Results go to the
+// listener directly on the engine's thread. _resetTime alone is read from other threads.
+//
+// The portal nodes of the site's internal graph are handed to the portal activity detector once the
+// internal graph exists; until then the detector reports no portal regions.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "configuration/configuration.h"
+#include "foundation/dispatch_queue.h"
+#include "foundation/random.h"
+#include "foundation/time.h"
+#include "fusion/fusion_engine_listener.h"
+#include "fusion/fusion_particle_filter.h"
+#include "fusion/fusion_position.h"
+#include "fusion/inertial_navigator.h"
+#include "fusion/portal_activity_detector.h"
+#include "fusion/raw_position.h"
+#include "geometry/bsp_tree.h"
+#include "input/model/sensor_data.h"
+
+class __KVRFusionEngine {
+ public:
+  using BspTrees = std::unordered_map<int, std::shared_ptr<__KVRBspTree>>;
+
+  // listener: not owned, outlives the engine. The engine never draws from random; every particle
+  // filter starts from a copy of it.
+  __KVRFusionEngine(const std::shared_ptr<__KVRConfiguration>& configuration, __KVRFusionEngineListener* listener,
+                    const __KVRRandom& random);
+  // Stops the queue first, so no task outlives the engine.
+  ~__KVRFusionEngine();
+  __KVRFusionEngine(const __KVRFusionEngine&) = delete;
+  __KVRFusionEngine& operator=(const __KVRFusionEngine&) = delete;
+
+  void reset();
+  void start();
+  void stop();
+  void restart();
+  void updateConfiguration(const std::shared_ptr<__KVRConfiguration>& configuration);
+  void updateBspTrees(const BspTrees& bspTrees);
+  void feedBarometerData(const __KVRBarometerData& sample);
+  void feedSensorData(const __KVRInertialData& sample);
+  void feedRawPosition(const __KVRRawPosition& position);
+
+  // One tick; the timer calls it with the current time, tests call it directly while the timer is paused.
+  void processMeasurements(__KVRTime::TimePoint now);
+
+  __KVRTime::TimePoint getResetTime() const;
+  const std::shared_ptr<__KVRTimerDispatchQueue>& getQueue() const { return _queue; }
+
+  std::shared_ptr<__KVRConfiguration> _configuration;
+  __KVRFusionEngineListener* _listener;
+  __KVRRandom _random;
+  bool _isStarted = false;
+  __KVRTime::TimePoint _resetTime;
+  mutable std::mutex _resetTimeMutex;
+  std::shared_ptr<__KVRFusionParticleFilter> _particleFilter;
+  std::shared_ptr<__KVRInertialNavigator> _inertialNavigator;
+  std::shared_ptr<__KVRPortalActivityDetector> _portalActivityDetector;
+  BspTrees _bspTrees;
+  int _tickCount = 0;
+  int _outputPeriodTicks = 1;
+  int _correctionPeriodTicks = 10;
+  __KVRFusionPosition _lastPosition;
+  double _accuracy;
+  int _latestLevelIndex;
+  __KVRTime::TimePoint _lastCorrectionTime;
+  std::shared_ptr<__KVRRawPosition> _latestRawPosition;
+  __KVRTime::Duration _processPeriod;  // the timer's period in force
+  std::shared_ptr<__KVRTimerDispatchQueue> _queue;
+
+ private:
+  void resetState();
+  // The tick period and both tick counts from the configuration; a period that is not finite or under
+  // 1 µs keeps the one in force, a count under 1 becomes 1, each with a warning.
+  void readPeriods();
+  void initializeFilter(__KVRTime::TimePoint now);
+  void correct(__KVRTime::TimePoint now);
+  void output();
+  __KVRPoint navigatorPosition() const;
+};

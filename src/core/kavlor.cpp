@@ -11,6 +11,9 @@
 #include "core/network_settings_relay.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "input/beacon_codec_manager.h"
+#include "input/location_data_supplier.h"
+#include "input/sensor_data_supplier.h"
 #include "network/network_coordinator.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
@@ -69,7 +72,21 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
+  createInputComponents();
   createUserManager();
+}
+
+// Beacon and sensor input. The data manager's global content load reaches the codec manager through
+// the data manager once it joins the build; until then there is none to ask.
+void __Kavlor::createInputComponents() {
+  _beaconCodecManager = std::make_shared<__KVRBeaconCodecManager>(
+      _dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>(), __KVRBeaconCodecManager::GlobalDataLoad());
+  noteWiring("_beaconCodecManager");
+  _locationDataSupplier =
+      std::make_shared<__KVRLocationDataSupplier>(_configurationManager, _siteBuildingManager, _beaconCodecManager);
+  noteWiring("_locationDataSupplier");
+  _sensorDataSupplier = std::make_shared<__KVRSensorDataSupplier>();
+  noteWiring("_sensorDataSupplier");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -103,6 +120,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _beaconCodecManager->stopQueue();
+  noteWiring("stopQueue _beaconCodecManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();

@@ -8,6 +8,7 @@
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
+#include "input/beacon_codec_manager.h"
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
@@ -91,6 +92,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _beaconCodecManager->start();
+  noteWiring("start _beaconCodecManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -99,6 +102,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  _beaconCodecManager->stop();
+  noteWiring("stop _beaconCodecManager");
 }
 
 void __Kavlor::stop() {

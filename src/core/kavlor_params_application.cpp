@@ -11,6 +11,7 @@
 #include "content/site_building_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
+#include "input/beacon_codec_manager.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
@@ -152,6 +153,8 @@ void __Kavlor::handOverToManagers() {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _beaconCodecManager->resetCache();
+  noteWiring("resetCache _beaconCodecManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

@@ -141,7 +141,7 @@ void __KVRLocationDataSupplier::feedBeaconData(const __KVRRawBeaconData& rawBeac
   std::lock_guard<std::mutex> lock(_mutex);
   _history.push_back(HistoryEntry{rawBeaconData, rawBeaconData.getTimestamp()});
   trimHistory();
-  advertiseBeaconData(decideBeaconData(rawBeaconData));
+  advertiseDecided(decideBeaconData(rawBeaconData));
 }
 
 __KVRBeaconData __KVRLocationDataSupplier::decideBeaconData(const __KVRRawBeaconData& rawBeaconData) {
@@ -243,8 +243,11 @@ __KVRBeaconData __KVRLocationDataSupplier::decode(const __KVRBeaconCodecInterfac
       }
     }
   }
-  return __KVRBeaconData(rawBeaconData, __KVRLocation(__KVRGeoPoint(lat, lon), level, venue, facility),
-                         isEnabled == 1, values);
+  __KVRBeaconData result(rawBeaconData);
+  result._location = __KVRLocation(__KVRGeoPoint(lat, lon), level, venue, facility);
+  result._enabled = isEnabled == 1;
+  result._decodedValues = std::move(values);
+  return result;
 }
 
 bool __KVRLocationDataSupplier::isBeaconDataValid(const __KVRBeaconData& beaconData,
@@ -298,6 +301,13 @@ std::shared_ptr<__KVRBeaconCodecInterface> __KVRLocationDataSupplier::selectCode
 void __KVRLocationDataSupplier::advertiseBeaconData(const __KVRBeaconData& beaconData) {
   advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
       [beaconData](__KVRLocationDataListener* listener) {
+        listener->onLocationDataSupplierReceivedBeaconData(beaconData);
+      }));
+}
+
+void __KVRLocationDataSupplier::advertiseDecided(__KVRBeaconData&& beaconData) {
+  advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
+      [beaconData = std::move(beaconData)](__KVRLocationDataListener* listener) {
         listener->onLocationDataSupplierReceivedBeaconData(beaconData);
       }));
 }

@@ -105,6 +105,8 @@ class __KVRLocationDataSupplier : public __KVRAutoStartStopAdvertiser<__KVRLocat
   __KVRBeaconData decideBeaconData(const __KVRRawBeaconData& rawBeaconData);
   __KVRBeaconData chooseAmongMatches(const __KVRRawBeaconData& rawBeaconData, const Codecs& matching,
                                      const std::vector<__KVRBeaconData>& results, __KVRBuildingMemo& buildings);
+  // advertiseBeaconData for a result of this call, moved rather than copied into the callback.
+  void advertiseDecided(__KVRBeaconData&& beaconData);
   void trimHistory();
   std::vector<__KVRRawBeaconData> historySightings() const;
   bool shouldFavorLookupCodec() const;

@@ -8,7 +8,8 @@
 //   history (sightings 100 ms apart, a 20 s window: about 200 history sightings per decision).
 // A third loop, for each set, makes one site-manager lookup for every building asked for, as a
 // decision without a memo would: its gap to the table loop is the cost of those hops.
-// Counters: sightings per second (items_per_second) and the 99th percentile of one call's latency.
+// Counters: sightings per second (items_per_second) and the 99th percentile of one call's latency;
+// the paired run, which alternates batches of the three, is the one to read on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -272,9 +273,89 @@ void BM_DecisionLoopPreResolvedTable(benchmark::State& state) {
   measure(state, [&](const __KVRRawBeaconData& raw) { benchmark::DoNotOptimize(loop.decide(raw, TableLookups())); });
 }
 
+// The memo and the table must not change a result: the first sightings decide alike in all three ways.
+bool decideAlike(int set) {
+  DecisionLoop table(codecsOf(set), set != ThreeWithHistory);
+  DecisionLoop hopping(codecsOf(set), set != ThreeWithHistory);
+  for (int i = 0; i < 300; ++i) {
+    const __KVRRawBeaconData& raw = venue().sightings[i];
+    __KVRBeaconData a = table.decide(raw, TableLookups());
+    __KVRBeaconData b = hopping.decide(raw, HopPerLookup());
+    if (!__KVRLocation::isEqual(a._location, b._location) || a._enabled != b._enabled) return false;
+  }
+  return true;
+}
+
 void BM_DecisionLoopHopPerLookup(benchmark::State& state) {
+  if (!decideAlike(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the table and the hops decided differently");
+    return;
+  }
   DecisionLoop loop(codecsOf(static_cast<int>(state.range(0))), state.range(0) != ThreeWithHistory);
   measure(state, [&](const __KVRRawBeaconData& raw) { benchmark::DoNotOptimize(loop.decide(raw, HopPerLookup())); });
+}
+
+// The three side by side on a loaded machine: each iteration sends the same batch of sightings
+// through feedBeaconData, the table loop and the hop loop in turn, so that load falls on all three.
+// Counters: microseconds per sighting, the 99th percentile of each and the ratios to the table loop.
+void BM_PairedFeedTableHops(benchmark::State& state) {
+  const int set = static_cast<int>(state.range(0));
+  const int batch = set == ThreeWithHistory ? 4 : 64;
+  auto configurationManager = std::make_shared<__KVRConfigurationManager>(nullptr, nullptr, "");
+  if (set == ThreeWithHistory) {
+    auto runtime = std::make_shared<__KVRConfiguration>(true);
+    runtime->_positionManager->setBoolean("shouldFavorLookupCodec", false, false);
+    configurationManager->updateRuntimeConfiguration(runtime);
+  }
+  auto codecManager = std::make_shared<FixedCodecManager>(codecsOf(set));
+  auto supplier = std::make_shared<__KVRLocationDataSupplier>(configurationManager, venue().manager, codecManager);
+  supplier->onConfigurationManagerChangedGlobalConfiguration();
+  supplier->onBeaconCodecManagerUpdatedCodecs();
+  DecisionLoop table(codecsOf(set), set != ThreeWithHistory);
+  DecisionLoop hopping(codecsOf(set), set != ThreeWithHistory);
+
+  std::vector<double> feedTimes, tableTimes, hopTimes;
+  size_t next = 0;
+  auto timed = [](std::vector<double>& times, auto call) {
+    auto begin = std::chrono::steady_clock::now();
+    call();
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < batch; ++i) {
+      const __KVRRawBeaconData& raw = venue().sightings[(next + i) % kSightings];
+      timed(feedTimes, [&] { supplier->feedBeaconData(raw); });
+    }
+    for (int i = 0; i < batch; ++i) {
+      const __KVRRawBeaconData& raw = venue().sightings[(next + i) % kSightings];
+      timed(tableTimes, [&] { benchmark::DoNotOptimize(table.decide(raw, TableLookups())); });
+    }
+    for (int i = 0; i < batch; ++i) {
+      const __KVRRawBeaconData& raw = venue().sightings[(next + i) % kSightings];
+      timed(hopTimes, [&] { benchmark::DoNotOptimize(hopping.decide(raw, HopPerLookup())); });
+    }
+    next += static_cast<size_t>(batch);
+  }
+  auto mean = [](const std::vector<double>& times) {
+    double sum = 0;
+    for (double time : times) sum += time;
+    return times.empty() ? 0.0 : sum / static_cast<double>(times.size());
+  };
+  auto p99 = [](std::vector<double> times) {
+    if (times.empty()) return 0.0;
+    std::sort(times.begin(), times.end());
+    return times[static_cast<size_t>(0.99 * (times.size() - 1))];
+  };
+  state.counters["feed_us"] = mean(feedTimes);
+  state.counters["table_us"] = mean(tableTimes);
+  state.counters["hops_us"] = mean(hopTimes);
+  state.counters["feed_p99_us"] = p99(feedTimes);
+  state.counters["table_p99_us"] = p99(tableTimes);
+  state.counters["hops_p99_us"] = p99(hopTimes);
+  state.counters["feed_per_table"] = mean(feedTimes) / mean(tableTimes);
+  state.counters["hops_per_table"] = mean(hopTimes) / mean(tableTimes);
+  codecManager->stopQueue();
+  configurationManager->stopQueue();
 }
 
 }  // namespace
@@ -282,5 +363,7 @@ void BM_DecisionLoopHopPerLookup(benchmark::State& state) {
 BENCHMARK(BM_FeedBeaconData)->Arg(OneLookup)->Arg(ThreeOneMatching)->Arg(ThreeWithHistory)->UseRealTime();
 BENCHMARK(BM_DecisionLoopPreResolvedTable)->Arg(OneLookup)->Arg(ThreeOneMatching)->Arg(ThreeWithHistory)->UseRealTime();
 BENCHMARK(BM_DecisionLoopHopPerLookup)->Arg(OneLookup)->Arg(ThreeOneMatching)->Arg(ThreeWithHistory)->UseRealTime();
+
+BENCHMARK(BM_PairedFeedTableHops)->Arg(OneLookup)->Arg(ThreeOneMatching)->Arg(ThreeWithHistory)->UseRealTime();
 
 BENCHMARK_MAIN();

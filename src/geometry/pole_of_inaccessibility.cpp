@@ -44,10 +44,10 @@ double signedDistance(const __KVRPoint& p, const __KVRPolygon& polygon) {
 }
 
 struct Cell {
-  Cell(const __KVRPoint& centre, double half, const __KVRPolygon& polygon)
-      : centre(centre),
-        half(half),
-        distance(signedDistance(centre, polygon)),
+  Cell(const __KVRPoint& at, double halfSide, const __KVRPolygon& polygon)
+      : centre(at),
+        half(halfSide),
+        distance(signedDistance(at, polygon)),
         potential(distance + half * kSqrt2) {}
 
   __KVRPoint centre;

@@ -81,8 +81,8 @@ std::shared_ptr<__KVRJsonBeaconCodec> makeLookupCodec() {
       __KVRLocation location(__KVRGeoPoint(46.5 + major * 0.01, 6.6 + minor * 1e-6), 1, kSite, kFirstBuilding + major);
       beacons.emplace(KVR::makeBeaconPayload(static_cast<uint16_t>(major), static_cast<uint16_t>(minor), kUuid),
                       __KVRMappedBeacon(__KVRUuid(1, static_cast<uint64_t>(major * kMinorsPerBuilding + minor)),
-                                        "beacon", std::make_shared<__KVRGeoPoint>(location.getGeoPoint()), location,
-                                        "", {{"isEnabled", __KVRValue(true)}}));
+                                        "beacon", std::make_shared<__KVRGeoPoint>(location.getGeoPoint()), location, "",
+                                        {{"isEnabled", __KVRValue(true)}}));
     }
   }
   return std::make_shared<__KVRJsonBeaconCodec>(nullptr, beacons);
@@ -99,8 +99,8 @@ struct Venue {
       int id = kFirstBuilding + index;
       auto building = std::make_shared<__KVRBuilding>(id, "b" + std::to_string(id), "B", site);
       double lat = 46.5 + index * 0.01;
-      building->_geometry = __KVRGeoPolygon(
-          {{lat, 6.6}, {lat, 6.601}, {lat + 0.001, 6.601}, {lat + 0.001, 6.6}, {lat, 6.6}}, {});
+      building->_geometry =
+          __KVRGeoPolygon({{lat, 6.6}, {lat, 6.601}, {lat + 0.001, 6.601}, {lat + 0.001, 6.6}, {lat, 6.6}}, {});
       for (int level = 0; level < 3; ++level) {
         building->_levels.push_back(std::make_shared<__KVRLevel>(level, "", "", building, ""));
       }
@@ -142,14 +142,13 @@ enum CodecSet { OneLookup = 0, ThreeOneMatching = 1, ThreeWithHistory = 2 };
 
 Codecs codecsOf(int set) {
   switch (set) {
-    case OneLookup:
-      return {venue().lookup};
+    case OneLookup: return {venue().lookup};
     case ThreeOneMatching:
-      return {std::make_shared<FrameCodec>(FrameCodec::OffLevel, 0), std::make_shared<FrameCodec>(FrameCodec::Nothing, 0),
-              venue().lookup};
+      return {std::make_shared<FrameCodec>(FrameCodec::OffLevel, 0),
+              std::make_shared<FrameCodec>(FrameCodec::Nothing, 0), venue().lookup};
     default:
-      return {std::make_shared<FrameCodec>(FrameCodec::OnLevel, 0), std::make_shared<FrameCodec>(FrameCodec::OnLevel, 2),
-              venue().lookup};
+      return {std::make_shared<FrameCodec>(FrameCodec::OnLevel, 0),
+              std::make_shared<FrameCodec>(FrameCodec::OnLevel, 2), venue().lookup};
   }
 }
 
@@ -225,7 +224,8 @@ struct TableLookups {
     return __KVRLocationDataSupplier::decode(*codec, raw, buildings);
   }
   bool isValid(const __KVRBeaconData& data) { return __KVRLocationDataSupplier::isBeaconDataValid(data, buildings); }
-  std::shared_ptr<__KVRBeaconCodecInterface> select(const Codecs& codecs, const std::vector<__KVRRawBeaconData>& history) {
+  std::shared_ptr<__KVRBeaconCodecInterface> select(const Codecs& codecs,
+                                                    const std::vector<__KVRRawBeaconData>& history) {
     return __KVRLocationDataSupplier::selectCodecFromRawData(codecs, history, buildings);
   }
 };
@@ -237,7 +237,8 @@ struct HopPerLookup {
     return __KVRLocationDataSupplier::decode(codec, raw, manager);
   }
   bool isValid(const __KVRBeaconData& data) { return __KVRLocationDataSupplier::isBeaconDataValid(data, manager); }
-  std::shared_ptr<__KVRBeaconCodecInterface> select(const Codecs& codecs, const std::vector<__KVRRawBeaconData>& history) {
+  std::shared_ptr<__KVRBeaconCodecInterface> select(const Codecs& codecs,
+                                                    const std::vector<__KVRRawBeaconData>& history) {
     std::shared_ptr<__KVRBeaconCodecInterface> best = codecs.front();
     int bestScore = 0;
     for (const auto& codec : codecs) {

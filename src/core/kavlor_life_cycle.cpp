@@ -8,10 +8,10 @@
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
-#include "input/beacon_codec_manager.h"
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "input/beacon_codec_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 

@@ -82,8 +82,8 @@ void __KVRBeaconCodecManager::advertiseCodecsUpdated() {
       [](__KVRBeaconCodecManagerListener* listener) { listener->onBeaconCodecManagerUpdatedCodecs(); }));
 }
 
-void __KVRBeaconCodecManager::onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite> site,
-                                                                    __KVRDataType type, bool online, bool success,
+void __KVRBeaconCodecManager::onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite> site, __KVRDataType type,
+                                                                    bool online, bool success,
                                                                     const std::vector<std::string>& errors) {
   if (!success || (type != __KVRDataType::Beacons && type != __KVRDataType::Codec)) return;
   // Also reached directly by a caller off the queue; the list changes only there.

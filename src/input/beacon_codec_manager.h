@@ -23,9 +23,8 @@
 
 class __KVRDataStorage;
 
-class __KVRBeaconCodecManager
-    : public __KVRManagerBase<__KVRBeaconCodecManager, __KVRBeaconCodecManagerListener>,
-      public __KVRDataManagerListener {
+class __KVRBeaconCodecManager : public __KVRManagerBase<__KVRBeaconCodecManager, __KVRBeaconCodecManagerListener>,
+                                public __KVRDataManagerListener {
  public:
   // Posts a forced load of the client's global content and returns at once; does nothing once the data
   // manager is gone. Given by the core object together with the data manager.

@@ -27,9 +27,7 @@ double windowSeconds(const std::shared_ptr<__KVRConfiguration>& configuration) {
                                                                   kDefaultWindowSeconds);
 }
 
-int64_t windowMicroseconds(double seconds) {
-  return KVR::checkedIntegerFromDouble<long long>(seconds * 1000000.0);
-}
+int64_t windowMicroseconds(double seconds) { return KVR::checkedIntegerFromDouble<long long>(seconds * 1000000.0); }
 
 int32_t low32(const __KVRValue& value) { return static_cast<int32_t>(value.getInteger()); }
 
@@ -299,8 +297,8 @@ std::shared_ptr<__KVRBeaconCodecInterface> __KVRLocationDataSupplier::selectCode
 // ---- advertising ----
 
 void __KVRLocationDataSupplier::advertiseBeaconData(const __KVRBeaconData& beaconData) {
-  advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
-      [beaconData](__KVRLocationDataListener* listener) {
+  advertiseToAllListeners(
+      std::function<void(__KVRLocationDataListener*)>([beaconData](__KVRLocationDataListener* listener) {
         listener->onLocationDataSupplierReceivedBeaconData(beaconData);
       }));
 }
@@ -318,15 +316,13 @@ void __KVRLocationDataSupplier::advertiseServiceState(__KVRPositioningServiceSta
 }
 
 void __KVRLocationDataSupplier::advertiseGpsLocation(const __KVRGpsLocation& location) {
-  advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
-      [location](__KVRLocationDataListener* listener) {
+  advertiseToAllListeners(
+      std::function<void(__KVRLocationDataListener*)>([location](__KVRLocationDataListener* listener) {
         listener->onLocationDataSupplierReceivedGpsLocation(location);
       }));
 }
 
 void __KVRLocationDataSupplier::advertiseGeofenceEvent(const __KVRGeofenceServiceEvent& event) {
   advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
-      [event](__KVRLocationDataListener* listener) {
-        listener->onLocationDataSupplierReceivedGeofenceEvent(event);
-      }));
+      [event](__KVRLocationDataListener* listener) { listener->onLocationDataSupplierReceivedGeofenceEvent(event); }));
 }

@@ -40,10 +40,11 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
     versionSeenByFactory = KVR::libraryVersion();
     return std::make_shared<__KVRNetworkCoordinator>("", "", "");
   });
-  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
-                                                     "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
-                                                     "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
-                                                     "_sensorDataSupplier", "_userManager", "setUserManager"}));
+  EXPECT_EQ(trace.steps(),
+            (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
+                                      "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
+                                      "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
+                                      "_sensorDataSupplier", "_userManager", "setUserManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
   EXPECT_EQ(KVR::libraryMajorVersion(), 3);

@@ -78,8 +78,8 @@ class BeaconCodecManagerTest : public testing::Test {
     return listener->eventCount();
   }
   void reportProcessed(__KVRDataType type, bool success) {
-    dataManager->advertiseToAllListeners([type, success](__KVRDataManagerListener* listener) {
-      listener->onDataManagerEndProcessingDataForSite(nullptr, type, true, success, {});
+    dataManager->advertiseToAllListeners([type, success](__KVRDataManagerListener* dataListener) {
+      dataListener->onDataManagerEndProcessingDataForSite(nullptr, type, true, success, {});
     });
   }
 
@@ -89,8 +89,8 @@ class BeaconCodecManagerTest : public testing::Test {
   __KVRBeaconStorage store{dataStorage};
   std::shared_ptr<__KVRDataManagerAdvertiser> dataManager = std::make_shared<__KVRDataManagerAdvertiser>();
   std::atomic<int> globalLoads{0};
-  std::shared_ptr<__KVRBeaconCodecManager> manager = std::make_shared<__KVRBeaconCodecManager>(
-      dataStorage, dataManager, [this] { globalLoads.fetch_add(1); });
+  std::shared_ptr<__KVRBeaconCodecManager> manager =
+      std::make_shared<__KVRBeaconCodecManager>(dataStorage, dataManager, [this] { globalLoads.fetch_add(1); });
   std::shared_ptr<CodecUpdateListener> listener = std::make_shared<CodecUpdateListener>();
 };
 

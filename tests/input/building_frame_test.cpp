@@ -2,8 +2,8 @@
 // span the frame, and the frame point (up 0) goes back through the library's exact inverse.
 #include "input/building_frame.h"
 
-#include <GeographicLib/LocalCartesian.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/LocalCartesian.hpp>
 
 #include <vector>
 

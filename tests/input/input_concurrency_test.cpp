@@ -79,8 +79,8 @@ TEST_F(InputConcurrencyTest, FeedersCodecUpdatesAndConfigurationChangesTogether)
   for (int feeder = 0; feeder < kFeeders; ++feeder) {
     work.push_back(std::async(std::launch::async, [&supplier, feeder] {
       for (int i = 0; i < kSightingsPerFeeder; ++i) {
-        supplier->feedBeaconData(KVR::test::sighting(static_cast<uint16_t>(1 + (i + feeder) % kBeacons), 1,
-                                                     0.01 * (i * kFeeders + feeder)));
+        supplier->feedBeaconData(
+            KVR::test::sighting(static_cast<uint16_t>(1 + (i + feeder) % kBeacons), 1, 0.01 * (i * kFeeders + feeder)));
       }
     }));
   }

@@ -74,9 +74,7 @@ class TableCodec : public __KVRBeaconCodecInterface {
 class RecordingLocationListener : public __KVRLocationDataListener, public RecordingListener<__KVRBeaconData> {
  public:
   void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beaconData) override { record(beaconData); }
-  void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override {
-    _states.record(state);
-  }
+  void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override { _states.record(state); }
   void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& location) override {
     _fixes.record(location._latitude);
   }

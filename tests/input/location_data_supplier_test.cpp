@@ -45,10 +45,10 @@ class FakeCodecManager : public __KVRBeaconCodecManager {
 // A lookup codec that knows major 1 as a beacon on level 1 of building 101.
 std::shared_ptr<__KVRJsonBeaconCodec> lookupCodec(double lat = 46.5221) {
   __KVRJsonBeaconCodec::Beacons beacons;
-  beacons.emplace(KVR::makeBeaconPayload(1, 1, KVR::test::kBeaconUuid),
-                  __KVRMappedBeacon(__KVRUuid(1, 2), "beacon", std::make_shared<__KVRGeoPoint>(lat, 6.6281),
-                                    __KVRLocation(__KVRGeoPoint(lat, 6.6281), 1, 42, 101), "",
-                                    {{"isEnabled", __KVRValue(true)}}));
+  beacons.emplace(
+      KVR::makeBeaconPayload(1, 1, KVR::test::kBeaconUuid),
+      __KVRMappedBeacon(__KVRUuid(1, 2), "beacon", std::make_shared<__KVRGeoPoint>(lat, 6.6281),
+                        __KVRLocation(__KVRGeoPoint(lat, 6.6281), 1, 42, 101), "", {{"isEnabled", __KVRValue(true)}}));
   return std::make_shared<__KVRJsonBeaconCodec>(nullptr, beacons);
 }
 
@@ -96,10 +96,10 @@ TEST_F(LocationDataSupplierTest, OnlyPlausibleSightingsAreAdvertised) {
   };
   const __KVRUuid zero;
   const Case cases[] = {
-      {0, 0, KVR::test::kBeaconUuid, -60, false},  {0, 2, KVR::test::kBeaconUuid, -60, true},
-      {3, 0, KVR::test::kBeaconUuid, -60, true},   {4, 4, zero, -60, false},
-      {5, 5, KVR::test::kBeaconUuid, 0, false},    {6, 6, KVR::test::kBeaconUuid, -127, false},
-      {7, 7, KVR::test::kBeaconUuid, 5, false},    {8, 8, KVR::test::kBeaconUuid, -126, true},
+      {0, 0, KVR::test::kBeaconUuid, -60, false}, {0, 2, KVR::test::kBeaconUuid, -60, true},
+      {3, 0, KVR::test::kBeaconUuid, -60, true},  {4, 4, zero, -60, false},
+      {5, 5, KVR::test::kBeaconUuid, 0, false},   {6, 6, KVR::test::kBeaconUuid, -127, false},
+      {7, 7, KVR::test::kBeaconUuid, 5, false},   {8, 8, KVR::test::kBeaconUuid, -126, true},
       {9, 9, KVR::test::kBeaconUuid, -1, true},
   };
   std::vector<uint16_t> expected;
@@ -197,7 +197,8 @@ TEST_F(LocationDataSupplierTest, TheHistoryChoiceTakesTheFirstOfTheBestScores) {
     EXPECT_EQ(chosen, c.secondWins ? second : first) << c.firstValid << " against " << c.secondValid;
     std::vector<std::string> lines;
     for (const auto& line : log.lines()) {
-      if (line.text.find("Codec score") != std::string::npos) lines.push_back(line.text.substr(line.text.find("Codec score")));
+      if (line.text.find("Codec score") != std::string::npos)
+        lines.push_back(line.text.substr(line.text.find("Codec score")));
     }
     EXPECT_EQ(lines, c.lines);
   }
@@ -249,10 +250,11 @@ TEST_F(LocationDataSupplierTest, DecodingResolvesOnlyWhatTheCodecLeftOpen) {
       {"frame centre", frameValues(0.5, 0.5, 0, 101), 46.5225, 6.6285, 42, 1},
       {"frame origin", frameValues(0.0, 0.0, 0, 101), 46.522, 6.628, 42, 1},
       {"position and venue given",
-       with(frameValues(0.5, 0.5, 0, 999), {{"lat", __KVRValue(10.0)}, {"lon", __KVRValue(20.0)}, {"venue", __KVRValue(int64_t{7})}}),
+       with(frameValues(0.5, 0.5, 0, 999),
+            {{"lat", __KVRValue(10.0)}, {"lon", __KVRValue(20.0)}, {"venue", __KVRValue(int64_t{7})}}),
        10.0, 20.0, 7, 0},
-      {"position given, venue missing", with(frameValues(0.5, 0.5, 0, 201), {{"lat", __KVRValue(10.0)}, {"lon", __KVRValue(20.0)}}),
-       10.0, 20.0, 43, 1},
+      {"position given, venue missing",
+       with(frameValues(0.5, 0.5, 0, 201), {{"lat", __KVRValue(10.0)}, {"lon", __KVRValue(20.0)}}), 10.0, 20.0, 43, 1},
       {"outline of two points", frameValues(0.5, 0.5, 0, 103), -999999.0, -999999.0, 42, 1},
       {"unknown building", frameValues(0.5, 0.5, 0, 999), -999999.0, -999999.0, -999999, 1},
   };

@@ -68,8 +68,8 @@ TEST_F(SensorDataSupplierTest, WithoutAPlatformSideStartOnlyLogs) {
 TEST_F(SensorDataSupplierTest, SamplesReachListenersSharingTheirReadings) {
   supplier->addListener(listener, nullptr);
   auto acceleration = std::make_shared<__KVRVector3D>();
-  supplier->advertiseInertialData(__KVRInertialData(1, __KVRTime::fromMicroseconds(5), acceleration, nullptr,
-                                                    nullptr, nullptr));
+  supplier->advertiseInertialData(
+      __KVRInertialData(1, __KVRTime::fromMicroseconds(5), acceleration, nullptr, nullptr, nullptr));
   supplier->advertiseBarometerData(__KVRBarometerData(1, __KVRTime::fromMicroseconds(6), 412.5, 0));
   ASSERT_TRUE(listener->_altitudes.waitForEvents(1));
   ASSERT_EQ(listener->eventCount(), 1u);

@@ -12,59 +12,59 @@ import java.util.List;
  * own threads.
  */
 public class PlatformLocationSupplier {
-    private final Object lock = new Object();
-    private PositioningServiceState state = PositioningServiceState.PositioningServiceOK;
-    private int starts;
-    private int stops;
-    private final List<List<?>> registrations = new ArrayList<>();
+  private final Object lock = new Object();
+  private PositioningServiceState state = PositioningServiceState.PositioningServiceOK;
+  private int starts;
+  private int stops;
+  private final List<List<?>> registrations = new ArrayList<>();
 
-    public void start() {
-        synchronized (lock) {
-            starts++;
-        }
+  public void start() {
+    synchronized (lock) {
+      starts++;
     }
+  }
 
-    public void stop() {
-        synchronized (lock) {
-            stops++;
-        }
+  public void stop() {
+    synchronized (lock) {
+      stops++;
     }
+  }
 
-    public PositioningServiceState getState() {
-        synchronized (lock) {
-            return state;
-        }
+  public PositioningServiceState getState() {
+    synchronized (lock) {
+      return state;
     }
+  }
 
-    /** From now on the platform watches exactly these geofence service events' regions. */
-    public void registerGeofenceEventsToGoogle(List<?> events) {
-        synchronized (lock) {
-            registrations.add(Collections.unmodifiableList(new ArrayList<>(events)));
-        }
+  /** From now on the platform watches exactly these geofence service events' regions. */
+  public void registerGeofenceEventsToGoogle(List<?> events) {
+    synchronized (lock) {
+      registrations.add(Collections.unmodifiableList(new ArrayList<>(events)));
     }
+  }
 
-    public void setState(PositioningServiceState newState) {
-        synchronized (lock) {
-            state = newState;
-        }
+  public void setState(PositioningServiceState newState) {
+    synchronized (lock) {
+      state = newState;
     }
+  }
 
-    public int getStartCount() {
-        synchronized (lock) {
-            return starts;
-        }
+  public int getStartCount() {
+    synchronized (lock) {
+      return starts;
     }
+  }
 
-    public int getStopCount() {
-        synchronized (lock) {
-            return stops;
-        }
+  public int getStopCount() {
+    synchronized (lock) {
+      return stops;
     }
+  }
 
-    /** Every list handed over, oldest first; the last one is what the platform watches. */
-    public List<List<?>> getRegistrations() {
-        synchronized (lock) {
-            return new ArrayList<>(registrations);
-        }
+  /** Every list handed over, oldest first; the last one is what the platform watches. */
+  public List<List<?>> getRegistrations() {
+    synchronized (lock) {
+      return new ArrayList<>(registrations);
     }
+  }
 }

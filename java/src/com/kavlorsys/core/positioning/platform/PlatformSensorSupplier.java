@@ -6,44 +6,44 @@ package com.kavlorsys.core.positioning.platform;
  * whether it counts as simulating. The library calls it from its own threads.
  */
 public class PlatformSensorSupplier {
-    private final Object lock = new Object();
-    private boolean simulating;
-    private int starts;
-    private int stops;
+  private final Object lock = new Object();
+  private boolean simulating;
+  private int starts;
+  private int stops;
 
-    public void start() {
-        synchronized (lock) {
-            starts++;
-        }
+  public void start() {
+    synchronized (lock) {
+      starts++;
     }
+  }
 
-    public void stop() {
-        synchronized (lock) {
-            stops++;
-        }
+  public void stop() {
+    synchronized (lock) {
+      stops++;
     }
+  }
 
-    public boolean isSimulating() {
-        synchronized (lock) {
-            return simulating;
-        }
+  public boolean isSimulating() {
+    synchronized (lock) {
+      return simulating;
     }
+  }
 
-    public void setSimulating(boolean value) {
-        synchronized (lock) {
-            simulating = value;
-        }
+  public void setSimulating(boolean value) {
+    synchronized (lock) {
+      simulating = value;
     }
+  }
 
-    public int getStartCount() {
-        synchronized (lock) {
-            return starts;
-        }
+  public int getStartCount() {
+    synchronized (lock) {
+      return starts;
     }
+  }
 
-    public int getStopCount() {
-        synchronized (lock) {
-            return stops;
-        }
+  public int getStopCount() {
+    synchronized (lock) {
+      return stops;
     }
+  }
 }

@@ -14,6 +14,9 @@
 #include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
+#include "input/beacon_codec_manager.h"
+#include "input/location_data_supplier.h"
+#include "input/sensor_data_supplier.h"
 #include "network/network_coordinator.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
@@ -72,6 +75,7 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
+  createInputComponents();
   createUserManager();
   _graphManager = std::make_shared<__KVRGraphManager>(_dataStorage, _dataManager);
   noteWiring("_graphManager");
@@ -87,6 +91,19 @@ void __Kavlor::createGeofenceManager() {
       std::weak_ptr<__KVRGeofencePositionSource>(), _appStateManager, _siteBuildingManager,
       std::weak_ptr<__KVRGeofenceLocationSupplier>());
   noteWiring("_geofenceManager");
+}
+
+// Beacon and sensor input. The data manager's global content load reaches the codec manager through
+// the data manager once it joins the build; until then there is none to ask.
+void __Kavlor::createInputComponents() {
+  _beaconCodecManager = std::make_shared<__KVRBeaconCodecManager>(
+      _dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>(), __KVRBeaconCodecManager::GlobalDataLoad());
+  noteWiring("_beaconCodecManager");
+  _locationDataSupplier =
+      std::make_shared<__KVRLocationDataSupplier>(_configurationManager, _siteBuildingManager, _beaconCodecManager);
+  noteWiring("_locationDataSupplier");
+  _sensorDataSupplier = std::make_shared<__KVRSensorDataSupplier>();
+  noteWiring("_sensorDataSupplier");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -120,6 +137,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _beaconCodecManager->stopQueue();
+  noteWiring("stopQueue _beaconCodecManager");
   _graphManager->stopQueue();
   noteWiring("stopQueue _graphManager");
   _obstacleManager->stopQueue();

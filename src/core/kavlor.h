@@ -114,6 +114,7 @@ class __Kavlor {
   // Construction, in wiring order (kavlor.cpp).
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
+  void createInputComponents();
   void createUserManager();
   void createGeofenceManager();
   void stopQueues();

@@ -14,6 +14,7 @@
 #include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
+#include "input/beacon_codec_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 
@@ -94,6 +95,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _beaconCodecManager->start();
+  noteWiring("start _beaconCodecManager");
   _graphManager->start();
   noteWiring("start _graphManager");
   _obstacleManager->start();
@@ -108,6 +111,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  _beaconCodecManager->stop();
+  noteWiring("stop _beaconCodecManager");
   _graphManager->stop();
   noteWiring("stop _graphManager");
   _obstacleManager->stop();

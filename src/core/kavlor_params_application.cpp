@@ -18,6 +18,7 @@
 #include "geofence/geofence_manager.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
+#include "input/beacon_codec_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
@@ -157,6 +158,8 @@ void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _obstacleManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _beaconCodecManager->resetCache();
+  noteWiring("resetCache _beaconCodecManager");
   _graphManager->resetCache();
   noteWiring("resetCache _graphManager");
   _obstacleManager->resetCache();

@@ -15,5 +15,6 @@ import org.junit.runners.Suite;
     AppStateTest.class,
     SimulatedManagersTest.class,
     RegistrationTest.class,
+    PlatformSuppliersTest.class,
 })
 public class JniTests {}

@@ -1,0 +1,20 @@
+// __KVRLocationDataListener: what the location data supplier advertises: decoded sightings, the state
+// of the platform's positioning service, GPS fixes and platform geofence events. Each callback has an
+// empty default, so a listener overrides only what it needs. Calls arrive as tasks on the queue the
+// listener registered with (the global queue when it gave none).
+#pragma once
+
+#include "input/model/beacon_data.h"
+#include "input/model/geofence_service_event.h"
+#include "input/model/gps_location.h"
+#include "input/model/positioning_service_state.h"
+
+class __KVRLocationDataListener {
+ public:
+  virtual ~__KVRLocationDataListener() = default;
+
+  virtual void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beaconData) {}
+  virtual void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) {}
+  virtual void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& location) {}
+  virtual void onLocationDataSupplierReceivedGeofenceEvent(const __KVRGeofenceServiceEvent& event) {}
+};

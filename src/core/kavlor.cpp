@@ -15,6 +15,9 @@
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
+#include "poi/last_valid_location_source.h"
+#include "poi/poi_content_source.h"
+#include "poi/poi_manager.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -70,6 +73,16 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
   createUserManager();
+  createPoiManager();
+}
+
+// No data, position or path manager is part of the build yet: the point-of-interest manager gets empty
+// references for them, loads on demand and orders by building.
+void __Kavlor::createPoiManager() {
+  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, std::weak_ptr<__KVRPoiContentSource>(), _userManager,
+                                                  _configurationManager, _siteBuildingManager,
+                                                  std::weak_ptr<__KVRLastValidLocationSource>(), nullptr);
+  noteWiring("_poiManager");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -103,6 +116,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _poiManager->stopQueue();
+  noteWiring("stopQueue _poiManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();

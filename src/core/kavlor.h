@@ -115,6 +115,7 @@ class __Kavlor {
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
   void createUserManager();
+  void createPoiManager();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).
@@ -141,7 +142,7 @@ class __Kavlor {
   void applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory);
   void applyClientIdentifier(const __KavlorParams& params);
   void applyBaseUrl(const __KavlorParams& params);
-  void handOverToManagers();
+  void handOverToManagers(const __KavlorParams& params);
   void handOverToUserManager();
 
   static void noteWiring(const std::string& step);

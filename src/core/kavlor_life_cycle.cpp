@@ -13,6 +13,7 @@
 #include "foundation/log.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
+#include "poi/poi_manager.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _poiManager->start();
+  noteWiring("start _poiManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -99,6 +102,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  _poiManager->stop();
+  noteWiring("stop _poiManager");
 }
 
 void __Kavlor::stop() {

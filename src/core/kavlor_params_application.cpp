@@ -18,6 +18,7 @@
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
+#include "poi/poi_manager.h"
 #include "storage/data_storage.h"
 #include "storage/sqlite_storage.h"
 
@@ -79,7 +80,7 @@ void __Kavlor::setParamsTask(__KavlorParams params) {
     _configurationManager->refreshConfigurations();
     applyClientIdentifier(params);
     applyBaseUrl(params);
-    handOverToManagers();
+    handOverToManagers(params);
   }
   _params = std::move(params);
   handOverToUserManager();
@@ -148,10 +149,14 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 // managers, in that order, each synchronous on its queue. The data manager takes the client identifier
 // after the user manager, and the graph, obstacle and point-of-interest managers the lazy-loading flag
 // of the parameters, before the resets.
-void __Kavlor::handOverToManagers() {
+void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _poiManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
+  noteWiring("setShouldLoadContentLazily _poiManager");
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _poiManager->resetCache();
+  noteWiring("resetCache _poiManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

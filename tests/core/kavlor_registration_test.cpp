@@ -144,7 +144,8 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   LogCapture log;
   core->stop();
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
-  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager"}));
+  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager",
+                                                     "stop _poiManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }

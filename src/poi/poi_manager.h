@@ -23,6 +23,7 @@
 #include "foundation/uuid.h"
 #include "geometry/location.h"
 #include "poi/poi_manager_listener.h"
+#include "poi/poi_searcher.h"
 #include "poi/site_pois.h"
 
 class __KVRApproximateDistanceSource;
@@ -114,6 +115,17 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
                                                     const std::vector<std::string>& types) const;
   std::shared_ptr<__KVRPoiContainer> searchPois(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
                                                 const std::string& text, bool matchAllWordsOnly);
+  // The search core over candidates: ordered by proximity inside a rank when a location is known, then
+  // reported.
+  std::shared_ptr<__KVRPoiContainer> searchCandidates(const __KVRPoiSearcher::Candidates& candidates,
+                                                      const std::string& text, bool matchAllWordsOnly);
+  // The site's candidates in load order, kept until the site is reset or the language changes.
+  const __KVRPoiSearcher::Candidates& siteCandidates(int siteId) const;
+  // Those of the site's candidates that getPoiList keeps for the place and types.
+  __KVRPoiSearcher::Candidates candidatesFor(const std::shared_ptr<__KVRSite>& site, int siteId,
+                                             const std::vector<std::string>& types) const;
+  __KVRPoiSearcher::Candidates candidatesFor(const std::shared_ptr<__KVRBuilding>& building, int siteId,
+                                             const std::vector<std::string>& types) const;
   std::shared_ptr<__KVRPoiContainer> groupsWithName(std::shared_ptr<__KVRPoiContainer> all,
                                                     const std::string& name) const;
   // The bodies shared by the site, building and level forms of the name and search queries.
@@ -154,6 +166,8 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
   mutable std::unordered_map<int, __KVRSitePois> _sitePois;
   mutable std::unordered_map<int, std::unordered_map<__KVRUuid, std::shared_ptr<__KVRPoi>>> _poisByFid;
   mutable std::unordered_map<int, std::unordered_map<std::string, std::shared_ptr<__KVRPoi>>> _poisByEid;
+  // The search texts of each loaded site, side by side (see siteCandidates).
+  mutable std::unordered_map<int, __KVRPoiSearcher::Candidates> _searchCandidates;
   bool _shouldLoadContentLazily = false;
   std::shared_ptr<__KVRPoiSearcher> _searcher;
 };

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <unordered_set>
 
 #include "configuration/configuration_section.h"
 #include "configuration/poi_manager_configuration.h"
@@ -6,9 +7,12 @@
 #include "content/site.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
+#include "foundation/string_helper.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/model/poi.h"
 #include "poi/model/poi_container.h"
+#include "poi/model/poi_utils.h"
+#include "poi/model/translator.h"
 #include "poi/poi_manager.h"
 #include "poi/poi_searcher.h"
 #include "poi/proximity_order.h"
@@ -61,7 +65,7 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchTask(const std::shared
       KVR_LOG_INFO("Pois are not loaded for site=%d", siteId);
       return;
     }
-    result = searchPois(getPoiList(place, types), text, matchAllWordsOnly);
+    result = searchCandidates(candidatesFor(place, siteId, types), text, matchAllWordsOnly);
   });
   return result;
 }
@@ -88,11 +92,63 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(std::shared_ptr<_
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
                                                                const std::string& text, bool matchAllWordsOnly) {
+  return searchCandidates(__KVRPoiSearcher::candidatesOf(pois), text, matchAllWordsOnly);
+}
+
+std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchCandidates(const __KVRPoiSearcher::Candidates& candidates,
+                                                                     const std::string& text,
+                                                                     bool matchAllWordsOnly) {
   bool hasPositionManager = false;
   const __KVRLocation reference = currentLocation(hasPositionManager);
+  const __KVRLocationComparison comparison = __KVRProximityOrder::isUsableReference(reference)
+                                                 ? __KVRProximityOrder::comparison(_pathManager, reference)
+                                                 : __KVRLocationComparison(&__KVRPoiUtils::buildingOrder);
   std::shared_ptr<__KVRPoiContainer> result =
-      __KVRProximityOrder::isUsableReference(reference) ? _searcher->searchPois(pois, text, matchAllWordsOnly, __KVRProximityOrder::comparison(_pathManager, reference))
-             : _searcher->searchPois(pois, text, matchAllWordsOnly);
+      _searcher->searchCandidates(candidates, text, matchAllWordsOnly, comparison);
   advertiseUpdatedSearchedPoi(result, __KVRUuid(), text);
   return result;
+}
+
+// Every point of interest of a load shares one translator, so one language generation tells whether
+// the kept texts are still those of the user's language.
+const __KVRPoiSearcher::Candidates& __KVRPoiManager::siteCandidates(int siteId) const {
+  __KVRPoiSearcher::Candidates& kept = _searchCandidates[siteId];
+  const bool stale = !kept.empty() && kept.front()._poi->_translator &&
+                     kept.front()._texts->_languageGeneration != kept.front()._poi->_translator->getLanguageGeneration();
+  if (kept.empty() || stale) kept = __KVRPoiSearcher::candidatesOf(_sitePois.at(siteId)._pois);
+  return kept;
+}
+
+namespace {
+
+// The type filter of the lists, on the texts the search keeps (the search type is the current side's).
+bool passesTypes(const __KVRPoiSearchCandidate& candidate, const std::unordered_set<std::string>& types) {
+  return types.empty() || types.count(candidate._texts->_current._type) != 0 ||
+         types.count(candidate._poi->getTypeCode()) != 0;
+}
+
+}  // namespace
+
+__KVRPoiSearcher::Candidates __KVRPoiManager::candidatesFor(const std::shared_ptr<__KVRSite>&, int siteId,
+                                                            const std::vector<std::string>& types) const {
+  const std::unordered_set<std::string> typeSet = __KVRStringHelper::keywordSet(types);
+  const __KVRPoiSearcher::Candidates& all = siteCandidates(siteId);
+  if (typeSet.empty()) return all;
+  __KVRPoiSearcher::Candidates kept;
+  for (const __KVRPoiSearchCandidate& candidate : all) {
+    if (passesTypes(candidate, typeSet)) kept.push_back(candidate);
+  }
+  return kept;
+}
+
+__KVRPoiSearcher::Candidates __KVRPoiManager::candidatesFor(const std::shared_ptr<__KVRBuilding>& building, int siteId,
+                                                            const std::vector<std::string>& types) const {
+  const std::unordered_set<std::string> typeSet = __KVRStringHelper::keywordSet(types);
+  __KVRPoiSearcher::Candidates kept;
+  for (const __KVRPoiSearchCandidate& candidate : siteCandidates(siteId)) {
+    if (candidate._poi->getLocation()._buildingId == building->_internalIdentifier && passesTypes(candidate, typeSet)) {
+      kept.push_back(candidate);
+    }
+  }
+  return kept;
 }

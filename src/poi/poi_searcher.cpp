@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
 #include "poi/model/poi_container.h"
+#include "poi/model/poi_group.h"
 #include "poi/model/poi_utils.h"
 
 namespace {
@@ -13,21 +15,73 @@ namespace {
 constexpr size_t kMinimumSingleWord = 3;
 constexpr size_t kLargestSortedBucket = 50;
 
-struct Candidate {
-  std::shared_ptr<__KVRPoi> _poi;
-  std::shared_ptr<const __KVRPoiSearchTexts> _texts;
+using Candidate = __KVRPoiSearchCandidate;
+
+// A candidate that may match, with the words each of its texts could match.
+struct Survivor {
+  Candidate _candidate;
+  __KVRFieldWords _fieldWords;
 };
 
+constexpr int kIndexedWords = 64;
+
+using Words = std::vector<__KVRSearchWord>;
+
+// The words each text of the candidate could match; false when none could match anything.
+bool computeFieldWords(const Candidate& candidate, const std::vector<const __KVRSearchWord*>& indexed,
+                       bool hasUnindexed, __KVRFieldWords& fieldWords) {
+  bool possible = hasUnindexed;
+  for (const __KVRSearchWord* word : indexed) possible |= candidate._mask.holds(word->_mask);
+  if (!possible) return false;
+  uint64_t any = 0;
+  for (int field = 0; field < 8; ++field) {
+    uint64_t bits = 0;
+    for (const __KVRSearchWord* word : indexed) {
+      if (candidate._fields[field].holds(word->_mask)) bits |= uint64_t{1} << word->_index;
+    }
+    fieldWords[field] = bits;
+    any |= bits;
+  }
+  return any != 0 || hasUnindexed;
+}
+
 // The words of the single-word title pass: no stop words, nothing shorter than three bytes.
-std::vector<std::string> singleWords(const std::vector<std::string>& words) {
-  std::vector<std::string> kept;
+Words singleWords(const std::vector<std::string>& words, int& nextIndex) {
+  Words kept;
   for (const std::string& word : words) {
     std::string trimmed = __KVRStringHelper::trim(word);
     if (trimmed.size() >= kMinimumSingleWord && __KVRStringHelper::stopWords.count(trimmed) == 0) {
-      kept.push_back(std::move(trimmed));
+      kept.emplace_back(std::move(trimmed), nextIndex < kIndexedWords ? nextIndex++ : -1);
     }
   }
   return kept;
+}
+
+bool byTitle(const Candidate& a, const Candidate& b) { return a._texts->_sortTitle < b._texts->_sortTitle; }
+
+// One group per distinct title and search type in the user's language, in first-seen order, from the
+// texts the search already holds.
+std::vector<std::shared_ptr<__KVRPoiGroup>> groupCandidates(const std::vector<Candidate>& ranked,
+                                                            const __KVRLocationComparison& comparison) {
+  std::vector<std::vector<const Candidate*>> members;
+  std::unordered_map<std::string, size_t> positions;
+  for (const Candidate& candidate : ranked) {
+    auto [position, isNew] = positions.emplace(candidate._texts->_sortTitle + "\t" + candidate._texts->_current._type,
+                                               members.size());
+    if (isNew) members.emplace_back();
+    members[position->second].push_back(&candidate);
+  }
+  std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
+  groups.reserve(members.size());
+  for (const auto& list : members) {
+    std::vector<std::shared_ptr<__KVRPoi>> pois;
+    pois.reserve(list.size());
+    for (const Candidate* candidate : list) pois.push_back(candidate->_poi);
+    const __KVRPoiSearchTexts& first = *list.front()->_texts;
+    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(pois), comparison, first._sortTitle,
+                                                     list.front()->_poi->getTypeCode(), first._currentDescription));
+  }
+  return groups;
 }
 
 }  // namespace
@@ -49,66 +103,107 @@ std::vector<std::string> __KVRPoiSearcher::tokenize(const std::string& text) {
 
 int32_t __KVRPoiSearcher::rankOf(const Predicates& predicates, std::shared_ptr<__KVRPoi> poi,
                                  const std::vector<std::string>& words, bool requireAll) {
-  return poi ? rankOf(predicates, *poi->getSearchTexts(), words, requireAll) : -1;
+  Words searchWords;
+  for (const std::string& word : words) searchWords.emplace_back(word);
+  return poi ? rankOf(predicates, *poi->getSearchTexts(), searchWords, requireAll) : -1;
 }
 
 int32_t __KVRPoiSearcher::rankOf(const Predicates& predicates, const __KVRPoiSearchTexts& texts,
-                                 const std::vector<std::string>& words, bool requireAll) {
+                                 const Words& words, bool requireAll, const __KVRFieldWords* fieldWords) {
   for (const auto& predicate : predicates) {
-    if (predicate->matchesWords(texts, words, requireAll)) return predicate->_rank;
+    if (predicate->matchesWords(texts, words, requireAll, fieldWords)) return predicate->_rank;
   }
   return -1;
+}
+
+__KVRPoiSearcher::Candidates __KVRPoiSearcher::candidatesOf(const std::vector<std::shared_ptr<__KVRPoi>>& pois) {
+  Candidates candidates;
+  candidates.reserve(pois.size());
+  for (const std::shared_ptr<__KVRPoi>& poi : pois) {
+    if (!poi) continue;
+    std::shared_ptr<const __KVRPoiSearchTexts> texts = poi->getSearchTexts();
+    const __KVRPoiSearchTexts::Side& current = texts->_current;
+    const __KVRPoiSearchTexts::Side& fallback = texts->_default;
+    candidates.push_back({texts->_allMask,
+                          {current._titleMask, current._descriptionMask, current._keywordsMask, current._typeMask,
+                           fallback._titleMask, fallback._descriptionMask, fallback._keywordsMask, fallback._typeMask},
+                          texts,
+                          poi});
+  }
+  return candidates;
 }
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchPois(std::vector<std::shared_ptr<__KVRPoi>> pois,
                                                                 const std::string& text, bool matchAllWordsOnly,
                                                                 const __KVRLocationComparison& comparison) const {
+  if (text.empty() || pois.empty()) return std::make_shared<__KVRPoiContainer>();
+  return searchCandidates(candidatesOf(pois), text, matchAllWordsOnly, comparison);
+}
+
+// Which bucket a point of interest lands in depends only on its own texts, so the passes run in input
+// order and each bucket is put in title order afterwards, as if the candidates had been sorted first;
+// points of interest that no pass could match are left out before anything is compared.
+std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchCandidates(const Candidates& all, const std::string& text,
+                                                                      bool matchAllWordsOnly,
+                                                                      const __KVRLocationComparison& comparison) const {
   auto result = std::make_shared<__KVRPoiContainer>();
-  if (text.empty() || pois.empty()) return result;
-  const std::vector<std::string> words = tokenize(text);
-
-  std::vector<Candidate> candidates;
-  candidates.reserve(pois.size());
-  for (std::shared_ptr<__KVRPoi>& poi : pois) {
-    if (!poi) continue;
-    std::shared_ptr<const __KVRPoiSearchTexts> texts = poi->getSearchTexts();
-    candidates.push_back({std::move(poi), std::move(texts)});
+  if (text.empty() || all.empty()) return result;
+  const std::vector<std::string> tokens = tokenize(text);
+  int nextIndex = 0;
+  const __KVRSearchWord whole(__KVRStringHelper::join(tokens, " "), nextIndex++);
+  Words words;
+  for (const std::string& token : tokens) words.emplace_back(token, nextIndex < kIndexedWords ? nextIndex++ : -1);
+  const Words single = singleWords(tokens, nextIndex);
+  std::vector<const __KVRSearchWord*> indexed = {&whole};
+  bool hasUnindexed = false;
+  for (const Words* list : {static_cast<const Words*>(&words), &single}) {
+    for (const __KVRSearchWord& word : *list) {
+      if (word._index >= 0) indexed.push_back(&word);
+      hasUnindexed |= word._index < 0;
+    }
   }
-  std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a._texts->_sortTitle < b._texts->_sortTitle; });
 
-  std::map<int32_t, std::vector<std::shared_ptr<__KVRPoi>>> buckets;
+  // Only points of interest with a text that holds every byte of some word are compared at all.
+  std::vector<Survivor> candidates;
+  Survivor next;
+  for (const Candidate& candidate : all) {
+    if (!computeFieldWords(candidate, indexed, hasUnindexed, next._fieldWords)) continue;
+    next._candidate = candidate;
+    candidates.push_back(next);
+  }
+
+  std::map<int32_t, std::vector<Candidate>> buckets;
   // One pass: each candidate it matches goes to its bucket, the rest stay candidates for the next pass.
-  auto pass = [&](const Predicates& predicates, const std::vector<std::string>& passWords, bool requireAll,
-                  int32_t offset) {
-    std::vector<Candidate> unmatched;
-    for (Candidate& candidate : candidates) {
-      const int32_t rank = rankOf(predicates, *candidate._texts, passWords, requireAll);
+  auto pass = [&](const Predicates& predicates, const Words& passWords, bool requireAll, int32_t offset) {
+    std::vector<Survivor> unmatched;
+    for (Survivor& survivor : candidates) {
+      const int32_t rank =
+          rankOf(predicates, *survivor._candidate._texts, passWords, requireAll, &survivor._fieldWords);
       if (rank >= 0) {
-        buckets[offset + rank].push_back(std::move(candidate._poi));
+        buckets[offset + rank].push_back(std::move(survivor._candidate));
       } else {
-        unmatched.push_back(std::move(candidate));
+        unmatched.push_back(std::move(survivor));
       }
     }
     candidates = std::move(unmatched);
   };
   const int32_t m = _maxRank;
-  pass(_titlePredicates, {__KVRStringHelper::join(words, " ")}, true, 0);
-  if (!matchAllWordsOnly) pass(_titlePredicates, singleWords(words), false, m + 1);
+  pass(_titlePredicates, {whole}, true, 0);
+  if (!matchAllWordsOnly) pass(_titlePredicates, single, false, m + 1);
   pass(_allPredicates, words, true, 2 * m + 1);
   if (!matchAllWordsOnly) pass(_allPredicates, words, false, 3 * m + 1);
 
-  std::vector<std::shared_ptr<__KVRPoi>> ranked;
+  std::vector<Candidate> ranked;
   for (auto& [key, bucket] : buckets) {
+    std::sort(bucket.begin(), bucket.end(), &byTitle);
     if (bucket.size() >= 2 && bucket.size() <= kLargestSortedBucket) {
-      std::sort(bucket.begin(), bucket.end(),
-                [&comparison](const std::shared_ptr<__KVRPoi>& a, const std::shared_ptr<__KVRPoi>& b) {
-                  return comparison(a, b);
-                });
+      std::sort(bucket.begin(), bucket.end(), [&comparison](const Candidate& a, const Candidate& b) {
+        return comparison(a._poi, b._poi);
+      });
     }
-    ranked.insert(ranked.end(), bucket.begin(), bucket.end());
+    ranked.insert(ranked.end(), std::make_move_iterator(bucket.begin()), std::make_move_iterator(bucket.end()));
   }
   if (ranked.empty()) return result;
-  result->_groups = __KVRPoiUtils::groupPois(ranked, comparison);
+  result->_groups = groupCandidates(ranked, comparison);
   return result;
 }

@@ -16,9 +16,23 @@
 class __KVRPoi;
 class __KVRPoiContainer;
 
+// A point of interest with its search texts and a copy of their mask, kept side by side so that a
+// search over many can rule most out while reading one array.
+struct __KVRPoiSearchCandidate {
+  // Every text's bytes, then the masks of the eight texts in the order of __KVRFieldWords.
+  __KVRPoiSearchTexts::ByteMask _mask;
+  __KVRPoiSearchTexts::ByteMask _fields[8];
+  std::shared_ptr<const __KVRPoiSearchTexts> _texts;
+  std::shared_ptr<__KVRPoi> _poi;
+};
+
 class __KVRPoiSearcher {
  public:
   using Predicates = std::vector<std::shared_ptr<__KVRPredicateInterface>>;
+  using Candidates = std::vector<__KVRPoiSearchCandidate>;
+
+  // The candidates of the points of interest, with their current search texts.
+  static Candidates candidatesOf(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
 
   __KVRPoiSearcher(const Predicates& titlePredicates, const Predicates& otherPredicates);
 
@@ -26,6 +40,11 @@ class __KVRPoiSearcher {
   std::shared_ptr<__KVRPoiContainer> searchPois(std::vector<std::shared_ptr<__KVRPoi>> pois, const std::string& text,
                                                 bool matchAllWordsOnly,
                                                 const __KVRLocationComparison& comparison = &buildingOrder) const;
+
+  // The same over candidates, whose texts the caller keeps (the manager per site).
+  std::shared_ptr<__KVRPoiContainer> searchCandidates(const Candidates& candidates, const std::string& text,
+                                                      bool matchAllWordsOnly,
+                                                      const __KVRLocationComparison& comparison) const;
 
   // The normalised text split at " ", empty parts kept (an empty text gives one empty word).
   static std::vector<std::string> tokenize(const std::string& text);
@@ -40,7 +59,8 @@ class __KVRPoiSearcher {
  private:
   static bool buildingOrder(const std::shared_ptr<__KVRLocationAware>& a, const std::shared_ptr<__KVRLocationAware>& b);
   static int32_t rankOf(const Predicates& predicates, const __KVRPoiSearchTexts& texts,
-                        const std::vector<std::string>& words, bool requireAll);
+                        const std::vector<__KVRSearchWord>& words, bool requireAll,
+                        const __KVRFieldWords* fieldWords = nullptr);
 
   Predicates _titlePredicates;
   Predicates _otherPredicates;

@@ -81,6 +81,14 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
+bool isSubsequence(const std::string& pattern, const std::string& text) {
+  size_t next = 0;
+  for (size_t index = 0; index < text.size() && next < pattern.size(); ++index) {
+    if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
+  }
+  return next == pattern.size();
+}
+
 }  // namespace
 
 bool __KVRPredicateInterface::matches(std::shared_ptr<__KVRPoi> poi, const std::string& word) const {
@@ -89,14 +97,19 @@ bool __KVRPredicateInterface::matches(std::shared_ptr<__KVRPoi> poi, const std::
 
 bool __KVRPredicateInterface::matchesWords(std::shared_ptr<__KVRPoi> poi, const std::vector<std::string>& words,
                                            bool requireAll) const {
-  return poi && matchesWords(*poi->getSearchTexts(), words, requireAll);
+  std::vector<__KVRSearchWord> searchWords;
+  for (const std::string& word : words) searchWords.emplace_back(word);
+  return poi && matchesWords(*poi->getSearchTexts(), searchWords, requireAll);
 }
 
-bool __KVRPredicateInterface::matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<std::string>& words,
-                                           bool requireAll) const {
+bool __KVRPredicateInterface::matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words,
+                                           bool requireAll, const __KVRFieldWords* fieldWords) const {
   if (words.empty()) return false;
-  for (const std::string& word : words) {
-    const bool matched = matchesText(texts, word);
+  const uint64_t known = fieldWords != nullptr ? (*fieldWords)[fieldIndex()] : 0;
+  for (const __KVRSearchWord& word : words) {
+    const bool mayMatch = (fieldWords != nullptr && word._index >= 0) ? ((known >> word._index) & 1) != 0
+                                                                       : fieldMask(texts).holds(word._mask);
+    const bool matched = mayMatch && matchesText(texts, word._text);
     if (requireAll && !matched) return false;
     if (!requireAll && matched) return true;
   }
@@ -129,9 +142,12 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
   return true;
 }
 
+// The fuzzy search succeeds only when the word is a subsequence of the title; that is checked first.
 bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::string& title = side(texts)._title;
+  if (word.empty() || !isSubsequence(word, title)) return false;
   int32_t score = 0;
-  return !word.empty() && fuzzyMatch(word.c_str(), side(texts)._title.c_str(), score) && score > 100;
+  return fuzzyMatch(word.c_str(), title.c_str(), score) && score > 100;
 }
 
 bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

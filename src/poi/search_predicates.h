@@ -13,6 +13,22 @@
 
 class __KVRPoi;
 
+// A query word with the mask of its bytes.
+struct __KVRSearchWord {
+  explicit __KVRSearchWord(std::string text, int index = -1) : _text(std::move(text)), _index(index) {
+    _mask.add(_text);
+  }
+
+  std::string _text;
+  __KVRPoiSearchTexts::ByteMask _mask;
+  // Its bit in the field masks a search computes once per point of interest (0 to 63), or -1.
+  int _index;
+};
+
+// For each of the eight texts a predicate may compare (title, description, keywords, type; current
+// language, then default), the words of a search whose bytes that text holds, one bit per word index.
+using __KVRFieldWords = uint64_t[8];
+
 class __KVRPredicateInterface {
  public:
   __KVRPredicateInterface(int32_t rank, bool useCurrentLanguage) : _rank(rank), _useCurrentLanguage(useCurrentLanguage) {}
@@ -21,7 +37,10 @@ class __KVRPredicateInterface {
   bool matches(std::shared_ptr<__KVRPoi> poi, const std::string& word) const;
   // Without words never; with requireAll, every word must match, otherwise any one.
   bool matchesWords(std::shared_ptr<__KVRPoi> poi, const std::vector<std::string>& words, bool requireAll) const;
-  bool matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<std::string>& words, bool requireAll) const;
+  bool matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words, bool requireAll,
+                    const __KVRFieldWords* fieldWords = nullptr) const;
+  // The text compared, as an index into __KVRFieldWords.
+  int fieldIndex() const { return fieldKind() + (_useCurrentLanguage ? 0 : 4); }
 
   int32_t _rank;
   bool _useCurrentLanguage;
@@ -31,6 +50,10 @@ class __KVRPredicateInterface {
     return _useCurrentLanguage ? texts._current : texts._default;
   }
   virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
+  // The mask of the text compared: a word whose bytes it does not hold cannot match.
+  virtual const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const = 0;
+  // 0 title, 1 description, 2 keywords, 3 type.
+  virtual int fieldKind() const = 0;
 };
 
 // The normalised title equals the word.
@@ -40,6 +63,10 @@ class __KVRTitleExactMatch : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
 };
 
 // The normalised title begins with the word.
@@ -49,6 +76,10 @@ class __KVRTitleStartsWith : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
 };
 
 // A word of the normalised title begins with the word (ASCII case ignored).
@@ -58,6 +89,10 @@ class __KVRTitleWordsStartWith : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
 };
 
 // The word's characters appear in order in the normalised title, with a fuzzy score above 100.
@@ -71,6 +106,10 @@ class __KVRTitleContains : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
 };
 
 // A keyword contains the word (3 bytes or more).
@@ -80,6 +119,10 @@ class __KVRKeywordsContain : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 2; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._keywordsMask;
+  }
 };
 
 // The normalised description holds the word at its start or right after a blank.
@@ -92,6 +135,10 @@ class __KVRDescriptionContains : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 1; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._descriptionMask;
+  }
 };
 
 // The search type contains the word (3 bytes or more).
@@ -101,4 +148,8 @@ class __KVRTypeContains : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 3; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._typeMask;
+  }
 };

@@ -25,10 +25,28 @@ __KVRPoiSearchTexts::Side sideOf(const __KVRPoi& poi, bool currentLanguage) {
     side._keywords = normalized(keywords);
   }
   side._type = poi.getSearchType(currentLanguage);
+  side._titleMask.add(side._title);
+  side._descriptionMask.add(side._description);
+  for (const std::string& keyword : side._keywords) side._keywordsMask.add(keyword);
+  side._typeMask.add(side._type);
   return side;
 }
 
+void addSide(__KVRPoiSearchTexts::ByteMask& mask, const __KVRPoiSearchTexts::Side& side) {
+  mask.add(side._titleMask);
+  mask.add(side._descriptionMask);
+  mask.add(side._keywordsMask);
+  mask.add(side._typeMask);
+}
+
 }  // namespace
+
+void __KVRPoiSearchTexts::ByteMask::add(const std::string& text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(__KVRStringHelper::toLowerAscii(c));
+    _bits[byte >> 6] |= uint64_t{1} << (byte & 63);
+  }
+}
 
 __KVRPoiSearchTexts::__KVRPoiSearchTexts(const __KVRPoi& poi)
     : _translator(poi._translator.get()),
@@ -36,4 +54,7 @@ __KVRPoiSearchTexts::__KVRPoiSearchTexts(const __KVRPoi& poi)
   _current = sideOf(poi, true);
   _default = sideOf(poi, false);
   _sortTitle = poi.getTitle(true);
+  _currentDescription = poi.getDescription(true);
+  addSide(_allMask, _current);
+  addSide(_allMask, _default);
 }

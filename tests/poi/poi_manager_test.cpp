@@ -153,10 +153,11 @@ TEST_F(PoiManagerTest, LoadsOnDemandAndIndexesByIdentifiers) {
 }
 
 TEST_F(PoiManagerTest, LoadOrderTypesAndDuplicateExternalIdentifiers) {
-  const char* kTemplate = R"("fid": "00000000-0000-4000-8000-00000000000%d", "eid": "%s", "typeCode": "%s", "name": "%s")";
   auto poi = [&](int fid, const char* eid, const char* type, const char* name) {
     char properties[200];
-    std::snprintf(properties, sizeof properties, kTemplate, fid, eid, type, name);
+    std::snprintf(properties, sizeof properties,
+                  R"("fid": "00000000-0000-4000-8000-00000000000%d", "eid": "%s", "typeCode": "%s", "name": "%s")", fid,
+                  eid, type, name);
     return KVR::test::makePoi(properties, 0.0, 0.0);
   };
   store(43, {poi(1, "x", "Shop", "Zèbre"), poi(2, "x", "shop", "  école"), poi(3, "", "Desk", "Abri")});

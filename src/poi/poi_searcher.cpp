@@ -19,7 +19,7 @@ using Candidate = __KVRPoiSearchCandidate;
 
 // A candidate that may match, with the words each of its texts could match.
 struct Survivor {
-  Candidate _candidate;
+  const Candidate* _candidate;
   __KVRFieldWords _fieldWords;
 };
 
@@ -57,19 +57,19 @@ Words singleWords(const std::vector<std::string>& words, int& nextIndex) {
   return kept;
 }
 
-bool byTitle(const Candidate& a, const Candidate& b) { return a._texts->_sortTitle < b._texts->_sortTitle; }
+bool byTitle(const Candidate* a, const Candidate* b) { return a->_texts->_sortTitle < b->_texts->_sortTitle; }
 
 // One group per distinct title and search type in the user's language, in first-seen order, from the
 // texts the search already holds.
-std::vector<std::shared_ptr<__KVRPoiGroup>> groupCandidates(const std::vector<Candidate>& ranked,
+std::vector<std::shared_ptr<__KVRPoiGroup>> groupCandidates(const std::vector<const Candidate*>& ranked,
                                                             const __KVRLocationComparison& comparison) {
   std::vector<std::vector<const Candidate*>> members;
   std::unordered_map<std::string, size_t> positions;
-  for (const Candidate& candidate : ranked) {
-    auto [position, isNew] = positions.emplace(candidate._texts->_sortTitle + "\t" + candidate._texts->_current._type,
+  for (const Candidate* candidate : ranked) {
+    auto [position, isNew] = positions.emplace(candidate->_texts->_sortTitle + "\t" + candidate->_texts->_current._type,
                                                members.size());
     if (isNew) members.emplace_back();
-    members[position->second].push_back(&candidate);
+    members[position->second].push_back(candidate);
   }
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
   groups.reserve(members.size());
@@ -168,21 +168,21 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchCandidates(const Cand
   Survivor next;
   for (const Candidate& candidate : all) {
     if (!computeFieldWords(candidate, indexed, hasUnindexed, next._fieldWords)) continue;
-    next._candidate = candidate;
+    next._candidate = &candidate;
     candidates.push_back(next);
   }
 
-  std::map<int32_t, std::vector<Candidate>> buckets;
+  std::map<int32_t, std::vector<const Candidate*>> buckets;
   // One pass: each candidate it matches goes to its bucket, the rest stay candidates for the next pass.
   auto pass = [&](const Predicates& predicates, const Words& passWords, bool requireAll, int32_t offset) {
     std::vector<Survivor> unmatched;
     for (Survivor& survivor : candidates) {
       const int32_t rank =
-          rankOf(predicates, *survivor._candidate._texts, passWords, requireAll, &survivor._fieldWords);
+          rankOf(predicates, *survivor._candidate->_texts, passWords, requireAll, &survivor._fieldWords);
       if (rank >= 0) {
-        buckets[offset + rank].push_back(std::move(survivor._candidate));
+        buckets[offset + rank].push_back(survivor._candidate);
       } else {
-        unmatched.push_back(std::move(survivor));
+        unmatched.push_back(survivor);
       }
     }
     candidates = std::move(unmatched);
@@ -193,15 +193,15 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchCandidates(const Cand
   pass(_allPredicates, words, true, 2 * m + 1);
   if (!matchAllWordsOnly) pass(_allPredicates, words, false, 3 * m + 1);
 
-  std::vector<Candidate> ranked;
+  std::vector<const Candidate*> ranked;
   for (auto& [key, bucket] : buckets) {
     std::sort(bucket.begin(), bucket.end(), &byTitle);
     if (bucket.size() >= 2 && bucket.size() <= kLargestSortedBucket) {
-      std::sort(bucket.begin(), bucket.end(), [&comparison](const Candidate& a, const Candidate& b) {
-        return comparison(a._poi, b._poi);
+      std::sort(bucket.begin(), bucket.end(), [&comparison](const Candidate* a, const Candidate* b) {
+        return comparison(a->_poi, b->_poi);
       });
     }
-    ranked.insert(ranked.end(), std::make_move_iterator(bucket.begin()), std::make_move_iterator(bucket.end()));
+    ranked.insert(ranked.end(), bucket.begin(), bucket.end());
   }
   if (ranked.empty()) return result;
   result->_groups = groupCandidates(ranked, comparison);

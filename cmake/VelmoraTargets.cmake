@@ -1,12 +1,81 @@
 # velmora_add_library(NAME folder [DEPS target...]): one static, position-independent
-# library per source folder; its sources are the folder's .cpp files.
+# library per source folder; its sources are the folder's .cpp files. DEPS names every folder
+# target whose headers the folder includes (the layering check holds it to that) and the outside
+# libraries it uses.
 function(velmora_add_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(velmora_${folder} STATIC ${sources})
   target_include_directories(velmora_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(velmora_${folder} PUBLIC ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES velmora_${folder})
+  velmora_library_settings(velmora_${folder})
+endfunction()
+
+# velmora_library_settings(target): what every library that goes into libvelmora.so shares.
+function(velmora_library_settings target)
+  # Only the JNI entry points leave the shared library; sections of their own let the linker drop
+  # what nothing reaches.
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
+endfunction()
+
+# velmora_add_shared_library(target [SOURCES file...]): libvelmora.so from every folder library,
+# exporting only JNI_OnLoad, JNI_OnUnload and the Java_* natives.
+function(velmora_add_shared_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  get_property(libraries GLOBAL PROPERTY VELMORA_LIBRARIES)
+  # The objects go in whole, since nothing inside calls the natives; linking the libraries as well
+  # brings their outside dependencies.
+  set(objects "")
+  foreach(library ${libraries})
+    list(APPEND objects $<TARGET_OBJECTS:${library}>)
+  endforeach()
+  add_library(${target} SHARED ${PROJECT_SOURCE_DIR}/src/library.cpp ${ARG_SOURCES} ${objects})
+  target_link_libraries(${target} PRIVATE ${libraries})
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${VELMORA_EXPORT_LIST})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${VELMORA_EXPORT_LIST}"
+                      "LINKER:--gc-sections" "LINKER:--exclude-libs,ALL" "LINKER:--as-needed")
+  # Every symbol resolved at link time, so a missing dependency fails the build, not the load; the
+  # sanitizer runtimes are only there at run time.
+  if(NOT VELMORA_SANITIZE AND NOT VELMORA_TSAN AND NOT VELMORA_FUZZ)
+    target_link_options(${target} PRIVATE "LINKER:-z,defs")
+  endif()
+endfunction()
+
+# velmora_write_layering(file): for the layering check, one line per folder target:
+# "target<TAB>folder<TAB>folder targets it names<TAB>its include folders other than src/", folders
+# relative to src/.
+function(velmora_write_layering file)
+  get_property(libraries GLOBAL PROPERTY VELMORA_LIBRARIES)
+  set(src ${PROJECT_SOURCE_DIR}/src)
+  set(text "")
+  foreach(library ${libraries})
+    get_target_property(dir ${library} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${src} ${dir})
+    get_target_property(links ${library} LINK_LIBRARIES)
+    set(deps "")
+    foreach(link ${links})
+      if(link IN_LIST libraries)
+        list(APPEND deps ${link})
+      endif()
+    endforeach()
+    get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+    set(roots "")
+    foreach(include ${includes})
+      string(FIND "${include}" "${src}/" at)
+      if(at EQUAL 0)
+        file(RELATIVE_PATH root ${src} ${include})
+        list(APPEND roots ${root})
+      endif()
+    endforeach()
+    list(JOIN deps " " deps)
+    list(JOIN roots " " roots)
+    string(APPEND text "${library}\t${dir}\t${deps}\t${roots}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # velmora_add_test_program(folder [DEPS target...]): one GoogleTest program per folder.

@@ -5,18 +5,20 @@
 
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
+#include "content/data_manager.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "network/network_coordinator.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
 #include "poi/last_valid_location_source.h"
-#include "poi/poi_content_source.h"
 #include "poi/poi_manager.h"
 #include "storage/data_storage.h"
 
@@ -73,13 +75,17 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
   createUserManager();
+  _graphManager = std::make_shared<__KVRGraphManager>(_dataStorage, _dataManager);
+  noteWiring("_graphManager");
+  _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
+  noteWiring("_obstacleManager");
   createPoiManager();
 }
 
-// No data, position or path manager is part of the build yet: the point-of-interest manager gets empty
-// references for them, loads on demand and orders by building.
+// No position or path manager is part of the build yet: the point-of-interest manager gets empty
+// references for them and orders by building.
 void __Kavlor::createPoiManager() {
-  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, std::weak_ptr<__KVRPoiContentSource>(), _userManager,
+  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, _dataManager, _userManager,
                                                   _configurationManager, _siteBuildingManager,
                                                   std::weak_ptr<__KVRLastValidLocationSource>(), nullptr);
   noteWiring("_poiManager");
@@ -118,6 +124,10 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _appStateManager");
   _poiManager->stopQueue();
   noteWiring("stopQueue _poiManager");
+  _graphManager->stopQueue();
+  noteWiring("stopQueue _graphManager");
+  _obstacleManager->stopQueue();
+  noteWiring("stopQueue _obstacleManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();

@@ -11,6 +11,8 @@
 #include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "poi/poi_manager.h"
@@ -94,6 +96,10 @@ void __Kavlor::startManagers() {
   noteWiring("start _appStateManager");
   _poiManager->start();
   noteWiring("start _poiManager");
+  _graphManager->start();
+  noteWiring("start _graphManager");
+  _obstacleManager->start();
+  noteWiring("start _obstacleManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -104,6 +110,10 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _appStateManager");
   _poiManager->stop();
   noteWiring("stop _poiManager");
+  _graphManager->stop();
+  noteWiring("stop _graphManager");
+  _obstacleManager->stop();
+  noteWiring("stop _obstacleManager");
 }
 
 void __Kavlor::stop() {

@@ -14,6 +14,8 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
 #include "foundation/md5.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
@@ -151,10 +153,15 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 // of the parameters, before the resets.
 void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _graphManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
+  _obstacleManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _poiManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
-  noteWiring("setShouldLoadContentLazily _poiManager");
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _graphManager->resetCache();
+  noteWiring("resetCache _graphManager");
+  _obstacleManager->resetCache();
+  noteWiring("resetCache _obstacleManager");
   _poiManager->resetCache();
   noteWiring("resetCache _poiManager");
   _userManager->resetCache();

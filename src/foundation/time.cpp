@@ -27,7 +27,11 @@ std::string toString(TimePoint time) {
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return std::string();
   char buffer[kBufferSize];
+  // "%c" is the form asked for: the C library's own date and time text, whatever its year digits.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-y2k"
   size_t length = std::strftime(buffer, sizeof(buffer), "%c", &local);
+#pragma GCC diagnostic pop
   return std::string(buffer, length);
 }
 

@@ -44,10 +44,10 @@ double signedDistance(const __KVRPoint& p, const __KVRPolygon& polygon) {
 }
 
 struct Cell {
-  Cell(const __KVRPoint& centre, double half, const __KVRPolygon& polygon)
-      : centre(centre),
-        half(half),
-        distance(signedDistance(centre, polygon)),
+  Cell(const __KVRPoint& at, double halfSide, const __KVRPolygon& polygon)
+      : centre(at),
+        half(halfSide),
+        distance(signedDistance(at, polygon)),
         potential(distance + half * kSqrt2) {}
 
   __KVRPoint centre;
@@ -86,9 +86,12 @@ __KVRPoint bestPoint(const __KVRPolygon& polygon) {
   const double width = maxX - minX;
   const double height = maxY - minY;
   if (std::min(width, height) == 0.0) return {minX, minY};
+  // The precision grows with polygons beyond 10 km: the search visits about length / precision cells
+  // along a sliver, and a malformed one thousands of kilometres long would keep it busy for minutes.
+  const double precision = std::max(kPrecision, std::max(width, height) * 1e-4);
   // Never finer than the precision: a sliver millimetres wide and kilometres long would otherwise
   // start with millions of cells.
-  const double cellSize = std::max(kPrecision, std::min(width, height));
+  const double cellSize = std::max(precision, std::min(width, height));
   const double h = cellSize * 0.5;
 
   std::priority_queue<Cell, std::vector<Cell>, LowerPotential> queue;
@@ -110,7 +113,7 @@ __KVRPoint bestPoint(const __KVRPolygon& polygon) {
     const Cell cell = queue.top();
     queue.pop();
     if (cell.distance > best.distance) best = cell;
-    if (cell.potential - best.distance <= kPrecision) continue;
+    if (cell.potential - best.distance <= precision) continue;
     const double quarter = cell.half * 0.5;
     const double x = cell.centre.x, y = cell.centre.y;
     queue.emplace(__KVRPoint{x - quarter, y - quarter}, quarter, polygon);

@@ -11,6 +11,8 @@
 #include "jni/native_guard.h"
 #include "jni/test_app_state_manager.h"
 #include "jni/test_configuration_manager.h"
+#include "jni/test_graph_manager.h"
+#include "jni/test_obstacle_manager.h"
 
 #define KVR_UNIT_NATIVE(name) Java_com_kavlorsys_unit_##name
 
@@ -63,4 +65,16 @@ KVR_UNIT_NATIVE(configuration_ConfigurationManagerWrapperTest_getUpdatedConfig0)
     env->DeleteLocalRef(handle);
     return manager ? KVR::makeHandle(env, manager->configuration()) : nullptr;
   });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_UNIT_NATIVE(graph_GraphManagerWrapperTest_getTestGraphManager0)(JNIEnv* env,
+                                                                                                       jobject) {
+  return KVR::guardNative("getTestGraphManager0", jobject(nullptr),
+                          [&] { return KVR::makeHandle(env, std::make_shared<TestGraphManager>()); });
+}
+
+extern "C" JNIEXPORT jobject JNICALL
+KVR_UNIT_NATIVE(obstacle_ObstacleManagerWrapperTest_getTestObstacleManager0)(JNIEnv* env, jobject) {
+  return KVR::guardNative("getTestObstacleManager0", jobject(nullptr),
+                          [&] { return KVR::makeHandle(env, std::make_shared<TestObstacleManager>()); });
 }

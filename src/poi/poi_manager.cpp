@@ -7,11 +7,11 @@
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
-#include "poi/poi_content_source.h"
+#include "content/data_manager.h"
 #include "poi/poi_searcher.h"
 
 __KVRPoiManager::__KVRPoiManager(std::shared_ptr<__KVRDataStorage> dataStorage,
-                                 std::weak_ptr<__KVRPoiContentSource> dataManager,
+                                 std::weak_ptr<__KVRDataManager> dataManager,
                                  std::weak_ptr<__KVRUserManager> userManager,
                                  std::shared_ptr<__KVRConfigurationManager> configurationManager,
                                  std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager,
@@ -38,7 +38,7 @@ void __KVRPoiManager::start() {
       return;
     }
     std::shared_ptr<__KVRPoiManager> self = shared_from_this();
-    if (std::shared_ptr<__KVRPoiContentSource> dataManager = _dataManager.lock()) dataManager->addListener(self, _queue);
+    if (std::shared_ptr<__KVRDataManager> dataManager = _dataManager.lock()) dataManager->addListener(self, _queue);
     if (_configurationManager) _configurationManager->addListener(self, _queue);
     if (_siteBuildingManager) _siteBuildingManager->addListener(self, _queue);
     onConfigurationManagerChangedGlobalConfiguration();
@@ -54,7 +54,7 @@ void __KVRPoiManager::stop() {
       return;
     }
     std::shared_ptr<__KVRPoiManager> self = shared_from_this();
-    if (std::shared_ptr<__KVRPoiContentSource> dataManager = _dataManager.lock()) dataManager->removeListener(self);
+    if (std::shared_ptr<__KVRDataManager> dataManager = _dataManager.lock()) dataManager->removeListener(self);
     if (_configurationManager) _configurationManager->removeListener(self);
     if (_siteBuildingManager) _siteBuildingManager->removeListener(self);
     _isStarted = false;

@@ -30,12 +30,12 @@ class __KVRApproximateDistanceSource;
 class __KVRBuilding;
 class __KVRConfigurationManager;
 class __KVRConfigurationSection;
+class __KVRDataManager;
 class __KVRDataStorage;
 class __KVRLastValidLocationSource;
 class __KVRLevel;
 class __KVRPoi;
 class __KVRPoiContainer;
-class __KVRPoiContentSource;
 class __KVRPoiSearcher;
 class __KVRSite;
 class __KVRSiteBuildingManager;
@@ -46,7 +46,7 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
                         public __KVRConfigurationManagerListener,
                         public __KVRSiteBuildingManagerListener {
  public:
-  __KVRPoiManager(std::shared_ptr<__KVRDataStorage> dataStorage, std::weak_ptr<__KVRPoiContentSource> dataManager,
+  __KVRPoiManager(std::shared_ptr<__KVRDataStorage> dataStorage, std::weak_ptr<__KVRDataManager> dataManager,
                   std::weak_ptr<__KVRUserManager> userManager,
                   std::shared_ptr<__KVRConfigurationManager> configurationManager,
                   std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager,
@@ -155,7 +155,7 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
   void requestBuildingLoad(int buildingId) const;
 
   std::shared_ptr<__KVRDataStorage> _dataStorage;
-  std::weak_ptr<__KVRPoiContentSource> _dataManager;
+  std::weak_ptr<__KVRDataManager> _dataManager;
   std::weak_ptr<__KVRUserManager> _userManager;
   std::shared_ptr<__KVRConfigurationManager> _configurationManager;
   std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;

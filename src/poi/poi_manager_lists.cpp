@@ -11,7 +11,7 @@
 #include "poi/last_valid_location_source.h"
 #include "poi/model/poi.h"
 #include "poi/model/poi_container.h"
-#include "poi/poi_content_source.h"
+#include "content/data_manager.h"
 #include "poi/poi_manager.h"
 #include "poi/proximity_order.h"
 
@@ -147,11 +147,11 @@ std::shared_ptr<__KVRBuilding> __KVRPoiManager::buildingOf(const std::shared_ptr
 }
 
 void __KVRPoiManager::requestSiteLoad(int siteId) const {
-  if (std::shared_ptr<__KVRPoiContentSource> dataManager = _dataManager.lock()) dataManager->loadDataForSite(siteId);
+  if (std::shared_ptr<__KVRDataManager> dataManager = _dataManager.lock()) dataManager->loadDataForSite(siteId);
 }
 
 void __KVRPoiManager::requestBuildingLoad(int buildingId) const {
-  if (std::shared_ptr<__KVRPoiContentSource> dataManager = _dataManager.lock()) {
+  if (std::shared_ptr<__KVRDataManager> dataManager = _dataManager.lock()) {
     dataManager->loadDataForBuilding(buildingId);
   }
 }

@@ -19,6 +19,7 @@ constexpr int64_t kWalHeaderSize = 32;
 constexpr int64_t kWalFrameHeaderSize = 24;
 constexpr uint32_t kWalMagic = 0x377f0682;  // the low bit only selects the checksum byte order
 constexpr size_t kJournalHeaderFields = 28;
+constexpr int kJournalPageNumberSize = 4;  // before each page of a record
 const char kDatabaseMagic[16] = "SQLite format 3";
 // The database header bytes that the page size is learnt from: magic and page size lie in the first 32.
 constexpr int kDatabaseHeaderPrefix = 32;
@@ -91,12 +92,12 @@ int __KVRCodecFile::write(const void* buffer, int amount, int64_t offset) {
   return realWrite(buffer, amount, offset);
 }
 
-int __KVRCodecFile::key(const void* key, int length, std::string& error) {
+int __KVRCodecFile::key(const void* key, int length, const std::string& file, std::string& error) {
   if (_kind != Kind::MainDatabase || !_codec) {
     error = "not a database file";
     return SQLITE_ERROR;
   }
-  _codec->deriveWriteKeys(key, static_cast<size_t>(length));
+  _codec->deriveWriteKeys(key, static_cast<size_t>(length), file);
   _codec->useWriteKeysForReading();
   error = _codec->takeError();
   if (!error.empty() || !keyed()) {
@@ -230,10 +231,7 @@ int __KVRCodecFile::readWal(uint8_t* buffer, int amount, int64_t offset) {
   const int64_t within = (offset - kWalHeaderSize) % frameSize;
   if (within == 0 && amount == kWalFrameHeaderSize) {
     int rc = realRead(buffer, amount, offset);
-    if (rc == SQLITE_OK) {
-      _pageNumberOffset = offset;
-      _pageNumber = bigEndian32(buffer);
-    }
+    if (rc == SQLITE_OK) rememberPageNumber(offset, buffer);
     return rc;
   }
   if (within + amount <= kWalFrameHeaderSize) {
@@ -245,11 +243,13 @@ int __KVRCodecFile::readWal(uint8_t* buffer, int amount, int64_t offset) {
     if (rc == SQLITE_OK) decrypt(bigEndian32(buffer), buffer + kWalFrameHeaderSize, _walPageSize);
     return rc;
   }
-  if (within == kWalFrameHeaderSize && amount == _walPageSize) return readWalPage(buffer, offset);
+  if (within == kWalFrameHeaderSize && amount == _walPageSize) {
+    return readNumberedPage(buffer, static_cast<size_t>(amount), offset, kWalFrameHeaderSize);
+  }
   if (within == kWalFrameHeaderSize && amount < _walPageSize) {
     // The start of page data, when the reader's page size is still a guess.
     uint32_t page = 0;
-    int rc = walFramePage(offset - kWalFrameHeaderSize, page);
+    int rc = pageNumberAt(offset - kWalFrameHeaderSize, page);
     if (rc != SQLITE_OK) return rc;
     return readPageRange(page, offset, offset, offset + amount, buffer);
   }
@@ -269,13 +269,12 @@ int __KVRCodecFile::writeWal(const uint8_t* buffer, int amount, int64_t offset) 
     const int64_t frameSize = kWalFrameHeaderSize + _walPageSize;
     const int64_t within = (offset - kWalHeaderSize) % frameSize;
     if (within == 0 && amount == kWalFrameHeaderSize) {
-      _pageNumberOffset = offset;
-      _pageNumber = bigEndian32(buffer);
+      rememberPageNumber(offset, buffer);
       return realWrite(buffer, amount, offset);
     }
     if (within == kWalFrameHeaderSize && amount == _walPageSize) {
       uint32_t page = 0;
-      int rc = walFramePage(offset - kWalFrameHeaderSize, page);
+      int rc = pageNumberAt(offset - kWalFrameHeaderSize, page);
       if (rc != SQLITE_OK) return SQLITE_IOERR_WRITE;
       return writeEncrypted(page, buffer, amount, offset, true);
     }
@@ -285,23 +284,49 @@ int __KVRCodecFile::writeWal(const uint8_t* buffer, int amount, int64_t offset) 
   return SQLITE_IOERR_WRITE;
 }
 
-// The page data of a frame, read together with its header, which holds the page number. The codec
-// remembers the page: a checkpoint writes it to the database file next (see __KVRPageCodec::encryptPage).
-int __KVRCodecFile::readWalPage(uint8_t* buffer, int64_t offset) {
-  const size_t pageSize = static_cast<size_t>(_walPageSize);
-  _scratch.resize(kWalFrameHeaderSize + pageSize);
-  int rc = realRead(_scratch.data(), static_cast<int>(_scratch.size()), offset - kWalFrameHeaderSize);
+// The page of a WAL frame or of a journal record, read together with the page number that stands
+// `numberGap` bytes before it (the frame header, the record's number). A WAL page is remembered by
+// the codec: a checkpoint writes it to the database file next (see __KVRPageCodec::encryptPage).
+int __KVRCodecFile::readNumberedPage(uint8_t* buffer, size_t pageSize, int64_t offset, int64_t numberGap) {
+  _scratch.resize(static_cast<size_t>(numberGap) + pageSize);
+  int rc = realRead(_scratch.data(), static_cast<int>(_scratch.size()), offset - numberGap);
   if (rc == SQLITE_IOERR_SHORT_READ) {
     std::memset(buffer, 0, pageSize);  // as readPageRange: zeros past the end
     return rc;
   }
   if (rc != SQLITE_OK) return rc;
   const uint32_t page = bigEndian32(_scratch.data());
-  const uint8_t* cipher = _scratch.data() + kWalFrameHeaderSize;
-  if (!_codec->decryptRememberedPage(page, cipher, buffer, pageSize)) {
+  const uint8_t* cipher = _scratch.data() + numberGap;
+  if (_kind != Kind::Wal) {
+    std::memcpy(buffer, cipher, pageSize);
+    decrypt(page, buffer, pageSize);
+  } else if (!_codec->decryptRememberedPage(page, cipher, buffer, pageSize)) {
     KVR_LOG_ERROR("Failed to decrypt page %u of a %s: %s", page, kindName(_kind), _codec->takeError().c_str());
     std::memcpy(buffer, cipher, pageSize);  // as in place: SQLite sees a damaged page
   }
+  return SQLITE_OK;
+}
+
+void __KVRCodecFile::rememberPageNumber(int64_t offset, const uint8_t* number) {
+  _pageNumberOffset = offset;
+  _pageNumber = bigEndian32(number);
+}
+
+// The page number stored at an offset of a WAL or journal: the one SQLite just wrote or read there, or
+// else read back from the file (SQLite rewrites a frame's page in place without a new header).
+int __KVRCodecFile::pageNumberAt(int64_t numberOffset, uint32_t& page) {
+  if (numberOffset == _pageNumberOffset) {
+    page = _pageNumber;
+    return SQLITE_OK;
+  }
+  uint8_t number[4];
+  int rc = realRead(number, sizeof(number), numberOffset);
+  if (rc != SQLITE_OK) {
+    KVR_LOG_WARNING("Failed to read the %s at %lld of a %s (%d)", _kind == Kind::Wal ? "frame header" : "page number",
+                    (long long)numberOffset, kindName(_kind), rc);
+    return SQLITE_IOERR_READ;
+  }
+  page = bigEndian32(number);
   return SQLITE_OK;
 }
 
@@ -319,35 +344,15 @@ void __KVRCodecFile::ensureWalPageSize() {
   if (realRead(header, sizeof(header), 0) == SQLITE_OK) learnWalHeader(header);
 }
 
-// The page number of a frame: the header SQLite just wrote or read, or else read back from the file
-// (SQLite rewrites a frame's page in place without a new header).
-int __KVRCodecFile::walFramePage(int64_t headerOffset, uint32_t& page) {
-  if (headerOffset == _pageNumberOffset) {
-    page = _pageNumber;
-    return SQLITE_OK;
-  }
-  uint8_t number[4];
-  int rc = realRead(number, sizeof(number), headerOffset);
-  if (rc != SQLITE_OK) {
-    KVR_LOG_WARNING("Failed to read the frame header at %lld of a WAL (%d)", (long long)headerOffset, rc);
-    return SQLITE_IOERR_READ;
-  }
-  page = bigEndian32(number);
-  return SQLITE_OK;
-}
-
 // Rollback journal: plain headers, then records of page number (4 bytes), page and checksum (4 bytes).
 // Headers start at multiples of the header size and the records add page size + 8 bytes each, so a
 // page of a record always starts at an offset that is 4 modulo 8, which no other access of that length has.
 
 int __KVRCodecFile::readJournal(uint8_t* buffer, int amount, int64_t offset) {
   if (!keyed()) return realRead(buffer, amount, offset);
-  if (amount == 4) {
+  if (amount == kJournalPageNumberSize) {
     int rc = realRead(buffer, amount, offset);
-    if (rc == SQLITE_OK) {
-      _pageNumberOffset = offset;
-      _pageNumber = bigEndian32(buffer);
-    }
+    if (rc == SQLITE_OK) rememberPageNumber(offset, buffer);
     return rc;
   }
   if (offset == 0 && amount >= static_cast<int>(kJournalHeaderFields)) {
@@ -357,19 +362,13 @@ int __KVRCodecFile::readJournal(uint8_t* buffer, int amount, int64_t offset) {
   }
   ensureJournalHeader();
   if (!isJournalRecordPage(amount, offset)) return realRead(buffer, amount, offset);
-  uint32_t page = 0;
-  int rc = journalRecordPage(offset - 4, page);
-  if (rc != SQLITE_OK) return rc;
-  rc = realRead(buffer, amount, offset);
-  if (rc == SQLITE_OK) decrypt(page, buffer, static_cast<size_t>(amount));
-  return rc;
+  return readNumberedPage(buffer, static_cast<size_t>(amount), offset, kJournalPageNumberSize);
 }
 
 int __KVRCodecFile::writeJournal(const uint8_t* buffer, int amount, int64_t offset) {
   if (!keyed()) return realWrite(buffer, amount, offset);
-  if (amount == 4) {
-    _pageNumberOffset = offset;
-    _pageNumber = bigEndian32(buffer);
+  if (amount == kJournalPageNumberSize) {
+    rememberPageNumber(offset, buffer);
     return realWrite(buffer, amount, offset);
   }
   if (offset == 0 && amount >= static_cast<int>(kJournalHeaderFields)) {
@@ -379,7 +378,7 @@ int __KVRCodecFile::writeJournal(const uint8_t* buffer, int amount, int64_t offs
   ensureJournalHeader();
   if (!isJournalRecordPage(amount, offset)) return realWrite(buffer, amount, offset);
   uint32_t page = 0;
-  if (journalRecordPage(offset - 4, page) != SQLITE_OK) return SQLITE_IOERR_WRITE;
+  if (pageNumberAt(offset - kJournalPageNumberSize, page) != SQLITE_OK) return SQLITE_IOERR_WRITE;
   // Journal copies are under the keys of the file's current content, as they are written back on rollback.
   return writeEncrypted(page, buffer, amount, offset, false);
 }
@@ -400,23 +399,8 @@ void __KVRCodecFile::ensureJournalHeader() {
 }
 
 bool __KVRCodecFile::isJournalRecordPage(int amount, int64_t offset) const {
-  return _journalPageSize != 0 && amount == _journalPageSize && offset >= _journalHeaderSize + 4 &&
+  return _journalPageSize != 0 && amount == _journalPageSize && offset >= _journalHeaderSize + kJournalPageNumberSize &&
          offset % 8 == 4;
-}
-
-int __KVRCodecFile::journalRecordPage(int64_t numberOffset, uint32_t& page) {
-  if (numberOffset == _pageNumberOffset) {
-    page = _pageNumber;
-    return SQLITE_OK;
-  }
-  uint8_t number[4];
-  int rc = realRead(number, sizeof(number), numberOffset);
-  if (rc != SQLITE_OK) {
-    KVR_LOG_WARNING("Failed to read the page number at %lld of a journal (%d)", (long long)numberOffset, rc);
-    return SQLITE_IOERR_READ;
-  }
-  page = bigEndian32(number);
-  return SQLITE_OK;
 }
 
 // Temporary files: I/O there is not page-aligned, so a stream cipher positioned at the offset.

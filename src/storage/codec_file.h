@@ -38,9 +38,9 @@ class __KVRCodecFile {
   int read(void* buffer, int amount, int64_t offset);
   int write(const void* buffer, int amount, int64_t offset);
 
-  // Keys the main database with the storage key and learns its page size from the file's first
-  // page; on failure returns SQLITE_ERROR with the reason in `error`.
-  int key(const void* key, int length, std::string& error);
+  // Keys the main database `file` with the storage key and learns its page size from the file's
+  // first page; on failure returns SQLITE_ERROR with the reason in `error`.
+  int key(const void* key, int length, const std::string& file, std::string& error);
 
  private:
   bool keyed() const { return _codec && _codec->hasReadKeys(); }
@@ -54,17 +54,19 @@ class __KVRCodecFile {
 
   int readWal(uint8_t* buffer, int amount, int64_t offset);
   int writeWal(const uint8_t* buffer, int amount, int64_t offset);
-  int readWalPage(uint8_t* buffer, int64_t offset);
   void learnWalHeader(const uint8_t* header);
   void ensureWalPageSize();
-  int walFramePage(int64_t headerOffset, uint32_t& page);
 
   int readJournal(uint8_t* buffer, int amount, int64_t offset);
   int writeJournal(const uint8_t* buffer, int amount, int64_t offset);
   void learnJournalHeader(const uint8_t* header);
   void ensureJournalHeader();
   bool isJournalRecordPage(int amount, int64_t offset) const;
-  int journalRecordPage(int64_t numberOffset, uint32_t& page);
+
+  // The WAL's and the journal's pages, which carry their page numbers before them.
+  int readNumberedPage(uint8_t* buffer, size_t pageSize, int64_t offset, int64_t numberGap);
+  void rememberPageNumber(int64_t offset, const uint8_t* number);
+  int pageNumberAt(int64_t numberOffset, uint32_t& page);
 
   int readTemporary(uint8_t* buffer, int amount, int64_t offset);
   int writeTemporary(const uint8_t* buffer, int amount, int64_t offset);

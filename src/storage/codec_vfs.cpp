@@ -18,6 +18,7 @@ constexpr int kKeyOpcode = 0x4b565201;
 struct KeyRequest {
   const void* key;
   int length;
+  std::string file;  // the database's full path, under which its derived keys are kept
   std::string error;
 };
 
@@ -89,7 +90,7 @@ int fileCheckReservedLock(sqlite3_file* file, int* result) {
 int fileControl(sqlite3_file* file, int op, void* argument) {
   if (op == kKeyOpcode) {
     KeyRequest* request = static_cast<KeyRequest*>(argument);
-    return codecFileOf(file)->key(request->key, request->length, request->error);
+    return codecFileOf(file)->key(request->key, request->length, request->file, request->error);
   }
   return real(file)->pMethods->xFileControl(real(file), op, argument);
 }
@@ -302,7 +303,7 @@ int KVR::sqliteKey(sqlite3* db, const void* key, int length, std::string* errorT
   if (!key || length <= 0) return SQLITE_OK;
   const char* file = sqlite3_db_filename(db, "main");
   if (!file || !*file) return SQLITE_OK;  // in memory or temporary: nothing to encrypt with a key
-  KeyRequest request{key, length, {}};
+  KeyRequest request{key, length, file, {}};
   int rc = sqlite3_file_control(db, "main", kKeyOpcode, &request);
   if (rc == SQLITE_NOTFOUND) {
     if (errorText) *errorText = "the database is not opened through the codec VFS";

@@ -1,7 +1,7 @@
 // __KVRDataStorage: the library's one store of downloaded and recorded objects, kept in one encrypted
 // SQLite file per files directory, environment, backend and client: eleven tables of serialized
-// objects keyed by site, building or scope, and a key-value table. It also keeps the files directory
-// within its limits before the file is opened.
+// objects keyed by site, building or scope, and a key-value table. Its limitDataBaseStorage is the
+// core object's way to the directory trimming (database_directory.h).
 //
 // Its typed operations sit on one generic path: a read is a __KVRStoredRead (where the bytes are, the
 // lines to log, what a failed read removes) handed to readStored with the C++ type of the stored form;
@@ -42,8 +42,8 @@ class __KVRDataStorage {
                                   const std::string& environmentSuffix, const std::string& baseUrl,
                                   const std::string& clientIdentifier);
 
-  // Deletes the oldest database files of the directory while it holds more than maxFiles of them or
-  // more than maxBytes in them. A database goes together with its "-wal", "-shm" and "-journal".
+  // KVR::limitDatabaseDirectory: deletes the oldest database files of the directory while it holds
+  // more than maxFiles of them or more than maxBytes in them.
   static void limitDataBaseStorage(const std::string& directory, int64_t maxBytes, int maxFiles);
 
   // Key-value entries: opaque bytes under a key; the last write of a key wins.

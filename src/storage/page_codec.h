@@ -2,8 +2,9 @@
 // storage key (a passphrase of any bytes) into an AES-256/XTS key and a CMAC(AES-256) tweak key with
 // PBKDF2(SHA-256), and encrypts and decrypts one page, or a prefix of one, as one XTS data unit (IEEE
 // 1619) whose tweak is the CMAC of the page number. XTS is done block by block here, on the processor's
-// 256-bit AES instructions where it has them and else on the library's AES-256, which is faster than
-// the library's mode object and makes any block-aligned prefix of a page decryptable.
+// 256-bit AES instructions where it has them (xts_aes_kernels.h) and else on the library's AES-256,
+// which is faster than the library's mode object and makes any block-aligned prefix of a page
+// decryptable.
 // It also remembers the page last decrypted from the WAL: a checkpoint writes that very plaintext to
 // the database file next, and its ciphertext there is the frame's (see encryptPage). The codec VFS
 // (codec_vfs.h) owns one per database file of a connection and shares it with that database's WAL and
@@ -38,8 +39,9 @@ class __KVRPageCodec {
   __KVRPageCodec(const __KVRPageCodec&) = delete;
   __KVRPageCodec& operator=(const __KVRPageCodec&) = delete;
 
-  // Derives the write keys from the passphrase; a Botan failure leaves them unset and sets the error.
-  void deriveWriteKeys(const void* key, size_t length);
+  // Derives the write keys from the passphrase, or takes those derived for the file under it before
+  // (__KVRDerivedKeyCache); a Botan failure leaves them unset and sets the error.
+  void deriveWriteKeys(const void* key, size_t length, const std::string& file = std::string());
   // The read keys become the write keys (the normal state after keying).
   void useWriteKeysForReading();
   bool hasReadKeys() const { return _read.isSet; }
@@ -78,8 +80,6 @@ class __KVRPageCodec {
  private:
   // The part of a page that the library's AES transforms at a time (see transformWithLibraryAes).
   static constexpr size_t kChunkLength = 512;
-  // 15 round keys of AES-256 each way.
-  static constexpr size_t kRoundKeysLength = 2 * 15 * 16;
 
   // One set of keys with the cipher objects keyed once, so that a page costs a restart, not a key setup.
   struct KeySet {

@@ -7,6 +7,7 @@
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
 #include "storage/codec_vfs.h"
+#include "storage/sqlite_condition.h"
 #include "storage/sqlite_connection_registry.h"
 
 std::mutex __KVRSqliteStorage::globalMutex;
@@ -16,6 +17,12 @@ namespace {
 constexpr size_t kKeyLength = 32;
 const char* const kMemoryPath = ":memory:";
 const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A reused statement re-prepares itself when the schema changed; when that fails, its step fails with
+// one of these, where a statement prepared anew would have failed to prepare.
+bool mayBePrepareFailure(int code) {
+  return code == SQLITE_ERROR || code == SQLITE_SCHEMA;
+}
 
 bool isResettingCode(int code) {
   return code == SQLITE_ERROR || code == SQLITE_CORRUPT || code == SQLITE_FULL || code == SQLITE_NOLFS;
@@ -153,6 +160,7 @@ void __KVRSqliteStorage::reopenWithTables() {
 
 void __KVRSqliteStorage::closeConnection() {
   if (!_db) return;
+  _statements.clear();
   const int rc = sqlite3_close(_db);
   if (rc != SQLITE_OK) KVR_LOG_WARNING("Closing %s: %s", _path.c_str(), sqlite3_errstr(rc));
   _db = nullptr;
@@ -174,51 +182,104 @@ void __KVRSqliteStorage::setResetCallback(std::function<void()> callback) {
   _onReset = callback ? std::move(callback) : [] {};
 }
 
+// A failure is reported, then the statement finalized, then the resetting codes reset the database.
+// A kept statement that fails before its first row, as one whose table is gone, is prepared anew and
+// run once more: it then fails (or not) exactly as a statement prepared for this call would.
+template <class Bind, class Report>
+__KVRSqliteStorage::StatementRun __KVRSqliteStorage::runStatement(const std::string& text, bool runFirstOfSeveral,
+                                                                  const Bind& bind, const RowHandler* onRow,
+                                                                  const Report& report) {
+  for (bool mayRetry = true;; mayRetry = false) {
+    int rc = SQLITE_OK;
+    bool reused = false;
+    bool complete = true;
+    sqlite3_stmt* statement = _statements.statement(_db, text, rc, reused, complete);
+    if (rc != SQLITE_OK) {
+      report(rc, true);
+      handleErrorReturnCode(rc);
+      return StatementRun::Failed;
+    }
+    if (!statement) return StatementRun::Done;
+    if (!complete && !runFirstOfSeveral) {
+      _statements.drop(text, statement);
+      return StatementRun::SeveralStatements;
+    }
+    bind(statement);
+    bool anyRow = false;
+    if (onRow) {
+      const __KVRSqliteRowReader reader(statement);
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        anyRow = true;
+        (*onRow)(reader);
+      }
+    } else {
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) anyRow = true;
+    }
+    if (rc == SQLITE_DONE || (rc == SQLITE_OK && !onRow)) {
+      complete ? __KVRSqliteStatementCache::release(statement) : _statements.drop(text, statement);
+      return StatementRun::Done;
+    }
+    if (mayRetry && reused && !anyRow && mayBePrepareFailure(rc)) {
+      _statements.drop(text, statement);
+      continue;
+    }
+    report(rc, false);
+    _statements.drop(text, statement);
+    handleErrorReturnCode(rc);
+    return StatementRun::Failed;
+  }
+}
+
 void __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
   std::lock_guard<std::mutex> lock(globalMutex);
   if (!_db) {
     KVR_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
     return;
   }
-  execQuery("DELETE FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition));
+  const char* where = condition.empty() ? "" : " WHERE ";
+  const __KVRSqliteCondition parameterized(condition);
+  // The text as the caller wrote it, for the messages.
+  const auto sql = [&] { return "DELETE FROM " + table + where + condition; };
+  std::string& shape = statementText("DELETE FROM ", table, where);
+  parameterized.appendShape(shape);
+  const StatementRun run = runStatement(
+      shape, false, [&](sqlite3_stmt* statement) { parameterized.bind(statement); }, nullptr,
+      [&](int, bool) { KVR_LOG_ERROR("SQL Error: %s Query=%s", sqlite3_errmsg(_db), sql().c_str()); });
+  if (run == StatementRun::SeveralStatements) execQuery(sql());
 }
 
 __KVRSqliteRows __KVRSqliteStorage::select(const std::string& table, const std::string& columns,
                                            const std::string& condition) {
-  std::lock_guard<std::mutex> lock(globalMutex);
   __KVRSqliteRows rows;
-  if (!_db) {
-    KVR_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
-    return rows;
-  }
-  const std::string sql =
-      "SELECT " + columns + " FROM " + table + (condition.empty() ? std::string() : " WHERE " + condition);
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr);
-  if (rc != SQLITE_OK) {
-    KVR_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
-    sqlite3_finalize(statement);
-    handleErrorReturnCode(rc);
-    return rows;
-  }
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  selectEach(table, columns, condition, [&rows](const __KVRSqliteRowReader& reader) {
     __KVRSqliteRow row;
-    const int count = sqlite3_column_count(statement);
-    for (int column = 0; column < count; ++column) {
-      __KVRSqliteStorageValue value;
-      value.fromColumn(statement, column);
-      row[sqlite3_column_name(statement, column)] = value;
+    for (int column = 0; column < reader.columnCount(); ++column) {
+      row[reader.columnName(column)] = reader.value(column);
     }
     rows.push_back(std::move(row));
-  }
-  if (rc != SQLITE_DONE) {
-    KVR_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
-    sqlite3_finalize(statement);
-    handleErrorReturnCode(rc);
-    return rows;
-  }
-  sqlite3_finalize(statement);
+  });
   return rows;
+}
+
+void __KVRSqliteStorage::selectEach(const std::string& table, const std::string& columns, const std::string& condition,
+                                    const RowHandler& onRow) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping selecting from %s, because database is not available", table.c_str());
+    return;
+  }
+  const char* where = condition.empty() ? "" : " WHERE ";
+  const __KVRSqliteCondition parameterized(condition);
+  std::string& shape = statementText("SELECT ", columns, " FROM ");
+  shape += table;
+  shape += where;
+  parameterized.appendShape(shape);
+  runStatement(
+      shape, true, [&](sqlite3_stmt* statement) { parameterized.bind(statement); }, &onRow,
+      [&](int rc, bool) {
+        const std::string sql = "SELECT " + columns + " FROM " + table + where + condition;
+        KVR_LOG_ERROR("SQL Error %s: %s Query=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str());
+      });
 }
 
 void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
@@ -227,33 +288,35 @@ void __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
     KVR_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
     return;
   }
-  std::string names;
-  std::string placeholders;
-  for (const auto& cell : row) {
-    names += (names.empty() ? "" : ", ") + cell.first;
-    placeholders += placeholders.empty() ? "?" : ", ?";
+  std::string& sql = statementText("INSERT OR REPLACE INTO ", table, " (");
+  for (auto cell = row.begin(); cell != row.end(); ++cell) {
+    if (cell != row.begin()) sql += ", ";
+    sql += cell->first;
   }
-  const std::string sql = "INSERT OR REPLACE INTO " + table + " (" + names + ") VALUES (" + placeholders + ");";
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string values;
-    for (const auto& cell : row) values += cell.first + ": " + cell.second.toString() + ", ";
-    KVR_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
-                  values.c_str());
-    sqlite3_finalize(statement);
-    handleErrorReturnCode(rc);
-    return;
-  }
-  int index = 1;
-  for (const auto& cell : row) cell.second.bind(statement, index++);
-  rc = sqlite3_step(statement);
-  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+  sql += ") VALUES (";
+  for (size_t i = 0; i < row.size(); ++i) sql += i == 0 ? "?" : ", ?";
+  sql += ");";
+  const auto bind = [&row](sqlite3_stmt* statement) {
+    int index = 1;
+    for (const auto& cell : row) cell.second.bind(statement, index++);
+  };
+  runStatement(sql, true, bind, nullptr, [&](int rc, bool preparing) {
+    if (preparing) {
+      std::string values;
+      for (const auto& cell : row) values += cell.first + ": " + cell.second.toString() + ", ";
+      KVR_LOG_ERROR("SQL Error %s: %s Query=%s, Values=%s", table.c_str(), sqlite3_errstr(rc), sql.c_str(),
+                    values.c_str());
+      return;
+    }
     KVR_LOG_ERROR("SQL Error (%d) for table %s: %s Query=%s", rc, table.c_str(), sqlite3_errstr(rc), sql.c_str());
     for (const auto& cell : row) KVR_LOG_ERROR("[%s] = %s", cell.first.c_str(), cell.second.toString().c_str());
-    sqlite3_finalize(statement);
-    handleErrorReturnCode(rc);
-    return;
-  }
-  sqlite3_finalize(statement);
+  });
 }
+
+std::string& __KVRSqliteStorage::statementText(const char* start, const std::string& piece, const char* next) {
+  _statementText.assign(start);
+  _statementText += piece;
+  _statementText += next;
+  return _statementText;
+}
+

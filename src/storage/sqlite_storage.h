@@ -4,6 +4,8 @@
 // its owner. Failures are logged, never returned; the resetting SQLite codes throw the whole file away.
 // Owned by value by the data storage and by the network coordinator (both on the same file), never
 // copied. Called from the owners' threads; every call is serialized by the one process-wide globalMutex.
+// Each statement is prepared once per connection and reused; a condition of literals compared with
+// columns is bound as parameters (__KVRSqliteCondition), so that reads of other keys reuse it too.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+#include "storage/sqlite_row_reader.h"
+#include "storage/sqlite_statement_cache.h"
 #include "storage/sqlite_storage_table.h"
 #include "storage/sqlite_storage_value.h"
 
@@ -46,6 +50,11 @@ class __KVRSqliteStorage {
   // the caller writes and the wrapper inserts verbatim; an empty condition means every row.
   void deleteFrom(const std::string& table, const std::string& condition);
   __KVRSqliteRows select(const std::string& table, const std::string& columns, const std::string& condition);
+  // The same select, each row handed to `onRow` as SQLite returns it, for callers that read a column or
+  // two rather than every cell. `onRow` runs with globalMutex held and must not call the storage.
+  using RowHandler = std::function<void(const __KVRSqliteRowReader&)>;
+  void selectEach(const std::string& table, const std::string& columns, const std::string& condition,
+                  const RowHandler& onRow);
   void insert(const std::string& table, __KVRSqliteRow& row);
 
  private:
@@ -53,8 +62,21 @@ class __KVRSqliteStorage {
   int runQuery(const std::string& sql);
   void closeConnection();
   void reopenWithTables();
+  enum class StatementRun { Done, Failed, SeveralStatements };
+  // Runs the kept statement of `text` (preparing it the first time): binds it with `bind(statement)`,
+  // steps it to its end handing each row to `onRow` when given, and on a failure writes the message
+  // with `report(code, whilePreparing)` and applies the reset rules. A text of several statements runs
+  // only its first when `runFirstOfSeveral`, else nothing. Templates, so that the callers' lambdas
+  // cost no allocation per statement; used only in sqlite_storage.cpp.
+  template <class Bind, class Report>
+  StatementRun runStatement(const std::string& text, bool runFirstOfSeveral, const Bind& bind,
+                            const RowHandler* onRow, const Report& report);
+  // _statementText set to the three pieces, for the caller to complete.
+  std::string& statementText(const char* start, const std::string& piece, const char* next);
 
   sqlite3* _db = nullptr;
+  __KVRSqliteStatementCache _statements;  // of _db, cleared before it closes
+  std::string _statementText;  // the text of the statement being run, kept so that its memory is reused
   std::string _path;
   std::string _key;
   std::map<std::string, __KVRSqliteStorageTable> _tables;

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ScalarRoot", "42", 7, false, {}},
         Case{"Empty", "", 7, false, {}},
         Case{"NotJson", "{\"body\":", 7, false, {}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     SitesAndBuildings, JsonBaseConverterShapes,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SiteNotAnObject", R"({"sites":[{"siteInternalIdentifier":1},2]})", 7, false,
              {"global:object", "site:1::"}},
         Case{"BuildingsNotAnArray", R"([{"siteInternalIdentifier":1,"buildings":3}])", 7, false, {"site:1::"}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(JsonBaseConverter, RefusalsCombineAsSpecified) {
   LogCapture log;

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
              siteDocument(buildingWith(std::string(R"("levels":[{"levelIndex":"2"},{"title":"x"},{"index":1,"geometry":)") +
                                        kMulti + R"(},{"levelIndex":0}],"levels":[{"levelIndex":3}])")),
              true, "1:[2,] ", "Invalid json format, levelIndex is not a json number"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(SitesConverter, ReadsEveryMember) {
   LogCapture log;

@@ -87,6 +87,7 @@ TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(core->_state.load(), __KavlorState::Running);
   EXPECT_TRUE(contains(trace.steps(), "start _appStateManager"));
+  EXPECT_TRUE(contains(trace.steps(), "start _obstacleManager"));
   EXPECT_EQ(core->_networkCoordinator->getDeviceIdentifier(), "device-1");
   EXPECT_TRUE(log.contains(LogLevel::Info, "KAVLOR LIBRARY INFO"));
 
@@ -145,7 +146,7 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   core->stop();
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager",
-                                                     "stop _poiManager"}));
+                                                     "stop _poiManager", "stop _graphManager", "stop _obstacleManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }

@@ -43,7 +43,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
                                                      "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
                                                      "_appStateManager", "_userManager", "setUserManager",
-                                                     "_poiManager"}));
+                                                     "_graphManager", "_obstacleManager", "_poiManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
   EXPECT_EQ(KVR::libraryMajorVersion(), 3);
@@ -55,7 +55,8 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   EXPECT_TRUE(core->_params._internalFilesPath.empty());
   for (bool present : {bool(core->_queue), bool(core->_networkCoordinator), bool(core->_dataStorage),
                        bool(core->_configurationManager), bool(core->_appStateManager), bool(core->_userManager),
-                       bool(core->_siteBuildingManager), bool(core->_poiManager)}) {
+                       bool(core->_siteBuildingManager), bool(core->_graphManager),
+                       bool(core->_obstacleManager), bool(core->_poiManager)}) {
     EXPECT_TRUE(present);
   }
   EXPECT_FALSE(core->_dataManager) << "content management is not part of this build";
@@ -69,7 +70,8 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   LogCapture log;
   core.reset();
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
-                                                     "stopQueue _poiManager", "stopQueue _userManager",
+                                                     "stopQueue _poiManager", "stopQueue _graphManager",
+                                                     "stopQueue _obstacleManager", "stopQueue _userManager",
                                                      "stopQueue _configurationManager",
                                                      "stopQueues _networkCoordinator", "stop _queue", "released"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))

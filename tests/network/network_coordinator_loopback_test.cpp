@@ -109,8 +109,8 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PersistenceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("SqliteFile") : std::string("InMemory");
+                         [](const ::testing::TestParamInfo<bool>& store) {
+                           return store.param ? std::string("SqliteFile") : std::string("InMemory");
                          });
 
 // A server that trickles a byte every half second stays above the stalled-transfer rule for ever; stop

@@ -236,10 +236,10 @@ TEST_F(RequestBuildersTest, RegistrationReportsEveryOutcomeOnce) {
     __KVRResult<std::shared_ptr<__KVRUserSession>> result;
     __KVRHttpResponseCode code = __KVRHttpResponseCode::Undefined;
     requests().authenticateDevice("device-9", "client", "secret",
-                                  [&](const __KVRResult<std::shared_ptr<__KVRUserSession>>& r, __KVRHttpResponseCode c) {
+                                  [&](const __KVRResult<std::shared_ptr<__KVRUserSession>>& r, __KVRHttpResponseCode answered) {
                                     ++calls;
                                     result = r;
-                                    code = c;
+                                    code = answered;
                                   });
     // A failure is retried three times before the handler hears of it.
     for (int i = 0; i < 10 && calls == 0; ++i) _harness.settle();

@@ -24,6 +24,7 @@
 #include "poi/model/poi_container.h"
 #include "poi/model/poi_group.h"
 #include "poi_manager_fakes.h"
+#include "recording_data_manager.h"
 #include "recording_listener.h"
 #include "sample_pois.h"
 #include "storage/data_storage.h"
@@ -86,6 +87,7 @@ class PoiManagerTest : public testing::Test {
     _manager->stopQueue();
     _configuration->stopQueue();
     _userManager->stopQueue();
+    _content->stopQueue();
   }
 
   void store(int siteId, const Pois& pois) { __KVRPoiStorage(_storage).setPois(siteId, pois); }
@@ -103,7 +105,7 @@ class PoiManagerTest : public testing::Test {
 
   KVR::test::TempDir _dir;
   std::shared_ptr<__KVRDataStorage> _storage = std::make_shared<__KVRDataStorage>();
-  std::shared_ptr<KVR::test::FakePoiContentSource> _content = std::make_shared<KVR::test::FakePoiContentSource>();
+  std::shared_ptr<KVR::test::RecordingDataManager> _content = std::make_shared<KVR::test::RecordingDataManager>();
   std::shared_ptr<KVR::test::FakeLastValidLocationSource> _position =
       std::make_shared<KVR::test::FakeLastValidLocationSource>();
   std::shared_ptr<KVR::test::FakeApproximateDistanceSource> _paths =
@@ -260,22 +262,22 @@ TEST_F(PoiManagerTest, ContentEventsReplaceOnlyTheirSite) {
   _manager->start();
   ASSERT_TRUE(_manager->arePoisLoadedForSite(KVR::test::kSampleSiteId));
   store(KVR::test::kSampleSiteId, {KVR::test::samplePois().front()});
-  _content->endProcessing(_site, __KVRDataType::Geofence, true);
-  _content->endProcessing(_site, __KVRDataType::Poi, false);
-  _content->endProcessing(_site, __KVRDataType::Poi, true);
+  _content->announceEndProcessing(_site, __KVRDataType::Geofence, true);
+  _content->announceEndProcessing(_site, __KVRDataType::Poi, false);
+  _content->announceEndProcessing(_site, __KVRDataType::Poi, true);
   ASSERT_TRUE(_listener->waitForEvents(1));
   EXPECT_EQ(_listener->events()[0]._siteId, KVR::test::kSampleSiteId);
   EXPECT_EQ(_manager->getPois(_site, {}, false)->_pois.size(), 1u);
 
   _manager->setShouldLoadContentLazily(true);
   store(KVR::test::kSampleSiteId, KVR::test::samplePois());
-  _content->endProcessing(_site, __KVRDataType::Poi, true);
+  _content->announceEndProcessing(_site, __KVRDataType::Poi, true);
   ASSERT_TRUE(_listener->waitForEvents(2));
   EXPECT_EQ(_manager->getPois(_site, {}, false)->_pois.size(), KVR::test::samplePois().size());
 
   _manager->stop();
   store(KVR::test::kSampleSiteId, {KVR::test::samplePois().front()});
-  _content->endProcessing(_site, __KVRDataType::Poi, true);  // no longer registered
+  _content->announceEndProcessing(_site, __KVRDataType::Poi, true);  // no longer registered
   EXPECT_EQ(_manager->getPois(_site, {}, false)->_pois.size(), 1u);  // loaded again on demand
   EXPECT_EQ(_listener->eventCount(), 2u);
 }
@@ -321,7 +323,7 @@ TEST_F(PoiManagerTest, ConcurrentOrderingWhileContentReloads) {
     });
   }
   for (int round = 0; round < 20; ++round) {
-    _content->endProcessing(_site, __KVRDataType::Poi, true);
+    _content->announceEndProcessing(_site, __KVRDataType::Poi, true);
     _manager->resetCache();
   }
   EXPECT_TRUE(waitUntil([&] { return checked >= 20; }));

@@ -13,6 +13,8 @@
 #include "page_codec_switches.h"
 #include "raw_database.h"
 #include "reference_cipher.h"
+#include "storage/derived_key_cache.h"
+#include "test_disk_vfs.h"
 #include "temp_dir.h"
 
 namespace {
@@ -142,6 +144,31 @@ TEST(CodecVfsTest, AnotherKeyOrNoKeySeesNoDatabase) {
   }
 }
 
+// The slow derivation runs once per file and key for the process, also for connections keying at once.
+TEST(CodecVfsTest, KeysOfAFileAreDerivedOncePerKey) {
+  KVR::test::TempDir dir;
+  const std::string path = dir.file("derived.db");
+  std::string otherKey = kKey;
+  otherKey[0] ^= 1;
+  const uint64_t before = __KVRDerivedKeyCache::derivations();
+  std::vector<std::thread> threads;
+  std::atomic<int> readable{0};
+  for (int thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&] {
+      RawDatabase db(path, kKey);
+      if (db.exec("PRAGMA busy_timeout=20000; CREATE TABLE IF NOT EXISTS t(x)") == SQLITE_OK) ++readable;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(readable.load(), 4);
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 1u);
+  { RawDatabase again(path, kKey); }
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 1u);
+  { RawDatabase otherFile(dir.file("other.db"), kKey); }
+  { RawDatabase otherKeyed(path, otherKey); }
+  EXPECT_EQ(__KVRDerivedKeyCache::derivations() - before, 3u);
+}
+
 TEST(CodecVfsTest, KeyingLeavesInMemoryAndUnkeyedDatabasesPlainAndRefusesOtherVfs) {
   KVR::test::TempDir dir;
   {
@@ -159,18 +186,33 @@ TEST(CodecVfsTest, KeyingLeavesInMemoryAndUnkeyedDatabasesPlainAndRefusesOtherVf
   EXPECT_NE(error, "");
 }
 
-TEST(CodecVfsTest, TemporaryFilesRoundTrip) {
-  KVR::test::TempDir dir;
-  RawDatabase db(dir.file("temp.db"), kKey);
-  ASSERT_EQ(db.exec("PRAGMA temp_store=FILE; PRAGMA cache_size=8; CREATE TEMP TABLE scratch(n INTEGER, text TEXT)"),
-            SQLITE_OK);
-  ASSERT_EQ(db.exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
-                    "INSERT INTO scratch SELECT n, printf('%s-%05d-%.300c', 'velmora-marker', n, 'x') FROM c"),
-            SQLITE_OK);
-  EXPECT_EQ(db.query("SELECT count(*) FROM scratch WHERE text = printf('%s-%05d-%.300c', 'velmora-marker', n, 'x')"),
-            "3000\n");
-  EXPECT_EQ(db.query("SELECT n FROM scratch ORDER BY text DESC LIMIT 1"), "3000\n");
-  EXPECT_EQ(db.query("PRAGMA temp.integrity_check"), "ok\n");
+// With temporary storage on disk and caches too small to hold them, a temporary table and a sort
+// spill to temporary files: through the codec they hold ciphertext only and read back intact, while
+// through the default VFS the same statements write the text in the clear (so the watch can see it).
+TEST(CodecVfsTest, TemporaryFilesSpillCiphertextAndReadBack) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "default VFS" : "codec VFS");
+    KVR::test::TempDir dir;
+    RawDatabase db(dir.file("temp.db"), plain ? "" : kKey, plain);
+    KVR::test::watchTemporaryWrites(kMarker);
+    ASSERT_EQ(db.exec("PRAGMA temp_store=FILE; PRAGMA cache_size=8; PRAGMA temp.cache_size=8; "
+                      "CREATE TEMP TABLE scratch(n INTEGER, text TEXT)"),
+              SQLITE_OK);
+    ASSERT_EQ(db.exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                      "INSERT INTO scratch SELECT n, printf('%s-%05d-%.300c', 'velmora-marker', n, 'x') FROM c"),
+              SQLITE_OK);
+    EXPECT_EQ(db.query("SELECT count(*) FROM scratch WHERE text = printf('%s-%05d-%.300c', 'velmora-marker', n, 'x')"),
+              "3000\n");
+    EXPECT_EQ(db.query("SELECT n FROM (SELECT n, text FROM scratch ORDER BY text DESC) LIMIT 1"), "3000\n");
+    EXPECT_EQ(db.query("PRAGMA temp.integrity_check"), "ok\n");
+    const KVR::test::TemporaryWrites writes = KVR::test::temporaryWrites();
+    EXPECT_GT(writes.bytes, 3000u * 300u);
+    if (plain) {
+      EXPECT_GT(writes.withText, 0u);
+    } else {
+      EXPECT_EQ(writes.withText, 0u);
+    }
+  }
 }
 
 // Runs body in a child process that ends without closing anything, as when the platform kills the app.

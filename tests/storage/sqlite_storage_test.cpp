@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
-#include "full_disk_vfs.h"
 #include "log_capture.h"
 #include "raw_database.h"
 #include "storage/storage_key.h"
 #include "temp_dir.h"
+#include "test_disk_vfs.h"
 
 namespace {
 
@@ -151,6 +152,63 @@ TEST_F(SqliteStorageTest, ConditionsSelectAndDeleteRows) {
   storage.deleteFrom("items", "");
   EXPECT_TRUE(storage.select("items", "*", "").empty());
   EXPECT_EQ(mainFileDeletions(), 0u);
+}
+
+// Conditions the wrapper binds as parameters select exactly the rows that the text selects.
+TEST_F(SqliteStorageTest, BoundConditionsSelectWhatTheirTextSelects) {
+  __KVRSqliteStorage storage;
+  storage.init(path, kKey);
+  declare(storage, items);
+  insertItem(storage, 1, "a");
+  insertItem(storage, 2, "it's");
+  insertItem(storage, 3, "5");
+  insertItem(storage, -1, "");
+  KVR::test::RawDatabase raw(path, kKey);
+  for (const char* condition : {"id=2", "id = -1", "data='it''s'", "data='5'", "data=5", "id='2'", "data=''",
+                                "id=2 AND data='it''s'", "id=3 AND data='a'", "id=1 OR id=3", "id=07"}) {
+    std::string ids;
+    for (int repeat = 0; repeat < 2; ++repeat) {  // prepared, then reused
+      std::vector<int64_t> found;
+      for (auto& row : storage.select("items", "id", condition)) found.push_back(row["id"]._integer);
+      std::sort(found.begin(), found.end());
+      ids.clear();
+      for (int64_t id : found) ids += std::to_string(id) + "\n";
+      EXPECT_EQ(ids, raw.query(std::string("SELECT id FROM items WHERE ") + condition + " ORDER BY id")) << condition;
+    }
+  }
+  EXPECT_EQ(mainFileDeletions(), 0u);
+}
+
+// A statement kept for reuse holds no read transaction: another connection can truncate the WAL.
+TEST_F(SqliteStorageTest, ReusedStatementsHoldNoLock) {
+  __KVRSqliteStorage storage;
+  storage.init(path, kKey);
+  declare(storage, items);
+  for (int id = 1; id <= 20; ++id) insertItem(storage, id, std::string(500, 'x'));
+  EXPECT_EQ(storage.select("items", "*", "id=3").size(), 1u);
+  storage.deleteFrom("items", "id=4");
+  KVR::test::RawDatabase raw(path, kKey);
+  EXPECT_EQ(raw.query("PRAGMA wal_checkpoint(TRUNCATE)"), "0\n");
+  EXPECT_EQ(KVR::test::readFile(path + "-wal").size(), 0u);
+  EXPECT_EQ(storage.select("items", "id", "").size(), 19u);
+}
+
+// A kept statement whose table another connection dropped fails as a statement prepared anew would.
+TEST_F(SqliteStorageTest, ReusedStatementOnADroppedTableFailsAsAFreshOne) {
+  __KVRSqliteStorage storage;
+  storage.init(path, kKey);
+  declare(storage, items);
+  insertItem(storage, 1, "kept");
+  {
+    KVR::test::RawDatabase raw(path, kKey);
+    ASSERT_EQ(raw.exec("DROP TABLE items"), SQLITE_OK);
+  }
+  insertItem(storage, 2, "dropped");
+  EXPECT_TRUE(log.contains(LogLevel::Error, "Query=INSERT OR REPLACE INTO items (data, id) VALUES (?, ?);, Values="));
+  EXPECT_FALSE(log.contains(LogLevel::Error, "SQL Error (1)"));
+  EXPECT_EQ(mainFileDeletions(), 1u);
+  insertItem(storage, 3, "after the reset");
+  EXPECT_EQ(storage.select("items", "id", "id=3").size(), 1u);
 }
 
 TEST_F(SqliteStorageTest, FailingStatementsResetToEmptyRememberedTables) {

@@ -1,6 +1,6 @@
 // Test-only natives of com.kavlorsys.jnitest.NativeProbe: they exercise the library's Java frame
-// (handles, thread attachment, strings, log sink) from a real virtual machine. Built as a library of
-// its own that uses libvelmora.so, so nothing here ships with the product.
+// (handles, thread attachment, strings, log sink) from a real virtual machine. Built only into the
+// tests' copy of libvelmora.so, so nothing here ships with the product.
 #include <jni.h>
 
 #include <atomic>
@@ -70,9 +70,6 @@ std::mutex captureMutex;
 std::vector<std::string> capturedLines;
 
 }  // namespace
-
-// The frame's entry points belong to libvelmora.so; this library needs no cache of its own.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_kavlorsys_jnitest_NativeProbe_lendCounted0(JNIEnv* env, jclass,
                                                                                         jint value) {

@@ -14,8 +14,8 @@ enum class __KVRGeofenceEventType : int32_t { Enter = 0, Exit = 1 };
 class __KVRGeofenceEvent {
  public:
   __KVRGeofenceEvent() = default;
-  __KVRGeofenceEvent(std::shared_ptr<__KVRGeofence> geofence, __KVRGeofenceEventType type, int64_t timestamp)
-      : geofence(std::move(geofence)), type(type), _timestamp(timestamp) {}
+  __KVRGeofenceEvent(std::shared_ptr<__KVRGeofence> of, __KVRGeofenceEventType kind, int64_t timestamp)
+      : geofence(std::move(of)), type(kind), _timestamp(timestamp) {}
 
   // {__KVRGeofenceEvent: geofence=<geofence text or null>, type=Enter|Exit|N/A, timestamp=...}
   std::string toString() const;

@@ -27,7 +27,8 @@ void require(bool condition, const char* what) {
 }
 
 Key makeKey() {
-  Key key(EVP_EC_gen("P-256"));
+  char curve[] = "P-256";  // the key generator takes the curve name as char*
+  Key key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", curve));
   require(key != nullptr, "key");
   return key;
 }

@@ -106,6 +106,8 @@ public class KavlorTest {
         assertNotNull(kavlor.getCppPoiManager0(core));
         assertNotNull(kavlor.getCppNetworkCoordinator0(core));
         assertNotNull(kavlor.getCppInternalDataStorage0(core));
+        assertNotNull(kavlor.getCppGraphManager0(core));
+        assertNotNull(kavlor.getCppObstacleManager0(core));
         assertNull("no path finding in this build", kavlor.getCppPathManager0(core));
         assertNull(kavlor.getCppDataManager0(core));
         assertNull("a null core handle", kavlor.getAppStateCppManager0(null));

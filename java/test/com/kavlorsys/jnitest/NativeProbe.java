@@ -13,11 +13,10 @@ final class NativeProbe {
 
     private NativeProbe() {}
 
-    /** Loads libvelmora.so, as the Java layer does, and then the probe library that uses it. */
+    /** Loads libvelmora.so, as the Java layer does; the tests' build of it holds these natives too. */
     static synchronized void load() {
         if (!loaded) {
             System.loadLibrary("velmora");
-            System.loadLibrary("velmora_jni_probe");
             loaded = true;
         }
     }

@@ -13,6 +13,8 @@ import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.unit.appstate.AppStateManagerListenerWrapperTest;
 import com.kavlorsys.unit.appstate.AppStateManagerWrapperTest;
 import com.kavlorsys.unit.configuration.ConfigurationManagerWrapperTest;
+import com.kavlorsys.unit.graph.GraphManagerWrapperTest;
+import com.kavlorsys.unit.obstacle.ObstacleManagerWrapperTest;
 import java.util.Arrays;
 import java.util.List;
 import org.junit.BeforeClass;
@@ -80,5 +82,11 @@ public class SimulatedManagersTest {
         assertEquals(2, lines.size());
         assertTrue(lines.get(0), lines.get(0).endsWith("Config item shouldShowSimulationJoystick does not exist"));
         assertEquals(4, NativeProbe.beaconPowerLevelOf0(manager, 12));
+    }
+
+    @Test
+    public void simulatedGraphAndObstacleManagersAreHandedOut() {
+        assertNotNull(new GraphManagerWrapperTest().getTestGraphManager0());
+        assertNotNull(new ObstacleManagerWrapperTest().getTestObstacleManager0());
     }
 }

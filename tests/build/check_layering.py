@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Checks the folder layering under src/: every header a file includes belongs to its own target or
+to a folder target that its target names directly (DEPS in its CMakeLists), the named targets
+respect the layer order, and the graph of them has no cycle.
+
+The targets file comes from the configure step, one line per folder target:
+    target<TAB>folder<TAB>named targets<TAB>extra include roots
+Folders are relative to src/; a subfolder with a target of its own (src/<folder>/model/) belongs
+to that target, everything else to the nearest folder above it that has one."""
+import argparse
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
+
+
+class Target:
+    def __init__(self, name, folder, deps, roots):
+        self.name, self.folder, self.deps, self.roots = name, folder, deps, roots
+
+
+def read_targets(path):
+    targets = {}
+    for line in pathlib.Path(path).read_text().splitlines():
+        if not line.strip():
+            continue
+        name, folder, deps, roots = (line.split("\t") + ["", "", ""])[:4]
+        targets[name] = Target(name, pathlib.PurePosixPath(folder), deps.split(), roots.split())
+    return targets
+
+
+def read_layers(path):
+    """One layer per line, lowest first; targets on one line may not use each other."""
+    layers = {}
+    for index, line in enumerate(pathlib.Path(path).read_text().splitlines()):
+        line = line.split("#")[0]
+        for folder in line.split():
+            layers["velmora_" + folder] = index
+    return layers
+
+
+def owner(targets, relative):
+    """The target with the deepest folder that holds the path (relative to src/)."""
+    best = None
+    for target in targets.values():
+        folder = target.folder
+        if folder.parts and relative.parts[:len(folder.parts)] == folder.parts:
+            if best is None or len(folder.parts) > len(best.folder.parts):
+                best = target
+    return best
+
+
+def find_cycle(targets):
+    state = {}
+    stack = []
+
+    def visit(name):
+        state[name] = "open"
+        stack.append(name)
+        for dep in targets[name].deps:
+            if dep not in targets:
+                continue
+            if state.get(dep) == "open":
+                return stack[stack.index(dep):] + [dep]
+            if dep not in state:
+                cycle = visit(dep)
+                if cycle:
+                    return cycle
+        stack.pop()
+        state[name] = "done"
+        return None
+
+    for name in sorted(targets):
+        if name not in state:
+            cycle = visit(name)
+            if cycle:
+                return cycle
+    return None
+
+
+def resolve(src, including, quoted, path, targets):
+    """The file under src/ an include names, or None for outside headers. A header generated into the
+    build tree counts as its folder's when the path starts with a target's folder."""
+    candidates = ([including.parent / path] if quoted else []) + [src / path]
+    candidates += [src / root / path for target in targets.values() for root in target.roots]
+    for candidate in candidates:
+        if candidate.is_file():
+            return candidate.resolve().relative_to(src.resolve())
+    relative = pathlib.PurePosixPath(path)
+    if quoted and len(relative.parts) > 1 and owner(targets, relative) is not None:
+        return relative
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--src", required=True)
+    parser.add_argument("--targets", required=True)
+    parser.add_argument("--layers", required=True)
+    args = parser.parse_args()
+    src = pathlib.Path(args.src)
+    targets = read_targets(args.targets)
+    layers = read_layers(args.layers)
+    errors = []
+
+    cycle = find_cycle(targets)
+    if cycle:
+        errors.append("the folder targets use each other in a cycle: " + " -> ".join(cycle))
+    for target in targets.values():
+        if target.name not in layers:
+            errors.append(f"{target.name} has no place in the layer order ({args.layers})")
+            continue
+        for dep in target.deps:
+            if dep in layers and layers[dep] >= layers[target.name]:
+                errors.append(f"{target.name} names {dep}, which is not in a layer below it")
+
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        relative = pathlib.PurePosixPath(path.relative_to(src).as_posix())
+        if len(relative.parts) == 1:
+            continue  # the shared library's own unit, which links every folder
+        home = owner(targets, relative)
+        if home is None:
+            errors.append(f"src/{relative}: no folder target holds it")
+            continue
+        if path.suffix != ".h" and relative.parent != home.folder and path.suffix != ".inc":
+            errors.append(f"src/{relative}: no target builds it (a subfolder with sources needs its own "
+                          f"CMakeLists.txt with velmora_add_library)")
+        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            included = resolve(src, path, match.group(1) == '"', match.group(2), targets)
+            if included is None:
+                continue
+            used = owner(targets, pathlib.PurePosixPath(included))
+            if used is None or used is home or used.name in home.deps:
+                continue
+            errors.append(f"src/{relative}:{number}: includes {match.group(2)} of {used.name}, which "
+                          f"{home.name} does not name in its DEPS")
+
+    for error in errors:
+        print(error)
+    print(f"{len(targets)} folder targets checked: {'fail' if errors else 'ok'}")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

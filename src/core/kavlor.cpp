@@ -5,6 +5,7 @@
 
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
+#include "content/data_manager.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
@@ -21,6 +22,8 @@
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
+#include "poi/last_valid_location_source.h"
+#include "poi/poi_manager.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -82,6 +85,16 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
   noteWiring("_obstacleManager");
   createGeofenceManager();
+  createPoiManager();
+}
+
+// No position or path manager is part of the build yet: the point-of-interest manager gets empty
+// references for them and orders by building.
+void __Kavlor::createPoiManager() {
+  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, _dataManager, _userManager,
+                                                  _configurationManager, _siteBuildingManager,
+                                                  std::weak_ptr<__KVRLastValidLocationSource>(), nullptr);
+  noteWiring("_poiManager");
 }
 
 // Content, positions and the platform's location input reach geofencing as they join the build.
@@ -139,6 +152,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _appStateManager");
   _beaconCodecManager->stopQueue();
   noteWiring("stopQueue _beaconCodecManager");
+  _poiManager->stopQueue();
+  noteWiring("stopQueue _poiManager");
   _graphManager->stopQueue();
   noteWiring("stopQueue _graphManager");
   _obstacleManager->stopQueue();

@@ -117,6 +117,7 @@ class __Kavlor {
   void createInputComponents();
   void createUserManager();
   void createGeofenceManager();
+  void createPoiManager();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).

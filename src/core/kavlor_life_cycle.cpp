@@ -17,6 +17,7 @@
 #include "input/beacon_codec_manager.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
+#include "poi/poi_manager.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _appStateManager");
   _beaconCodecManager->start();
   noteWiring("start _beaconCodecManager");
+  _poiManager->start();
+  noteWiring("start _poiManager");
   _graphManager->start();
   noteWiring("start _graphManager");
   _obstacleManager->start();
@@ -113,6 +116,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _appStateManager");
   _beaconCodecManager->stop();
   noteWiring("stop _beaconCodecManager");
+  _poiManager->stop();
+  noteWiring("stop _poiManager");
   _graphManager->stop();
   noteWiring("stop _graphManager");
   _obstacleManager->stop();

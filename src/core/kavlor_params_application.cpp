@@ -22,6 +22,7 @@
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
+#include "poi/poi_manager.h"
 #include "storage/data_storage.h"
 #include "storage/sqlite_storage.h"
 
@@ -156,6 +157,7 @@ void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
   _graphManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _obstacleManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
+  _poiManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
   _beaconCodecManager->resetCache();
@@ -166,6 +168,8 @@ void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   noteWiring("resetCache _obstacleManager");
   _geofenceManager->resetCache();
   noteWiring("resetCache _geofenceManager");
+  _poiManager->resetCache();
+  noteWiring("resetCache _poiManager");
   _userManager->resetCache();
   noteWiring("resetCache _userManager");
 }

@@ -146,8 +146,9 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   core->stop();
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager",
-                                                     "stop _beaconCodecManager", "stop _graphManager",
-                                                     "stop _obstacleManager", "stop _geofenceManager"}));
+                                                     "stop _beaconCodecManager", "stop _poiManager",
+                                                     "stop _graphManager", "stop _obstacleManager",
+                                                     "stop _geofenceManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }

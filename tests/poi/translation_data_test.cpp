@@ -10,6 +10,7 @@
 #include "foundation/serialized_string.h"
 #include "log_capture.h"
 #include "parsed_json.h"
+#include "sample_pois.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ using KVR::test::LogCapture;
 using KVR::test::ParsedJson;
 using TextMap = __KVRTranslationData::TextMap;
 
-__KVRTranslationData parsed(const std::string& json) {
-  ParsedJson document(json);
-  __KVRTranslationData data;
-  data.parse(document.value());
-  return data;
-}
+using KVR::test::parsedTranslations;
+
+__KVRTranslationData parsed(const std::string& json) { return parsedTranslations(json); }
 
 TEST(TranslationData, ParseFlattensLowerCasesAndKeepsTheFirst) {
   LogCapture log;

@@ -19,7 +19,10 @@ class RecordingDataManager : public __KVRDataManager {
     std::lock_guard<std::mutex> lock(_mutex);
     _siteLoads.push_back(siteId);
   }
-  void loadDataForBuilding(int buildingId) override {}
+  void loadDataForBuilding(int buildingId) override {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _buildingLoads.push_back(buildingId);
+  }
   void loadGlobalData() override {}
 
   Result addListener(std::shared_ptr<__KVRDataManagerListener> listener,
@@ -50,6 +53,10 @@ class RecordingDataManager : public __KVRDataManager {
     std::lock_guard<std::mutex> lock(_mutex);
     return _siteLoads;
   }
+  std::vector<int> buildingLoads() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _buildingLoads;
+  }
   int registrations() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _registrations;
@@ -62,6 +69,7 @@ class RecordingDataManager : public __KVRDataManager {
  private:
   mutable std::mutex _mutex;
   std::vector<int> _siteLoads;
+  std::vector<int> _buildingLoads;
   int _registrations = 0;
   int _removals = 0;
 };

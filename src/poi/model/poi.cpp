@@ -4,6 +4,7 @@
 
 #include "foundation/string_helper.h"
 #include "foundation/text_form.h"
+#include "poi/model/poi_search_texts.h"
 #include "poi/model/translator.h"
 
 namespace {
@@ -39,6 +40,15 @@ std::string __KVRPoi::getSearchType(bool currentLanguage) const {
   std::string text = _typeCode;
   if (_translator && currentLanguage) text = _translator->translate(_translations, "type", _typeCode, false);
   return __KVRStringHelper::normalize(text, false);
+}
+
+std::shared_ptr<const __KVRPoiSearchTexts> __KVRPoi::getSearchTexts() const {
+  std::shared_ptr<const __KVRPoiSearchTexts> texts = std::atomic_load(&_searchTexts);
+  const uint64_t generation = _translator ? _translator->getLanguageGeneration() : 0;
+  if (texts && texts->_translator == _translator.get() && texts->_languageGeneration == generation) return texts;
+  texts = std::make_shared<const __KVRPoiSearchTexts>(*this);
+  std::atomic_store(&_searchTexts, texts);
+  return texts;
 }
 
 // A record whose feature part fails is refused rather than handed on half read.

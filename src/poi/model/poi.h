@@ -14,6 +14,7 @@
 #include "poi/model/poi_serialized_types.h"
 #include "poi/model/translation_data.h"
 
+class __KVRPoiSearchTexts;
 class __KVRTranslator;
 
 namespace KVR {
@@ -38,6 +39,10 @@ class __KVRPoi : public __KVRFeature {
   // The type code (or its translation) in search form: normalised, special characters as spaces.
   std::string getSearchType(bool currentLanguage) const;
 
+  // The texts the ranked search compares, for the translator's current language: made on first use and
+  // again after a language change. Any thread.
+  std::shared_ptr<const __KVRPoiSearchTexts> getSearchTexts() const;
+
   // Stamp, the feature's record, then the translation data; the translator is not stored.
   bool serialization(__KVRSerializationOperation operation, std::iostream& stream) override;
   __KVRSerializedType getSerializedType() const override { return KVR::kPoiSerializedType; }
@@ -48,4 +53,8 @@ class __KVRPoi : public __KVRFeature {
 
   __KVRTranslationData _translations;
   std::shared_ptr<__KVRTranslator> _translator;
+
+ private:
+  // Read and replaced only through the atomic shared-pointer operations.
+  mutable std::shared_ptr<const __KVRPoiSearchTexts> _searchTexts;
 };

@@ -35,6 +35,14 @@ __KVRPoiGroup::__KVRPoiGroup(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
   }
 }
 
+__KVRPoiGroup::__KVRPoiGroup(std::vector<std::shared_ptr<__KVRPoi>> pois, const __KVRLocationComparison& comparison,
+                             std::string title, std::string type, std::string description)
+    : _pois(std::move(pois)),
+      _title(std::move(title)),
+      _type(std::move(type)),
+      _description(std::move(description)),
+      _comparison(comparison) {}
+
 std::vector<std::shared_ptr<__KVRPoi>> __KVRPoiGroup::getPois() {
   std::lock_guard<std::mutex> lock(_mutex);
   if (!_isSorted && _pois.size() >= 2) {

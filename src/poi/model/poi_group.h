@@ -28,6 +28,10 @@ class __KVRPoiGroup {
   // the members stay.
   explicit __KVRPoiGroup(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
   __KVRPoiGroup(const std::vector<std::shared_ptr<__KVRPoi>>& pois, const __KVRLocationComparison& comparison);
+  // Members that the maker already knows to share the title and search type (the search groups them by
+  // the texts it holds), with the first member's title, type code and description.
+  __KVRPoiGroup(std::vector<std::shared_ptr<__KVRPoi>> pois, const __KVRLocationComparison& comparison,
+                std::string title, std::string type, std::string description);
 
   // The members in comparison order (sorted on the first call with two or more), as a copy.
   std::vector<std::shared_ptr<__KVRPoi>> getPois();

@@ -6,6 +6,8 @@
 // may call another operation of the same translator while holding it).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,7 +26,16 @@ class __KVRTranslator : public __KVRUserManagerListener {
   void onUserManagerPreferredLanguageUpdated(const std::string& language) override {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _language = language;
+    _languageGeneration.fetch_add(1, std::memory_order_release);
   }
+
+  std::string getLanguage() {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _language;
+  }
+  // Changes with every language notification, so that texts derived from the answers (the search
+  // texts of a point of interest) can tell without a lock that they are stale.
+  uint64_t getLanguageGeneration() const { return _languageGeneration.load(std::memory_order_acquire); }
 
   // The text under key for the current language, or defaultText; normalize asks for found texts in
   // search form (special characters kept). Defaults come back unchanged.
@@ -43,4 +54,15 @@ class __KVRTranslator : public __KVRUserManagerListener {
   // The current language code as last received, stored unchanged.
   std::string _language;
   std::recursive_mutex _mutex;
+  std::atomic<uint64_t> _languageGeneration{0};
 };
+
+namespace KVR {
+
+// The default texts joined with "_", an item's "_" written only when the text so far is not empty
+// (the items a, empty, b give a__b).
+std::string joinedDefaults(const std::vector<std::string>& texts);
+// A translated list: the text split at every "," with each part trimmed, empty parts kept.
+std::vector<std::string> splitTranslatedList(const std::string& text);
+
+}  // namespace KVR

@@ -103,6 +103,7 @@ public class KavlorTest {
         CppSharedPtr core = kavlor.createCppKavlorObject0(filesParams());
         assertNotNull(kavlor.getAppStateCppManager0(core));
         assertNotNull(kavlor.getCppConfigurationManager0(core));
+        assertNotNull(kavlor.getCppPoiManager0(core));
         assertNotNull(kavlor.getCppNetworkCoordinator0(core));
         assertNotNull(kavlor.getCppInternalDataStorage0(core));
         assertNotNull(kavlor.getCppGraphManager0(core));

@@ -1,0 +1,175 @@
+#include "poi/search_predicates.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "poi/model/poi.h"
+
+namespace {
+
+constexpr int kMaxMatches = 256;
+constexpr int kRecursionLimit = 10;
+constexpr size_t kMinimumContainedWord = 3;
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t index = 0; index < prefix.size(); ++index) {
+    if (lowerAscii(text[index]) != lowerAscii(prefix[index])) return false;
+  }
+  return true;
+}
+
+int matchScore(const char* textBegin, const uint8_t* matches, int count) {
+  int score = 100;
+  score += std::max(-5 * static_cast<int>(matches[0]), -15);
+  score -= static_cast<int>(std::strlen(textBegin)) - count;
+  for (int index = 0; index < count; ++index) {
+    const uint8_t position = matches[index];
+    if (index > 0 && position == matches[index - 1] + 1) score += 15;
+    if (position > 0) {
+      const char before = textBegin[position - 1];
+      const char matched = textBegin[position];
+      if (before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') score += 30;
+      if (before == '_' || before == ' ') score += 30;
+    } else {
+      score += 15;
+    }
+  }
+  return score;
+}
+
+// One call of the recursive search: walks text from its current position, trying for each matched
+// character also the match one position further on, and keeps the better path.
+bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin, const uint8_t* parentMatches,
+                    uint8_t* matches, int count, int& calls, int& score) {
+  if (++calls >= kRecursionLimit) return false;
+  if (*pattern == '\0' || *text == '\0') return false;
+  bool recursiveMatch = false;
+  uint8_t bestRecursiveMatches[kMaxMatches];
+  int bestRecursiveScore = 0;
+  bool firstMatch = true;
+  while (*pattern != '\0' && *text != '\0') {
+    if (lowerAscii(*pattern) == lowerAscii(*text)) {
+      if (count >= kMaxMatches) return false;
+      if (firstMatch && parentMatches != nullptr) {
+        std::memcpy(matches, parentMatches, static_cast<size_t>(count));
+        firstMatch = false;
+      }
+      uint8_t recursiveMatches[kMaxMatches];
+      int recursiveScore = 0;
+      if (fuzzyMatchFrom(pattern, text + 1, textBegin, matches, recursiveMatches, count, calls, recursiveScore)) {
+        if (!recursiveMatch || recursiveScore > bestRecursiveScore) {
+          std::memcpy(bestRecursiveMatches, recursiveMatches, kMaxMatches);
+          bestRecursiveScore = recursiveScore;
+        }
+        recursiveMatch = true;
+      }
+      matches[count++] = static_cast<uint8_t>(text - textBegin);
+      ++pattern;
+    }
+    ++text;
+  }
+  const bool matched = *pattern == '\0';
+  if (matched) score = matchScore(textBegin, matches, count);
+  if (recursiveMatch && (!matched || bestRecursiveScore > score)) {
+    std::memcpy(matches, bestRecursiveMatches, kMaxMatches);
+    score = bestRecursiveScore;
+    return true;
+  }
+  return matched;
+}
+
+bool isSubsequence(const std::string& pattern, const std::string& text) {
+  size_t next = 0;
+  for (size_t index = 0; index < text.size() && next < pattern.size(); ++index) {
+    if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
+  }
+  return next == pattern.size();
+}
+
+}  // namespace
+
+bool __KVRPredicateInterface::matches(std::shared_ptr<__KVRPoi> poi, const std::string& word) const {
+  return poi && matchesText(*poi->getSearchTexts(), word);
+}
+
+bool __KVRPredicateInterface::matchesWords(std::shared_ptr<__KVRPoi> poi, const std::vector<std::string>& words,
+                                           bool requireAll) const {
+  std::vector<__KVRSearchWord> searchWords;
+  for (const std::string& word : words) searchWords.emplace_back(word);
+  return poi && matchesWords(*poi->getSearchTexts(), searchWords, requireAll);
+}
+
+bool __KVRPredicateInterface::matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words,
+                                           bool requireAll, const __KVRFieldWords* fieldWords) const {
+  if (words.empty()) return false;
+  const uint64_t known = fieldWords != nullptr ? (*fieldWords)[fieldIndex()] : 0;
+  for (const __KVRSearchWord& word : words) {
+    const bool mayMatch = (fieldWords != nullptr && word._index >= 0) ? ((known >> word._index) & 1) != 0
+                                                                       : fieldMask(texts).holds(word._mask);
+    const bool matched = mayMatch && matchesText(texts, word._text);
+    if (requireAll && !matched) return false;
+    if (!requireAll && matched) return true;
+  }
+  return requireAll;
+}
+
+bool __KVRTitleExactMatch::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  return !word.empty() && side(texts)._title == word;
+}
+
+bool __KVRTitleStartsWith::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::string& title = side(texts)._title;
+  return !word.empty() && !title.empty() && title.compare(0, word.size(), word) == 0;
+}
+
+bool __KVRTitleWordsStartWith::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  if (word.empty()) return false;
+  for (const std::string& part : side(texts)._titleWords) {
+    if (startsWithIgnoringCase(part, word)) return true;
+  }
+  return false;
+}
+
+bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32_t& score) {
+  uint8_t matches[kMaxMatches];
+  int calls = 0;
+  int found = 0;
+  if (!fuzzyMatchFrom(pattern, text, text, nullptr, matches, 0, calls, found)) return false;
+  score = found;
+  return true;
+}
+
+// The fuzzy search succeeds only when the word is a subsequence of the title; that is checked first.
+bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::string& title = side(texts)._title;
+  if (word.empty() || !isSubsequence(word, title)) return false;
+  int32_t score = 0;
+  return fuzzyMatch(word.c_str(), title.c_str(), score) && score > 100;
+}
+
+bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  if (word.size() < kMinimumContainedWord) return false;
+  for (const std::string& keyword : side(texts)._keywords) {
+    if (keyword.size() >= word.size() && keyword.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool __KVRDescriptionContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  if (word.size() < kMinimumContainedWord || static_cast<int32_t>(word.size()) <= _maxIgnoredLength) return false;
+  const std::string& description = side(texts)._description;
+  if (description.size() < word.size()) return false;
+  for (size_t position = description.find(word); position != std::string::npos;
+       position = description.find(word, position + 1)) {
+    if (position == 0 || description[position - 1] == ' ') return true;
+  }
+  return false;
+}
+
+bool __KVRTypeContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::string& type = side(texts)._type;
+  return word.size() >= kMinimumContainedWord && type.size() >= word.size() && type.find(word) != std::string::npos;
+}

@@ -1,0 +1,155 @@
+// The tests of the ranked search: each predicate decides whether one query word matches one kind of
+// text of a point of interest (title exact, title start, title word start, fuzzy title, keywords,
+// description, type), in the user's current language or the default language, and reports its rank
+// (0 is best) when it does. Stateless after construction; any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "poi/model/poi_search_texts.h"
+
+class __KVRPoi;
+
+// A query word with the mask of its bytes.
+struct __KVRSearchWord {
+  explicit __KVRSearchWord(std::string text, int index = -1) : _text(std::move(text)), _index(index) {
+    _mask.add(_text);
+  }
+
+  std::string _text;
+  __KVRPoiSearchTexts::ByteMask _mask;
+  // Its bit in the field masks a search computes once per point of interest (0 to 63), or -1.
+  int _index;
+};
+
+// For each of the eight texts a predicate may compare (title, description, keywords, type; current
+// language, then default), the words of a search whose bytes that text holds, one bit per word index.
+using __KVRFieldWords = uint64_t[8];
+
+class __KVRPredicateInterface {
+ public:
+  __KVRPredicateInterface(int32_t rank, bool useCurrentLanguage) : _rank(rank), _useCurrentLanguage(useCurrentLanguage) {}
+  virtual ~__KVRPredicateInterface() = default;
+
+  bool matches(std::shared_ptr<__KVRPoi> poi, const std::string& word) const;
+  // Without words never; with requireAll, every word must match, otherwise any one.
+  bool matchesWords(std::shared_ptr<__KVRPoi> poi, const std::vector<std::string>& words, bool requireAll) const;
+  bool matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words, bool requireAll,
+                    const __KVRFieldWords* fieldWords = nullptr) const;
+  // The text compared, as an index into __KVRFieldWords.
+  int fieldIndex() const { return fieldKind() + (_useCurrentLanguage ? 0 : 4); }
+
+  int32_t _rank;
+  bool _useCurrentLanguage;
+
+ protected:
+  const __KVRPoiSearchTexts::Side& side(const __KVRPoiSearchTexts& texts) const {
+    return _useCurrentLanguage ? texts._current : texts._default;
+  }
+  virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
+  // The mask of the text compared: a word whose bytes it does not hold cannot match.
+  virtual const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const = 0;
+  // 0 title, 1 description, 2 keywords, 3 type.
+  virtual int fieldKind() const = 0;
+};
+
+// The normalised title equals the word.
+class __KVRTitleExactMatch : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
+};
+
+// The normalised title begins with the word.
+class __KVRTitleStartsWith : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
+};
+
+// A word of the normalised title begins with the word (ASCII case ignored).
+class __KVRTitleWordsStartWith : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
+};
+
+// The word's characters appear in order in the normalised title, with a fuzzy score above 100.
+class __KVRTitleContains : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+  // Whether every character of pattern appears in text in order; score favours a match near the start,
+  // consecutive characters and characters after a blank or "_". At most ten recursive calls.
+  static bool fuzzyMatch(const char* pattern, const char* text, int32_t& score);
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 0; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._titleMask;
+  }
+};
+
+// A keyword contains the word (3 bytes or more).
+class __KVRKeywordsContain : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 2; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._keywordsMask;
+  }
+};
+
+// The normalised description holds the word at its start or right after a blank.
+class __KVRDescriptionContains : public __KVRPredicateInterface {
+ public:
+  __KVRDescriptionContains(int32_t rank, bool useCurrentLanguage, int32_t maxIgnoredLength)
+      : __KVRPredicateInterface(rank, useCurrentLanguage), _maxIgnoredLength(maxIgnoredLength) {}
+
+  int32_t _maxIgnoredLength;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 1; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._descriptionMask;
+  }
+};
+
+// The search type contains the word (3 bytes or more).
+class __KVRTypeContains : public __KVRPredicateInterface {
+ public:
+  using __KVRPredicateInterface::__KVRPredicateInterface;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  int fieldKind() const override { return 3; }
+  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
+    return side(texts)._typeMask;
+  }
+};

@@ -72,7 +72,8 @@ void __KVRRawPositionEngine::calculateLevel() {
   const double threshold = setting(Item::kLevelBeaconCoverageCorrectionThreshold, 0.1);
   double coverage = 0;
   if (threshold > 0) {
-    for (const auto& entry : _measurementHistory) coverage += std::exp(-0.1 * entry.second._distance) * entry.second._weight;
+    for (const auto& entry : _measurementHistory)
+      coverage += std::exp(-0.1 * entry.second._distance) * entry.second._weight;
   }
   if (threshold <= 0 || coverage > threshold) {
     const double sigma = setting(Item::kLevelMeasurementNoiseSigma, 1.0);

@@ -163,8 +163,7 @@ void __KVRRawPositionEngine::calculate() {
   const double elapsed = isSet(_firstMeasurementTime) ? seconds(now - _firstMeasurementTime) : 0.0;
   const long long required =
       configuration.get<long long, __KVRInteger>(Item::kRequiredMeasurementsForPositionReporting, 10);
-  const double warmup =
-      configuration.get<double, __KVRFloat>(Item::kRequiredDurationBeforeInitialRawPosition, 2.0);
+  const double warmup = configuration.get<double, __KVRFloat>(Item::kRequiredDurationBeforeInitialRawPosition, 2.0);
   if (_measurementCount < required || warmup > elapsed) return;
 
   for (auto entry = _measurementHistory.begin(); entry != _measurementHistory.end();) {
@@ -180,8 +179,8 @@ void __KVRRawPositionEngine::calculate() {
   }
   _chosenBeacons.clear();
   if (!candidates.empty()) {
-    const long long count = configuration.get<long long, __KVRInteger>(Item::kNumberOfNearestBeaconsToUse,
-                                                                       KVR::kUnsetInteger);
+    const long long count =
+        configuration.get<long long, __KVRInteger>(Item::kNumberOfNearestBeaconsToUse, KVR::kUnsetInteger);
     if (configuration.get<bool, __KVRBoolean>(Item::kIsBeaconClusteringEnabled, false)) {
       chooseByClusters(candidates);
     } else if (count != KVR::kUnsetInteger) {
@@ -210,8 +209,7 @@ void __KVRRawPositionEngine::chooseByAutomaticCount(std::vector<__KVRInternalBea
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return score(a) < score(b); });
   double total = 0;
   for (const auto& candidate : candidates) total += score(candidate);
-  const long long maximum =
-      _configuration->get<long long, __KVRInteger>(Item::kMaximumNumberOfNearestBeaconsToUse, 5);
+  const long long maximum = _configuration->get<long long, __KVRInteger>(Item::kMaximumNumberOfNearestBeaconsToUse, 5);
   const long long n = static_cast<long long>(candidates.size());
   long long chosen = -1;
   double bestScore = 0;
@@ -269,8 +267,7 @@ __KVRRawPosition __KVRRawPositionEngine::positionOfChosenBeacons() {
   std::vector<__KVRPoint> points;
   double total = 0, x = 0, y = 0;
   for (const auto& beacon : _chosenBeacons) {
-    points.push_back(shift ? getEdgeShiftedPosition(beacon)
-                           : __KVRPoint{beacon._x, beacon._y});
+    points.push_back(shift ? getEdgeShiftedPosition(beacon) : __KVRPoint{beacon._x, beacon._y});
     const double s = score(beacon);
     total += s;
     x += s * points.back().x;
@@ -303,8 +300,7 @@ void __KVRRawPositionEngine::limitSpeed(__KVRRawPosition& position) const {
   }
 }
 
-__KVRMultiPolygon __KVRRawPositionEngine::getBeaconClusterRegion(const __KVRInternalBeaconData& beacon,
-                                                                  double radius) {
+__KVRMultiPolygon __KVRRawPositionEngine::getBeaconClusterRegion(const __KVRInternalBeaconData& beacon, double radius) {
   const __KVRBeaconIdentity identity = __KVRBeaconIdentity::of(beacon);
   const auto cached = _beaconRegionCache.find(identity);
   if (cached != _beaconRegionCache.end()) return cached->second;

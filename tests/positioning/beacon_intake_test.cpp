@@ -61,7 +61,7 @@ TEST(BeaconIntakeTest, DistanceFromSignalStrengthByPowerLevel) {
     int rssi, level;
     double metres;
   } cases[] = {
-      {-70, 4, std::pow(10.0, 5.0 / 22)}, {-60, 1, std::pow(10.0, -0.9)}, {-70, 0, std::pow(10.0, 5.0 / 22)},
+      {-70, 4, std::pow(10.0, 5.0 / 22)},  {-60, 1, std::pow(10.0, -0.9)},      {-70, 0, std::pow(10.0, 5.0 / 22)},
       {-70, 10, std::pow(10.0, 5.0 / 22)}, {-80, 9, std::pow(10.0, 29.0 / 22)},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(KVR::beaconDistance(c.rssi, c.level), c.metres) << c.level;
@@ -172,7 +172,7 @@ TEST(BeaconCoverageEstimatorTest, FreshnessWeightedCloseness) {
     return __KVRInternalBeaconData(raw, 0, 0, 0, 1, 1, distance);
   };
   estimator.addMeasurement(at(1, 9, 1));
-  estimator.addMeasurement(at(1, 5, 5));  // replaces the first
+  estimator.addMeasurement(at(1, 5, 5));   // replaces the first
   estimator.addMeasurement(at(2, 1, 10));  // exactly the window old: weight 0, removed
   EXPECT_NEAR(estimator.calculateCoverageMetric(clock.now()), std::exp(-0.5) * 0.5, 1e-12);
   EXPECT_EQ(estimator._measurements.size(), 1u);

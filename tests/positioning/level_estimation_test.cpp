@@ -19,9 +19,7 @@ class LevelEstimationTest : public ::testing::Test, public RawPositionEngineFixt
     feed(2, 1, 0, 1, 2);
     feed(3, 0, 1, 0, 4);
   }
-  void feedAltitude(double altitude) {
-    engine->onAltitudeChanged(__KVRBarometerData(0, clock.now(), altitude, 0));
-  }
+  void feedAltitude(double altitude) { engine->onAltitudeChanged(__KVRBarometerData(0, clock.now(), altitude, 0)); }
   void nextSecond() {
     clock.advance(std::chrono::seconds(1));
     tick();
@@ -111,7 +109,8 @@ TEST_F(LevelEstimationTest, SyntheticClimbOverTwoLevels) {
       engine->onAltitudeChanged(streams.barometer[next++]);
     }
     const double height = streams.truth[std::min(streams.truth.size() - 1, 2 * next)].height;
-    for (int level = 0; level < 3; ++level) feed(static_cast<uint16_t>(level), level, 0, level, 3 + 2 * std::fabs(height - 3 * level));
+    for (int level = 0; level < 3; ++level)
+      feed(static_cast<uint16_t>(level), level, 0, level, 3 + 2 * std::fabs(height - 3 * level));
     tick();
     if (levels.empty() || levels.back() != engine->_currentLevel) levels.push_back(engine->_currentLevel);
   }

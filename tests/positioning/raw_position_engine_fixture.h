@@ -55,7 +55,9 @@ class RawPositionEngineFixture {
     engine->_queue->runTickNow();
     sync();
   }
-  void sync() { engine->_queue->dispatchSync([] {}); }
+  void sync() {
+    engine->_queue->dispatchSync([] {});
+  }
   const __KVRRawPosition& last() const { return listener.positions.back(); }
   std::vector<uint16_t> chosenMinors() const {
     std::vector<uint16_t> minors;

@@ -83,10 +83,10 @@ TEST_F(RawPositionEngineTest, BeaconChoiceByCount) {
     std::vector<double> distances;  // minors 1, 2, ... in order
     std::vector<uint16_t> chosen;
   } cases[] = {
-      {2, {4, 1, 3, 2}, {2, 4}},                 // strongest first
+      {2, {4, 1, 3, 2}, {2, 4}},                        // strongest first
       {kUnset, {1, 1, 1, 1, 1 / std::sqrt(8.0)}, {5}},  // scores 1, 1, 1, 1, 8: the strongest alone
-      {kUnset, {1, 1, 1}, {1, 2, 3}},            // equal scores: all of them
-      {0, {1, 2}, {}},                           // a count below 1 chooses nothing
+      {kUnset, {1, 1, 1}, {1, 2, 3}},                   // equal scores: all of them
+      {0, {1, 2}, {}},                                  // a count below 1 chooses nothing
       {-3, {1, 2}, {}},
   };
   for (const auto& c : cases) {
@@ -127,8 +127,8 @@ TEST_F(RawPositionEngineTest, SpeedLimitCutsJumpsOnTheSameLevelOnly) {
     int previousLevel;
     double x, y;
   } cases[] = {
-      {0, 6, 8},    // 10 m in one 1 s period: cut to 3 m
-      {1, 60, 80},  // another level: not limited
+      {0, 6, 8},      // 10 m in one 1 s period: cut to 3 m
+      {1, 60, 80},    // another level: not limited
       {0, 1.8, 2.4},  // 3 m: kept
   };
   for (const auto& c : cases) {

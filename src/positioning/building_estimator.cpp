@@ -25,6 +25,21 @@ double __KVRBuildingEstimator::windowDuration() const {
 void __KVRBuildingEstimator::removeEventsBefore(size_t count) {
   KVR_LOG_VERBOSE("Number of events to remove from window: %d", static_cast<int>(count));
   _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(count));
+  if (_events.empty()) _areEventsInOrder = true;
+}
+
+size_t __KVRBuildingEstimator::countOfOldEvents(__KVRTime::TimePoint now, double window) const {
+  size_t count = 0;
+  if (_areEventsInOrder) {
+    // The old events are the oldest ones: the scan ends at the first inside the window, not at the
+    // end of a queue that holds every sighting of the window.
+    while (count < _events.size() && ageInSeconds(now, _events[count]._time) > window) ++count;
+    return count;
+  }
+  for (size_t i = 0; i < _events.size(); ++i) {
+    if (ageInSeconds(now, _events[i]._time) > window) count = i + 1;
+  }
+  return count;
 }
 
 void __KVRBuildingEstimator::feedBeaconData(const __KVRBeaconData& beacon) {
@@ -57,14 +72,9 @@ bool __KVRBuildingEstimator::allowEnterForBuilding(int buildingId) {
   KVR_LOG_VERBOSE("Allow enter check for building: %d", buildingId);
   const double window = windowDuration();
   const __KVRTime::TimePoint now = __KVRTime::now();
+  if (!_events.empty() && now < _events.back()._time) _areEventsInOrder = false;
   _events.push_back({buildingId, now});
-  if (_events.size() > kMaximumEvents) {
-    size_t count = 0;
-    for (size_t i = 0; i < _events.size(); ++i) {
-      if (ageInSeconds(now, _events[i]._time) > window) count = i + 1;
-    }
-    removeEventsBefore(count);
-  }
+  if (_events.size() > kMaximumEvents) removeEventsBefore(countOfOldEvents(now, window));
   if (_currentBuildingId == KVR::kUnsetInteger || _currentBuildingId == buildingId) return true;
 
   // Buildings in order of their first counted event, so that the first met wins among equals.
@@ -131,4 +141,5 @@ void __KVRBuildingEstimator::reset() {
   _lastEventTime = {};
   _isExitPending = false;
   _events.clear();
+  _areEventsInOrder = true;
 }

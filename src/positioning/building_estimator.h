@@ -41,9 +41,13 @@ class __KVRBuildingEstimator {
   __KVRTime::TimePoint _lastEventTime;
   bool _isExitPending = false;
   std::deque<Event> _events;
+  // Whether every event is at least as late as the one before it (the clock never went back).
+  bool _areEventsInOrder = true;
 
  private:
   double windowDuration() const;
+  // The position after the last event older than the window, 0 when there is none.
+  size_t countOfOldEvents(__KVRTime::TimePoint now, double window) const;
   // Removes the oldest count events, logging how many.
   void removeEventsBefore(size_t count);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/log.h"
@@ -51,6 +52,33 @@ bool contourContains(const std::vector<__KVRPoint>& contour, const __KVRPoint& p
     }
   }
   return inside;
+}
+
+// The bounding box of a polygon's outer contour; its holes lie inside it.
+struct Box {
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
+};
+
+Box boxOf(const __KVRPolygon& polygon) {
+  Box box;
+  for (const __KVRPoint& corner : polygon.getOuterContour()) {
+    box.minX = std::min(box.minX, corner.x);
+    box.minY = std::min(box.minY, corner.y);
+    box.maxX = std::max(box.maxX, corner.x);
+    box.maxY = std::max(box.maxY, corner.y);
+  }
+  return box;
+}
+
+// Touching boxes count as overlapping, so that only boxes that are clearly apart skip the clipping.
+bool overlapsAny(const Box& box, const std::vector<Box>& others) {
+  for (const Box& other : others) {
+    if (box.minX <= other.maxX && other.minX <= box.maxX && box.minY <= other.maxY && other.minY <= box.maxY) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -227,19 +255,28 @@ void __KVRRawPositionEngine::chooseByAutomaticCount(std::vector<__KVRInternalBea
 void __KVRRawPositionEngine::chooseByClusters(const std::vector<__KVRInternalBeaconData>& candidates) {
   const double radius = _configuration->get<double, __KVRFloat>(Item::kBeaconClusterRadius, 15.0);
   std::vector<__KVRMultiPolygon> regions;
+  std::vector<std::vector<Box>> regionBoxes;
   std::vector<__KVRMultiPolygon> areas;
+  std::vector<Box> areaBoxes;
   regions.reserve(candidates.size());
   for (const auto& candidate : candidates) {
     regions.push_back(getBeaconClusterRegion(candidate, radius));
-    for (const auto& polygon : regions.back().getPolygons()) areas.emplace_back(std::vector<__KVRPolygon>{polygon});
+    regionBoxes.emplace_back();
+    for (const auto& polygon : regions.back().getPolygons()) {
+      areas.emplace_back(std::vector<__KVRPolygon>{polygon});
+      areaBoxes.push_back(boxOf(polygon));
+      regionBoxes.back().push_back(areaBoxes.back());
+    }
   }
   double bestScore = -1;
   std::vector<size_t> best;
-  for (const auto& area : areas) {
+  for (size_t a = 0; a < areas.size(); ++a) {
     std::vector<size_t> members;
     double clusterScore = 0;
     for (size_t c = 0; c < candidates.size(); ++c) {
-      if (__KVRPolygonHelper::getIntersection(area, regions[c]).empty()) continue;
+      // Clipping is the cost of a tick; apart boxes cannot intersect.
+      if (!overlapsAny(areaBoxes[a], regionBoxes[c])) continue;
+      if (__KVRPolygonHelper::getIntersection(areas[a], regions[c]).empty()) continue;
       members.push_back(c);
       clusterScore += score(candidates[c]);
     }

@@ -148,6 +148,18 @@ TEST_F(BuildingEstimatorTest, OldEventsDoNotVoteAndAreTrimmed) {
   EXPECT_TRUE(log.contains(KVR::LogLevel::Verbose, "Number of events to remove from window: 0"));
 }
 
+// A clock that went back leaves an old event behind newer ones; the trim still finds it.
+TEST_F(BuildingEstimatorTest, TrimFindsTheLastOldEventAfterTheClockWentBack) {
+  const auto start = clock.now();
+  clock.set(start + std::chrono::seconds(20));
+  for (int i = 0; i < 30; ++i) estimator.feedBeaconData(sighting(1));
+  clock.set(start);
+  estimator.feedBeaconData(sighting(1));
+  clock.set(start + std::chrono::seconds(20));
+  for (int i = 0; i < 30; ++i) estimator.feedBeaconData(sighting(1));
+  EXPECT_EQ(estimator._events.size(), 30u);
+}
+
 TEST_F(BuildingEstimatorTest, ExitOnTheSecondExpiredCheck) {
   estimator.feedBeaconData(sighting(1));
   clock.advance(std::chrono::seconds(300));

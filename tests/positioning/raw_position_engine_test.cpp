@@ -48,6 +48,30 @@ TEST_F(RawPositionEngineTest, GatesHoldBackOutputUntilEnoughMeasurementsAndTime)
   EXPECT_EQ(listener.positions.size(), 1u);
 }
 
+TEST_F(RawPositionEngineTest, StartStopAndNewConfiguration) {
+  engine->_isStarted = false;
+  engine->start();
+  EXPECT_TRUE(engine->_isStarted);
+  EXPECT_FALSE(engine->_queue->isTimerPaused());
+  feed(1, 0, 0, 0, 1);
+  sync();
+  EXPECT_EQ(engine->_measurementCount, 1);
+
+  engine->stop();
+  EXPECT_FALSE(engine->_isStarted);
+  EXPECT_TRUE(engine->_queue->isTimerPaused());
+  EXPECT_EQ(engine->_measurementCount, 0);
+  EXPECT_TRUE(engine->_measurementHistory.empty());
+
+  // A new configuration resets, but the history timespan stays the one read at construction.
+  engine->_isStarted = true;
+  feed(1, 0, 0, 0, 1);
+  setReal("measurementHistoryTimespan", 2.0);
+  engine->updateConfiguration(configuration);
+  EXPECT_EQ(engine->_measurementCount, 0);
+  EXPECT_EQ(engine->_measurementHistoryTimespan, 8.0);
+}
+
 TEST_F(RawPositionEngineTest, SingleBeaconGivesItsPositionWithAgedAccuracy) {
   feed(1, 4, 5, 0, 3, 2.0);
   tick();

@@ -355,12 +355,8 @@ __KVRMultiPolygon __KVRRawPositionEngine::getBeaconClusterRegion(const __KVRInte
   const auto tree = _bspTrees.find(_currentLevel);
   const bool insideObstacle = tree != _bspTrees.end() && tree->second && tree->second->isPointInside(position);
 
-  __KVRMultiPolygon difference;
-  try {
-    difference = __KVRPolygonHelper::getDifference(circle, obstacles);
-  } catch (const std::exception& error) {
-    KVR_LOG_WARNING("An exception occurred while computing difference of polygons: %s", error.what());
-  }
+  // A clipping failure is logged by the polygon operations and gives an empty difference.
+  const __KVRMultiPolygon difference = __KVRPolygonHelper::getDifference(circle, obstacles);
   __KVRMultiPolygon region;
   for (const auto& polygon : difference.getPolygons()) {
     if (insideObstacle || contourContains(polygon.getOuterContour(), position)) region.addPolygon(polygon);

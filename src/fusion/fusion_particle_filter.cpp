@@ -26,11 +26,6 @@ double distance(const __KVRPoint& a, const __KVRPoint& b) { return std::hypot(a.
 
 }  // namespace
 
-double KVR::wrapAngle(double angle) {
-  const double r = std::fmod(angle + kPi, 2 * kPi);
-  return r > 0 ? r - kPi : r + kPi;
-}
-
 __KVRFusionParticleFilter::__KVRFusionParticleFilter(std::shared_ptr<__KVRConfiguration> configuration,
                                                      BspTrees bspTrees, const __KVRRandom& random,
                                                      const __KVRPoint& navigatorPosition, double navigatorHeading)

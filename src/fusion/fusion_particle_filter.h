@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "configuration/configuration.h"
+#include "foundation/angle.h"
 #include "foundation/random.h"
 #include "fusion/fusion_particle.h"
 #include "fusion/portal_detector_listener.h"
@@ -94,9 +95,3 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   void normalize(double sum);
 };
 
-namespace KVR {
-
-// The angle brought into (-pi, pi].
-double wrapAngle(double angle);
-
-}  // namespace KVR

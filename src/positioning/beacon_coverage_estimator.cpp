@@ -1,0 +1,39 @@
+#include "positioning/beacon_coverage_estimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log.h"
+
+namespace {
+
+using Item = __KVRPositionManagerConfiguration::Item;
+
+}  // namespace
+
+__KVRBeaconCoverageEstimator::__KVRBeaconCoverageEstimator(
+    std::shared_ptr<__KVRPositionManagerConfiguration> configuration)
+    : _configuration(std::move(configuration)),
+      _windowDuration(_configuration->get<double, __KVRFloat>(Item::kBeaconCoverageWindowDuration, 10.0)) {}
+
+void __KVRBeaconCoverageEstimator::addMeasurement(const __KVRInternalBeaconData& measurement) {
+  _measurements[__KVRBeaconIdentity::of(measurement)] = measurement;
+}
+
+double __KVRBeaconCoverageEstimator::calculateCoverageMetric(__KVRTime::TimePoint now) {
+  const double exponent = _configuration->get<double, __KVRFloat>(Item::kBeaconCoverageDistanceExponent, -0.1);
+  double metric = 0;
+  for (auto entry = _measurements.begin(); entry != _measurements.end();) {
+    __KVRInternalBeaconData& measurement = entry->second;
+    const double age = static_cast<double>((now - measurement.getTimestamp()).count()) / 1000000.0;
+    measurement._weight = std::max(0.0, 1.0 - age / _windowDuration);
+    if (measurement._weight <= 0) {
+      entry = _measurements.erase(entry);
+      continue;
+    }
+    metric += std::exp(measurement._distance * exponent) * measurement._weight;
+    ++entry;
+  }
+  KVR_LOG_VERBOSE("Beacon coverage: %f", metric);
+  return metric;
+}

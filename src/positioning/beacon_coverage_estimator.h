@@ -1,0 +1,28 @@
+// __KVRBeaconCoverageEstimator: how well the recent beacons of the current building cover the user,
+// the sum of their closeness weighted by freshness; the indoor and outdoor decision compares it with a
+// threshold. Used only on the position manager's queue.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "configuration/position_manager_configuration.h"
+#include "foundation/time.h"
+#include "fusion/internal_beacon_data.h"
+
+class __KVRBeaconCoverageEstimator {
+ public:
+  explicit __KVRBeaconCoverageEstimator(std::shared_ptr<__KVRPositionManagerConfiguration> configuration);
+
+  void updateConfiguration(std::shared_ptr<__KVRPositionManagerConfiguration> configuration) {
+    _configuration = std::move(configuration);
+  }
+  // Inserts the measurement, or replaces the one of the same beacon.
+  void addMeasurement(const __KVRInternalBeaconData& measurement);
+  // Ages the entries, drops the expired ones and sums the rest.
+  double calculateCoverageMetric(__KVRTime::TimePoint now);
+
+  std::shared_ptr<__KVRPositionManagerConfiguration> _configuration;
+  double _windowDuration;
+  std::unordered_map<__KVRBeaconIdentity, __KVRInternalBeaconData> _measurements;
+};

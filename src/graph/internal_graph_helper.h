@@ -1,0 +1,17 @@
+// __KVRInternalGraphHelper: conversions between the site graph as loaded (geographic, GeoJSON nodes)
+// and the internal graph path finding and positioning work on (the site's local plane). Static and
+// stateless apart from a constant name set; callable from several threads at once.
+#pragma once
+#include <memory>
+#include "geometry/geo_point.h"
+#include "graph/internal_site_graph.h"
+#include "graph/model/site_graph.h"
+
+class __KVRInternalGraphHelper {
+ public:
+  __KVRInternalGraphHelper() = delete;
+  // The internal graph of a site graph about the site centre; null for a null site graph. Nodes
+  // outside the geographic ranges are left out (logged) and every edge to a missing node removed.
+  static std::shared_ptr<__KVRInternalSiteGraph> toInternalSiteGraph(const std::shared_ptr<__KVRSiteGraph>& siteGraph,
+                                                                     const __KVRGeoPoint& siteCentre);
+};

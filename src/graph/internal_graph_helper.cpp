@@ -6,7 +6,9 @@
 
 #include "foundation/log.h"
 #include "foundation/value.h"
+#include "content/site_building_manager.h"
 #include "geometry/conversion_helper.h"
+#include "graph/internal_path.h"
 
 namespace {
 
@@ -105,7 +107,73 @@ void sanitizeGraph(__KVRInternalSiteGraph& graph) {
   }
 }
 
+__KVRLocation toLocation(const __KVRInternalPosition& position, const __KVRGeoPoint& siteCentre) {
+  return __KVRLocation(__KVRConversionHelper::toExternalCoordinates(position._point, siteCentre),
+                       position._levelIndex, position._siteId, position._buildingId);
+}
+
+std::vector<__KVRPathNode> toPathNodes(const std::vector<__KVRInternalPathNode>& nodes,
+                                       const __KVRGeoPoint& siteCentre) {
+  std::vector<__KVRPathNode> result;
+  result.reserve(nodes.size());
+  for (const auto& node : nodes) {
+    const bool isPortal = node._portalInfo._groupId != __KVRUuid();
+    result.emplace_back(toLocation(node._position, siteCentre), isPortal ? node._portalInfo : __KVRTransitionInfo());
+  }
+  return result;
+}
+
+void resolve(std::vector<__KVRPathNode>& nodes, const __KVRSiteBuildingLookup& lookup) {
+  for (auto& node : nodes) {
+    node.resolveSiteBuildingLevel(lookup);
+  }
+}
+
 }  // namespace
+
+double __KVRInternalGraphHelper::toExternalOrientation(double orientation) {
+  if (orientation == -999999.0) {
+    return orientation;
+  }
+  const double remainder = std::fmod(M_PI - orientation, 2.0 * M_PI);
+  return remainder > 0.0 ? remainder - M_PI : remainder + M_PI;
+}
+
+std::shared_ptr<__KVRPath> __KVRInternalGraphHelper::toPath(
+    const std::shared_ptr<__KVRInternalPath>& internalPath, const std::shared_ptr<__KVRLocationAware>& source,
+    const std::shared_ptr<__KVRLocationAware>& destination, const __KVRGeoPoint& siteCentre,
+    const std::shared_ptr<__KVRSiteBuildingManager>& siteBuildingManager) {
+  if (!internalPath) {
+    return nullptr;
+  }
+  auto path = std::make_shared<__KVRPath>();
+  path->_internalPath = internalPath;
+  path->_source = source;
+  path->_destination = destination;
+  path->_nodes = toPathNodes(internalPath->_nodes, siteCentre);
+  path->_metroNodes = toPathNodes(internalPath->_metroNodes, siteCentre);
+  path->_directionalNodes = toPathNodes(internalPath->_directionalNodes, siteCentre);
+  path->_directions.reserve(internalPath->_directions.size());
+  for (const auto& direction : internalPath->_directions) {
+    path->_directions.emplace_back(toLocation(direction._position, siteCentre), direction._directionType,
+                                   direction._message, direction._messageType,
+                                   toExternalOrientation(direction._orientation), direction._distance,
+                                   direction._duration, direction._portalInfo);
+  }
+  path->_walkingDistance = internalPath->_walkingDistance;
+  path->_travelTime = internalPath->_travelTime;
+  path->_timestamp = internalPath->_timestamp;
+  path->_directionsTimestamp = internalPath->_directionsTimestamp;
+  if (siteBuildingManager) {
+    resolve(path->_nodes, *siteBuildingManager);
+    resolve(path->_metroNodes, *siteBuildingManager);
+    resolve(path->_directionalNodes, *siteBuildingManager);
+    for (auto& direction : path->_directions) {
+      direction._location.resolveSiteBuildingLevel(*siteBuildingManager);
+    }
+  }
+  return path;
+}
 
 std::shared_ptr<__KVRInternalSiteGraph> __KVRInternalGraphHelper::toInternalSiteGraph(
     const std::shared_ptr<__KVRSiteGraph>& siteGraph, const __KVRGeoPoint& siteCentre) {

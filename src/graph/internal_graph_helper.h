@@ -6,6 +6,10 @@
 #include "geometry/geo_point.h"
 #include "graph/internal_site_graph.h"
 #include "graph/model/site_graph.h"
+#include "pathfinding/model/path.h"
+
+class __KVRInternalPath;
+class __KVRSiteBuildingManager;
 
 class __KVRInternalGraphHelper {
  public:
@@ -14,4 +18,14 @@ class __KVRInternalGraphHelper {
   // outside the geographic ranges are left out (logged) and every edge to a missing node removed.
   static std::shared_ptr<__KVRInternalSiteGraph> toInternalSiteGraph(const std::shared_ptr<__KVRSiteGraph>& siteGraph,
                                                                      const __KVRGeoPoint& siteCentre);
+  // The public path of an internal path about the same site centre, sharing the internal path, source
+  // and destination; locations are resolved when a manager is given. Null for a null internal path.
+  static std::shared_ptr<__KVRPath> toPath(const std::shared_ptr<__KVRInternalPath>& internalPath,
+                                           const std::shared_ptr<__KVRLocationAware>& source,
+                                           const std::shared_ptr<__KVRLocationAware>& destination,
+                                           const __KVRGeoPoint& siteCentre,
+                                           const std::shared_ptr<__KVRSiteBuildingManager>& siteBuildingManager);
+  // The public orientation of an internal one: the same direction measured the other way round,
+  // in (-pi, pi]; -999999 stays.
+  static double toExternalOrientation(double orientation);
 };

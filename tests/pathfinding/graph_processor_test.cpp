@@ -25,6 +25,7 @@ bool linked(const Node& from, const Node& to) { return from->_neighbors.count(to
 class GraphProcessorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    _processor = __KVRGraphProcessor();
     _processor._graph = std::make_shared<__KVRInternalSiteGraph>(4, __KVRInternalSiteGraph::Nodes());
     _configuration = std::make_shared<__KVRConfiguration>(true);
     _processor._configurations[9] = _configuration;
@@ -78,6 +79,18 @@ TEST_F(GraphProcessorTest, ClosestPointAtAnEndLinksThatEnd) {
   ASSERT_TRUE(_processor.connectNodeToGraph(source, true));
   EXPECT_TRUE(ofClass(KVR::kPathfindingClassConnectionNode).empty());
   EXPECT_TRUE(linked(source, a) && linked(a, source));
+
+  // Two edges from one end: both ways end at it, only one is kept.
+  SetUp();
+  const auto [end, east] = edge(0, 0, 20, 0);
+  const Node north = graphNode(0, 20);
+  end->addNeighbor({north->_id, 1.0});
+  north->addNeighbor({end->_id, 1.0});
+  _processor._graph->addNode(north);
+  const Node corner = graphNode(-3, -3, KVR::kPathfindingClassDestination);
+  ASSERT_TRUE(_processor.connectNodeToGraph(corner, true));
+  EXPECT_EQ(corner->_neighbors.size(), 1u);
+  EXPECT_TRUE(linked(corner, end));
 }
 
 TEST_F(GraphProcessorTest, NearestEdgeBeyondTheRadiusIsTheOnlyCandidate) {

@@ -2,7 +2,7 @@
 
 #include "foundation/log.h"
 
-__KVRInternalSiteGraph::__KVRInternalSiteGraph(int32_t siteId, const Nodes& nodes) : _siteId(siteId), _nodes(nodes) {
+__KVRInternalSiteGraph::__KVRInternalSiteGraph(int32_t siteId, Nodes nodes) : _siteId(siteId), _nodes(std::move(nodes)) {
   for (const auto& [key, node] : _nodes) {
     index(key, node);
   }
@@ -52,7 +52,7 @@ std::shared_ptr<__KVRInternalSiteGraph> __KVRInternalSiteGraph::clone() const {
   for (const auto& [key, node] : _nodes) {
     copies.emplace(key, node ? node->clone() : nullptr);
   }
-  return std::make_shared<__KVRInternalSiteGraph>(_siteId, copies);
+  return std::make_shared<__KVRInternalSiteGraph>(_siteId, std::move(copies));
 }
 
 bool __KVRInternalSiteGraph::isEqual(const __KVRInternalSiteGraph& a, const __KVRInternalSiteGraph& b) {

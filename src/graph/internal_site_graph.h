@@ -23,7 +23,7 @@ class __KVRInternalSiteGraph {
   using BuildingLevel = std::pair<int32_t, int32_t>;
 
   // Copies the table and enters every entry into the lookup tables in the table's order.
-  __KVRInternalSiteGraph(int32_t siteId, const Nodes& nodes);
+  __KVRInternalSiteGraph(int32_t siteId, Nodes nodes);
 
   // False (with a warning, nothing changed) when a node of that identifier exists already.
   bool addNode(const Node& node);

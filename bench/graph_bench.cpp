@@ -5,9 +5,17 @@
 //   of the obstacles) for 10 000 obstacles, against handing out the cached shared pointer by the same
 //   synchronous hop onto a serial queue;
 // - building the obstacle polygons and typed trees of 5 levels of 2 000 walls each, without and with a
-//   0.3 m offset.
+//   0.3 m offset;
+// - clone of internal graphs of 5 000 and 20 000 nodes, against copying the node table alone;
+// - connectNodeToGraph on a level of about 2 000 edges and 1 000 walls, from open space, from inside a
+//   wall and from inside a closed room, with the grid (20 cells per radius) and without it (0 cells:
+//   blocked candidates are dropped), reporting p50 and p99 per connection (the navigation tick is 0.25 s);
+// - the grid search alone, in open space, through a wall with a gap, and to a line inside a closed room.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +32,9 @@
 #include "geometry/conversion_helper.h"
 #include "geometry/geo_polygon.h"
 #include "graph/graph_manager.h"
+#include "graph/internal_site_graph.h"
+#include "graph/virtual_grid.h"
+#include "pathfinding/graph_processor.h"
 #include "graph/obstacle_manager.h"
 #include "graph/obstacle_polygons.h"
 #include "storage/data_storage.h"
@@ -185,6 +196,164 @@ void BM_ObstaclePolygonsAndTrees(benchmark::State& state) {
   state.counters["offset_m"] = offset;
 }
 BENCHMARK(BM_ObstaclePolygonsAndTrees)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Internal nodes on a square lattice `spacing` metres apart, each linked both ways to its east and north
+// neighbours; building 9, level 0.
+std::shared_ptr<__KVRInternalSiteGraph> latticeGraph(int nodes, double spacing) {
+  const int width = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(nodes))));
+  std::vector<std::shared_ptr<__KVRInternalGraphNode>> all;
+  for (int i = 0; i < nodes; ++i) {
+    all.push_back(std::make_shared<__KVRInternalGraphNode>(
+        __KVRInternalPosition({(i % width) * spacing, (i / width) * spacing}, 0, 4, 9), 0));
+  }
+  for (int i = 0; i < nodes; ++i) {
+    for (const int j : {i + 1, i + width}) {
+      if (j >= nodes || (j == i + 1 && j % width == 0)) continue;
+      all[i]->addNeighbor({all[j]->_id, 1.0});
+      all[j]->addNeighbor({all[i]->_id, 1.0});
+    }
+  }
+  __KVRInternalSiteGraph::Nodes table;
+  for (const auto& node : all) table.emplace(node->_id, node);
+  return std::make_shared<__KVRInternalSiteGraph>(4, table);
+}
+
+void BM_InternalGraphClone(benchmark::State& state) {
+  const auto graph = latticeGraph(static_cast<int>(state.range(0)), 2.0);
+  for (auto _ : state) benchmark::DoNotOptimize(graph->clone());
+}
+BENCHMARK(BM_InternalGraphClone)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_InternalNodeTableCopy(benchmark::State& state) {
+  const auto graph = latticeGraph(static_cast<int>(state.range(0)), 2.0);
+  for (auto _ : state) {
+    __KVRInternalSiteGraph::Nodes copy = graph->_nodes;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_InternalNodeTableCopy)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+__KVRObstacle box(const std::string& typeCode, double x0, double y0, double x1, double y1) {
+  __KVRGeoPolygon::Ring ring;
+  for (const __KVRPoint& corner : std::vector<__KVRPoint>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    ring.push_back(__KVRConversionHelper::toExternalCoordinates(corner, kCentre));
+  }
+  return __KVRObstacle(__KVRUuid::generate(), typeCode,
+                       std::make_shared<__KVRGeoPolygon>(ring, std::vector<__KVRGeoPolygon::Ring>{}),
+                       __KVRLocation(ring[0], 0, 4, 9), "", {});
+}
+
+// Four walls of a 3 m room around the point.
+void addRoom(std::vector<__KVRObstacle>& obstacles, const __KVRPoint& centre) {
+  const double x = centre.x, y = centre.y;
+  obstacles.push_back(box("wall", x - 1.5, y - 1.5, x + 1.5, y - 1.3));
+  obstacles.push_back(box("wall", x - 1.5, y + 1.3, x + 1.5, y + 1.5));
+  obstacles.push_back(box("wall", x - 1.5, y - 1.5, x - 1.3, y + 1.5));
+  obstacles.push_back(box("wall", x + 1.3, y - 1.5, x + 1.5, y + 1.5));
+}
+
+std::shared_ptr<__KVRTypedBspTree> levelTrees(std::vector<__KVRObstacle> obstacles) {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_pathManager->setFloat("obstaclePreprocessingOffset", 0.0, false);
+  const KVR::SiteObstacles site = {{9, {{0, std::move(obstacles)}}}};
+  return KVR::buildBspTrees(KVR::buildObstaclePolygons(site, kCentre, {{9, configuration}})).at(9).at(0);
+}
+
+// A 32 by 32 lattice 6 m apart (1 984 edges), 1 000 walls of 1 m by 0.2 m at random between the lattice
+// lines, and ten closed rooms; the points to connect for each case.
+struct ConnectionLevel {
+  ConnectionLevel() : graph(latticeGraph(1024, 6.0)) {
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> cell(0, 30);
+    std::uniform_real_distribution<double> offset(1.0, 4.0);
+    std::vector<__KVRObstacle> obstacles;
+    for (int i = 0; i < 1000; ++i) {
+      const double x = cell(random) * 6.0 + offset(random), y = cell(random) * 6.0 + offset(random);
+      obstacles.push_back(box("wall", x, y, x + 1.0, y + 0.2));
+      if (i < 100) inside.push_back({x + 0.5, y + 0.1});
+    }
+    for (int i = 0; i < 10; ++i) {
+      const __KVRPoint centre{(3 * i + 1) * 6.0 + 3.0, (2 * i + 5) * 6.0 + 3.0};
+      addRoom(obstacles, centre);
+      walledIn.push_back(centre);
+    }
+    trees = levelTrees(std::move(obstacles));
+    for (int i = 0; i < 100; ++i) {
+      const __KVRPoint point{cell(random) * 6.0 + 0.5, cell(random) * 6.0 + offset(random)};
+      if (!KVR::anyBspTreeIntersectsSegment(*trees, {point, {point.x + 1e-3, point.y}})) open.push_back(point);
+    }
+  }
+  std::shared_ptr<__KVRInternalSiteGraph> graph;
+  std::shared_ptr<__KVRTypedBspTree> trees;
+  std::vector<__KVRPoint> open, inside, walledIn;
+};
+
+const ConnectionLevel& connectionLevel() {
+  static const ConnectionLevel level;
+  return level;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()))];
+}
+
+// Arguments: the case (0 open space, 1 inside a wall, 2 walled in) and the grid's cells per radius.
+void BM_ConnectNodeToGraph(benchmark::State& state) {
+  const ConnectionLevel& level = connectionLevel();
+  const std::vector<__KVRPoint>& points =
+      state.range(0) == 0 ? level.open : state.range(0) == 1 ? level.inside : level.walledIn;
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_pathManager->setInteger("nodeConnectionGridCellCountInRadius", static_cast<int>(state.range(1)),
+                                          false);
+  __KVRGraphProcessor processor;
+  processor._typedBspTrees[9][0] = level.trees;
+  processor._configurations[9] = configuration;
+  std::vector<double> seconds;
+  size_t next = 0, connected = 0;
+  for (auto _ : state) {
+    processor._graph = level.graph->clone();
+    processor._edges.clear();
+    const auto node = std::make_shared<__KVRInternalGraphNode>(
+        __KVRInternalPosition(points[next++ % points.size()], 0, 4, 9), KVR::kPathfindingClassSource);
+    const auto start = std::chrono::steady_clock::now();
+    connected += processor.connectNodeToGraph(node, true) ? 1 : 0;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    seconds.push_back(elapsed);
+  }
+  state.counters["p50_ms"] = percentile(seconds, 0.5) * 1e3;
+  state.counters["p99_ms"] = percentile(seconds, 0.99) * 1e3;
+  state.counters["tick_share_p99_%"] = percentile(seconds, 0.99) / 0.25 * 100.0;
+  state.counters["connected_%"] = 100.0 * static_cast<double>(connected) / static_cast<double>(seconds.size());
+}
+BENCHMARK(BM_ConnectNodeToGraph)
+    ->ArgsProduct({{0, 1, 2}, {20, 0}})
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// Arguments: 0 open space, 1 a wall with a gap, 2 a line inside a closed room.
+void BM_GridSearch(benchmark::State& state) {
+  std::vector<__KVRObstacle> obstacles = {box("wall", 50, 50, 51, 51)};
+  __KVRLine line{{-3.0, 5.0}, {-1.0, 5.0}};
+  if (state.range(0) == 1) {
+    obstacles = {box("wall", -12, 2, 3, 2.5), box("wall", 5, 2, 12, 2.5)};
+  } else if (state.range(0) == 2) {
+    obstacles.clear();
+    addRoom(obstacles, {-2.0, 5.0});
+  }
+  const auto trees = levelTrees(std::move(obstacles));
+  __KVRVirtualGrid grid(20);
+  size_t points = 0;
+  for (auto _ : state) {
+    grid.place({0.0, 0.0}, 10.0, trees);
+    points = grid.findPath(line, 10.0, 100.0).size();
+    benchmark::DoNotOptimize(points);
+  }
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_GridSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

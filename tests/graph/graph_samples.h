@@ -8,7 +8,9 @@
 
 #include "geometry/conversion_helper.h"
 #include "geometry/geo_polygon.h"
+#include "configuration/configuration.h"
 #include "graph/model/obstacle.h"
+#include "graph/obstacle_polygons.h"
 #include "graph/model/site_graph.h"
 #include "parsed_json.h"
 
@@ -47,6 +49,14 @@ inline __KVRObstacle makeRectangleObstacle(const std::string& typeCode, double x
   return __KVRObstacle(__KVRUuid::generate(), typeCode,
                        std::make_shared<__KVRGeoPolygon>(ring, std::vector<__KVRGeoPolygon::Ring>{}),
                        __KVRLocation(ring[0], level, 4, buildingId), "", {});
+}
+
+// The wall trees of building 9, level 0 for obstacles of that level, without offset.
+inline std::shared_ptr<__KVRTypedBspTree> makeLevelTrees(std::vector<__KVRObstacle> obstacles) {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  configuration->_pathManager->setFloat("obstaclePreprocessingOffset", 0.0, false);
+  const KVR::SiteObstacles site = {{9, {{0, std::move(obstacles)}}}};
+  return KVR::buildBspTrees(KVR::buildObstaclePolygons(site, kSampleCentre, {{9, configuration}})).at(9).at(0);
 }
 
 }  // namespace KVR::test

@@ -1,0 +1,57 @@
+// __KVRVirtualGrid: a circular lattice of points laid around a point that is being joined to the
+// routing graph; a search over it finds a way to one target edge that goes round obstacles where it
+// can and through them at a price where it must. The lattice is built once per cell count; each
+// placement moves it (origin, scale, trees) and empties the move-cost cache. Used by one thread at a
+// time; findPath writes only the cache and the goal nodes.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+#include "geometry/point.h"
+#include "geometry/typed_bsp_tree.h"
+#include "graph/line.h"
+
+class __KVRVirtualGrid {
+ public:
+  struct Node {
+    double x = 0.0;  // radius units
+    double y = 0.0;
+    std::vector<Node*> neighbors;
+    bool goal = false;
+  };
+  using Rows = std::vector<std::vector<std::shared_ptr<Node>>>;
+
+  // Lattice of (2n+1)² entries, a node wherever the point lies in the unit disc.
+  explicit __KVRVirtualGrid(int32_t cellCount);
+
+  void place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees);
+  // A way in metres from the origin to a point of the line, shortcut where no obstacle boundary is
+  // crossed; empty when the line cannot be reached or the grid has no centre.
+  std::vector<__KVRPoint> findPath(const __KVRLine& line, double obstaclePenaltyMultiplier,
+                                   double obstaclePenetrationPenalty) const;
+
+  int32_t getCellCount() const { return _cellCount; }
+  const Rows& getRows() const { return _rows; }
+  const __KVRPoint& getOrigin() const { return _origin; }
+  double getScale() const { return _scale; }
+  size_t getCachedCostCount() const { return _costCache.size(); }
+  __KVRPoint toMetres(const Node& node) const { return {_origin.x + _scale * node.x, _origin.y + _scale * node.y}; }
+  // The price of the straight move: inside lengths times the multiplier, plus the penalty for every
+  // entry into an obstacle type.
+  double moveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
+                  double obstaclePenetrationPenalty) const;
+
+ private:
+  std::vector<Node*> neighborsOf(Node* node, const __KVRLine& line) const;
+
+  Rows _rows;
+  int32_t _cellCount = 0;
+  __KVRPoint _origin{0.0, 0.0};
+  double _scale = 1.0;
+  std::shared_ptr<__KVRTypedBspTree> _trees;
+  mutable std::map<std::pair<const Node*, const Node*>, double> _costCache;
+  // Goal nodes live until the next placement, so that no cached cost of one answers for a later node.
+  mutable std::vector<std::unique_ptr<Node>> _goals;
+};

@@ -1,0 +1,157 @@
+#include "pathfinding/graph_processor_helper.h"
+
+#include <algorithm>
+
+#include "configuration/path_manager_configuration.h"
+#include "foundation/log.h"
+#include "graph/line.h"
+
+namespace {
+
+using Item = __KVRPathManagerConfiguration::Item;
+using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
+
+constexpr double kEndNodeTolerance = 0.01;  // metres
+
+bool isOrdinary(const __KVRInternalGraphNode& node) {
+  return !node.isPortal() && node._pathfindingClass != KVR::kPathfindingClassConnectionNode &&
+         node._pathfindingClass != KVR::kPathfindingClassVirtualGridNode;
+}
+
+__KVRLine lineOf(const GraphEdge& edge) {
+  return {edge.firstNode->_position._point, edge.secondNode->_position._point};
+}
+
+bool isInsideSomeTree(const __KVRTypedBspTree& trees, const __KVRPoint& point) {
+  for (const auto& entry : trees.getTrees()) {
+    if (entry.second && !entry.second->empty() && entry.second->isPointInside(point)) return true;
+  }
+  return false;
+}
+
+// The nearest edge whose closest point the node sees in a straight line; invalid when there is none
+// or the node lies inside an obstacle.
+GraphEdge straightFallback(const std::vector<GraphEdge>& edges, const __KVRPoint& position,
+                           const __KVRTypedBspTree& trees) {
+  if (isInsideSomeTree(trees, position)) return GraphEdge();
+  for (const GraphEdge& edge : edges) {
+    const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
+    if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) return edge;
+  }
+  return GraphEdge();
+}
+
+// Fills the lengths; false when the way passes into an obstacle type it was not already in.
+bool measure(const std::vector<__KVRPoint>& path, const __KVRTypedBspTree& trees, ConnectionPathContainer& container) {
+  std::vector<__KVRBspLabelledSegment> pieces;
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    auto split = KVR::splitSegmentByBspTrees(trees, {path[k], path[k + 1]});
+    if (split.empty()) split.push_back({{path[k], path[k + 1]}, {}});
+    pieces.insert(pieces.end(), split.begin(), split.end());
+  }
+  for (size_t index = 0; index < pieces.size(); ++index) {
+    const auto& piece = pieces[index];
+    const double length = KVR::planarDistance(piece.segment.start, piece.segment.end);
+    (piece.typeCodes.empty() ? container.outsideLength : container.insideLength) += length;
+    if (index == 0) continue;
+    for (const auto& name : piece.typeCodes) {
+      if (pieces[index - 1].typeCodes.count(name) == 0) return false;
+    }
+  }
+  return true;
+}
+
+NodePointer endNodeOf(const GraphEdge& edge, const __KVRPoint& last) {
+  if (KVR::planarDistance(last, edge.firstNode->_position._point) <= kEndNodeTolerance) return edge.firstNode;
+  if (KVR::planarDistance(last, edge.secondNode->_position._point) <= kEndNodeTolerance) return edge.secondNode;
+  return nullptr;
+}
+
+}  // namespace
+
+std::set<GraphEdge> __KVRGraphProcessorHelper::getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph,
+                                                        int32_t buildingId, int32_t levelIndex) {
+  std::set<GraphEdge> edges;
+  const auto level = graph->_nodesByBuildingAndLevel.find({buildingId, levelIndex});
+  if (level == graph->_nodesByBuildingAndLevel.end()) {
+    KVR_LOG_WARNING("Failed to get nodes on building %d, level %d", buildingId, levelIndex);
+    return edges;
+  }
+  for (const auto& [id, node] : level->second) {
+    if (!isOrdinary(*node)) continue;
+    for (const auto& [farId, neighbor] : node->_neighbors) {
+      const auto far = graph->_nodes.find(farId);
+      if (far != graph->_nodes.end() && isOrdinary(*far->second)) edges.insert(GraphEdge(node, far->second));
+    }
+  }
+  return edges;
+}
+
+std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPaths(
+    const std::shared_ptr<__KVRInternalGraphNode>& node, const std::shared_ptr<__KVRInternalSiteGraph>& graph,
+    const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
+    const std::shared_ptr<__KVRConfigurationSection>& configuration) {
+  if (!graph) {
+    KVR_LOG_WARNING("Cannot add connection to graph, processed graph does not exist");
+    return {};
+  }
+  if (!trees) {
+    KVR_LOG_WARNING("BSP tree does not exist");
+    return {};
+  }
+  const double radius = configuration->get<double, __KVRFloat>(Item::kNodeConnectionGridRadius, 10.0);
+  const auto cellCount = static_cast<int32_t>(
+      configuration->get<long long, __KVRInteger>(Item::kNodeConnectionGridCellCountInRadius, 20));
+  const long long maximumEdges = configuration->get<long long, __KVRInteger>(Item::kNodeConnectionMaximumEdgeCount, 10);
+  const double multiplier =
+      configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenaltyMultiplier, 10.0);
+  const double penetration =
+      configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenetrationPenalty, 100.0);
+  const __KVRPoint position = node->_position._point;
+
+  const std::set<GraphEdge> edgeSet = getEdges(graph, node->_position._buildingId, node->_position._levelIndex);
+  std::vector<GraphEdge> edges(edgeSet.begin(), edgeSet.end());
+  for (GraphEdge& edge : edges) {
+    edge.distance = KVR::planarDistance(position, KVR::closestPointOnLine(lineOf(edge), position));
+  }
+  std::stable_sort(edges.begin(), edges.end(),
+                   [](const GraphEdge& a, const GraphEdge& b) { return a.distance < b.distance; });
+  if (edges.empty()) return {};
+  size_t candidates = 0;
+  const size_t limit = std::min(edges.size(), static_cast<size_t>(std::max(maximumEdges, 0LL)));
+  while (candidates < limit && edges[candidates].distance <= radius) ++candidates;
+  candidates = std::max<size_t>(candidates, 1);
+
+  if (!grid || grid->getCellCount() != cellCount) grid = std::make_shared<__KVRVirtualGrid>(cellCount);
+  grid->place(position, radius, trees);
+
+  std::vector<ConnectionPathContainer> containers;
+  for (size_t index = 0; index < candidates; ++index) {
+    const GraphEdge& edge = edges[index];
+    const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
+    const std::vector<__KVRPoint> path = KVR::anyBspTreeIntersectsSegment(*trees, {position, closest})
+                                             ? grid->findPath(lineOf(edge), multiplier, penetration)
+                                             : std::vector<__KVRPoint>{position, closest};
+    if (path.size() < 2) continue;
+    ConnectionPathContainer container;
+    if (!measure(path, *trees, container)) continue;
+    container.endNode = endNodeOf(edge, path.back());
+    const bool endTaken = container.endNode && std::any_of(containers.begin(), containers.end(), [&](const auto& c) {
+                            return c.endNode == container.endNode;
+                          });
+    if (endTaken) continue;
+    container.path = path;
+    container.edge = edge;
+    containers.push_back(std::move(container));
+  }
+  if (containers.empty()) {
+    // Only looked for when no way over the candidates was found.
+    const GraphEdge fallback = straightFallback(edges, position, *trees);
+    if (fallback.valid) {
+      ConnectionPathContainer container;
+      container.edge = fallback;
+      containers.push_back(std::move(container));
+    }
+  }
+  return containers;
+}

@@ -1,0 +1,27 @@
+// __KVRGraphProcessorHelper: the steps of joining a node to the graph that need no processor state:
+// the ordinary edges of a level and the ways from a node to its nearest edges around obstacles.
+#pragma once
+#include <memory>
+#include <set>
+#include <vector>
+#include "configuration/configuration_section.h"
+#include "geometry/typed_bsp_tree.h"
+#include "graph/internal_site_graph.h"
+#include "graph/virtual_grid.h"
+#include "pathfinding/connection_path_container.h"
+#include "pathfinding/graph_edge.h"
+
+class __KVRGraphProcessorHelper {
+ public:
+  __KVRGraphProcessorHelper() = delete;
+  // Every edge between two ordinary nodes (no portal, no connection or grid node) of the level, once.
+  static std::set<GraphEdge> getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph, int32_t buildingId,
+                                      int32_t levelIndex);
+  // The ways from the node to its candidate edges that enter no obstacle, in candidate order, or the
+  // straight fallback to the nearest edge reachable in a straight line; the grid is made or replaced
+  // when its cell count differs from the configured one, and placed on the node.
+  static std::vector<ConnectionPathContainer> findConnectionPaths(
+      const std::shared_ptr<__KVRInternalGraphNode>& node, const std::shared_ptr<__KVRInternalSiteGraph>& graph,
+      const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
+      const std::shared_ptr<__KVRConfigurationSection>& configuration);
+};

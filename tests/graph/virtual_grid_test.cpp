@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "graph/virtual_grid.h"
+#include "graph_samples.h"
+
+namespace {
+
+using KVR::test::makeLevelTrees;
+using KVR::test::makeRectangleObstacle;
+
+size_t nodeCount(const __KVRVirtualGrid& grid) {
+  size_t count = 0;
+  for (const auto& row : grid.getRows())
+    for (const auto& node : row) count += node ? 1 : 0;
+  return count;
+}
+
+const __KVRVirtualGrid::Node* at(const __KVRVirtualGrid& grid, int i, int j) {
+  const int n = grid.getCellCount();
+  return grid.getRows()[i + n][j + n].get();
+}
+
+TEST(VirtualGrid, LatticeSizesAndNeighbourOrder) {
+  const __KVRVirtualGrid grid(20);
+  EXPECT_EQ(grid.getRows().size(), 41u);
+  EXPECT_EQ(grid.getRows()[0].size(), 41u);
+  EXPECT_EQ(nodeCount(grid), 1257u);
+  for (const auto& [i, j] : std::vector<std::pair<int, int>>{{20, 0}, {-20, 0}, {0, 20}, {0, -20}}) {
+    ASSERT_NE(at(grid, i, j), nullptr);
+  }
+  EXPECT_EQ(at(grid, 20, 1), nullptr);
+  EXPECT_LT(at(grid, 20, 0)->neighbors.size(), 8u);
+  const std::vector<const __KVRVirtualGrid::Node*> expected = {at(grid, 0, 1),  at(grid, 1, 0),  at(grid, 0, -1),
+                                                               at(grid, -1, 0), at(grid, 1, -1), at(grid, 1, 1),
+                                                               at(grid, -1, 1), at(grid, -1, -1)};
+  EXPECT_EQ(std::vector<const __KVRVirtualGrid::Node*>(at(grid, 0, 0)->neighbors.begin(),
+                                                       at(grid, 0, 0)->neighbors.end()),
+            expected);
+  EXPECT_EQ(nodeCount(__KVRVirtualGrid(10)), 317u);
+  EXPECT_TRUE(__KVRVirtualGrid(0).findPath({{1, 1}, {2, 2}}, 10.0, 100.0).empty());
+  EXPECT_TRUE(__KVRVirtualGrid(-1).findPath({{1, 1}, {2, 2}}, 10.0, 100.0).empty());
+}
+
+TEST(VirtualGrid, OpenSpaceGivesOriginAndClosestPoint) {
+  __KVRVirtualGrid grid(20);
+  grid.place({3.0, 4.0}, 10.0, makeLevelTrees({makeRectangleObstacle("wall", 20, 20, 21, 21)}));
+  const auto path = grid.findPath({{0.0, 10.0}, {10.0, 10.0}}, 10.0, 100.0);
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0], (__KVRPoint{3.0, 4.0}));
+  EXPECT_NEAR(path[1].x, 3.0, 1e-9);
+  EXPECT_NEAR(path[1].y, 10.0, 1e-9);
+  // A line of zero length: its start is every closest point.
+  const auto toPoint = grid.findPath({{6.0, 8.0}, {6.0, 8.0}}, 10.0, 100.0);
+  ASSERT_EQ(toPoint.size(), 2u);
+  EXPECT_EQ(toPoint[1], (__KVRPoint{6.0, 8.0}));
+}
+
+TEST(VirtualGrid, WayRunsThroughTheGapAndKeepsOnlyTheCorners) {
+  // A wall at y 2 to 2.5 with a gap at x 3 to 5; the line lies behind it.
+  const auto trees = makeLevelTrees({makeRectangleObstacle("wall", -12, 2, 3, 2.5),
+                                     makeRectangleObstacle("wall", 5, 2, 12, 2.5)});
+  __KVRVirtualGrid grid(20);
+  grid.place({0.0, 0.0}, 10.0, trees);
+  const auto path = grid.findPath({{-3.0, 5.0}, {-1.0, 5.0}}, 10.0, 100.0);
+  ASSERT_GT(path.size(), 2u);
+  EXPECT_EQ(path.front(), (__KVRPoint{0.0, 0.0}));
+  EXPECT_NEAR(path.back().y, 5.0, 1e-9);
+  bool throughGap = false;
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    EXPECT_FALSE(KVR::segmentCrossesBspTreeBoundary(*trees, {path[k], path[k + 1]})) << k;
+    throughGap |= path[k].x >= 3.0 && path[k].x <= 5.0 && path[k].y >= 1.5 && path[k].y <= 3.0;
+  }
+  EXPECT_TRUE(throughGap);
+  // Every remaining corner is needed: skipping it would cross a wall.
+  for (size_t k = 0; k + 2 < path.size(); ++k) {
+    EXPECT_TRUE(KVR::segmentCrossesBspTreeBoundary(*trees, {path[k], path[k + 2]})) << k;
+  }
+}
+
+TEST(VirtualGrid, EnteringAnObstacleCostsThePenaltyAndLeavingItDoesNot) {
+  __KVRVirtualGrid grid(10);
+  grid.place({0.0, 0.0}, 10.0, makeLevelTrees({makeRectangleObstacle("wall", 0.5, -3, 3, 3)}));
+  const auto* centre = at(grid, 0, 0);
+  const auto* east = at(grid, 1, 0);
+  // The wall's edge is about 0.5 m east of the centre (up to the geographic round trip).
+  const double forward = grid.moveCost(centre, east, 10.0, 100.0);
+  const double backward = grid.moveCost(east, centre, 10.0, 100.0);
+  EXPECT_NEAR(forward, 0.5 + 0.5 * 10.0 + 100.0, 0.01);
+  EXPECT_NEAR(forward - backward, 100.0, 1e-9);
+}
+
+TEST(VirtualGrid, CostsAreCachedPerPlacement) {
+  __KVRVirtualGrid grid(20);
+  const auto trees = makeLevelTrees({makeRectangleObstacle("wall", -12, 2, 3, 2.5)});
+  grid.place({0.0, 0.0}, 10.0, trees);
+  ASSERT_FALSE(grid.findPath({{-3.0, 5.0}, {-1.0, 5.0}}, 10.0, 100.0).empty());
+  const size_t first = grid.getCachedCostCount();
+  EXPECT_GT(first, 0u);
+  ASSERT_FALSE(grid.findPath({{-3.0, 5.0}, {-1.0, 5.0}}, 10.0, 100.0).empty());
+  // The same search again prices its lattice moves from the cache; only moves to its new goals are new.
+  EXPECT_LT(grid.getCachedCostCount(), 2 * first);
+  grid.place({1.0, 0.0}, 10.0, trees);
+  EXPECT_EQ(grid.getCachedCostCount(), 0u);
+}
+
+}  // namespace

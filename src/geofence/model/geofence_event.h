@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-class __KVRGeofence;
+#include "network/geofence_event_type.h"
 
-enum class __KVRGeofenceEventType : int32_t { Enter = 0, Exit = 1 };
+class __KVRGeofence;
 
 class __KVRGeofenceEvent {
  public:

@@ -9,12 +9,16 @@
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
+#include "core/services_sources.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
 #include "network/network_coordinator.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
+#include "services/analytics_manager.h"
+#include "services/location_sharing_manager.h"
+#include "services/maintenance_manager.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -70,6 +74,21 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
   createUserManager();
+  createServiceManagers();
+}
+
+// The uploads go through the user manager's request builder until the data manager owns it.
+void __Kavlor::createServiceManagers() {
+  auto appState = std::make_shared<__KVRAppStateRelay>(_appStateManager);
+  _analyticsManager = std::make_shared<__KVRAnalyticsManager>(
+      _userManager, _dataStorage, _configurationManager, std::make_shared<__KVRCoreAnalyticsSources>(appState));
+  noteWiring("_analyticsManager");
+  _locationSharingManager =
+      std::make_shared<__KVRLocationSharingManager>(_userManager->getRequests(), _configurationManager, appState);
+  noteWiring("_locationSharingManager");
+  _maintenanceManager = std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager,
+                                                                  std::make_shared<__KVRCoreMaintenanceSources>());
+  noteWiring("_maintenanceManager");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -103,6 +122,12 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _siteBuildingManager");
   _appStateManager->stopQueue();
   noteWiring("stopQueue _appStateManager");
+  _analyticsManager->stopQueue();
+  noteWiring("stopQueue _analyticsManager");
+  _maintenanceManager->stopQueue();
+  noteWiring("stopQueue _maintenanceManager");
+  _locationSharingManager->stopQueue();
+  noteWiring("stopQueue _locationSharingManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _configurationManager->stopQueue();

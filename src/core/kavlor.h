@@ -115,6 +115,7 @@ class __Kavlor {
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
   void createUserManager();
+  void createServiceManagers();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).
@@ -124,6 +125,8 @@ class __Kavlor {
   void stopTask(__KavlorState finalState, bool endsStop);
   void startManagers();
   void stopManagers();
+  // The managers whose stop uploads what they hold (analytics, maintenance).
+  void stopFlushingManagers();
   // The device registration through the user manager (kavlor_registration.cpp): success, or the
   // reason it failed.
   struct Registration {

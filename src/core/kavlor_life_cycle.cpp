@@ -13,6 +13,9 @@
 #include "foundation/log.h"
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
+#include "services/analytics_manager.h"
+#include "services/location_sharing_manager.h"
+#include "services/maintenance_manager.h"
 
 namespace {
 
@@ -91,6 +94,12 @@ void __Kavlor::startManagers() {
   noteWiring("start _siteBuildingManager");
   _appStateManager->start();
   noteWiring("start _appStateManager");
+  _analyticsManager->start();
+  noteWiring("start _analyticsManager");
+  _maintenanceManager->start();
+  noteWiring("start _maintenanceManager");
+  _locationSharingManager->start();
+  noteWiring("start _locationSharingManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -99,12 +108,24 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _siteBuildingManager");
   _appStateManager->stop();
   noteWiring("stop _appStateManager");
+  stopFlushingManagers();
+  _locationSharingManager->stop();
+  noteWiring("stop _locationSharingManager");
+}
+
+// A second stop of either does nothing.
+void __Kavlor::stopFlushingManagers() {
+  _analyticsManager->stop();
+  noteWiring("stop _analyticsManager");
+  _maintenanceManager->stop();
+  noteWiring("stop _maintenanceManager");
 }
 
 void __Kavlor::stop() {
   _isStopping.exchange(true);
-  // The managers whose stop flushes uploads (analytics, maintenance) stop here, while the coordinator
-  // still writes their persistent packages, when the state is Running.
+  // The managers whose stop flushes uploads stop first, while the coordinator still writes their
+  // persistent packages, so that what they hold goes out at the next start.
+  if (_state.load() == __KavlorState::Running) stopFlushingManagers();
   if (_networkCoordinator) _networkCoordinator->stop();
   if (!_queue->dispatchSync([this] { stopTask(__KavlorState::Off, true); })) _isStopping.exchange(false);
 }

@@ -24,6 +24,7 @@
 #include "network/analytics_data.h"
 #include "services/analytics_manager_listener.h"
 #include "services/analytics_sources.h"
+#include "services/app_state_source.h"
 #include "services/analytics_storage.h"
 
 class __KVRConfiguration;
@@ -37,7 +38,8 @@ class __KVRPoiContainer;
 class __KVRUserManager;
 
 class __KVRAnalyticsManager : public __KVRPeriodicManagerBase<__KVRAnalyticsManager, __KVRAnalyticsManagerListener>,
-                              public __KVRConfigurationManagerListener {
+                              public __KVRConfigurationManagerListener,
+                              public __KVRAppStateFollower {
  public:
   // The path session states that end a navigation.
   static constexpr int kPathSessionArrived = 3;
@@ -68,7 +70,7 @@ class __KVRAnalyticsManager : public __KVRPeriodicManagerBase<__KVRAnalyticsMana
 
   // The notifications of the followed managers.
   void onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location);
-  void onAppStateManagerChangeState(int appState, int performanceMode);
+  void onAppStateManagerChangeState(int appState, int performanceMode) override;
   void onConfigurationManagerChangedGlobalConfiguration() override;
   void onGeofenceManagerGeofenceEvent(const __KVRGeofenceEvent& event);
   void onPoiManagerUpdatedSearchedPoi(std::shared_ptr<__KVRPoiContainer> results, const __KVRUuid& selected,

@@ -42,7 +42,9 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   });
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
                                                      "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
-                                                     "_appStateManager", "_userManager", "setUserManager"}));
+                                                     "_appStateManager", "_userManager", "setUserManager",
+                                                     "_analyticsManager", "_locationSharingManager",
+                                                     "_maintenanceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
   EXPECT_EQ(KVR::libraryMajorVersion(), 3);
@@ -68,7 +70,8 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   LogCapture log;
   core.reset();
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
-                                                     "stopQueue _userManager",
+                                                     "stopQueue _analyticsManager", "stopQueue _maintenanceManager",
+                                                     "stopQueue _locationSharingManager", "stopQueue _userManager",
                                                      "stopQueue _configurationManager",
                                                      "stopQueues _networkCoordinator", "stop _queue", "released"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,8 +275,10 @@ TEST_F(AnalyticsManagerTest, GeofenceEventsAreReportedByTheirKind) {
   _manager->start();
   _manager->onGeofenceManagerGeofenceEvent(__KVRGeofenceEvent(geofence(false), __KVRGeofenceEventType::Exit, 1));
   _manager->onGeofenceManagerGeofenceEvent(__KVRGeofenceEvent(geofence(true), __KVRGeofenceEventType::Exit, 1));
-  EXPECT_EQ(_harness.nextTransfer().url, RequestBuilderHarness::url(std::string("/geofences/") + kX + "/events/enter"));
-  EXPECT_EQ(_harness.nextTransfer().url, RequestBuilderHarness::url(std::string("/geofences/") + kX + "/events/exit"));
+  // The coordinator sends them in any order.
+  std::set<std::string> urls = {_harness.nextTransfer().url, _harness.nextTransfer().url};
+  EXPECT_EQ(urls, (std::set<std::string>{RequestBuilderHarness::url(std::string("/geofences/") + kX + "/events/enter"),
+                                         RequestBuilderHarness::url(std::string("/geofences/") + kX + "/events/exit")}));
   EXPECT_EQ(_harness.settle(), 2u);
 }
 

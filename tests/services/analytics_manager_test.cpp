@@ -10,9 +10,9 @@
 
 #include "configuration/analytics_configuration.h"
 #include "configuration/configuration.h"
-#include "configuration/configuration_manager.h"
 #include "configuration/geofence_manager_configuration.h"
 #include "configuration/location_sharing_configuration.h"
+#include "fake_configuration_manager.h"
 #include "fake_user_session_store.h"
 #include "geofence/model/geofence.h"
 #include "geofence/model/geofence_event.h"
@@ -29,6 +29,7 @@
 namespace {
 
 using KVR::LogLevel;
+using KVR::test::FakeConfigurationManager;
 using KVR::test::LogCapture;
 using KVR::test::ParsedJson;
 using KVR::test::RequestBuilderHarness;
@@ -52,14 +53,6 @@ std::shared_ptr<__KVRGeofence> geofence(bool global) {
 }
 
 __KVRUuid id(const char* text) { return __KVRUuid::fromString(text); }
-
-// The configuration the test changes in place, as the global one.
-class FakeConfigurationManager : public __KVRConfigurationManager {
- public:
-  FakeConfigurationManager() : __KVRConfigurationManager(nullptr, nullptr, "") {}
-  std::shared_ptr<__KVRConfiguration> getGlobalConfiguration() const override { return _configuration; }
-  std::shared_ptr<__KVRConfiguration> _configuration = std::make_shared<__KVRConfiguration>(true);
-};
 
 class FakeSources : public __KVRAnalyticsSources {
  public:

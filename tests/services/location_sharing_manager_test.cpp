@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "configuration/configuration.h"
-#include "configuration/configuration_manager.h"
 #include "configuration/location_sharing_configuration.h"
+#include "fake_configuration_manager.h"
 #include "log_capture.h"
 #include "network/non_versioned_requests.h"
 #include "recording_listener.h"
@@ -19,17 +19,11 @@
 namespace {
 
 using KVR::LogLevel;
+using KVR::test::FakeConfigurationManager;
 using KVR::test::LogCapture;
 using KVR::test::RecordingListener;
 using KVR::test::RequestBuilderHarness;
 using Sharing = __KVRLocationSharingConfiguration;
-
-class FakeConfigurationManager : public __KVRConfigurationManager {
- public:
-  FakeConfigurationManager() : __KVRConfigurationManager(nullptr, nullptr, "") {}
-  std::shared_ptr<__KVRConfiguration> getGlobalConfiguration() const override { return _configuration; }
-  std::shared_ptr<__KVRConfiguration> _configuration = std::make_shared<__KVRConfiguration>(true);
-};
 
 class FakeAppState : public __KVRAppStateSource {
  public:

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "configuration/configuration.h"
-#include "configuration/configuration_manager.h"
 #include "configuration/data_manager_configuration.h"
 #include "configuration/position_manager_configuration.h"
 #include "input/model/beacon_data.h"
+#include "fake_configuration_manager.h"
 #include "log_capture.h"
 #include "network/non_versioned_requests.h"
 #include "request_builder_harness.h"
@@ -18,15 +18,9 @@
 namespace {
 
 using KVR::LogLevel;
+using KVR::test::FakeConfigurationManager;
 using KVR::test::LogCapture;
 using KVR::test::RequestBuilderHarness;
-
-class FakeConfigurationManager : public __KVRConfigurationManager {
- public:
-  FakeConfigurationManager() : __KVRConfigurationManager(nullptr, nullptr, "") {}
-  std::shared_ptr<__KVRConfiguration> getGlobalConfiguration() const override { return _configuration; }
-  std::shared_ptr<__KVRConfiguration> _configuration = std::make_shared<__KVRConfiguration>(true);
-};
 
 class FakeSources : public __KVRMaintenanceSources {
  public:

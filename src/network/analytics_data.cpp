@@ -11,12 +11,14 @@ const std::string kAnalyticsSessionStartTimestampKey = "sessionStartTimestamp";
 const std::string kAnalyticsSessionStopTimestampKey = "sessionStopTimestamp";
 
 bool registerAnalyticsSerializedTypes() {
-  static const bool registered =
-      registerSerializedType<__KVRAnalyticsData>(kAnalyticsDataSerializedType, &__KVRAnalyticsData::isEqual) &
-      registerSerializedType<__KVRAnalyticsSearchData>(kAnalyticsSearchDataSerializedType,
-                                                       &__KVRAnalyticsSearchData::isEqual) &
-      registerSerializedType<__KVRAnalyticsPathFindingData>(kAnalyticsPathFindingDataSerializedType,
-                                                            &__KVRAnalyticsPathFindingData::isEqual);
+  static const bool registered = [] {
+    bool ok = registerSerializedType<__KVRAnalyticsData>(kAnalyticsDataSerializedType, &__KVRAnalyticsData::isEqual);
+    ok &= registerSerializedType<__KVRAnalyticsSearchData>(kAnalyticsSearchDataSerializedType,
+                                                           &__KVRAnalyticsSearchData::isEqual);
+    ok &= registerSerializedType<__KVRAnalyticsPathFindingData>(kAnalyticsPathFindingDataSerializedType,
+                                                                &__KVRAnalyticsPathFindingData::isEqual);
+    return ok;
+  }();
   return registered;
 }
 

@@ -10,6 +10,7 @@
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
+#include "core/services_sources.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
 #include "geofence/geofence_manager.h"
@@ -24,6 +25,9 @@
 #include "network/user_session_storage.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/poi_manager.h"
+#include "services/analytics_manager.h"
+#include "services/location_sharing_manager.h"
+#include "services/maintenance_manager.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -86,6 +90,7 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_obstacleManager");
   createGeofenceManager();
   createPoiManager();
+  createServiceManagers();
 }
 
 // No position or path manager is part of the build yet: the point-of-interest manager gets empty
@@ -117,6 +122,20 @@ void __Kavlor::createInputComponents() {
   noteWiring("_locationDataSupplier");
   _sensorDataSupplier = std::make_shared<__KVRSensorDataSupplier>();
   noteWiring("_sensorDataSupplier");
+}
+
+// The uploads go through the user manager's request builder until the data manager owns it.
+void __Kavlor::createServiceManagers() {
+  auto appState = std::make_shared<__KVRAppStateRelay>(_appStateManager);
+  _analyticsManager = std::make_shared<__KVRAnalyticsManager>(
+      _userManager, _dataStorage, _configurationManager, std::make_shared<__KVRCoreAnalyticsSources>(appState));
+  noteWiring("_analyticsManager");
+  _locationSharingManager =
+      std::make_shared<__KVRLocationSharingManager>(_userManager->getRequests(), _configurationManager, appState);
+  noteWiring("_locationSharingManager");
+  _maintenanceManager = std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager,
+                                                                  std::make_shared<__KVRCoreMaintenanceSources>());
+  noteWiring("_maintenanceManager");
 }
 
 // The registration's requests are built over the coordinator; the builder belongs to the data manager
@@ -158,6 +177,12 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _graphManager");
   _obstacleManager->stopQueue();
   noteWiring("stopQueue _obstacleManager");
+  _analyticsManager->stopQueue();
+  noteWiring("stopQueue _analyticsManager");
+  _maintenanceManager->stopQueue();
+  noteWiring("stopQueue _maintenanceManager");
+  _locationSharingManager->stopQueue();
+  noteWiring("stopQueue _locationSharingManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
   _geofenceManager->stopQueue();

@@ -118,6 +118,7 @@ class __Kavlor {
   void createUserManager();
   void createGeofenceManager();
   void createPoiManager();
+  void createServiceManagers();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).
@@ -127,6 +128,8 @@ class __Kavlor {
   void stopTask(__KavlorState finalState, bool endsStop);
   void startManagers();
   void stopManagers();
+  // The managers whose stop uploads what they hold (analytics, maintenance).
+  void stopFlushingManagers();
   // The device registration through the user manager (kavlor_registration.cpp): success, or the
   // reason it failed.
   struct Registration {

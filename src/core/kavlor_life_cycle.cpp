@@ -18,6 +18,9 @@
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "poi/poi_manager.h"
+#include "services/analytics_manager.h"
+#include "services/location_sharing_manager.h"
+#include "services/maintenance_manager.h"
 
 namespace {
 
@@ -106,6 +109,12 @@ void __Kavlor::startManagers() {
   noteWiring("start _obstacleManager");
   _geofenceManager->start();
   noteWiring("start _geofenceManager");
+  _analyticsManager->start();
+  noteWiring("start _analyticsManager");
+  _maintenanceManager->start();
+  noteWiring("start _maintenanceManager");
+  _locationSharingManager->start();
+  noteWiring("start _locationSharingManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -124,12 +133,24 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _obstacleManager");
   _geofenceManager->stop();
   noteWiring("stop _geofenceManager");
+  stopFlushingManagers();
+  _locationSharingManager->stop();
+  noteWiring("stop _locationSharingManager");
+}
+
+// A second stop of either does nothing.
+void __Kavlor::stopFlushingManagers() {
+  _analyticsManager->stop();
+  noteWiring("stop _analyticsManager");
+  _maintenanceManager->stop();
+  noteWiring("stop _maintenanceManager");
 }
 
 void __Kavlor::stop() {
   _isStopping.exchange(true);
-  // The managers whose stop flushes uploads (analytics, maintenance) stop here, while the coordinator
-  // still writes their persistent packages, when the state is Running.
+  // The managers whose stop flushes uploads stop first, while the coordinator still writes their
+  // persistent packages, so that what they hold goes out at the next start.
+  if (_state.load() == __KavlorState::Running) stopFlushingManagers();
   if (_networkCoordinator) _networkCoordinator->stop();
   if (!_queue->dispatchSync([this] { stopTask(__KavlorState::Off, true); })) _isStopping.exchange(false);
 }

@@ -26,6 +26,10 @@ int64_t nowWholeSeconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1
 // such a body is not sent at all rather than sent altered.
 std::string compactText(const nlohmann::json& json) { return json.dump(); }
 
+double timestampSeconds(const __KVRCalculatedLocation& location) {
+  return static_cast<double>(__KVRTime::microseconds(location._timestamp)) / 1000000.0;
+}
+
 nlohmann::json locationMembers(const __KVRLocation& location) {
   nlohmann::json members = nlohmann::json::object();
   to_json(members, location);
@@ -35,11 +39,36 @@ nlohmann::json locationMembers(const __KVRLocation& location) {
 nlohmann::json savedPosition(const __KVRCalculatedLocation& location, const std::string& deviceIdentifier) {
   nlohmann::json position = locationMembers(location);
   position["deviceIdentifier"] = deviceIdentifier;
-  position["timestampUtcEpochSeconds"] =
-      static_cast<double>(__KVRTime::microseconds(location._timestamp)) / 1000000.0;
+  position["timestampUtcEpochSeconds"] = timestampSeconds(location);
   position["rotationDegrees"] =
       location._heading == KVR::kUnsetCoordinate ? KVR::kUnsetCoordinate : location._heading / kPi * 180.0;
   return position;
+}
+
+// A successful search names the picked point; a successful one without results names none.
+nlohmann::json searchEvent(const __KVRAnalyticsSearchData& search) {
+  nlohmann::json event = locationMembers(search._location);
+  event["action"] = search._isSuccessfulSearch ? "Browse" : "Search";
+  event["actionTimestampSeconds"] = timestampSeconds(search._location);
+  event["keyword"] = search._input;
+  if (search._isSuccessfulSearch) {
+    if (!search._results.empty()) event["poiIdentifier"] = search._results.front().toString();
+  } else {
+    nlohmann::json results = nlohmann::json::array();
+    for (const __KVRUuid& result : search._results) results.push_back(result.toString());
+    event["results"] = std::move(results);
+  }
+  return event;
+}
+
+nlohmann::json navigationEvent(const __KVRAnalyticsPathFindingData& navigation) {
+  nlohmann::json event = locationMembers(navigation._location);
+  event["action"] = navigation._isComplete ? "NavigationComplete" : "NavigationIncomplete";
+  event["actionDurationSeconds"] = navigation._durationSeconds;
+  event["actionTimestampSeconds"] = timestampSeconds(navigation._location);
+  event["poiIdentifier"] = navigation._poiIdentifier.toString();
+  event["keyword"] = navigation._searchInput;
+  return event;
 }
 
 nlohmann::json beaconStatus(const __KVRMaintenanceBeaconData& data) {
@@ -118,24 +147,25 @@ bool __KVRNonVersionedRequests::sendPersistent(const std::string& path, const st
                                                        callback, -1);
 }
 
-bool __KVRNonVersionedRequests::postAnalytics(const std::vector<nlohmann::json>& searchEvents,
-                                              const std::vector<nlohmann::json>& pathFindingEvents) {
+bool __KVRNonVersionedRequests::postAnalytics(const __KVRAnalyticsData& data) {
   bool allStored = true;
-  const auto postEach = [&](const std::vector<nlohmann::json>& events, const char* errorPrefix) {
-    for (const nlohmann::json& event : events) {
-      std::string text;
-      try {
-        text = compactText(event);
-      } catch (const nlohmann::json::exception& e) {
-        // Never sendable as it stands, so it does not hold back the records that are.
-        KVR_LOG_WARNING("Failed generate JSON data: `%s`", e.what());
-        continue;
-      }
-      if (!sendPersistent("/mobile-sdk-analytics", text, errorMessageLogger(errorPrefix))) allStored = false;
+  const auto post = [&](const nlohmann::json& event, const char* errorPrefix) {
+    std::string text;
+    try {
+      text = compactText(event);
+    } catch (const nlohmann::json::exception& e) {
+      // Never sendable as it stands, so it does not hold back the records that are.
+      KVR_LOG_WARNING("Failed generate JSON data: `%s`", e.what());
+      return;
     }
+    if (!sendPersistent("/mobile-sdk-analytics", text, errorMessageLogger(errorPrefix))) allStored = false;
   };
-  postEach(searchEvents, "Post search analytics error: ");
-  postEach(pathFindingEvents, "Post pathfinding analytics error: ");
+  for (const __KVRAnalyticsSearchData& search : data._searchData) {
+    post(searchEvent(search), "Post search analytics error: ");
+  }
+  for (const __KVRAnalyticsPathFindingData& navigation : data._pathFindingData) {
+    post(navigationEvent(navigation), "Post pathfinding analytics error: ");
+  }
   return allStored;
 }
 

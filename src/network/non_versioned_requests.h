@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "geometry/calculated_location.h"
+#include "network/analytics_data.h"
 #include "network/api_request.h"
 #include "network/api_response.h"
 #include "network/geofence_event_type.h"
@@ -56,11 +57,10 @@ class __KVRNonVersionedRequests {
   // Null when the data manager has none.
   const std::shared_ptr<__KVRNetworkCoordinator>& getNetworkCoordinator() const { return _networkCoordinator; }
 
-  // One persistent upload per event, search events first, each to "/mobile-sdk-analytics"; the events
-  // are the JSON objects of the analytics records. True when every upload was written to the package
-  // table (also when there is none), so the stored record may be deleted.
-  bool postAnalytics(const std::vector<nlohmann::json>& searchEvents,
-                     const std::vector<nlohmann::json>& pathFindingEvents);
+  // One persistent upload per search, then one per navigation of the record, each to
+  // "/mobile-sdk-analytics". True when every upload was written to the package table (also when there
+  // is none), so the stored record may be deleted.
+  bool postAnalytics(const __KVRAnalyticsData& data);
   // All positions in one persistent upload to "/positions", with the coordinator's device identifier.
   // The number of positions when the upload was written to the package table; 0 otherwise (nothing to
   // send, no device identifier yet, a JSON failure, a rejection, or a package held only in memory), and

@@ -59,6 +59,8 @@ class __KVRUserManager : public __KVRManagerBase<__KVRUserManager, __KVRUserMana
   void setPreferredLanguage(const std::string& language);
   // The cached session's language, else the language last set.
   std::string getPreferredLanguage() const;
+  // The request builder of the uploads that follow the user (analytics, saved positions, geofences).
+  const std::shared_ptr<__KVRNonVersionedRequests>& getRequests() const { return _requests; }
   // Forgets the cached session and the language (the stored session stays); nobody is told.
   void resetCache();
   // The session to work with, or the failure ("No Internet" when offline without a usable session).

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "configuration/analytics_configuration.h"
+#include "configuration/configuration.h"
+#include "configuration/configuration_manager.h"
 #include "core/kavlor.h"
 #include "foundation/dispatch_queue.h"
 #include "kavlor_fixture.h"
@@ -19,6 +22,8 @@
 #include "network/network_coordinator.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
+#include "services/analytics_manager.h"
+#include "services/analytics_storage.h"
 #include "test_jwt.h"
 #include "wait_until.h"
 
@@ -145,10 +150,13 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   LogCapture log;
   core->stop();
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
-  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager",
+  // The flushing managers stop before the coordinator, then every manager in order (their second stop does nothing).
+  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _analyticsManager", "stop _maintenanceManager",
+                                                     "stop _siteBuildingManager", "stop _appStateManager",
                                                      "stop _beaconCodecManager", "stop _poiManager",
                                                      "stop _graphManager", "stop _obstacleManager",
-                                                     "stop _geofenceManager"}));
+                                                     "stop _geofenceManager", "stop _analyticsManager",
+                                                     "stop _maintenanceManager", "stop _locationSharingManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }
@@ -239,7 +247,7 @@ TEST_F(KavlorRegistrationTest, DroppingARunningCoreObjectStopsManagersAndCoordin
   core.reset();
   std::vector<std::string> steps = trace.steps();
   ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.front(), "stop _siteBuildingManager");
+  EXPECT_EQ(steps.front(), "stop _analyticsManager");
   EXPECT_EQ(recorder.states().back(), 0);
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
 }
@@ -254,6 +262,37 @@ TEST_F(KavlorRegistrationTest, TheBannerShowsTheStoredSessionsDevice) {
   ASSERT_TRUE(waitForStates(7));
   EXPECT_TRUE(log.contains(LogLevel::Info, "User ID : device-1\n"));
   EXPECT_EQ(backend.requestCount(kRegistrationPath), 1u) << "the fresh session is used again";
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics record is handed to the coordinator before it stops, so it leaves the analytics table
+// for the package table and reaches the backend, in this run or the next.
+TEST_F(KavlorRegistrationTest, AStopWhileRunningHandsTheAnalyticsOverBeforeTheCoordinatorStops) {
+  acceptRegistrations();
+  backend.setAnswer("/api/v8/mobile-sdk-analytics", LoopbackAnswer::json(200, "{}"));
+  core->start();
+  ASSERT_TRUE(waitForStates(3));
+  auto runtime = std::make_shared<__KVRConfiguration>(true);
+  ASSERT_TRUE(runtime->_analytics->setBoolean(__KVRAnalyticsConfiguration::kIsEnabled, true, true));
+  core->_configurationManager->updateRuntimeConfiguration(runtime);
+  core->_analyticsManager->onPoiManagerUpdatedSearchedPoi(nullptr, __KVRUuid(), "cof");
+  ASSERT_NE(__KVRAnalyticsStorage(core->_dataStorage).getAnalytics(), nullptr);
+  core->stop();
+  EXPECT_EQ(__KVRAnalyticsStorage(core->_dataStorage).getAnalytics(), nullptr);
+
+  core->start();
+  ASSERT_TRUE(waitForStates(6));
+  EXPECT_TRUE(waitUntil([&] {
+    for (const KVR::test::LoopbackRequest& request : backend.requests()) {
+      if (request.path == "/api/v8/mobile-sdk-analytics" && request.body.find(R"("keyword":"cof")") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }));
 }
 
 }  // namespace

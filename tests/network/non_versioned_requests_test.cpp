@@ -138,31 +138,66 @@ TEST_F(RequestBuildersTest, DetectedFromCarriesTheDeviceLocation) {
                                   R"("properties":{"bid":3,"lvl":1,"sid":2}})"));
 }
 
-TEST_F(RequestBuildersTest, AnalyticsSendsOneUploadPerEventSearchesFirst) {
-  const std::vector<nlohmann::json> searches = {{{"action", "Search"}, {"keyword", "a"}},
-                                                {{"action", "Browse"}, {"keyword", "b"}}};
-  const std::vector<nlohmann::json> navigations = {{{"action", "NavigationComplete"}}};
-  EXPECT_TRUE(requests().postAnalytics(searches, navigations));
+// One record of each kind the events tell apart: an unsuccessful search without a place, a successful
+// one with two results off site, a navigation still running on site.
+__KVRAnalyticsData analyticsRecord() {
+  const __KVRUuid x(1, 2);
+  const __KVRUuid y(3, 4);
+  __KVRAnalyticsData data;
+  __KVRCalculatedLocation nowhere;
+  nowhere._timestamp = __KVRTime::fromMicroseconds(2500000);
+  data._searchData.emplace_back("co", false, nowhere, std::vector<__KVRUuid>{});
+  __KVRCalculatedLocation offSite = position(47.5, 8.5, 0.0, 1500000);
+  offSite._siteId = KVR::kUnsetInteger;
+  data._searchData.emplace_back("cof", true, offSite, std::vector<__KVRUuid>{x, y});
+  __KVRAnalyticsPathFindingData navigation;
+  navigation._poiIdentifier = x;
+  navigation._location = position(47.5, 8.5, 0.0, 3000000);
+  navigation._searchInput = "cof";
+  navigation._durationSeconds = 59;
+  data._pathFindingData.push_back(navigation);
+  return data;
+}
+
+TEST_F(RequestBuildersTest, AnalyticsSendsOneUploadPerRecordSearchesFirst) {
+  EXPECT_TRUE(requests().postAnalytics(analyticsRecord()));
   EXPECT_EQ(_harness._store->rowCount(), 3u);
   // Queued in call order (package identifiers), whatever order the coordinator then sends them in.
-  std::map<int64_t, std::string> bodies;
+  std::map<int64_t, nlohmann::json> bodies;
   for (int i = 0; i < 3; ++i) {
     const ScriptedTransfer transfer = _harness.nextTransfer();
     EXPECT_EQ(transfer.url, RequestBuilderHarness::url("/mobile-sdk-analytics"));
-    bodies[transfer.package->_id] = transfer.package->_request->_requestData;
+    bodies[transfer.package->_id] = nlohmann::json::parse(transfer.package->_request->_requestData);
   }
-  std::vector<std::string> inOrder;
+  std::vector<nlohmann::json> inOrder;
   for (const auto& entry : bodies) inOrder.push_back(entry.second);
-  EXPECT_EQ(inOrder, (std::vector<std::string>{R"({"action":"Search","keyword":"a"})",
-                                               R"({"action":"Browse","keyword":"b"})",
-                                               R"({"action":"NavigationComplete"})"}));
-  EXPECT_TRUE(requests().postAnalytics({}, {}));
+  const std::string x = __KVRUuid(1, 2).toString();
+  const nlohmann::json point = nlohmann::json::parse(R"({"type":"Point","coordinates":[8.5,47.5]})");
+  EXPECT_EQ(inOrder, (std::vector<nlohmann::json>{
+                         {{"action", "Search"}, {"actionTimestampSeconds", 2.5}, {"keyword", "co"},
+                          {"results", nlohmann::json::array()}},
+                         {{"action", "Browse"}, {"actionTimestampSeconds", 1.5}, {"keyword", "cof"},
+                          {"poiIdentifier", x}, {"geometry", point}},
+                         {{"action", "NavigationIncomplete"}, {"actionDurationSeconds", 59},
+                          {"actionTimestampSeconds", 3.0}, {"poiIdentifier", x}, {"keyword", "cof"},
+                          {"geometry", point}, {"properties", {{"sid", 5}, {"bid", 7}, {"lvl", 2}}}}}));
+  EXPECT_TRUE(requests().postAnalytics(__KVRAnalyticsData()));
+}
+
+TEST_F(RequestBuildersTest, BrowseWithoutResultsNamesNoPoint) {
+  __KVRAnalyticsData data;
+  data._searchData.emplace_back("cof", true, __KVRCalculatedLocation(), std::vector<__KVRUuid>{});
+  requests().postAnalytics(data);
+  const nlohmann::json body = nlohmann::json::parse(_harness.nextTransfer().package->_request->_requestData);
+  EXPECT_EQ(body["action"], "Browse");
+  EXPECT_FALSE(body.contains("poiIdentifier"));
+  EXPECT_FALSE(body.contains("results"));
 }
 
 TEST_F(RequestBuildersTest, AnalyticsHandlersLogTheErrorMessage) {
   LogCapture log;
   _harness._coordinator->setDefaultAnswer(404);
-  requests().postAnalytics({{{"action", "Search"}}}, {{{"action", "NavigationIncomplete"}}});
+  requests().postAnalytics(analyticsRecord());
   requests().postGeofenceUpdate(kGeofence, __KVRGeofenceEventType::Enter);
   requests().postNativeFeaturesState({{__KVRNativeFeature::Location, __KVRNativeFeatureState::Off}});
   _harness.settle();
@@ -192,22 +227,22 @@ TEST_F(RequestBuildersTest, SavedPositionsWaitForTheDeviceIdentifier) {
 // The caller deletes the uploaded records only when the result says the package is in the table.
 TEST_F(RequestBuildersTest, UploadsCountAsSafeOnlyOnceWrittenToThePackageTable) {
   const std::vector<__KVRCalculatedLocation> positions = {position(47.5, 8.5, 0.0, 1), position(47.6, 8.5, 0.0, 2)};
-  const std::vector<nlohmann::json> events = {{{"action", "Search"}}};
+  const __KVRAnalyticsData events = analyticsRecord();
   EXPECT_EQ(requests().postSavedLocations(positions), 2u);
   EXPECT_EQ(_harness._store->rowCount(), 1u);
 
   _harness._store->setOpen(false);
   EXPECT_EQ(requests().postSavedLocations(positions), 0u);
-  EXPECT_FALSE(requests().postAnalytics(events, {}));
+  EXPECT_FALSE(requests().postAnalytics(events));
   _harness._store->setOpen(true);
 
   _harness._coordinator->stop();
   EXPECT_EQ(requests().postSavedLocations(positions), 0u);
-  EXPECT_FALSE(requests().postAnalytics(events, {}));
+  EXPECT_FALSE(requests().postAnalytics(events));
 
   __KVRNonVersionedRequests withoutCoordinator(nullptr);
   EXPECT_EQ(withoutCoordinator.postSavedLocations(positions), 0u);
-  EXPECT_FALSE(withoutCoordinator.postAnalytics(events, {}));
+  EXPECT_FALSE(withoutCoordinator.postAnalytics(events));
 }
 
 struct RegistrationCase {
@@ -290,7 +325,11 @@ TEST_F(RequestBuildersTest, BodiesWithTextThatIsNotUtf8AreNotSent) {
   __KVRResult<std::shared_ptr<__KVRUserSession>> registration(true, "", nullptr);
   __KVRHttpResponseCode registrationCode = __KVRHttpResponseCode::OK;
   const std::vector<Case> cases = {
-      {"analytics event", [&] { EXPECT_TRUE(requests().postAnalytics({{{"keyword", broken}}}, {})); }},
+      {"analytics event", [&] {
+         __KVRAnalyticsData data;
+         data._searchData.emplace_back(broken, false, __KVRCalculatedLocation(), std::vector<__KVRUuid>{});
+         EXPECT_TRUE(requests().postAnalytics(data));
+       }},
       {"registration", [&] {
          requests().authenticateDevice("device-9", "client", broken, [&](const auto& r, __KVRHttpResponseCode c) {
            registration = r;

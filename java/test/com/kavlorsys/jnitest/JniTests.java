@@ -15,5 +15,7 @@ import org.junit.runners.Suite;
     AppStateTest.class,
     SimulatedManagersTest.class,
     RegistrationTest.class,
+    GeometryTest.class,
+    FeatureTest.class,
 })
 public class JniTests {}

@@ -169,6 +169,25 @@ public class GeometryTest {
     }
 
     @Test
+    public void aListThatThrowsWhileReadGivesThePointsBeforeIt() {
+        List<GeoPoint> throwing = new java.util.AbstractList<GeoPoint>() {
+            @Override
+            public GeoPoint get(int index) {
+                if (index == 2) throw new IllegalStateException("thrown by a test list on purpose");
+                return new GeoPoint(index, index);
+            }
+
+            @Override
+            public int size() {
+                return 4;
+            }
+        };
+        GeoLineString line = GeoLineString.fromPoints(throwing);
+        assertEquals(2, line.getPoints().size());
+        assertPoint(1, 1, line.getPoints().get(1));
+    }
+
+    @Test
     public void tenThousandPointsCrossInOneNativeEachWay() {
         List<GeoPoint> points = new ArrayList<>();
         for (int i = 0; i < 10000; i++) points.add(new GeoPoint(i * 1e-6, 0));

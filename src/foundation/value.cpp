@@ -50,6 +50,24 @@ __KVRValue::__KVRValue(double real) { becomeNumber(real); }
 __KVRValue::__KVRValue(bool flag)
     : _type(__KVRValueType::Bool), _real(flag ? 1.0 : 0.0), _integer(flag ? 1 : 0) {}
 
+__KVRValue __KVRValue::fromEntries(const std::unordered_map<std::string, __KVRValue>& entries) {
+  __KVRValue value;
+  value._type = __KVRValueType::Map;
+  for (const auto& entry : entries) {
+    auto copy = std::make_shared<__KVRValue>(entry.second);
+    value._map[entry.first] = copy;
+    value._array.push_back(copy);
+  }
+  return value;
+}
+
+__KVRValue __KVRValue::fromElements(const std::vector<__KVRValue>& elements) {
+  __KVRValue value;
+  value._type = __KVRValueType::Array;
+  for (const __KVRValue& element : elements) value._array.push_back(std::make_shared<__KVRValue>(element));
+  return value;
+}
+
 __KVRValue::__KVRValue(const JsonValue& json) {
   switch (json.type) {
     case JsonValueType::Number:

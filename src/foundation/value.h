@@ -60,6 +60,10 @@ class __KVRValue {
   // Number as the double form; String as the text form without blob detection; Array and Object
   // recursively (a repeated member name keeps the later value); true and false as Bool; anything else Null.
   explicit __KVRValue(const JsonValue& json);
+  // A Map whose entries also go, in the table's order, into _array.
+  static __KVRValue fromEntries(const std::unordered_map<std::string, __KVRValue>& entries);
+  // An Array of copies of the elements in order.
+  static __KVRValue fromElements(const std::vector<__KVRValue>& elements);
 
   __KVRValueType getType() const { return _type; }
   const __KVRUuid& getUuid() const { return _uuid; }

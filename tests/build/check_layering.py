@@ -17,8 +17,9 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 
 
 class Target:
-    def __init__(self, name, folder, deps, roots):
+    def __init__(self, name, folder, deps, roots, source_dirs):
         self.name, self.folder, self.deps, self.roots = name, folder, deps, roots
+        self.source_dirs = source_dirs  # where its sources lie: its folder and subfolders it adds
 
 
 def read_targets(path):
@@ -26,8 +27,9 @@ def read_targets(path):
     for line in pathlib.Path(path).read_text().splitlines():
         if not line.strip():
             continue
-        name, folder, deps, roots = (line.split("\t") + ["", "", ""])[:4]
-        targets[name] = Target(name, pathlib.PurePosixPath(folder), deps.split(), roots.split())
+        name, folder, deps, roots, source_dirs = (line.split("\t") + ["", "", "", ""])[:5]
+        targets[name] = Target(name, pathlib.PurePosixPath(folder), deps.split(), roots.split(),
+                               [pathlib.PurePosixPath(d) for d in source_dirs.split()])
     return targets
 
 
@@ -126,7 +128,8 @@ def main():
         if home is None:
             errors.append(f"src/{relative}: no folder target holds it")
             continue
-        if path.suffix != ".h" and relative.parent != home.folder and path.suffix != ".inc":
+        built_here = relative.parent == home.folder or relative.parent in home.source_dirs
+        if path.suffix != ".h" and not built_here and path.suffix != ".inc":
             errors.append(f"src/{relative}: no target builds it (a subfolder with sources needs its own "
                           f"CMakeLists.txt with velmora_add_library)")
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):

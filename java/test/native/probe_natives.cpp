@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "configuration/configuration.h"
+#include "geometry/calculated_location.h"
+#include "geometry/feature.h"
 #include "configuration/configuration_manager.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
@@ -23,6 +25,7 @@
 #include "jni/java_string.h"
 #include "jni/jni_cache.h"
 #include "jni/native_guard.h"
+#include "jni/positioning/location_aware_objects.h"
 #include "jni/thread_attachment.h"
 #include "log_capture_hook.h"
 
@@ -275,5 +278,27 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_kavlorsys_jnitest_NativeProbe_cred
       read += std::to_string(ordinal) + "=" + credential + ";";
     }
     return KVR::stringToJstring(env, read);
+  });
+}
+
+// A new handle of a location at the point, for the natives that take one.
+extern "C" JNIEXPORT jobject JNICALL Java_com_kavlorsys_jnitest_NativeProbe_newLocation0(JNIEnv* env, jclass,
+                                                                                        jdouble lat, jdouble lon) {
+  return KVR::guardNative("newLocation0", jobject(nullptr), [&] {
+    return KVR::makeHandle(env, std::make_shared<__KVRLocation>(lat, lon));
+  });
+}
+
+// The Java object of a location-aware object of one kind: 0 a location, 1 a calculated location, 2 a
+// feature, anything else an empty pointer.
+extern "C" JNIEXPORT jobject JNICALL Java_com_kavlorsys_jnitest_NativeProbe_locationAwareOfKind0(JNIEnv* env,
+                                                                                                jclass,
+                                                                                                jint kind) {
+  return KVR::guardNative("locationAwareOfKind0", jobject(nullptr), [&] {
+    std::shared_ptr<__KVRLocationAware> object;
+    if (kind == 0) object = std::make_shared<__KVRLocation>(1.0, 2.0);
+    if (kind == 1) object = std::make_shared<__KVRCalculatedLocation>();
+    if (kind == 2) object = std::make_shared<__KVRFeature>();
+    return KVR::javaObjectFromLocationAware(env, object);
   });
 }

@@ -16,5 +16,7 @@ import org.junit.runners.Suite;
     SimulatedManagersTest.class,
     RegistrationTest.class,
     PlatformSuppliersTest.class,
+    GeometryTest.class,
+    FeatureTest.class,
 })
 public class JniTests {}

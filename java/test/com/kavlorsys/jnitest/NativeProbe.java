@@ -65,4 +65,8 @@ final class NativeProbe {
 
     /** The credential map as the create native reads it: "ordinal=value;" for each entry it keeps. */
     static native String credentialsRead0(Map<?, ?> credentials);
+
+    static native CppSharedPtr newLocation0(double lat, double lon);
+
+    static native Object locationAwareOfKind0(int kind);
 }

@@ -1,0 +1,16 @@
+package com.kavlorsys.core.positioning.model;
+
+import com.kavlorsys.core.util.CppSharedPtr;
+
+/** Anything of the library that has a location, held through its handle (which may be null). */
+public abstract class LocationAware {
+    protected final CppSharedPtr cppSharedPtr;
+
+    protected LocationAware(CppSharedPtr cppSharedPtr) {
+        this.cppSharedPtr = cppSharedPtr;
+    }
+
+    public CppSharedPtr getCppSharedPtr() {
+        return cppSharedPtr;
+    }
+}

@@ -11,11 +11,13 @@
 
 #include "content/json_to_beacon_converter.h"
 #include "content/json_to_geofence_converter.h"
+#include "content/json_to_obstacle_converter.h"
 #include "content/json_to_poi_converter.h"
 #include "content/json_to_sites_converter.h"
 #include "content/json_to_version_converter.h"
 #include "foundation/file_helper.h"
 #include "geofence/model/geofence.h"
+#include "graph/model/obstacle.h"
 #include "poi/model/poi.h"
 
 namespace {
@@ -66,6 +68,32 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
     EXPECT_TRUE(fids.insert(fence->getFid().toString()).second);
     EXPECT_EQ(fence->getLocation().getSiteId(), -999999);
   }
+}
+
+TEST(SampleContentTest, EveryLevelCarriesItsWallsAndSolidsInsideItsBuilding) {
+  __KVRJsonToSitesConverter sites;
+  ASSERT_TRUE(sites.convertJson(sample("sites.json"), -999999));
+  std::map<int, std::shared_ptr<__KVRBuilding>> buildings;
+  for (const auto& building : sites._sites.at(kSite)->getBuildings()) buildings[building->getInternalIdentifier()] = building;
+
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  ASSERT_EQ(obstacles._obstacles.size(), 1u);
+  std::map<std::pair<int, int>, int> perLevel;
+  std::set<std::string> kinds;
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) {
+    const __KVRLocation location = obstacle.getLocation();
+    ++perLevel[{location.getBuildingId(), location.getLevelIndex()}];
+    kinds.insert(obstacle.getTypeCode());
+    ASSERT_EQ(buildings.count(location.getBuildingId()), 1u);
+    EXPECT_TRUE(buildings.at(location.getBuildingId())->getGeometry().isInside(location.getGeoPoint()))
+        << obstacle.getFid().toString();
+  }
+  const std::map<std::pair<int, int>, int> expected = {
+      {{101, 0}, 26}, {{101, 1}, 27}, {{101, 2}, 25}, {{102, 0}, 22}, {{102, 1}, 12}};
+  EXPECT_EQ(perLevel, expected);
+  EXPECT_EQ(kinds, (std::set<std::string>{"facade", "wall", "shaft", "technical", "escalator-truss", "void",
+                                          "furniture", "column"}));
 }
 
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {

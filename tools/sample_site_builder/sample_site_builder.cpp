@@ -2,9 +2,12 @@
 // documents from its hand-written layout in local metres. Coordinates go through the library's own
 // conversion about the layout's origin, identifiers are name-based UUIDs from the foundation's MD5,
 // and the versions follow the layout's revision (100 * revision + the type's code).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_helper.h"
@@ -89,6 +92,165 @@ std::string written(const JsonValue& value) {
   return "null";
 }
 
+// An axis-aligned rectangle in local metres.
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+Rect rect(const JsonValue& corners) {
+  const std::vector<const JsonValue*> v = elements(corners);
+  if (v.size() != 4) throw Failure{"layout: a rect needs x0, y0, x1, y1"};
+  return {v[0]->number, v[1]->number, v[2]->number, v[3]->number};
+}
+
+using Interval = std::pair<double, double>;
+
+// The parts of the merged intervals that no gap covers.
+std::vector<Interval> uncovered(std::vector<Interval> spans, std::vector<Interval> gaps) {
+  std::sort(spans.begin(), spans.end());
+  std::vector<Interval> merged;
+  for (const Interval& span : spans) {
+    if (!merged.empty() && span.first <= merged.back().second + 1e-9) {
+      merged.back().second = std::max(merged.back().second, span.second);
+    } else {
+      merged.push_back(span);
+    }
+  }
+  std::sort(gaps.begin(), gaps.end());
+  std::vector<Interval> out;
+  for (Interval span : merged) {
+    for (const Interval& gap : gaps) {
+      if (gap.second <= span.first || gap.first >= span.second) continue;
+      if (gap.first - span.first > 0.01) out.push_back({span.first, gap.first});
+      span.first = gap.second;
+    }
+    if (span.second - span.first > 0.01) out.push_back(span);
+  }
+  return out;
+}
+
+// One wall line: horizontal ('H', at y) or vertical ('V', at x), the coordinate in millimetres.
+using Line = std::pair<char, long>;
+
+Line lineOf(const Rect& box, char side) {
+  switch (side) {
+    case 'S': return {'H', std::lround(box.y0 * 1000)};
+    case 'N': return {'H', std::lround(box.y1 * 1000)};
+    case 'W': return {'V', std::lround(box.x0 * 1000)};
+    default: return {'V', std::lround(box.x1 * 1000)};
+  }
+}
+
+// An obstacle before it is written: its kind and rectangle.
+struct Solid {
+  std::string typeCode;
+  Rect box;
+};
+
+constexpr double kFacade = 0.3;
+constexpr double kWall = 0.15;
+
+// The walls, facade pieces and solid blocks of one level, in generation order.
+class LevelObstacles {
+ public:
+  LevelObstacles(const Rect& outline, int level) : _outline(outline), _level(level) {}
+
+  void addRooms(const JsonValue& rooms) {
+    for (const JsonValue* room : elements(rooms)) {
+      if (has(*room, "open") && member(*room, "open").type == JsonValueType::True) continue;
+      const Rect box = rect(member(*room, "rect"));
+      for (char side : {'S', 'N', 'W', 'E'}) {
+        const Line line = lineOf(box, side);
+        if (onFacade(line)) continue;
+        const bool horizontal = line.first == 'H';
+        _lines[line].push_back(horizontal ? Interval{box.x0, box.x1} : Interval{box.y0, box.y1});
+      }
+      if (!has(*room, "doors")) continue;
+      for (const JsonValue* door : elements(member(*room, "doors"))) {
+        const std::vector<const JsonValue*> d = elements(*door);
+        _gaps[lineOf(box, text(*d.at(0)).at(0))].push_back({d.at(1)->number, d.at(2)->number});
+      }
+    }
+  }
+
+  void addExteriorDoors(const JsonValue& doors) {
+    for (const JsonValue* door : elements(doors)) {
+      for (const JsonValue* level : elements(member(*door, "levels"))) {
+        if (integer(*level) != _level) continue;
+        _exteriorGaps[text(member(*door, "side")).at(0)].push_back(
+            {member(*door, "from").number, member(*door, "to").number});
+      }
+    }
+  }
+
+  void addSolids(const JsonValue& solids) {
+    for (const JsonValue* solid : elements(solids)) {
+      const std::vector<const JsonValue*> s = elements(*solid);
+      _solids.push_back({text(*s.at(0)), rect(*s.at(1))});
+    }
+  }
+
+  std::vector<Solid> all() const {
+    std::vector<Solid> out = facades();
+    for (const auto& [line, spans] : _lines) {
+      const auto gaps = _gaps.find(line);
+      const double at = line.second / 1000.0;
+      for (const Interval& piece : uncovered(spans, gaps == _gaps.end() ? std::vector<Interval>{} : gaps->second)) {
+        out.push_back({"wall", line.first == 'H' ? Rect{piece.first, at - kWall / 2, piece.second, at + kWall / 2}
+                                                 : Rect{at - kWall / 2, piece.first, at + kWall / 2, piece.second}});
+      }
+    }
+    out.insert(out.end(), _solids.begin(), _solids.end());
+    return out;
+  }
+
+ private:
+  // Room edges on the inner edge of the exterior band are the facade itself.
+  bool onFacade(const Line& line) const {
+    const double at = line.second / 1000.0;
+    const double low = line.first == 'H' ? _outline.y0 : _outline.x0;
+    const double high = line.first == 'H' ? _outline.y1 : _outline.x1;
+    return std::fabs(at - low - kFacade) < 1e-6 || std::fabs(high - kFacade - at) < 1e-6;
+  }
+
+  std::vector<Solid> facades() const {
+    const Rect& o = _outline;
+    const std::vector<std::pair<char, Rect>> bands = {
+        {'S', {o.x0, o.y0, o.x1, o.y0 + kFacade}},
+        {'N', {o.x0, o.y1 - kFacade, o.x1, o.y1}},
+        {'W', {o.x0, o.y0 + kFacade, o.x0 + kFacade, o.y1 - kFacade}},
+        {'E', {o.x1 - kFacade, o.y0 + kFacade, o.x1, o.y1 - kFacade}}};
+    std::vector<Solid> out;
+    for (const auto& [side, band] : bands) {
+      const bool horizontal = side == 'S' || side == 'N';
+      const auto gaps = _exteriorGaps.find(side);
+      for (const Interval& piece : uncovered({horizontal ? Interval{band.x0, band.x1} : Interval{band.y0, band.y1}},
+                                             gaps == _exteriorGaps.end() ? std::vector<Interval>{} : gaps->second)) {
+        out.push_back({"facade", horizontal ? Rect{piece.first, band.y0, piece.second, band.y1}
+                                            : Rect{band.x0, piece.first, band.x1, piece.second}});
+      }
+    }
+    return out;
+  }
+
+  Rect _outline;
+  int _level;
+  std::map<Line, std::vector<Interval>> _lines;
+  std::map<Line, std::vector<Interval>> _gaps;
+  std::map<char, std::vector<Interval>> _exteriorGaps;
+  std::vector<Solid> _solids;
+};
+
+Rect bounds(const JsonValue& corners) {
+  Rect box{1e300, 1e300, -1e300, -1e300};
+  for (const JsonValue* point : elements(corners)) {
+    const std::vector<const JsonValue*> xy = elements(*point);
+    box = {std::min(box.x0, xy.at(0)->number), std::min(box.y0, xy.at(1)->number),
+           std::max(box.x1, xy.at(0)->number), std::max(box.y1, xy.at(1)->number)};
+  }
+  return box;
+}
+
 class Builder {
  public:
   explicit Builder(const JsonValue& layout)
@@ -101,7 +263,7 @@ class Builder {
     const std::string site = std::to_string(integer(member(member(_layout, "site"), "id")));
     __KVRFileHelper::createDirectories(directory + "/" + site);
     save(directory + "/sites.json", sites());
-    save(directory + "/" + site + "/obstacles.json", R"({"type": "FeatureCollection", "features": []})" "\n");
+    save(directory + "/" + site + "/obstacles.json", obstacles());
     save(directory + "/" + site + "/graphs.json", R"({"type": "FeatureCollection", "features": []})" "\n");
     save(directory + "/" + site + "/pois.json", pois());
     save(directory + "/beacons.json", beacons());
@@ -124,7 +286,11 @@ class Builder {
   std::string position(const JsonValue& point) const {
     const std::vector<const JsonValue*> xy = elements(point);
     if (xy.size() != 2) throw Failure{"layout: a point needs x and y"};
-    const __KVRGeoPoint geo = __KVRConversionHelper::toExternalCoordinates({xy[0]->number, xy[1]->number}, _origin);
+    return position(xy[0]->number, xy[1]->number);
+  }
+
+  std::string position(double x, double y) const {
+    const __KVRGeoPoint geo = __KVRConversionHelper::toExternalCoordinates({x, y}, _origin);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "[%.8f, %.8f]", geo.getLon(), geo.getLat());
     return buffer;
@@ -196,6 +362,42 @@ class Builder {
       out += "]}}";
     }
     return out + "\n     ]}\n  ]\n}\n";
+  }
+
+  // Counter-clockwise closed ring of a rectangle, starting at its SW corner.
+  std::string polygon(const Rect& box) const {
+    const double corners[5][2] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
+    std::string out = R"({"type": "Polygon", "coordinates": [[)";
+    for (int i = 0; i < 5; ++i) out += std::string(i ? ", " : "") + position(corners[i][0], corners[i][1]);
+    return out + "]]}";
+  }
+
+  std::string obstacles() const {
+    std::vector<std::string> features;
+    for (const JsonValue* building : elements(member(_layout, "buildings"))) {
+      const std::string code = text(member(*building, "externalId"));
+      const JsonValue& everyLevel = member(*building, "everyLevel");
+      for (const JsonValue* floor : elements(member(*building, "floors"))) {
+        const int level = integer(member(*floor, "level"));
+        LevelObstacles derived(bounds(member(*building, "outline")), level);
+        derived.addExteriorDoors(member(*building, "exteriorDoors"));
+        derived.addRooms(member(everyLevel, "rooms"));
+        derived.addRooms(member(*floor, "rooms"));
+        derived.addSolids(member(everyLevel, "solids"));
+        derived.addSolids(member(*floor, "solids"));
+        const std::vector<Solid> solids = derived.all();
+        for (size_t i = 0; i < solids.size(); ++i) {
+          char eid[32];
+          std::snprintf(eid, sizeof eid, "%s%d-O%03zu", code.c_str(), level, i + 1);
+          const std::string rest = ", \"sid\": " + std::to_string(integer(member(member(_layout, "site"), "id"))) +
+                                   ", \"bid\": " + std::to_string(integer(member(*building, "id"))) +
+                                   ", \"lvl\": " + std::to_string(level) + ", \"eid\": " + quoted(eid);
+          features.push_back(feature(polygon(solids[i].box), eid, solids[i].typeCode, rest));
+        }
+        std::printf("obstacles %s%d: %zu\n", code.c_str(), level, solids.size());
+      }
+    }
+    return collection(features);
   }
 
   std::string pois() const {

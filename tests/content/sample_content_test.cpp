@@ -11,13 +11,16 @@
 
 #include "content/json_to_beacon_converter.h"
 #include "content/json_to_geofence_converter.h"
+#include "content/json_to_graph_converter.h"
 #include "content/json_to_obstacle_converter.h"
 #include "content/json_to_poi_converter.h"
 #include "content/json_to_sites_converter.h"
 #include "content/json_to_version_converter.h"
 #include "foundation/file_helper.h"
 #include "geofence/model/geofence.h"
+#include "graph/model/graph_node.h"
 #include "graph/model/obstacle.h"
+#include "graph/model/site_graph.h"
 #include "poi/model/poi.h"
 
 namespace {
@@ -94,6 +97,40 @@ TEST(SampleContentTest, EveryLevelCarriesItsWallsAndSolidsInsideItsBuilding) {
   EXPECT_EQ(perLevel, expected);
   EXPECT_EQ(kinds, (std::set<std::string>{"facade", "wall", "shaft", "technical", "escalator-truss", "void",
                                           "furniture", "column"}));
+}
+
+TEST(SampleContentTest, TheRoutingGraphNamesOnlyItsOwnNodesAndHoldsEveryPortalGroup) {
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  ASSERT_EQ(graphs._siteGraphs.count(kSite), 1u);
+  const auto& nodes = graphs._siteGraphs.at(kSite)->_nodes;
+  EXPECT_EQ(nodes.size(), 152u);
+
+  std::map<std::string, int> portalsByName;
+  std::set<std::string> groups;
+  size_t edges = 0;
+  for (const auto& [fid, node] : nodes) {
+    SCOPED_TRACE(fid.toString());
+    for (const auto& neighbor : node->_neighbors) {
+      EXPECT_EQ(nodes.count(neighbor._fid), 1u);
+      EXPECT_GT(neighbor._speed, 0.0);
+      EXPECT_LE(neighbor._speed, 1.0);
+    }
+    edges += node->_neighbors.size();
+    if (!node->isPortal()) continue;
+    EXPECT_FALSE(node->_neighbors.empty());
+    for (const auto& other : node->_portalNeighbors) {
+      ASSERT_EQ(nodes.count(other), 1u);
+      EXPECT_EQ(nodes.at(other)->getPortalGroupId(), node->getPortalGroupId());
+    }
+    ++portalsByName[node->getName()];
+    groups.insert(node->getPortalGroupId().toString());
+  }
+  EXPECT_EQ(edges, 398u);
+  EXPECT_EQ(groups.size(), 8u);
+  const std::map<std::string, int> expected = {
+      {"Elevator", 3}, {"Stairs", 7}, {"Escalator", 4}, {"Inter-Building Portal", 2}, {"Ramp", 2}};
+  EXPECT_EQ(portalsByName, expected);
 }
 
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {

@@ -241,6 +241,353 @@ class LevelObstacles {
   std::vector<Solid> _solids;
 };
 
+// Distance from a point to a rectangle (0 inside).
+double distance(double x, double y, const Rect& box) {
+  const double dx = std::max({box.x0 - x, 0.0, x - box.x1});
+  const double dy = std::max({box.y0 - y, 0.0, y - box.y1});
+  return std::hypot(dx, dy);
+}
+
+// Whether the segment misses the rectangle grown by the margin (clipping of the segment against the box).
+bool clear(double ax, double ay, double bx, double by, const Rect& box, double margin) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {bx - ax, by - ay};
+  const double start[2] = {ax, ay};
+  const double low[2] = {box.x0 - margin, box.y0 - margin};
+  const double high[2] = {box.x1 + margin, box.y1 + margin};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::fabs(d[axis]) < 1e-12) {
+      if (start[axis] <= low[axis] || start[axis] >= high[axis]) return true;
+      continue;
+    }
+    double ta = (low[axis] - start[axis]) / d[axis], tb = (high[axis] - start[axis]) / d[axis];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 >= t1) return true;
+  }
+  return false;
+}
+
+// One node of the routing graph in local metres.
+struct Node {
+  int building, level;
+  double x, y;
+  std::string typeCode;
+  int group = -1;     // portal group index, -1 for walking nodes
+  bool crowded = false;  // a node of a crowded open area
+  std::string eid;
+};
+
+struct Edge {
+  size_t to;
+  double speed;
+};
+
+// The walking and portal graph of the site, derived from rooms, doors, walking areas and portal groups.
+class RoutingGraph {
+ public:
+  using Obstacles = std::map<std::pair<int, int>, std::vector<Solid>>;
+
+  RoutingGraph(const JsonValue& layout, const Obstacles& obstacles) : _obstacles(obstacles) {
+    for (const JsonValue* building : elements(member(layout, "buildings"))) addBuilding(*building);
+    addPortals(member(layout, "portalGroups"));
+    identify();
+    check();
+  }
+
+  const std::vector<Node>& nodes() const { return _nodes; }
+  const std::vector<Edge>& neighbours(size_t node) const { return _walks.at(node); }
+  const std::vector<size_t>& portalNeighbours(size_t node) const { return _hops.at(node); }
+  const std::vector<const JsonValue*>& groups() const { return _groups; }
+
+ private:
+  void addBuilding(const JsonValue& building) {
+    const int id = integer(member(building, "id"));
+    const JsonValue& everyLevel = member(building, "everyLevel");
+    for (const JsonValue* floor : elements(member(building, "floors"))) {
+      const int level = integer(member(*floor, "level"));
+      std::vector<size_t> area, doors;
+      if (has(building, "spine")) addSpine(building, *floor, id, level, area);
+      for (const JsonValue* rooms : {&member(everyLevel, "rooms"), &member(*floor, "rooms")}) {
+        for (const JsonValue* room : elements(*rooms)) addArea(*room, id, level, area);
+      }
+      linkArea(area);
+      for (const JsonValue* rooms : {&member(everyLevel, "rooms"), &member(*floor, "rooms")}) {
+        for (const JsonValue* room : elements(*rooms)) addRoom(*room, id, level, area);
+      }
+    }
+  }
+
+  size_t add(int building, int level, double x, double y, const std::string& typeCode, bool crowded = false) {
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+      const Node& n = _nodes[i];
+      if (n.building == building && n.level == level && std::hypot(n.x - x, n.y - y) < 0.01) return i;
+    }
+    _nodes.push_back({building, level, x, y, typeCode, -1, crowded, ""});
+    _walks.emplace_back();
+    _hops.emplace_back();
+    return _nodes.size() - 1;
+  }
+
+  void link(size_t a, size_t b, bool bothWays = true) {
+    const double speed = _nodes[a].crowded && _nodes[b].crowded ? 0.8 : 1.0;
+    auto once = [&](size_t from, size_t to) {
+      for (const Edge& e : _walks[from]) if (e.to == to) return;
+      _walks[from].push_back({to, speed});
+    };
+    once(a, b);
+    if (bothWays) once(b, a);
+  }
+
+  bool clearSegment(const Node& a, const Node& b, double margin) const {
+    const auto found = _obstacles.find({a.building, a.level});
+    if (found == _obstacles.end()) return true;
+    for (const Solid& solid : found->second) {
+      if (!clear(a.x, a.y, b.x, b.y, solid.box, margin)) return false;
+    }
+    return true;
+  }
+
+  double clearance(int building, int level, double x, double y) const {
+    double nearest = 1e300;
+    for (const Solid& solid : _obstacles.at({building, level})) nearest = std::min(nearest, distance(x, y, solid.box));
+    return nearest;
+  }
+
+  // The corridor spine: its fixed stations and the centre of every door in the corridor walls.
+  void addSpine(const JsonValue& building, const JsonValue& floor, int id, int level, std::vector<size_t>& area) {
+    const JsonValue& spine = member(building, "spine");
+    const double y = member(spine, "y").number;
+    std::vector<double> xs;
+    for (const JsonValue* x : elements(member(spine, "x"))) xs.push_back(x->number);
+    std::vector<double> walls;
+    for (const JsonValue* wall : elements(member(spine, "corridor"))) walls.push_back(wall->number);
+    for (const JsonValue* rooms : {&member(member(building, "everyLevel"), "rooms"), &member(floor, "rooms")}) {
+      for (const JsonValue* room : elements(*rooms)) {
+        if (!has(*room, "doors")) continue;
+        const Rect box = rect(member(*room, "rect"));
+        for (const JsonValue* door : elements(member(*room, "doors"))) {
+          const std::vector<const JsonValue*> d = elements(*door);
+          const char side = text(*d.at(0)).at(0);
+          const double at = side == 'S' ? box.y0 : box.y1;
+          const bool onCorridor = (side == 'S' || side == 'N') &&
+                                  std::any_of(walls.begin(), walls.end(), [&](double w) { return std::fabs(w - at) < 1e-6; });
+          if (onCorridor) xs.push_back((d.at(1)->number + d.at(2)->number) / 2);
+        }
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    size_t previous = SIZE_MAX;
+    for (double x : xs) {
+      const size_t node = add(id, level, x, y, "path");
+      if (previous != SIZE_MAX && previous != node) link(previous, node);
+      previous = node;
+      area.push_back(node);
+    }
+  }
+
+  // The nodes of an open area: given ones, or a 3.3 m lattice aligned with the spine kept 0.6 m off obstacles.
+  void addArea(const JsonValue& room, int id, int level, std::vector<size_t>& area) {
+    if (!has(room, "open")) return;
+    const bool crowded = has(room, "crowded");
+    if (has(room, "nodes")) {
+      for (const JsonValue* point : elements(member(room, "nodes"))) {
+        const std::vector<const JsonValue*> xy = elements(*point);
+        area.push_back(add(id, level, xy.at(0)->number, xy.at(1)->number, "path", crowded));
+      }
+    }
+    if (!has(room, "lattice")) return;
+    const Rect box = rect(member(room, "rect"));
+    constexpr double kStep = 3.3;
+    for (double x = 1.2 + kStep * std::ceil((box.x0 - 1.2) / kStep); x <= box.x1; x += kStep) {
+      for (double y = 7.0 + kStep * std::ceil((box.y0 - 7.0) / kStep); y <= box.y1; y += kStep) {
+        const double rx = std::round(x * 1000) / 1000, ry = std::round(y * 1000) / 1000;
+        if (clearance(id, level, rx, ry) < 0.6) continue;
+        const size_t node = add(id, level, rx, ry, "path", crowded);
+        _nodes[node].crowded = _nodes[node].crowded || crowded;
+        area.push_back(node);
+      }
+    }
+  }
+
+  // Open-area nodes link to their neighbours (lattice steps and diagonals, the ring's sides) when 0.3 m clear.
+  void linkArea(const std::vector<size_t>& area) {
+    for (size_t i = 0; i < area.size(); ++i) {
+      for (size_t j = i + 1; j < area.size(); ++j) {
+        const Node& a = _nodes[area[i]];
+        const Node& b = _nodes[area[j]];
+        if (area[i] == area[j] || std::hypot(a.x - b.x, a.y - b.y) > 5.7 || passesNode(a, b, area)) continue;
+        if (clearSegment(a, b, 0.3)) link(area[i], area[j]);
+      }
+    }
+  }
+
+  // Whether another node of the area lies on the segment (the link would skip it).
+  bool passesNode(const Node& a, const Node& b, const std::vector<size_t>& area) const {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    for (size_t k : area) {
+      const Node& c = _nodes[k];
+      const double along = ((c.x - a.x) * (b.x - a.x) + (c.y - a.y) * (b.y - a.y)) / (length * length);
+      const double off = std::fabs((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / length;
+      if (along > 0.01 && along < 0.99 && off < 0.05) return true;
+    }
+    return false;
+  }
+
+  size_t nearest(const Node& from, const std::vector<size_t>& candidates, bool needClear = true) const {
+    size_t best = SIZE_MAX;
+    double bestDistance = 1e300;
+    for (size_t c : candidates) {
+      const Node& n = _nodes[c];
+      const double d = std::hypot(n.x - from.x, n.y - from.y);
+      if (d < bestDistance && (!needClear || clearSegment(from, n, 0.0))) {
+        best = c;
+        bestDistance = d;
+      }
+    }
+    if (best == SIZE_MAX) throw Failure{"graph: no clear neighbour for a node at " + number(from.x) + ", " + number(from.y)};
+    return best;
+  }
+
+  // A closed room: door nodes linked to the nearest walking node outside, room nodes linked to their nearest door.
+  void addRoom(const JsonValue& room, int id, int level, const std::vector<size_t>& area) {
+    if (has(room, "open") || !has(room, "doors")) return;
+    const Rect box = rect(member(room, "rect"));
+    std::vector<size_t> doors;
+    for (const JsonValue* door : elements(member(room, "doors"))) {
+      const std::vector<const JsonValue*> d = elements(*door);
+      const char side = text(*d.at(0)).at(0);
+      const double mid = (d.at(1)->number + d.at(2)->number) / 2;
+      const double x = side == 'W' ? box.x0 : side == 'E' ? box.x1 : mid;
+      const double y = side == 'S' ? box.y0 : side == 'N' ? box.y1 : mid;
+      const size_t node = add(id, level, x, y, "door");
+      link(node, nearest(_nodes[node], area));
+      doors.push_back(node);
+    }
+    const double w = box.x1 - box.x0, h = box.y1 - box.y0;
+    std::vector<size_t> inside;
+    const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    if (std::max(w, h) <= 6.0) {
+      inside.push_back(add(id, level, cx, cy, "path"));
+    } else if (w >= h) {
+      inside.push_back(add(id, level, box.x0 + w / 4, cy, "path"));
+      inside.push_back(add(id, level, box.x0 + 3 * w / 4, cy, "path"));
+    } else {
+      inside.push_back(add(id, level, cx, box.y0 + h / 4, "path"));
+      inside.push_back(add(id, level, cx, box.y0 + 3 * h / 4, "path"));
+    }
+    if (inside.size() == 2) link(inside[0], inside[1]);
+    for (size_t node : inside) link(node, nearest(_nodes[node], doors));
+  }
+
+  // Portal nodes: hops within their group, and a walkable link to the nearest walking node of their level;
+  // the arrival end of a one-way group only leads out onto its floor.
+  void addPortals(const JsonValue& groups) {
+    const size_t walking = _nodes.size();
+    for (const JsonValue* group : elements(groups)) {
+      const int index = static_cast<int>(_groups.size());
+      _groups.push_back(group);
+      const bool oneWay = text(member(*group, "hops")) == "one-way";
+      std::vector<size_t> members;
+      for (const JsonValue* entry : elements(member(*group, "nodes"))) {
+        const std::vector<const JsonValue*> n = elements(*entry);
+        _nodes.push_back({integer(*n.at(0)), integer(*n.at(1)), n.at(2)->number, n.at(3)->number,
+                          text(member(*group, "typeCode")), index, false, ""});
+        _walks.emplace_back();
+        _hops.emplace_back();
+        members.push_back(_nodes.size() - 1);
+      }
+      for (size_t i = 0; i < members.size(); ++i) {
+        const Node& portal = _nodes[members[i]];
+        std::vector<size_t> candidates;
+        for (size_t c = 0; c < walking; ++c) {
+          if (_nodes[c].building == portal.building && _nodes[c].level == portal.level) candidates.push_back(c);
+        }
+        const size_t floor = nearest(portal, candidates);
+        if (oneWay && i == 0) {
+          link(floor, members[i], true);
+        } else {
+          link(members[i], floor, !oneWay);
+        }
+        if (i + 1 < members.size()) {
+          _hops[members[i]].push_back(members[i + 1]);
+          if (!oneWay) _hops[members[i + 1]].push_back(members[i]);
+        }
+      }
+    }
+  }
+
+  // Identifiers "<building><level>-G<nnn>" after sorting by level, x and y.
+  void identify() {
+    std::map<std::pair<int, int>, std::vector<size_t>> perLevel;
+    for (size_t i = 0; i < _nodes.size(); ++i) perLevel[{_nodes[i].building, _nodes[i].level}].push_back(i);
+    for (auto& [place, members] : perLevel) {
+      std::sort(members.begin(), members.end(), [&](size_t a, size_t b) {
+        return std::make_pair(_nodes[a].x, _nodes[a].y) < std::make_pair(_nodes[b].x, _nodes[b].y);
+      });
+      for (size_t k = 0; k < members.size(); ++k) {
+        char eid[32];
+        std::snprintf(eid, sizeof eid, "%s%d-G%03zu", place.first == 101 ? "A" : "B", place.second, k + 1);
+        _nodes[members[k]].eid = eid;
+      }
+    }
+  }
+
+  // No node in an obstacle, no walking edge through one, and every walking node reachable from every other in
+  // each mode (every portal; comfortable portals only; accessible portals only).
+  void check() const {
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+      const Node& n = _nodes[i];
+      if (clearance(n.building, n.level, n.x, n.y) <= 0) throw Failure{"graph: node " + n.eid + " lies in an obstacle"};
+      for (const Edge& e : _walks[i]) {
+        if (!clearSegment(n, _nodes[e.to], 0.0)) throw Failure{"graph: edge " + n.eid + " -> " + _nodes[e.to].eid + " crosses an obstacle"};
+      }
+    }
+    for (const char* flag : {"", "isComfortable", "isAccessible"}) {
+      for (size_t start = 0; start < _nodes.size(); ++start) {
+        if (_nodes[start].group >= 0) continue;
+        const std::vector<bool> seen = reached(start, flag);
+        for (size_t i = 0; i < _nodes.size(); ++i) {
+          if (_nodes[i].group < 0 && !seen[i]) {
+            throw Failure{std::string("graph: ") + _nodes[i].eid + " (" + number(_nodes[i].x) + ", " + number(_nodes[i].y) + ") not reachable from " + _nodes[start].eid + " (" + flag + ")"};
+          }
+        }
+      }
+    }
+  }
+
+  std::vector<bool> reached(size_t start, const std::string& flag) const {
+    auto usable = [&](size_t node) {
+      const int group = _nodes[node].group;
+      return group < 0 || flag.empty() || member(*_groups[group], flag.c_str()).type == JsonValueType::True;
+    };
+    std::vector<bool> seen(_nodes.size(), false);
+    std::vector<size_t> stack = {start};
+    seen[start] = true;
+    while (!stack.empty()) {
+      const size_t node = stack.back();
+      stack.pop_back();
+      std::vector<size_t> next;
+      for (const Edge& e : _walks[node]) next.push_back(e.to);
+      next.insert(next.end(), _hops[node].begin(), _hops[node].end());
+      for (size_t n : next) {
+        if (!seen[n] && usable(n)) {
+          seen[n] = true;
+          stack.push_back(n);
+        }
+      }
+    }
+    return seen;
+  }
+
+  const Obstacles& _obstacles;
+  std::vector<Node> _nodes;
+  std::vector<std::vector<Edge>> _walks;
+  std::vector<std::vector<size_t>> _hops;
+  std::vector<const JsonValue*> _groups;
+};
+
 Rect bounds(const JsonValue& corners) {
   Rect box{1e300, 1e300, -1e300, -1e300};
   for (const JsonValue* point : elements(corners)) {
@@ -263,8 +610,9 @@ class Builder {
     const std::string site = std::to_string(integer(member(member(_layout, "site"), "id")));
     __KVRFileHelper::createDirectories(directory + "/" + site);
     save(directory + "/sites.json", sites());
-    save(directory + "/" + site + "/obstacles.json", obstacles());
-    save(directory + "/" + site + "/graphs.json", R"({"type": "FeatureCollection", "features": []})" "\n");
+    const RoutingGraph::Obstacles perLevel = levelObstacles();
+    save(directory + "/" + site + "/obstacles.json", obstacles(perLevel));
+    save(directory + "/" + site + "/graphs.json", graph(RoutingGraph(_layout, perLevel)));
     save(directory + "/" + site + "/pois.json", pois());
     save(directory + "/beacons.json", beacons());
     save(directory + "/codecs.json", written(member(_layout, "codecs")) + "\n");
@@ -372,10 +720,10 @@ class Builder {
     return out + "]]}";
   }
 
-  std::string obstacles() const {
-    std::vector<std::string> features;
+  // The obstacles of every level, in generation order.
+  RoutingGraph::Obstacles levelObstacles() const {
+    RoutingGraph::Obstacles out;
     for (const JsonValue* building : elements(member(_layout, "buildings"))) {
-      const std::string code = text(member(*building, "externalId"));
       const JsonValue& everyLevel = member(*building, "everyLevel");
       for (const JsonValue* floor : elements(member(*building, "floors"))) {
         const int level = integer(member(*floor, "level"));
@@ -385,18 +733,71 @@ class Builder {
         derived.addRooms(member(*floor, "rooms"));
         derived.addSolids(member(everyLevel, "solids"));
         derived.addSolids(member(*floor, "solids"));
-        const std::vector<Solid> solids = derived.all();
-        for (size_t i = 0; i < solids.size(); ++i) {
-          char eid[32];
-          std::snprintf(eid, sizeof eid, "%s%d-O%03zu", code.c_str(), level, i + 1);
-          const std::string rest = ", \"sid\": " + std::to_string(integer(member(member(_layout, "site"), "id"))) +
-                                   ", \"bid\": " + std::to_string(integer(member(*building, "id"))) +
-                                   ", \"lvl\": " + std::to_string(level) + ", \"eid\": " + quoted(eid);
-          features.push_back(feature(polygon(solids[i].box), eid, solids[i].typeCode, rest));
-        }
-        std::printf("obstacles %s%d: %zu\n", code.c_str(), level, solids.size());
+        out[{integer(member(*building, "id")), level}] = derived.all();
       }
     }
+    return out;
+  }
+
+  std::string externalId(int building) const {
+    for (const JsonValue* b : elements(member(_layout, "buildings"))) {
+      if (integer(member(*b, "id")) == building) return text(member(*b, "externalId"));
+    }
+    throw Failure{"layout: no building " + std::to_string(building)};
+  }
+
+  std::string place(int building, int level) const {
+    return ", \"sid\": " + std::to_string(integer(member(member(_layout, "site"), "id"))) +
+           ", \"bid\": " + std::to_string(building) + ", \"lvl\": " + std::to_string(level);
+  }
+
+  std::string obstacles(const RoutingGraph::Obstacles& perLevel) const {
+    std::vector<std::string> features;
+    for (const auto& [where, solids] : perLevel) {
+      const std::string code = externalId(where.first);
+      for (size_t i = 0; i < solids.size(); ++i) {
+        char eid[32];
+        std::snprintf(eid, sizeof eid, "%s%d-O%03zu", code.c_str(), where.second, i + 1);
+        features.push_back(feature(polygon(solids[i].box), eid, solids[i].typeCode,
+                                   place(where.first, where.second) + ", \"eid\": " + quoted(eid)));
+      }
+      std::printf("obstacles %s%d: %zu\n", code.c_str(), where.second, solids.size());
+    }
+    return collection(features);
+  }
+
+  std::string graph(const RoutingGraph& graph) const {
+    std::vector<std::string> features;
+    size_t edges = 0;
+    const std::vector<Node>& nodes = graph.nodes();
+    std::vector<size_t> order(nodes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nodes[a].eid < nodes[b].eid; });
+    for (size_t i : order) {
+      const Node& node = nodes[i];
+      std::string rest = place(node.building, node.level) + ", \"eid\": " + quoted(node.eid) + ", \"neighbors\": [";
+      for (size_t k = 0; k < graph.neighbours(i).size(); ++k) {
+        const Edge& edge = graph.neighbours(i)[k];
+        rest += std::string(k ? ", " : "") + "{\"fid\": \"" + uuid(nodes[edge.to].eid) + "\", \"speed\": " + number(edge.speed) + "}";
+      }
+      rest += "]";
+      edges += graph.neighbours(i).size();
+      if (node.group >= 0) {
+        const JsonValue& group = *graph.groups()[static_cast<size_t>(node.group)];
+        rest += ", \"portalNeighbors\": [";
+        for (size_t k = 0; k < graph.portalNeighbours(i).size(); ++k) {
+          rest += std::string(k ? ", " : "") + "{\"fid\": \"" + uuid(nodes[graph.portalNeighbours(i)[k]].eid) + "\"}";
+        }
+        rest += "], \"portalGroupId\": \"" + uuid("portal-group/" + text(member(group, "eid"))) + "\"";
+        if (has(group, "name")) rest += ", \"name\": " + quoted(text(member(group, "name")));
+        rest += ", \"travelTime\": " + number(member(group, "travelTime").number) +
+                ", \"isAccessible\": " + written(member(group, "isAccessible")) +
+                ", \"isComfortable\": " + written(member(group, "isComfortable"));
+      }
+      features.push_back(feature(R"({"type": "Point", "coordinates": )" + position(node.x, node.y) + "}", node.eid,
+                                 node.typeCode, rest));
+    }
+    std::printf("graph: %zu nodes, %zu walking edges\n", nodes.size(), edges);
     return collection(features);
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/json_to_beacon_converter.h"
+#include "content/json_to_codec_converter.h"
 #include "content/json_to_geofence_converter.h"
 #include "content/json_to_graph_converter.h"
 #include "content/json_to_obstacle_converter.h"
@@ -21,6 +22,8 @@
 #include "graph/model/graph_node.h"
 #include "graph/model/obstacle.h"
 #include "graph/model/site_graph.h"
+#include "input/model/beacon_codec.h"
+#include "input/model/mapped_beacon.h"
 #include "poi/model/poi.h"
 
 namespace {
@@ -131,6 +134,57 @@ TEST(SampleContentTest, TheRoutingGraphNamesOnlyItsOwnNodesAndHoldsEveryPortalGr
   const std::map<std::string, int> expected = {
       {"Elevator", 3}, {"Stairs", 7}, {"Escalator", 4}, {"Inter-Building Portal", 2}, {"Ramp", 2}};
   EXPECT_EQ(portalsByName, expected);
+}
+
+// The 20 bytes a codec decodes: minor and major little-endian, then the identifier's bytes reversed.
+std::string payloadOf(const __KVRMappedBeacon& beacon) {
+  std::string payload;
+  for (int value : {beacon.getMinor(), beacon.getMajor()}) {
+    payload += static_cast<char>(value & 0xFF);
+    payload += static_cast<char>((value >> 8) & 0xFF);
+  }
+  const __KVRUuid uuid = beacon.getUuid();
+  for (int i = 0; i < 8; ++i) payload += static_cast<char>((uuid.getB() >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i) payload += static_cast<char>((uuid.getA() >> (8 * i)) & 0xFF);
+  return payload;
+}
+
+TEST(SampleContentTest, MappedBeaconsAreUniqueAndThePositionCodeDecodesTheirMappedPlaces) {
+  __KVRJsonToBeaconConverter beacons;
+  ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
+  EXPECT_EQ(beacons._mappedBeacons.size(), 53u);
+  __KVRJsonToCodecConverter codecs;
+  ASSERT_TRUE(codecs.convertJson(sample("codecs.json"), -999999));
+  ASSERT_EQ(codecs._codecs.size(), 3u);
+  const auto position = std::dynamic_pointer_cast<__KVRBeaconCodec>(codecs._codecs[1]);
+  const auto encrypted = std::dynamic_pointer_cast<__KVRBeaconCodec>(codecs._codecs[2]);
+  ASSERT_TRUE(position && encrypted);
+  EXPECT_EQ(position->_fields.size(), 5u);
+  EXPECT_EQ(encrypted->_fields.size(), 5u);
+  EXPECT_EQ(encrypted->_operations.size(), 1u);
+
+  std::set<std::string> keys;
+  int disabled = 0, positionCoded = 0;
+  for (const auto& beacon : beacons._mappedBeacons) {
+    SCOPED_TRACE(beacon->getFid().toString());
+    EXPECT_TRUE(keys.insert(beacon->getUuid().toString() + "/" + std::to_string(beacon->getMajor()) + "/" +
+                            std::to_string(beacon->getMinor())).second);
+    EXPECT_GE(beacon->getMinor(), 1);
+    EXPECT_LE(beacon->getMinor(), 65535);
+    disabled += beacon->isEnabled() ? 0 : 1;
+    const auto values = position->decode(payloadOf(*beacon));
+    const auto enabled = values.find("isEnabled");
+    if (enabled == values.end() || enabled->second.getInteger() != 1) continue;
+    ++positionCoded;
+    const __KVRLocation location = beacon->getLocation();
+    EXPECT_EQ(values.at("facility").getInteger(), location.getBuildingId());
+    EXPECT_EQ(values.at("level").getInteger(), location.getLevelIndex());
+    // The fractions of the building frame are the minor's two bytes over 256.
+    EXPECT_NEAR(values.at("x").getReal() * 256, beacon->getMinor() >> 8, 1e-9);
+    EXPECT_NEAR(values.at("y").getReal() * 256, beacon->getMinor() & 0xFF, 1e-9);
+  }
+  EXPECT_EQ(disabled, 1);
+  EXPECT_EQ(positionCoded, 14);
 }
 
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {

@@ -615,7 +615,7 @@ class Builder {
     save(directory + "/" + site + "/graphs.json", graph(RoutingGraph(_layout, perLevel)));
     save(directory + "/" + site + "/pois.json", pois());
     save(directory + "/beacons.json", beacons());
-    save(directory + "/codecs.json", written(member(_layout, "codecs")) + "\n");
+    save(directory + "/codecs.json", codecs());
     save(directory + "/" + site + "/geofences.json", levelGeofences());
     save(directory + "/geofences.json", globalGeofences());
     save(directory + "/featureTypes.json", featureTypes());
@@ -812,17 +812,87 @@ class Builder {
     return collection(features);
   }
 
+  std::string beacon(const std::string& eid, int building, int level, double x, double y, const std::string& uuidText,
+                     int major, int minor, bool enabled, double mountHeight, double txPower) const {
+    char at[64];
+    std::snprintf(at, sizeof at, "[%.4f, %.4f]", x, y);
+    const std::string rest = place(building, level) + ", \"eid\": " + quoted(eid) + ", \"uuid\": " + quoted(uuidText) +
+                             ", \"major\": " + std::to_string(major) + ", \"minor\": " + std::to_string(minor) +
+                             ", \"isEnabled\": " + (enabled ? "true" : "false") + ", \"txPower\": " + number(txPower) +
+                             ", \"mountHeight\": " + number(mountHeight);
+    return feature(R"({"type": "Point", "coordinates": )" + position(x, y) + "}", eid, "beacon", rest);
+  }
+
+  // Family K: looked up by (uuid, major, minor); one major per level, the same positions on every level
+  // except the moved ones, and the disabled ones still mapped.
+  void lookupBeacons(const JsonValue& family, std::vector<std::string>& features) const {
+    const int building = integer(member(family, "building"));
+    const std::string code = externalId(building);
+    for (const JsonValue* levelValue : elements(member(family, "levels"))) {
+      const int level = integer(*levelValue);
+      const std::vector<const JsonValue*> positions = elements(member(family, "positions"));
+      for (size_t i = 0; i < positions.size(); ++i) {
+        const int minor = static_cast<int>(i) + 1;
+        double x = elements(*positions[i]).at(0)->number, y = elements(*positions[i]).at(1)->number;
+        for (const JsonValue* moved : elements(member(family, "moved"))) {
+          const std::vector<const JsonValue*> m = elements(*moved);
+          if (integer(*m.at(0)) == level && integer(*m.at(1)) == minor) x = m.at(2)->number, y = m.at(3)->number;
+        }
+        bool enabled = true;
+        for (const JsonValue* off : elements(member(family, "disabled"))) {
+          const std::vector<const JsonValue*> d = elements(*off);
+          enabled = enabled && !(integer(*d.at(0)) == level && integer(*d.at(1)) == minor);
+        }
+        char eid[32];
+        std::snprintf(eid, sizeof eid, "BK-%s%d-%02d", code.c_str(), level, minor);
+        features.push_back(beacon(eid, building, level, x, y, text(member(family, "uuid")),
+                                  integer(member(family, "majorBase")) + level, minor, enabled,
+                                  member(family, "mountHeight").number, member(family, "txPower").number));
+      }
+    }
+  }
+
+  // Family P: the position in the building frame (x northwards from corner 0 to corner 3, y eastwards from
+  // corner 0 to corner 1) quantised to 8 bits each; minor = xq * 256 + yq, major = building * 16 + level.
+  // The mapped position is the decoded one, so lookup and field decoding agree.
+  void positionCodedBeacons(const JsonValue& family, std::vector<std::string>& features) const {
+    const int building = integer(member(family, "building"));
+    Rect outline{};
+    for (const JsonValue* b : elements(member(_layout, "buildings"))) {
+      if (integer(member(*b, "id")) == building) outline = bounds(member(*b, "outline"));
+    }
+    const double north = outline.y1 - outline.y0, east = outline.x1 - outline.x0;
+    const std::string code = externalId(building);
+    for (const JsonValue* levelValue : elements(member(family, "levels"))) {
+      const int level = integer(member(*levelValue, "level"));
+      const std::vector<const JsonValue*> positions = elements(member(*levelValue, "positions"));
+      for (size_t i = 0; i < positions.size(); ++i) {
+        const double x = elements(*positions[i]).at(0)->number, y = elements(*positions[i]).at(1)->number;
+        const int xq = std::clamp(static_cast<int>(std::lround(256 * (y - outline.y0) / north)), 0, 255);
+        const int yq = std::clamp(static_cast<int>(std::lround(256 * (x - outline.x0) / east)), 0, 255);
+        char eid[32];
+        std::snprintf(eid, sizeof eid, "BP-%s%d-%02zu", code.c_str(), level, i + 1);
+        features.push_back(beacon(eid, building, level, outline.x0 + east * yq / 256, outline.y0 + north * xq / 256,
+                                  text(member(family, "uuid")), building * 16 + (level & 0xF), xq * 256 + yq, true,
+                                  member(*levelValue, "mountHeight").number, member(family, "txPower").number));
+      }
+    }
+  }
+
   std::string beacons() const {
     std::vector<std::string> features;
-    for (const JsonValue* beacon : elements(member(_layout, "beacons"))) {
-      const std::string eid = text(member(*beacon, "eid"));
-      const std::string rest = place(*beacon) + ", \"eid\": " + quoted(eid) +
-                               ", \"uuid\": " + quoted(text(member(*beacon, "uuid"))) +
-                               ", \"major\": " + std::to_string(integer(member(*beacon, "major"))) +
-                               ", \"minor\": " + std::to_string(integer(member(*beacon, "minor"))) + ", \"isEnabled\": true";
-      features.push_back(feature(point(member(*beacon, "at")), eid, "beacon", rest));
-    }
+    const JsonValue& families = member(_layout, "beacons");
+    lookupBeacons(member(families, "lookup"), features);
+    positionCodedBeacons(member(families, "positionCoded"), features);
+    std::printf("beacons: %zu\n", features.size());
     return collection(features);
+  }
+
+  std::string codecs() const {
+    std::string out = "[";
+    const std::vector<const JsonValue*> list = elements(member(_layout, "codecs"));
+    for (size_t i = 0; i < list.size(); ++i) out += std::string(i ? ",\n  " : "\n  ") + written(*list[i]);
+    return out + "\n]\n";
   }
 
   std::string levelGeofences() const {

@@ -63,10 +63,10 @@ TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNot
        [](auto s) { return s->sqliteStorage().select("configuration", "*", "").size(); }, 4},
       {"Geofence (global)", &__KVRDataUpdater::parseAndStoreGeofence, sample("geofences.json"), -999999,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
-       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(-999999).size(); }, 1},
+       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(-999999).size(); }, 3},
       {"Geofence (site)", &__KVRDataUpdater::parseAndStoreGeofence, sample("42/geofences.json"), 42,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
-       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(42).size(); }, 1},
+       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(42).size(); }, 6},
       {"Codec", &__KVRDataUpdater::parseAndStoreCodec, sample("codecs.json"), -999999,
        "Failed to parse JSON response for Codecs", "Failed to parse Codecs JSON:\n",
        [](auto s) { return __KVRBeaconStorage(s).getBeaconCodecs().size(); }, 3},
@@ -105,7 +105,7 @@ TEST_F(ParseAndStoreTest, PointsOfInterestOfAnotherSiteAreNotStoredAndTheSitesAr
 
 TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAnEmptyList) {
   ASSERT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, sample("42/geofences.json"), 4), "");
-  ASSERT_EQ(__KVRGeofenceStorage(storage).getGeofences(4).size(), 1u);
+  ASSERT_EQ(__KVRGeofenceStorage(storage).getGeofences(4).size(), 6u);
   EXPECT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, R"({"type": "FeatureCollection", "features": []})", 4),
             "");
   EXPECT_TRUE(__KVRGeofenceStorage(storage).getGeofences(4).empty());

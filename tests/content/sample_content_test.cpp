@@ -52,6 +52,7 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   for (const auto& beacon : beacons._mappedBeacons) indoor.push_back(beacon);
   __KVRJsonToGeofenceConverter levelFences;
   ASSERT_TRUE(levelFences.convertJson(sample("42/geofences.json"), -999999));
+  EXPECT_EQ(levelFences._geofences.size(), 6u);
   for (const auto& fence : levelFences._geofences) indoor.push_back(fence);
   ASSERT_FALSE(indoor.empty());
 
@@ -70,6 +71,7 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   }
   __KVRJsonToGeofenceConverter globalFences;
   ASSERT_TRUE(globalFences.convertJson(sample("geofences.json"), -999999));
+  EXPECT_EQ(globalFences._geofences.size(), 3u);
   for (const auto& fence : globalFences._geofences) {
     EXPECT_TRUE(fids.insert(fence->getFid().toString()).second);
     EXPECT_EQ(fence->getLocation().getSiteId(), -999999);

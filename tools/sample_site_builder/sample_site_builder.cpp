@@ -895,13 +895,32 @@ class Builder {
     return out + "\n]\n";
   }
 
+  // A geofence's shape: a rectangle, or a circle about a local point or a latitude and longitude.
+  std::string fenceGeometry(const JsonValue& fence) const {
+    if (has(fence, "rect")) return polygon(rect(member(fence, "rect")));
+    std::string centre;
+    if (has(fence, "geo")) {
+      const std::vector<const JsonValue*> geo = elements(member(fence, "geo"));
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "[%.8f, %.8f]", geo.at(1)->number, geo.at(0)->number);
+      centre = buffer;
+    } else {
+      centre = position(member(fence, "at"));
+    }
+    return R"({"type": "Point", "coordinates": )" + centre + ", \"radius\": " + number(member(fence, "radius").number) + "}";
+  }
+
+  std::string fenceTitle(const JsonValue& fence) const {
+    return has(fence, "name") ? ", \"name\": " + quoted(text(member(fence, "name")))
+                              : ", \"title\": " + quoted(text(member(fence, "title")));
+  }
+
   std::string levelGeofences() const {
     std::vector<std::string> features;
     for (const JsonValue* fence : elements(member(_layout, "levelGeofences"))) {
       const std::string eid = text(member(*fence, "eid"));
-      features.push_back(feature(polygon(member(*fence, "ring")), eid, "geofence",
-                                 place(*fence) + ", \"eid\": " + quoted(eid) +
-                                     ", \"name\": " + quoted(text(member(*fence, "name")))));
+      features.push_back(feature(fenceGeometry(*fence), eid, "geofence-level",
+                                 place(*fence) + ", \"eid\": " + quoted(eid) + fenceTitle(*fence)));
     }
     return collection(features);
   }
@@ -910,10 +929,7 @@ class Builder {
     std::vector<std::string> features;
     for (const JsonValue* fence : elements(member(_layout, "globalGeofences"))) {
       const std::string eid = text(member(*fence, "eid"));
-      const std::string circle = R"({"type": "Point", "coordinates": )" + position(member(*fence, "at")) +
-                                 ", \"radius\": " + number(member(*fence, "radius").number) + "}";
-      features.push_back(feature(circle, eid, "geofence",
-                                 ", \"eid\": " + quoted(eid) + ", \"name\": " + quoted(text(member(*fence, "name")))));
+      features.push_back(feature(fenceGeometry(*fence), eid, "geofence-global", ", \"eid\": " + quoted(eid) + fenceTitle(*fence)));
     }
     return collection(features);
   }

@@ -54,7 +54,7 @@ struct TypeCase {
 TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNotJson) {
   const std::vector<TypeCase> cases = {
       {"Poi", &__KVRDataUpdater::parseAndStorePoi, sample("42/pois.json"), 42, "Failed to parse JSON response for Pois",
-       "Failed to parse Poi JSON:\n", [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 2},
+       "Failed to parse Poi JSON:\n", [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 84},
       {"Beacons", &__KVRDataUpdater::parseAndStoreBeacons, sample("beacons.json"), -999999,
        "Failed to parse JSON response for Beacons", "Failed to parse Beacons JSON:\n",
        [](auto s) { return __KVRBeaconStorage(s).getMappedBeacons(-999999, -999999, -999999).size(); }, 53},
@@ -100,7 +100,9 @@ TEST_F(ParseAndStoreTest, PointsOfInterestOfAnotherSiteAreNotStoredAndTheSitesAr
   ASSERT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sample("42/pois.json"), 42), "");
   std::vector<std::string> titles;
   for (const auto& poi : __KVRPoiStorage(storage).getPois(42)) titles.push_back(poi->getTitle(true));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Accueil", "Salle Lavaux"}));
+  ASSERT_EQ(titles.size(), 84u);
+  titles.resize(4);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Accès cour", "Accès cour", "Accueil", "Arrêt de bus « Belvédère »"}));
 }
 
 TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAnEmptyList) {

@@ -46,7 +46,17 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   std::vector<std::shared_ptr<__KVRFeature>> indoor;
   __KVRJsonToPoiConverter pois;
   ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
-  for (const auto& poi : pois._pois[kSite]) indoor.push_back(poi);
+  EXPECT_EQ(pois._pois[kSite].size(), 84u);
+  size_t outdoor = 0;
+  for (const auto& poi : pois._pois[kSite]) {
+    if (poi->getLocation().getBuildingId() != -999999) {
+      indoor.push_back(poi);
+      continue;
+    }
+    ++outdoor;
+    for (const auto& [id, building] : buildings) EXPECT_FALSE(building->getGeometry().isInside(poi->getLocation().getGeoPoint()));
+  }
+  EXPECT_EQ(outdoor, 4u);
   __KVRJsonToBeaconConverter beacons;
   ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
   for (const auto& beacon : beacons._mappedBeacons) indoor.push_back(beacon);

@@ -801,14 +801,40 @@ class Builder {
     return collection(features);
   }
 
+  // A rectangle's polygon with a clockwise rectangular hole.
+  std::string polygon(const Rect& box, const Rect& hole) const {
+    const double holeCorners[5][2] = {
+        {hole.x0, hole.y0}, {hole.x0, hole.y1}, {hole.x1, hole.y1}, {hole.x1, hole.y0}, {hole.x0, hole.y0}};
+    std::string out = polygon(box);
+    out.resize(out.size() - 2);  // drop the outer ring's closing "]}"
+    out += ", [";
+    for (int i = 0; i < 5; ++i) out += std::string(i ? ", " : "") + position(holeCorners[i][0], holeCorners[i][1]);
+    return out + "]]}";
+  }
+
+  std::string poiGeometry(const JsonValue& poi) const {
+    if (!has(poi, "rect")) return point(member(poi, "at"));
+    if (has(poi, "hole")) return polygon(rect(member(poi, "rect")), rect(member(poi, "hole")));
+    return polygon(rect(member(poi, "rect")));
+  }
+
   std::string pois() const {
+    static const char* const kFreeProperties[] = {"openingHours", "capacity", "floorLabel"};
     std::vector<std::string> features;
     for (const JsonValue* poi : elements(member(_layout, "pois"))) {
       const std::string eid = text(member(*poi, "eid"));
-      std::string rest = place(*poi) + ", \"eid\": " + quoted(eid) + ", \"name\": " + quoted(text(member(*poi, "name")));
+      std::string rest = has(*poi, "building") ? place(*poi)
+                                               : ", \"sid\": " + std::to_string(integer(member(member(_layout, "site"), "id")));
+      rest += ", \"eid\": " + quoted(eid) + ", \"name\": " + quoted(text(member(*poi, "name")));
+      if (has(*poi, "description")) rest += ", \"description\": " + quoted(text(member(*poi, "description")));
+      if (has(*poi, "keywords")) rest += ", \"keywords\": " + written(member(*poi, "keywords"));
       if (has(*poi, "translations")) rest += ", \"translations\": " + written(member(*poi, "translations"));
-      features.push_back(feature(point(member(*poi, "at")), eid, text(member(*poi, "typeCode")), rest));
+      for (const char* key : kFreeProperties) {
+        if (has(*poi, key)) rest += ", " + quoted(key) + ": " + written(member(*poi, key));
+      }
+      features.push_back(feature(poiGeometry(*poi), eid, text(member(*poi, "typeCode")), rest));
     }
+    std::printf("points of interest: %zu\n", features.size());
     return collection(features);
   }
 

@@ -75,7 +75,7 @@ TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNot
        [](auto s) { return __KVRSiteStorage(s).getSites().size(); }, 1},
       {"FeatureType", &__KVRDataUpdater::parseAndStoreFeatureTypes, sample("featureTypes.json"), -999999,
        "Failed to parse JSON response for featureTypes", "Failed to parse FeatureTypes JSON:\n",
-       [](auto s) { return __KVRFeatureTypeStorage(s).getFeatureTypes().size(); }, 4},
+       [](auto s) { return __KVRFeatureTypeStorage(s).getFeatureTypes().size(); }, 64},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.label);

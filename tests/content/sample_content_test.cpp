@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "content/json_to_beacon_converter.h"
+#include "content/feature_type.h"
 #include "content/json_to_codec_converter.h"
+#include "content/json_to_feature_types_converter.h"
 #include "content/json_to_geofence_converter.h"
 #include "content/json_to_graph_converter.h"
 #include "content/json_to_obstacle_converter.h"
@@ -197,6 +199,37 @@ TEST(SampleContentTest, MappedBeaconsAreUniqueAndThePositionCodeDecodesTheirMapp
   }
   EXPECT_EQ(disabled, 1);
   EXPECT_EQ(positionCoded, 14);
+}
+
+TEST(SampleContentTest, EveryTypeCodeInUseHasExactlyOneFeatureType) {
+  __KVRJsonToFeatureTypesConverter types;
+  ASSERT_TRUE(types.convertJson(sample("featureTypes.json"), -999999));
+  EXPECT_EQ(types._featureTypes.size(), 64u);
+  std::map<std::string, std::shared_ptr<__KVRFeatureType>> byCode;
+  for (const auto& type : types._featureTypes) EXPECT_TRUE(byCode.emplace(type->getTypeCode(), type).second) << type->getTypeCode();
+  EXPECT_EQ(byCode.at("wayfinding-sign")->getClass(), -999999);
+  EXPECT_EQ(byCode.at("wall")->getCustomField("zIndex"), "3.000000");
+
+  std::set<std::string> used;
+  __KVRJsonToPoiConverter pois;
+  ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
+  for (const auto& poi : pois._pois[kSite]) used.insert(poi->getTypeCode());
+  __KVRJsonToBeaconConverter beacons;
+  ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
+  for (const auto& beacon : beacons._mappedBeacons) used.insert(beacon->getTypeCode());
+  for (const char* document : {"geofences.json", "42/geofences.json"}) {
+    __KVRJsonToGeofenceConverter fences;
+    ASSERT_TRUE(fences.convertJson(sample(document), -999999));
+    for (const auto& fence : fences._geofences) used.insert(fence->getTypeCode());
+  }
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) used.insert(obstacle.getTypeCode());
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  for (const auto& [fid, node] : graphs._siteGraphs.at(kSite)->_nodes) used.insert(node->getTypeCode());
+  EXPECT_EQ(used.size(), 62u);
+  for (const std::string& code : used) EXPECT_EQ(byCode.count(code), 1u) << code;
 }
 
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {

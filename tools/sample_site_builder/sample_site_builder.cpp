@@ -963,12 +963,8 @@ class Builder {
   std::string featureTypes() const {
     std::string out = "[";
     const std::vector<const JsonValue*> types = elements(member(_layout, "featureTypes"));
-    for (size_t i = 0; i < types.size(); ++i) {
-      const std::vector<const JsonValue*> type = elements(*types[i]);
-      out += std::string(i ? ",\n  " : "\n  ") + "{\"title\": " + quoted(text(*type.at(1))) +
-             ", \"code\": " + quoted(text(*type.at(0))) + ", \"properties\": {\"class\": " + quoted(text(*type.at(2))) +
-             (type.at(3)->type == JsonValueType::True ? ", \"isSearchable\": true" : "") + "}}";
-    }
+    for (size_t i = 0; i < types.size(); ++i) out += std::string(i ? ",\n  " : "\n  ") + written(*types[i]);
+    std::printf("feature types: %zu\n", types.size());
     return out + "\n]\n";
   }
 

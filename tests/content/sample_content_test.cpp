@@ -44,6 +44,7 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   std::map<int, std::shared_ptr<__KVRBuilding>> buildings;
   for (const auto& building : sites._sites.at(kSite)->getBuildings()) buildings[building->getInternalIdentifier()] = building;
   ASSERT_EQ(buildings.size(), 2u);
+  EXPECT_EQ(buildings.at(101)->getLevels().size() + buildings.at(102)->getLevels().size(), 5u);
 
   std::vector<std::shared_ptr<__KVRFeature>> indoor;
   __KVRJsonToPoiConverter pois;

@@ -692,6 +692,7 @@ class Builder {
     std::string out = "{\n  \"sites\": [\n    {\"siteInternalIdentifier\": " + std::to_string(integer(member(site, "id"))) +
                       ", \"siteExternalIdentifier\": " + quoted(text(member(site, "externalId"))) +
                       ", \"siteTitle\": " + quoted(text(member(site, "title"))) +
+                      ",\n     \"siteExtraData\": " + written(member(site, "extraData")) +
                       ",\n     \"geometry\": " + polygon(member(site, "outline")) + ",\n     \"buildings\": [";
     const std::vector<const JsonValue*> buildings = elements(member(_layout, "buildings"));
     for (size_t b = 0; b < buildings.size(); ++b) {
@@ -700,12 +701,17 @@ class Builder {
              std::to_string(integer(member(building, "id"))) +
              ", \"buildingExternalIdentifier\": " + quoted(text(member(building, "externalId"))) +
              ", \"buildingTitle\": " + quoted(text(member(building, "title"))) + ",\n        \"data\": {\"geometry\": " +
-             polygon(member(building, "outline")) + ", \"levels\": [";
+             polygon(member(building, "outline")) + ", \"buildingExtraData\": " + written(member(building, "extraData")) +
+             ", \"buildingUtcTimeOffsetSeconds\": " + std::to_string(integer(member(building, "utcOffsetSeconds"))) +
+             ",\n         \"levels\": [";
       const std::vector<const JsonValue*> levels = elements(member(building, "levels"));
       for (size_t l = 0; l < levels.size(); ++l) {
         const std::vector<const JsonValue*> level = elements(*levels[l]);
-        out += std::string(l ? ", " : "") + "{\"levelIndex\": " + std::to_string(integer(*level.at(0))) +
-               ", \"levelTitle\": " + quoted(text(*level.at(1))) + "}";
+        out += std::string(l ? ",\n           " : "") + "{\"levelIndex\": " + std::to_string(integer(*level.at(0))) +
+               ", \"levelShortTitle\": " + quoted(std::to_string(integer(*level.at(0)))) +
+               ", \"levelLongTitle\": " + quoted(text(*level.at(1))) +
+               ", \"levelDescription\": " + quoted(text(*level.at(2))) +
+               ", \"geometry\": " + polygon(member(building, "outline")) + "}";
       }
       out += "]}}";
     }

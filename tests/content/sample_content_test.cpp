@@ -3,6 +3,7 @@
 // follow the revision (100 * revision + the type's code).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,7 @@
 #include "graph/model/site_graph.h"
 #include "input/model/beacon_codec.h"
 #include "input/model/mapped_beacon.h"
+#include "log_capture.h"
 #include "poi/model/poi.h"
 
 namespace {
@@ -231,6 +233,53 @@ TEST(SampleContentTest, EveryTypeCodeInUseHasExactlyOneFeatureType) {
   for (const auto& [fid, node] : graphs._siteGraphs.at(kSite)->_nodes) used.insert(node->getTypeCode());
   EXPECT_EQ(used.size(), 62u);
   for (const std::string& code : used) EXPECT_EQ(byCode.count(code), 1u) << code;
+}
+
+// Each document converts without a warning, and the same document wrapped in {"result": ...} gives as much.
+TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
+  struct Case {
+    const char* document;
+    int siteId;
+    std::function<size_t(const std::string&, int)> converted;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"42/obstacles.json", kSite, [](const std::string& t, int id) {
+         __KVRJsonToObstacleConverter c;
+         return c.convertJson(t, id) ? c._obstacles[kSite].size() : 0u;
+       }, 112},
+      {"42/graphs.json", kSite, [](const std::string& t, int id) {
+         __KVRJsonToGraphConverter c;
+         return c.convertJson(t, id) && c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u;
+       }, 152},
+      {"42/pois.json", kSite, [](const std::string& t, int id) {
+         __KVRJsonToPoiConverter c;
+         return c.convertJson(t, id) ? c._pois[kSite].size() : 0u;
+       }, 84},
+      {"beacons.json", -999999, [](const std::string& t, int id) {
+         __KVRJsonToBeaconConverter c;
+         return c.convertJson(t, id) ? c._mappedBeacons.size() : 0u;
+       }, 53},
+      {"codecs.json", -999999, [](const std::string& t, int id) {
+         __KVRJsonToCodecConverter c;
+         return c.convertJson(t, id) ? c._codecs.size() : 0u;
+       }, 3},
+      {"42/geofences.json", kSite, [](const std::string& t, int id) {
+         __KVRJsonToGeofenceConverter c;
+         return c.convertJson(t, id) ? c._geofences.size() : 0u;
+       }, 6},
+      {"featureTypes.json", -999999, [](const std::string& t, int id) {
+         __KVRJsonToFeatureTypesConverter c;
+         return c.convertJson(t, id) ? c._featureTypes.size() : 0u;
+       }, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    KVR::test::LogCapture log;
+    EXPECT_EQ(c.converted(sample(c.document), c.siteId), c.expected);
+    EXPECT_EQ(c.converted("{\"result\": " + sample(c.document) + "}", c.siteId), c.expected);
+    EXPECT_EQ(log.count(KVR::LogLevel::Warning, "") + log.count(KVR::LogLevel::Error, ""), 0u);
+  }
 }
 
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {

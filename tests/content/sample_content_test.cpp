@@ -235,6 +235,15 @@ TEST(SampleContentTest, EveryTypeCodeInUseHasExactlyOneFeatureType) {
   for (const std::string& code : used) EXPECT_EQ(byCode.count(code), 1u) << code;
 }
 
+// A document's count of converted objects, 0 when the conversion fails.
+template <typename Converter>
+std::function<size_t(const std::string&, int)> counting(std::function<size_t(Converter&)> count) {
+  return [count](const std::string& text, int siteId) {
+    Converter converter;
+    return converter.convertJson(text, siteId) ? count(converter) : 0u;
+  };
+}
+
 // Each document converts without a warning, and the same document wrapped in {"result": ...} gives as much.
 TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
   struct Case {
@@ -244,34 +253,17 @@ TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
     size_t expected;
   };
   const std::vector<Case> cases = {
-      {"42/obstacles.json", kSite, [](const std::string& t, int id) {
-         __KVRJsonToObstacleConverter c;
-         return c.convertJson(t, id) ? c._obstacles[kSite].size() : 0u;
-       }, 112},
-      {"42/graphs.json", kSite, [](const std::string& t, int id) {
-         __KVRJsonToGraphConverter c;
-         return c.convertJson(t, id) && c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u;
-       }, 152},
-      {"42/pois.json", kSite, [](const std::string& t, int id) {
-         __KVRJsonToPoiConverter c;
-         return c.convertJson(t, id) ? c._pois[kSite].size() : 0u;
-       }, 84},
-      {"beacons.json", -999999, [](const std::string& t, int id) {
-         __KVRJsonToBeaconConverter c;
-         return c.convertJson(t, id) ? c._mappedBeacons.size() : 0u;
-       }, 53},
-      {"codecs.json", -999999, [](const std::string& t, int id) {
-         __KVRJsonToCodecConverter c;
-         return c.convertJson(t, id) ? c._codecs.size() : 0u;
-       }, 3},
-      {"42/geofences.json", kSite, [](const std::string& t, int id) {
-         __KVRJsonToGeofenceConverter c;
-         return c.convertJson(t, id) ? c._geofences.size() : 0u;
-       }, 6},
-      {"featureTypes.json", -999999, [](const std::string& t, int id) {
-         __KVRJsonToFeatureTypesConverter c;
-         return c.convertJson(t, id) ? c._featureTypes.size() : 0u;
-       }, 64},
+      {"42/obstacles.json", kSite,
+       counting<__KVRJsonToObstacleConverter>([](auto& c) { return c._obstacles[kSite].size(); }), 112},
+      {"42/graphs.json", kSite,
+       counting<__KVRJsonToGraphConverter>([](auto& c) { return c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u; }),
+       152},
+      {"42/pois.json", kSite, counting<__KVRJsonToPoiConverter>([](auto& c) { return c._pois[kSite].size(); }), 84},
+      {"beacons.json", -999999, counting<__KVRJsonToBeaconConverter>([](auto& c) { return c._mappedBeacons.size(); }), 53},
+      {"codecs.json", -999999, counting<__KVRJsonToCodecConverter>([](auto& c) { return c._codecs.size(); }), 3},
+      {"42/geofences.json", kSite, counting<__KVRJsonToGeofenceConverter>([](auto& c) { return c._geofences.size(); }), 6},
+      {"featureTypes.json", -999999,
+       counting<__KVRJsonToFeatureTypesConverter>([](auto& c) { return c._featureTypes.size(); }), 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);

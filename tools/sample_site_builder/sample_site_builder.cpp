@@ -4,6 +4,7 @@
 // and the versions follow the layout's revision (100 * revision + the type's code).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -614,7 +615,7 @@ class Builder {
     save(directory + "/" + site + "/obstacles.json", obstacles(perLevel));
     save(directory + "/" + site + "/graphs.json", graph(RoutingGraph(_layout, perLevel)));
     save(directory + "/" + site + "/pois.json", pois());
-    save(directory + "/beacons.json", beacons());
+    save(directory + "/beacons.json", beacons(transmitters()));
     save(directory + "/codecs.json", codecs());
     save(directory + "/" + site + "/geofences.json", levelGeofences());
     save(directory + "/geofences.json", globalGeofences());
@@ -844,20 +845,20 @@ class Builder {
     return collection(features);
   }
 
-  std::string beacon(const std::string& eid, int building, int level, double x, double y, const std::string& uuidText,
-                     int major, int minor, bool enabled, double mountHeight, double txPower) const {
-    char at[64];
-    std::snprintf(at, sizeof at, "[%.4f, %.4f]", x, y);
-    const std::string rest = place(building, level) + ", \"eid\": " + quoted(eid) + ", \"uuid\": " + quoted(uuidText) +
-                             ", \"major\": " + std::to_string(major) + ", \"minor\": " + std::to_string(minor) +
-                             ", \"isEnabled\": " + (enabled ? "true" : "false") + ", \"txPower\": " + number(txPower) +
-                             ", \"mountHeight\": " + number(mountHeight);
-    return feature(R"({"type": "Point", "coordinates": )" + position(x, y) + "}", eid, "beacon", rest);
-  }
+  // One physical transmitter: what it sends and where it hangs.
+  struct Transmitter {
+    std::string eid;
+    int building, level;
+    double x, y;
+    std::string uuid;
+    int major, minor;  // as transmitted
+    bool enabled, mapped;
+    double mountHeight, txPower;
+  };
 
   // Family K: looked up by (uuid, major, minor); one major per level, the same positions on every level
   // except the moved ones, and the disabled ones still mapped.
-  void lookupBeacons(const JsonValue& family, std::vector<std::string>& features) const {
+  void lookupBeacons(const JsonValue& family, std::vector<Transmitter>& out) const {
     const int building = integer(member(family, "building"));
     const std::string code = externalId(building);
     for (const JsonValue* levelValue : elements(member(family, "levels"))) {
@@ -877,49 +878,95 @@ class Builder {
         }
         char eid[32];
         std::snprintf(eid, sizeof eid, "BK-%s%d-%02d", code.c_str(), level, minor);
-        features.push_back(beacon(eid, building, level, x, y, text(member(family, "uuid")),
-                                  integer(member(family, "majorBase")) + level, minor, enabled,
-                                  member(family, "mountHeight").number, member(family, "txPower").number));
+        out.push_back({eid, building, level, x, y, text(member(family, "uuid")),
+                       integer(member(family, "majorBase")) + level, minor, enabled, true,
+                       member(family, "mountHeight").number, member(family, "txPower").number});
       }
     }
   }
 
-  // Family P: the position in the building frame (x northwards from corner 0 to corner 3, y eastwards from
-  // corner 0 to corner 1) quantised to 8 bits each; minor = xq * 256 + yq, major = building * 16 + level.
-  // The mapped position is the decoded one, so lookup and field decoding agree.
-  void positionCodedBeacons(const JsonValue& family, std::vector<std::string>& features) const {
-    const int building = integer(member(family, "building"));
+  // Families P and E: the position in the building frame (x northwards from corner 0 to corner 3, y eastwards
+  // from corner 0 to corner 1) quantised to 8 bits each; minor = xq * 256 + yq, major = building * 16 + level.
+  // The position is the decoded one, so lookup and field decoding agree. An encrypted family sends its ids
+  // XOR the key (minor under the low 16 bits, major under the high 16 bits).
+  void positionCoded(int building, int level, const JsonValue& positions, const std::string& prefix, const JsonValue& family,
+                     double mountHeight, std::vector<Transmitter>& out) const {
     Rect outline{};
     for (const JsonValue* b : elements(member(_layout, "buildings"))) {
       if (integer(member(*b, "id")) == building) outline = bounds(member(*b, "outline"));
     }
     const double north = outline.y1 - outline.y0, east = outline.x1 - outline.x0;
-    const std::string code = externalId(building);
-    for (const JsonValue* levelValue : elements(member(family, "levels"))) {
-      const int level = integer(member(*levelValue, "level"));
-      const std::vector<const JsonValue*> positions = elements(member(*levelValue, "positions"));
-      for (size_t i = 0; i < positions.size(); ++i) {
-        const double x = elements(*positions[i]).at(0)->number, y = elements(*positions[i]).at(1)->number;
-        const int xq = std::clamp(static_cast<int>(std::lround(256 * (y - outline.y0) / north)), 0, 255);
-        const int yq = std::clamp(static_cast<int>(std::lround(256 * (x - outline.x0) / east)), 0, 255);
-        char eid[32];
-        std::snprintf(eid, sizeof eid, "BP-%s%d-%02zu", code.c_str(), level, i + 1);
-        features.push_back(beacon(eid, building, level, outline.x0 + east * yq / 256, outline.y0 + north * xq / 256,
-                                  text(member(family, "uuid")), building * 16 + (level & 0xF), xq * 256 + yq, true,
-                                  member(*levelValue, "mountHeight").number, member(family, "txPower").number));
-      }
+    const bool encrypted = has(family, "key");
+    const uint32_t key = encrypted ? static_cast<uint32_t>(member(family, "key").number) : 0;
+    const std::vector<const JsonValue*> points = elements(positions);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const double x = elements(*points[i]).at(0)->number, y = elements(*points[i]).at(1)->number;
+      const int xq = std::clamp(static_cast<int>(std::lround(256 * (y - outline.y0) / north)), 0, 255);
+      const int yq = std::clamp(static_cast<int>(std::lround(256 * (x - outline.x0) / east)), 0, 255);
+      char eid[32];
+      std::snprintf(eid, sizeof eid, "%s-%s%d-%02zu", prefix.c_str(), externalId(building).c_str(), level, i + 1);
+      const int minor = (xq * 256 + yq) ^ static_cast<int>(key & 0xFFFF);
+      const int major = (building * 16 + (level & 0xF)) ^ static_cast<int>(key >> 16);
+      out.push_back({eid, building, level, outline.x0 + east * yq / 256, outline.y0 + north * xq / 256,
+                     text(member(family, "uuid")), major, minor, true, !encrypted, mountHeight,
+                     member(family, "txPower").number});
     }
   }
 
-  std::string beacons() const {
-    std::vector<std::string> features;
+  std::vector<Transmitter> transmitters() const {
+    std::vector<Transmitter> out;
     const JsonValue& families = member(_layout, "beacons");
-    lookupBeacons(member(families, "lookup"), features);
-    positionCodedBeacons(member(families, "positionCoded"), features);
-    std::printf("beacons: %zu\n", features.size());
+    lookupBeacons(member(families, "lookup"), out);
+    const JsonValue& coded = member(families, "positionCoded");
+    for (const JsonValue* level : elements(member(coded, "levels"))) {
+      positionCoded(integer(member(coded, "building")), integer(member(*level, "level")), member(*level, "positions"), "BP",
+                    coded, member(*level, "mountHeight").number, out);
+    }
+    const JsonValue& encrypted = member(families, "encrypted");
+    positionCoded(integer(member(encrypted, "building")), integer(member(encrypted, "level")), member(encrypted, "positions"),
+                  "BE", encrypted, member(encrypted, "mountHeight").number, out);
+    return out;
+  }
+
+  std::string beacons(const std::vector<Transmitter>& all) const {
+    std::vector<std::string> features;
+    for (const Transmitter& t : all) {
+      if (!t.mapped) continue;
+      const std::string rest = place(t.building, t.level) + ", \"eid\": " + quoted(t.eid) + ", \"uuid\": " + quoted(t.uuid) +
+                               ", \"major\": " + std::to_string(t.major) + ", \"minor\": " + std::to_string(t.minor) +
+                               ", \"isEnabled\": " + (t.enabled ? "true" : "false") + ", \"txPower\": " + number(t.txPower) +
+                               ", \"mountHeight\": " + number(t.mountHeight);
+      features.push_back(feature(R"({"type": "Point", "coordinates": )" + position(t.x, t.y) + "}", t.eid, "beacon", rest));
+    }
+    std::printf("beacons: %zu mapped of %zu\n", features.size(), all.size());
     return collection(features);
   }
 
+  // Every physical transmitter for the radio simulation, with local positions.
+  static std::string radioBeacons(const std::vector<Transmitter>& all) {
+    std::string out = "[";
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Transmitter& t = all[i];
+      char at[96];
+      std::snprintf(at, sizeof at, "\"x\": %.4f, \"y\": %.4f", t.x, t.y);
+      out += std::string(i ? ",\n  " : "\n  ") + "{\"eid\": " + quoted(t.eid) + ", \"building\": " +
+             std::to_string(t.building) + ", \"level\": " + std::to_string(t.level) + ", " + at +
+             ", \"mountHeight\": " + number(t.mountHeight) + ", \"uuid\": " + quoted(t.uuid) +
+             ", \"major\": " + std::to_string(t.major) + ", \"minor\": " + std::to_string(t.minor) +
+             ", \"txPower\": " + number(t.txPower) + ", \"mapped\": " + (t.mapped ? "true" : "false") +
+             ", \"isEnabled\": " + (t.enabled ? "true" : "false") + ", \"transmitting\": true}";
+    }
+    return out + "\n]\n";
+  }
+
+ public:
+  void writeSimulation(const std::string& directory) const {
+    __KVRFileHelper::createDirectories(directory);
+    save(directory + "/rf-beacons.json", radioBeacons(transmitters()));
+    save(directory + "/rf-materials.json", written(member(_layout, "radio")) + "\n");
+  }
+
+ private:
   std::string codecs() const {
     std::string out = "[";
     const std::vector<const JsonValue*> list = elements(member(_layout, "codecs"));
@@ -1003,8 +1050,8 @@ class Builder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <layout.json> <content directory>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <layout.json> <content directory> [<simulation directory>]\n", argv[0]);
     return 2;
   }
   std::string source = __KVRFileHelper::getContents(argv[1]);
@@ -1018,7 +1065,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    Builder(layout).write(argv[2]);
+    Builder builder(layout);
+    builder.write(argv[2]);
+    if (argc == 4) builder.writeSimulation(argv[3]);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "%s\n", failure.text.c_str());
     return 1;

@@ -964,6 +964,33 @@ class Builder {
     __KVRFileHelper::createDirectories(directory);
     save(directory + "/rf-beacons.json", radioBeacons(transmitters()));
     save(directory + "/rf-materials.json", written(member(_layout, "radio")) + "\n");
+    save(directory + "/expected.json", expected());
+  }
+
+  // The counts the checks pin: obstacles per level, graph nodes and walking edges, beacons, points of interest,
+  // geofences and feature types.
+  std::string expected() const {
+    const RoutingGraph::Obstacles perLevel = levelObstacles();
+    std::string out = "{\n  \"obstacles\": {";
+    size_t total = 0;
+    for (const auto& [where, solids] : perLevel) {
+      out += std::string(total ? ", " : "") + "\"" + externalId(where.first) + std::to_string(where.second) +
+             "\": " + std::to_string(solids.size());
+      total += solids.size();
+    }
+    const RoutingGraph graph(_layout, perLevel);
+    size_t edges = 0;
+    for (size_t i = 0; i < graph.nodes().size(); ++i) edges += graph.neighbours(i).size();
+    size_t mapped = 0;
+    for (const Transmitter& t : transmitters()) mapped += t.mapped ? 1 : 0;
+    return out + ", \"total\": " + std::to_string(total) + "},\n  \"graphNodes\": " +
+           std::to_string(graph.nodes().size()) + ",\n  \"graphWalkingEdges\": " + std::to_string(edges) +
+           ",\n  \"portalGroups\": " + std::to_string(graph.groups().size()) +
+           ",\n  \"mappedBeacons\": " + std::to_string(mapped) +
+           ",\n  \"pointsOfInterest\": " + std::to_string(elements(member(_layout, "pois")).size()) +
+           ",\n  \"levelGeofences\": " + std::to_string(elements(member(_layout, "levelGeofences")).size()) +
+           ",\n  \"globalGeofences\": " + std::to_string(elements(member(_layout, "globalGeofences")).size()) +
+           ",\n  \"featureTypes\": " + std::to_string(elements(member(_layout, "featureTypes")).size()) + "\n}\n";
   }
 
  private:

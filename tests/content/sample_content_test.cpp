@@ -274,6 +274,29 @@ TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
   }
 }
 
+TEST(SampleContentTest, NoPointOfInterestOrGraphNodeLiesInsideAnObstacleOfItsLevel) {
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  std::map<std::pair<int, int>, std::vector<const __KVRObstacle*>> perLevel;
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) {
+    perLevel[{obstacle.getLocation().getBuildingId(), obstacle.getLocation().getLevelIndex()}].push_back(&obstacle);
+  }
+  std::vector<std::shared_ptr<__KVRFeature>> placed;
+  __KVRJsonToPoiConverter pois;
+  ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
+  for (const auto& poi : pois._pois[kSite]) placed.push_back(poi);
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  for (const auto& [fid, node] : graphs._siteGraphs.at(kSite)->_nodes) placed.push_back(node);
+  for (const auto& feature : placed) {
+    const __KVRLocation location = feature->getLocation();
+    for (const __KVRObstacle* obstacle : perLevel[{location.getBuildingId(), location.getLevelIndex()}]) {
+      EXPECT_FALSE(obstacle->getGeometry()->isInside(location.getGeoPoint()))
+          << feature->getFid().toString() << " in " << obstacle->getFid().toString();
+    }
+  }
+}
+
 TEST(SampleContentTest, EveryVersionIsTheRevisionTimesAHundredPlusTheTypeCode) {
   __KVRJsonToVersionConverter client;
   ASSERT_TRUE(client.convertJson(sample("versions.json"), -999999));

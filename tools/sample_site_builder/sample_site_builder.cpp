@@ -965,6 +965,9 @@ class Builder {
     save(directory + "/rf-beacons.json", radioBeacons(transmitters()));
     save(directory + "/rf-materials.json", written(member(_layout, "radio")) + "\n");
     save(directory + "/expected.json", expected());
+    for (const JsonValue* walk : elements(member(_layout, "walks"))) {
+      save(directory + "/" + text(member(*walk, "name")) + ".json", written(*walk) + "\n");
+    }
   }
 
   // The counts the checks pin: obstacles per level, graph nodes and walking edges, beacons, points of interest,

@@ -200,7 +200,7 @@ TEST_F(DataUpdaterTest, TypesThatNeverUpdateAreRefusedWithoutCounting) {
 TEST_F(DataUpdaterTest, AnUpdateStoresTheDocumentAndItsVersionsAndTheNextOneFindsThemCurrent) {
   const __KVRDataTypeVersions remote = offlineVersions(42);
   EXPECT_EQ(run(updater, Type::Poi, 42, remote)._message, "");
-  EXPECT_EQ(__KVRPoiStorage(storage).getPois(42).size(), 2u);
+  EXPECT_EQ(__KVRPoiStorage(storage).getPois(42).size(), 84u);
   EXPECT_EQ(storedPoiVersion(101), 100);
   EXPECT_EQ(storedPoiVersion(102), 100);
 

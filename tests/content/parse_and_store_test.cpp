@@ -54,28 +54,28 @@ struct TypeCase {
 TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNotJson) {
   const std::vector<TypeCase> cases = {
       {"Poi", &__KVRDataUpdater::parseAndStorePoi, sample("42/pois.json"), 42, "Failed to parse JSON response for Pois",
-       "Failed to parse Poi JSON:\n", [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 2},
+       "Failed to parse Poi JSON:\n", [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 84},
       {"Beacons", &__KVRDataUpdater::parseAndStoreBeacons, sample("beacons.json"), -999999,
        "Failed to parse JSON response for Beacons", "Failed to parse Beacons JSON:\n",
-       [](auto s) { return __KVRBeaconStorage(s).getMappedBeacons(-999999, -999999, -999999).size(); }, 2},
+       [](auto s) { return __KVRBeaconStorage(s).getMappedBeacons(-999999, -999999, -999999).size(); }, 53},
       {"Configuration", &__KVRDataUpdater::parseAndStoreConfiguration, sample("configurations.json"), -999999,
        "Failed to parse JSON response for Configuration", "Failed to parse Configuration JSON:\n",
        [](auto s) { return s->sqliteStorage().select("configuration", "*", "").size(); }, 4},
       {"Geofence (global)", &__KVRDataUpdater::parseAndStoreGeofence, sample("geofences.json"), -999999,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
-       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(-999999).size(); }, 1},
+       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(-999999).size(); }, 3},
       {"Geofence (site)", &__KVRDataUpdater::parseAndStoreGeofence, sample("42/geofences.json"), 42,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
-       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(42).size(); }, 1},
+       [](auto s) { return __KVRGeofenceStorage(s).getGeofences(42).size(); }, 6},
       {"Codec", &__KVRDataUpdater::parseAndStoreCodec, sample("codecs.json"), -999999,
        "Failed to parse JSON response for Codecs", "Failed to parse Codecs JSON:\n",
-       [](auto s) { return __KVRBeaconStorage(s).getBeaconCodecs().size(); }, 1},
+       [](auto s) { return __KVRBeaconStorage(s).getBeaconCodecs().size(); }, 3},
       {"Sites", &__KVRDataUpdater::parseAndStoreSites, sample("sites.json"), -999999,
        "Failed to parse JSON response for Sites", "Failed to parse Sites JSON:\n",
        [](auto s) { return __KVRSiteStorage(s).getSites().size(); }, 1},
       {"FeatureType", &__KVRDataUpdater::parseAndStoreFeatureTypes, sample("featureTypes.json"), -999999,
        "Failed to parse JSON response for featureTypes", "Failed to parse FeatureTypes JSON:\n",
-       [](auto s) { return __KVRFeatureTypeStorage(s).getFeatureTypes().size(); }, 4},
+       [](auto s) { return __KVRFeatureTypeStorage(s).getFeatureTypes().size(); }, 64},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -100,12 +100,14 @@ TEST_F(ParseAndStoreTest, PointsOfInterestOfAnotherSiteAreNotStoredAndTheSitesAr
   ASSERT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sample("42/pois.json"), 42), "");
   std::vector<std::string> titles;
   for (const auto& poi : __KVRPoiStorage(storage).getPois(42)) titles.push_back(poi->getTitle(true));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Accueil", "Salle Lavaux"}));
+  ASSERT_EQ(titles.size(), 84u);
+  titles.resize(4);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Accès cour", "Accès cour", "Accueil", "Arrêt de bus « Belvédère »"}));
 }
 
 TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAnEmptyList) {
   ASSERT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, sample("42/geofences.json"), 4), "");
-  ASSERT_EQ(__KVRGeofenceStorage(storage).getGeofences(4).size(), 1u);
+  ASSERT_EQ(__KVRGeofenceStorage(storage).getGeofences(4).size(), 6u);
   EXPECT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, R"({"type": "FeatureCollection", "features": []})", 4),
             "");
   EXPECT_TRUE(__KVRGeofenceStorage(storage).getGeofences(4).empty());

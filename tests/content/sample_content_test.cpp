@@ -3,6 +3,7 @@
 // follow the revision (100 * revision + the type's code).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,12 +11,23 @@
 #include <vector>
 
 #include "content/json_to_beacon_converter.h"
+#include "content/feature_type.h"
+#include "content/json_to_codec_converter.h"
+#include "content/json_to_feature_types_converter.h"
 #include "content/json_to_geofence_converter.h"
+#include "content/json_to_graph_converter.h"
+#include "content/json_to_obstacle_converter.h"
 #include "content/json_to_poi_converter.h"
 #include "content/json_to_sites_converter.h"
 #include "content/json_to_version_converter.h"
 #include "foundation/file_helper.h"
 #include "geofence/model/geofence.h"
+#include "graph/model/graph_node.h"
+#include "graph/model/obstacle.h"
+#include "graph/model/site_graph.h"
+#include "input/model/beacon_codec.h"
+#include "input/model/mapped_beacon.h"
+#include "log_capture.h"
 #include "poi/model/poi.h"
 
 namespace {
@@ -34,16 +46,28 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   std::map<int, std::shared_ptr<__KVRBuilding>> buildings;
   for (const auto& building : sites._sites.at(kSite)->getBuildings()) buildings[building->getInternalIdentifier()] = building;
   ASSERT_EQ(buildings.size(), 2u);
+  EXPECT_EQ(buildings.at(101)->getLevels().size() + buildings.at(102)->getLevels().size(), 5u);
 
   std::vector<std::shared_ptr<__KVRFeature>> indoor;
   __KVRJsonToPoiConverter pois;
   ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
-  for (const auto& poi : pois._pois[kSite]) indoor.push_back(poi);
+  EXPECT_EQ(pois._pois[kSite].size(), 84u);
+  size_t outdoor = 0;
+  for (const auto& poi : pois._pois[kSite]) {
+    if (poi->getLocation().getBuildingId() != -999999) {
+      indoor.push_back(poi);
+      continue;
+    }
+    ++outdoor;
+    for (const auto& [id, building] : buildings) EXPECT_FALSE(building->getGeometry().isInside(poi->getLocation().getGeoPoint()));
+  }
+  EXPECT_EQ(outdoor, 4u);
   __KVRJsonToBeaconConverter beacons;
   ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
   for (const auto& beacon : beacons._mappedBeacons) indoor.push_back(beacon);
   __KVRJsonToGeofenceConverter levelFences;
   ASSERT_TRUE(levelFences.convertJson(sample("42/geofences.json"), -999999));
+  EXPECT_EQ(levelFences._geofences.size(), 6u);
   for (const auto& fence : levelFences._geofences) indoor.push_back(fence);
   ASSERT_FALSE(indoor.empty());
 
@@ -62,9 +86,214 @@ TEST(SampleContentTest, IndoorObjectsLieOnExistingLevelsInsideTheirBuildingsWith
   }
   __KVRJsonToGeofenceConverter globalFences;
   ASSERT_TRUE(globalFences.convertJson(sample("geofences.json"), -999999));
+  EXPECT_EQ(globalFences._geofences.size(), 3u);
   for (const auto& fence : globalFences._geofences) {
     EXPECT_TRUE(fids.insert(fence->getFid().toString()).second);
     EXPECT_EQ(fence->getLocation().getSiteId(), -999999);
+  }
+}
+
+TEST(SampleContentTest, EveryLevelCarriesItsWallsAndSolidsInsideItsBuilding) {
+  __KVRJsonToSitesConverter sites;
+  ASSERT_TRUE(sites.convertJson(sample("sites.json"), -999999));
+  std::map<int, std::shared_ptr<__KVRBuilding>> buildings;
+  for (const auto& building : sites._sites.at(kSite)->getBuildings()) buildings[building->getInternalIdentifier()] = building;
+
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  ASSERT_EQ(obstacles._obstacles.size(), 1u);
+  std::map<std::pair<int, int>, int> perLevel;
+  std::set<std::string> kinds;
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) {
+    const __KVRLocation location = obstacle.getLocation();
+    ++perLevel[{location.getBuildingId(), location.getLevelIndex()}];
+    kinds.insert(obstacle.getTypeCode());
+    ASSERT_EQ(buildings.count(location.getBuildingId()), 1u);
+    EXPECT_TRUE(buildings.at(location.getBuildingId())->getGeometry().isInside(location.getGeoPoint()))
+        << obstacle.getFid().toString();
+  }
+  const std::map<std::pair<int, int>, int> expected = {
+      {{101, 0}, 26}, {{101, 1}, 27}, {{101, 2}, 25}, {{102, 0}, 22}, {{102, 1}, 12}};
+  EXPECT_EQ(perLevel, expected);
+  EXPECT_EQ(kinds, (std::set<std::string>{"facade", "wall", "shaft", "technical", "escalator-truss", "void",
+                                          "furniture", "column"}));
+}
+
+TEST(SampleContentTest, TheRoutingGraphNamesOnlyItsOwnNodesAndHoldsEveryPortalGroup) {
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  ASSERT_EQ(graphs._siteGraphs.count(kSite), 1u);
+  const auto& nodes = graphs._siteGraphs.at(kSite)->_nodes;
+  EXPECT_EQ(nodes.size(), 152u);
+
+  std::map<std::string, int> portalsByName;
+  std::set<std::string> groups;
+  size_t edges = 0;
+  for (const auto& [fid, node] : nodes) {
+    SCOPED_TRACE(fid.toString());
+    for (const auto& neighbor : node->_neighbors) {
+      EXPECT_EQ(nodes.count(neighbor._fid), 1u);
+      EXPECT_GT(neighbor._speed, 0.0);
+      EXPECT_LE(neighbor._speed, 1.0);
+    }
+    edges += node->_neighbors.size();
+    if (!node->isPortal()) continue;
+    EXPECT_FALSE(node->_neighbors.empty());
+    for (const auto& other : node->_portalNeighbors) {
+      ASSERT_EQ(nodes.count(other), 1u);
+      EXPECT_EQ(nodes.at(other)->getPortalGroupId(), node->getPortalGroupId());
+    }
+    ++portalsByName[node->getName()];
+    groups.insert(node->getPortalGroupId().toString());
+  }
+  EXPECT_EQ(edges, 398u);
+  EXPECT_EQ(groups.size(), 8u);
+  const std::map<std::string, int> expected = {
+      {"Elevator", 3}, {"Stairs", 7}, {"Escalator", 4}, {"Inter-Building Portal", 2}, {"Ramp", 2}};
+  EXPECT_EQ(portalsByName, expected);
+}
+
+// The 20 bytes a codec decodes: minor and major little-endian, then the identifier's bytes reversed.
+std::string payloadOf(const __KVRMappedBeacon& beacon) {
+  std::string payload;
+  for (int value : {beacon.getMinor(), beacon.getMajor()}) {
+    payload += static_cast<char>(value & 0xFF);
+    payload += static_cast<char>((value >> 8) & 0xFF);
+  }
+  const __KVRUuid uuid = beacon.getUuid();
+  for (int i = 0; i < 8; ++i) payload += static_cast<char>((uuid.getB() >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i) payload += static_cast<char>((uuid.getA() >> (8 * i)) & 0xFF);
+  return payload;
+}
+
+TEST(SampleContentTest, MappedBeaconsAreUniqueAndThePositionCodeDecodesTheirMappedPlaces) {
+  __KVRJsonToBeaconConverter beacons;
+  ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
+  EXPECT_EQ(beacons._mappedBeacons.size(), 53u);
+  __KVRJsonToCodecConverter codecs;
+  ASSERT_TRUE(codecs.convertJson(sample("codecs.json"), -999999));
+  ASSERT_EQ(codecs._codecs.size(), 3u);
+  const auto position = std::dynamic_pointer_cast<__KVRBeaconCodec>(codecs._codecs[1]);
+  const auto encrypted = std::dynamic_pointer_cast<__KVRBeaconCodec>(codecs._codecs[2]);
+  ASSERT_TRUE(position && encrypted);
+  EXPECT_EQ(position->_fields.size(), 5u);
+  EXPECT_EQ(encrypted->_fields.size(), 5u);
+  EXPECT_EQ(encrypted->_operations.size(), 1u);
+
+  std::set<std::string> keys;
+  int disabled = 0, positionCoded = 0;
+  for (const auto& beacon : beacons._mappedBeacons) {
+    SCOPED_TRACE(beacon->getFid().toString());
+    EXPECT_TRUE(keys.insert(beacon->getUuid().toString() + "/" + std::to_string(beacon->getMajor()) + "/" +
+                            std::to_string(beacon->getMinor())).second);
+    EXPECT_GE(beacon->getMinor(), 1);
+    EXPECT_LE(beacon->getMinor(), 65535);
+    disabled += beacon->isEnabled() ? 0 : 1;
+    const auto values = position->decode(payloadOf(*beacon));
+    const auto enabled = values.find("isEnabled");
+    if (enabled == values.end() || enabled->second.getInteger() != 1) continue;
+    ++positionCoded;
+    const __KVRLocation location = beacon->getLocation();
+    EXPECT_EQ(values.at("facility").getInteger(), location.getBuildingId());
+    EXPECT_EQ(values.at("level").getInteger(), location.getLevelIndex());
+    // The fractions of the building frame are the minor's two bytes over 256.
+    EXPECT_NEAR(values.at("x").getReal() * 256, beacon->getMinor() >> 8, 1e-9);
+    EXPECT_NEAR(values.at("y").getReal() * 256, beacon->getMinor() & 0xFF, 1e-9);
+  }
+  EXPECT_EQ(disabled, 1);
+  EXPECT_EQ(positionCoded, 14);
+}
+
+TEST(SampleContentTest, EveryTypeCodeInUseHasExactlyOneFeatureType) {
+  __KVRJsonToFeatureTypesConverter types;
+  ASSERT_TRUE(types.convertJson(sample("featureTypes.json"), -999999));
+  EXPECT_EQ(types._featureTypes.size(), 64u);
+  std::map<std::string, std::shared_ptr<__KVRFeatureType>> byCode;
+  for (const auto& type : types._featureTypes) EXPECT_TRUE(byCode.emplace(type->getTypeCode(), type).second) << type->getTypeCode();
+  EXPECT_EQ(byCode.at("wayfinding-sign")->getClass(), -999999);
+  EXPECT_EQ(byCode.at("wall")->getCustomField("zIndex"), "3.000000");
+
+  std::set<std::string> used;
+  __KVRJsonToPoiConverter pois;
+  ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
+  for (const auto& poi : pois._pois[kSite]) used.insert(poi->getTypeCode());
+  __KVRJsonToBeaconConverter beacons;
+  ASSERT_TRUE(beacons.convertJson(sample("beacons.json"), -999999));
+  for (const auto& beacon : beacons._mappedBeacons) used.insert(beacon->getTypeCode());
+  for (const char* document : {"geofences.json", "42/geofences.json"}) {
+    __KVRJsonToGeofenceConverter fences;
+    ASSERT_TRUE(fences.convertJson(sample(document), -999999));
+    for (const auto& fence : fences._geofences) used.insert(fence->getTypeCode());
+  }
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) used.insert(obstacle.getTypeCode());
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  for (const auto& [fid, node] : graphs._siteGraphs.at(kSite)->_nodes) used.insert(node->getTypeCode());
+  EXPECT_EQ(used.size(), 62u);
+  for (const std::string& code : used) EXPECT_EQ(byCode.count(code), 1u) << code;
+}
+
+// A document's count of converted objects, 0 when the conversion fails.
+template <typename Converter>
+std::function<size_t(const std::string&, int)> counting(std::function<size_t(Converter&)> count) {
+  return [count](const std::string& text, int siteId) {
+    Converter converter;
+    return converter.convertJson(text, siteId) ? count(converter) : 0u;
+  };
+}
+
+// Each document converts without a warning, and the same document wrapped in {"result": ...} gives as much.
+TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
+  struct Case {
+    const char* document;
+    int siteId;
+    std::function<size_t(const std::string&, int)> converted;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"42/obstacles.json", kSite,
+       counting<__KVRJsonToObstacleConverter>([](auto& c) { return c._obstacles[kSite].size(); }), 112},
+      {"42/graphs.json", kSite,
+       counting<__KVRJsonToGraphConverter>([](auto& c) { return c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u; }),
+       152},
+      {"42/pois.json", kSite, counting<__KVRJsonToPoiConverter>([](auto& c) { return c._pois[kSite].size(); }), 84},
+      {"beacons.json", -999999, counting<__KVRJsonToBeaconConverter>([](auto& c) { return c._mappedBeacons.size(); }), 53},
+      {"codecs.json", -999999, counting<__KVRJsonToCodecConverter>([](auto& c) { return c._codecs.size(); }), 3},
+      {"42/geofences.json", kSite, counting<__KVRJsonToGeofenceConverter>([](auto& c) { return c._geofences.size(); }), 6},
+      {"featureTypes.json", -999999,
+       counting<__KVRJsonToFeatureTypesConverter>([](auto& c) { return c._featureTypes.size(); }), 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    KVR::test::LogCapture log;
+    EXPECT_EQ(c.converted(sample(c.document), c.siteId), c.expected);
+    EXPECT_EQ(c.converted("{\"result\": " + sample(c.document) + "}", c.siteId), c.expected);
+    EXPECT_EQ(log.count(KVR::LogLevel::Warning, "") + log.count(KVR::LogLevel::Error, ""), 0u);
+  }
+}
+
+TEST(SampleContentTest, NoPointOfInterestOrGraphNodeLiesInsideAnObstacleOfItsLevel) {
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  std::map<std::pair<int, int>, std::vector<const __KVRObstacle*>> perLevel;
+  for (const auto& obstacle : obstacles._obstacles.at(kSite)) {
+    perLevel[{obstacle.getLocation().getBuildingId(), obstacle.getLocation().getLevelIndex()}].push_back(&obstacle);
+  }
+  std::vector<std::shared_ptr<__KVRFeature>> placed;
+  __KVRJsonToPoiConverter pois;
+  ASSERT_TRUE(pois.convertJson(sample("42/pois.json"), kSite));
+  for (const auto& poi : pois._pois[kSite]) placed.push_back(poi);
+  __KVRJsonToGraphConverter graphs;
+  ASSERT_TRUE(graphs.convertJson(sample("42/graphs.json"), kSite));
+  for (const auto& [fid, node] : graphs._siteGraphs.at(kSite)->_nodes) placed.push_back(node);
+  for (const auto& feature : placed) {
+    const __KVRLocation location = feature->getLocation();
+    for (const __KVRObstacle* obstacle : perLevel[{location.getBuildingId(), location.getLevelIndex()}]) {
+      EXPECT_FALSE(obstacle->getGeometry()->isInside(location.getGeoPoint()))
+          << feature->getFid().toString() << " in " << obstacle->getFid().toString();
+    }
   }
 }
 

@@ -56,49 +56,49 @@ class __KVRPredicateInterface {
   virtual int fieldKind() const = 0;
 };
 
-// The normalised title equals the word.
-class __KVRTitleExactMatch : public __KVRPredicateInterface {
+// The predicates over the normalised title: they compare the title's text and mask.
+class __KVRTitlePredicate : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
  protected:
-  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
   int fieldKind() const override { return 0; }
   const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
     return side(texts)._titleMask;
   }
+};
+
+// The normalised title equals the word.
+class __KVRTitleExactMatch : public __KVRTitlePredicate {
+ public:
+  using __KVRTitlePredicate::__KVRTitlePredicate;
+
+ protected:
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 };
 
 // The normalised title begins with the word.
-class __KVRTitleStartsWith : public __KVRPredicateInterface {
+class __KVRTitleStartsWith : public __KVRTitlePredicate {
  public:
-  using __KVRPredicateInterface::__KVRPredicateInterface;
+  using __KVRTitlePredicate::__KVRTitlePredicate;
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
-  int fieldKind() const override { return 0; }
-  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
-    return side(texts)._titleMask;
-  }
 };
 
 // A word of the normalised title begins with the word (ASCII case ignored).
-class __KVRTitleWordsStartWith : public __KVRPredicateInterface {
+class __KVRTitleWordsStartWith : public __KVRTitlePredicate {
  public:
-  using __KVRPredicateInterface::__KVRPredicateInterface;
+  using __KVRTitlePredicate::__KVRTitlePredicate;
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
-  int fieldKind() const override { return 0; }
-  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
-    return side(texts)._titleMask;
-  }
 };
 
 // The word's characters appear in order in the normalised title, with a fuzzy score above 100.
-class __KVRTitleContains : public __KVRPredicateInterface {
+class __KVRTitleContains : public __KVRTitlePredicate {
  public:
-  using __KVRPredicateInterface::__KVRPredicateInterface;
+  using __KVRTitlePredicate::__KVRTitlePredicate;
 
   // Whether every character of pattern appears in text in order; score favours a match near the start,
   // consecutive characters and characters after a blank or "_". At most ten recursive calls.
@@ -106,10 +106,6 @@ class __KVRTitleContains : public __KVRPredicateInterface {
 
  protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
-  int fieldKind() const override { return 0; }
-  const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
-    return side(texts)._titleMask;
-  }
 };
 
 // A keyword contains the word (3 bytes or more).

@@ -5,8 +5,10 @@
 
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
+#include "content/data_manager.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
+#include "core/geofence_content_link.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
 #include "foundation/dispatch_queue.h"
@@ -62,13 +64,15 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_networkCoordinator");
   _dataStorage = std::make_shared<__KVRDataStorage>();
   noteWiring("_dataStorage");
-  // The data manager, made just before it once it joins the build, is handed over weakly here.
-  _siteBuildingManager =
-      std::make_shared<__KVRSiteBuildingManager>(_dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>());
+  createDataManager();
+  _siteBuildingManager = std::make_shared<__KVRSiteBuildingManager>(_dataStorage, _dataManager);
   noteWiring("_siteBuildingManager");
+  _dataManager->setSiteBuildingManager(_siteBuildingManager);
   _configurationManager = std::make_shared<__KVRConfigurationManager>(
       std::make_shared<__KVRConfigurationStorage>(_dataStorage), _siteBuildingManager, "");
   noteWiring("_configurationManager");
+  _dataManager->setConfigurationManager(_configurationManager);
+  _configurationManager->setDataManager(_dataManager);
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
@@ -82,18 +86,26 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
 
 // Content, positions and the platform's location input reach geofencing as they join the build.
 void __Kavlor::createGeofenceManager() {
+  _geofenceContentLink = std::make_shared<__KVRGeofenceContentLink>(_dataManager);
   _geofenceManager = std::make_shared<__KVRGeofenceManager>(
-      _dataStorage, std::weak_ptr<__KVRGeofenceContentSource>(), _configurationManager,
+      _dataStorage, _geofenceContentLink, _configurationManager,
       std::weak_ptr<__KVRGeofencePositionSource>(), _appStateManager, _siteBuildingManager,
       std::weak_ptr<__KVRGeofenceLocationSupplier>());
   noteWiring("_geofenceManager");
 }
 
-// The registration's requests are built over the coordinator; the builder belongs to the data manager
-// once content management is part of the build, and the user manager then reaches it through that.
+// The configuration manager and the site and building manager do not exist yet; they are handed over
+// once made. The offline package is unpacked when parameters are applied.
+void __Kavlor::createDataManager() {
+  _dataManager = std::make_shared<__KVRDataManager>(_networkCoordinator, _dataStorage,
+                                                    std::weak_ptr<__KVRConfigurationManager>(), "", "");
+  noteWiring("_dataManager");
+}
+
+// The registration's requests go through the data manager's builder, which the user manager shares.
 void __Kavlor::createUserManager() {
-  _userManager = std::make_shared<__KVRUserManager>(std::make_shared<__KVRNonVersionedRequests>(_networkCoordinator),
-                                                    std::make_shared<__KVRUserSessionStorage>(_dataStorage));
+  std::shared_ptr<__KVRNonVersionedRequests> requests(_dataManager, &_dataManager->nonVersionedRequests());
+  _userManager = std::make_shared<__KVRUserManager>(requests, std::make_shared<__KVRUserSessionStorage>(_dataStorage));
   noteWiring("_userManager");
   if (_networkCoordinator) _networkCoordinator->setUserManager(_userManager);
   noteWiring("setUserManager");

@@ -88,6 +88,7 @@ TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
   EXPECT_EQ(core->_state.load(), __KavlorState::Running);
   EXPECT_TRUE(contains(trace.steps(), "start _appStateManager"));
   EXPECT_TRUE(contains(trace.steps(), "start _obstacleManager"));
+  EXPECT_EQ(trace.steps().back(), "start _dataManager") << "the data manager starts last";
   EXPECT_EQ(core->_networkCoordinator->getDeviceIdentifier(), "device-1");
   EXPECT_TRUE(log.contains(LogLevel::Info, "KAVLOR LIBRARY INFO"));
 
@@ -147,7 +148,7 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
   EXPECT_EQ(recorder.states(), (std::vector<int>{1, 3, 4, 0}));
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stop _siteBuildingManager", "stop _appStateManager",
                                                      "stop _graphManager", "stop _obstacleManager",
-                                                     "stop _geofenceManager"}));
+                                                     "stop _geofenceManager", "idle _dataManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());
 }

@@ -41,7 +41,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
     return std::make_shared<__KVRNetworkCoordinator>("", "", "");
   });
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
-                                                     "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
+                                                     "_dataManager", "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
                                                      "_appStateManager", "_userManager", "setUserManager",
                                                      "_graphManager", "_obstacleManager", "_geofenceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
@@ -55,11 +55,10 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   EXPECT_TRUE(core->_params._internalFilesPath.empty());
   for (bool present : {bool(core->_queue), bool(core->_networkCoordinator), bool(core->_dataStorage),
                        bool(core->_configurationManager), bool(core->_appStateManager), bool(core->_userManager),
-                       bool(core->_siteBuildingManager), bool(core->_graphManager),
+                       bool(core->_siteBuildingManager), bool(core->_dataManager), bool(core->_graphManager),
                        bool(core->_obstacleManager)}) {
     EXPECT_TRUE(present);
   }
-  EXPECT_FALSE(core->_dataManager) << "content management is not part of this build";
 }
 
 TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {

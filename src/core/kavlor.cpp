@@ -6,6 +6,8 @@
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
 #include "content/data_manager.h"
+#include "content/feature_availability_coordinator.h"
+#include "content/feature_type_coordinator.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/geofence_content_link.h"
@@ -73,6 +75,7 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_configurationManager");
   _dataManager->setConfigurationManager(_configurationManager);
   _configurationManager->setDataManager(_dataManager);
+  createContentCoordinators();
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
@@ -100,6 +103,17 @@ void __Kavlor::createDataManager() {
   _dataManager = std::make_shared<__KVRDataManager>(_networkCoordinator, _dataStorage,
                                                     std::weak_ptr<__KVRConfigurationManager>(), "", "");
   noteWiring("_dataManager");
+}
+
+// Lookups of feature types and the native feature states, both over the data manager; the feature-type
+// index reloads on the global queue when a FeatureType update has been stored.
+void __Kavlor::createContentCoordinators() {
+  _featureTypeCoordinator = std::make_shared<__KVRFeatureTypeCoordinator>(_dataManager, _dataStorage);
+  _dataManager->addListener(_featureTypeCoordinator, nullptr);
+  noteWiring("_featureTypeCoordinator");
+  _featureAvailabilityCoordinator =
+      std::make_shared<__KVRFeatureAvailabilityCoordinator>(_dataManager, _dataStorage, _configurationManager);
+  noteWiring("_featureAvailabilityCoordinator");
 }
 
 // The registration's requests go through the data manager's builder, which the user manager shares.

@@ -124,6 +124,7 @@ class __Kavlor {
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
   void createDataManager();
+  void createContentCoordinators();
   void createUserManager();
   void createGeofenceManager();
   void stopQueues();

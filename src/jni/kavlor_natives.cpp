@@ -9,6 +9,8 @@
 
 #include "configuration/configuration_manager.h"
 #include "content/data_manager.h"
+#include "content/feature_availability_coordinator.h"
+#include "content/feature_type_coordinator.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
 #include "geofence/geofence_manager.h"

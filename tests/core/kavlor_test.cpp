@@ -41,7 +41,9 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
     return std::make_shared<__KVRNetworkCoordinator>("", "", "");
   });
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
-                                                     "_dataManager", "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
+                                                     "_dataManager", "_siteBuildingManager", "_configurationManager",
+                                                     "_featureTypeCoordinator", "_featureAvailabilityCoordinator",
+                                                     "setConfigurationManager",
                                                      "_appStateManager", "_userManager", "setUserManager",
                                                      "_graphManager", "_obstacleManager", "_geofenceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";

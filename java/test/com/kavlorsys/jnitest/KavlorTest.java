@@ -111,6 +111,8 @@ public class KavlorTest {
         assertNotNull(kavlor.getCppGeofenceManager0(core));
         assertNull("no path finding in this build", kavlor.getCppPathManager0(core));
         assertNotNull(kavlor.getCppDataManager0(core));
+        assertNotNull(kavlor.getFeatureTypeCoordinator0(core));
+        assertNotNull(kavlor.getFeatureAvailabilityCoordinator0(core));
         assertFalse("a null core handle", kavlor.waitUntil0(null, new int[] {42}, null, 1.0));
         assertFalse("no time to wait", kavlor.waitUntil0(core, null, null, 0.0));
         assertNull("a null core handle", kavlor.getAppStateCppManager0(null));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -24,6 +23,7 @@
 #include "storage/data_storage.h"
 #include "storage/sqlite_storage.h"
 #include "storage/storage_key.h"
+#include "routed_sample_content.h"
 #include "temp_dir.h"
 #include "test_jwt.h"
 #include "wait_until.h"
@@ -37,22 +37,6 @@ using Type = __KVRDataType;
 constexpr int kGlobal = -999999;
 constexpr int kSite = 42;
 
-// The sample site's content with one routing node and one wall on site 42, so that the site can be ready.
-std::string contentWithRoutes(const KVR::test::TempDir& files) {
-  const std::string directory = files.file("content");
-  std::filesystem::copy(VELMORA_SAMPLE_CONTENT_DIR, directory, std::filesystem::copy_options::recursive);
-  const std::string properties = R"("fid": "0f8fad5b-d9cb-469f-a165-70867728950e", "sid": 42, "typeCode": )";
-  __KVRFileHelper::createFile(directory + "/42/graphs.json",
-                             R"({"type": "FeatureCollection", "features": [{"type": "Feature", "geometry": )"
-                             R"({"type": "Point", "coordinates": [8.5, 47.5]}, "properties": {)" +
-                                 properties + R"("corridor"}}]})");
-  __KVRFileHelper::createFile(directory + "/42/obstacles.json",
-                             R"({"type": "FeatureCollection", "features": [{"type": "Feature", "geometry": )"
-                             R"({"type": "Polygon", "coordinates": [[[8.5, 47.5], [8.5001, 47.5], [8.5001, 47.5001],)"
-                             R"( [8.5, 47.5]]]}, "properties": {)" +
-                                 properties + R"("wall"}}]})");
-  return directory;
-}
 
 // Every event as a short text, in the order the listener's queue delivered them.
 class EventLog : public __KVRDataManagerListener {
@@ -113,7 +97,7 @@ class DataManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     _storage->init(_files.file("content.sqlite3"), KVR::generateStorageKey(""));
-    _content = contentWithRoutes(_files);
+    _content = KVR::test::routedSampleContent(VELMORA_SAMPLE_CONTENT_DIR, _files.file("content"));
     _backend.serveContent(_content, "client-7");
     _coordinator = std::make_shared<__KVRNetworkCoordinator>("", _backend.baseUrl(), "");
     __KVRNetworkCoordinatorSettings fast;

@@ -42,6 +42,8 @@ std::map<__KVRDataType, __KVRParseAndStore> __KVRDataUpdater::contentParsers() {
   return {
       {__KVRDataType::Poi, &parseAndStorePoi},
       {__KVRDataType::Beacons, &parseAndStoreBeacons},
+      {__KVRDataType::Obstacles, &parseAndStoreObstacles},
+      {__KVRDataType::Graph, &parseAndStoreGraph},
       {__KVRDataType::Configuration, &parseAndStoreConfiguration},
       {__KVRDataType::Geofence, &parseAndStoreGeofence},
       {__KVRDataType::Codec, &parseAndStoreCodec},

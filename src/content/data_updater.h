@@ -48,6 +48,8 @@ class __KVRDataUpdater {
                                              __KVRDataType type);
 
   static std::string parseAndStorePoi(__KVRDataStorage& storage, const std::string& text, int siteId);
+  static std::string parseAndStoreObstacles(__KVRDataStorage& storage, const std::string& text, int siteId);
+  static std::string parseAndStoreGraph(__KVRDataStorage& storage, const std::string& text, int siteId);
   static std::string parseAndStoreBeacons(__KVRDataStorage& storage, const std::string& text, int siteId);
   static std::string parseAndStoreConfiguration(__KVRDataStorage& storage, const std::string& text, int siteId);
   static std::string parseAndStoreGeofence(__KVRDataStorage& storage, const std::string& text, int siteId);

@@ -16,12 +16,15 @@
 #include "content/json_to_configuration_converter.h"
 #include "content/json_to_feature_types_converter.h"
 #include "content/json_to_geofence_converter.h"
+#include "content/json_to_graph_converter.h"
+#include "content/json_to_obstacle_converter.h"
 #include "content/json_to_poi_converter.h"
 #include "content/json_to_sites_converter.h"
 #include "content/poi_storage.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
+#include "graph/model/graph_storage.h"
 #include "poi/model/poi.h"
 #include "storage/data_storage.h"
 
@@ -119,5 +122,23 @@ std::string __KVRDataUpdater::parseAndStoreFeatureTypes(__KVRDataStorage& storag
   if (!__KVRFeatureTypeStorage(borrowed(storage)).setFeatureTypes(converter._featureTypes)) {
     return storeFailure("FeatureTypes");
   }
+  return std::string();
+}
+
+std::string __KVRDataUpdater::parseAndStoreGraph(__KVRDataStorage& storage, const std::string& text, int siteId) {
+  __KVRJsonToGraphConverter converter;
+  if (!converted(converter, text, siteId, "Graph")) return "Failed to parse JSON response for Graph";
+  const auto found = converter._siteGraphs.find(siteId);
+  if (found == converter._siteGraphs.end()) return "Graph for the updated site does not exist in response data";
+  if (!__KVRGraphStorage(borrowed(storage)).setGraph(siteId, found->second)) return storeFailure("Graph");
+  return std::string();
+}
+
+std::string __KVRDataUpdater::parseAndStoreObstacles(__KVRDataStorage& storage, const std::string& text, int siteId) {
+  __KVRJsonToObstacleConverter converter;
+  if (!converted(converter, text, siteId, "Obstacles")) return "Failed to parse JSON response for Obstacles";
+  const auto found = converter._obstacles.find(siteId);
+  if (found == converter._obstacles.end()) return "Obstacles for the updated site do not exist in response data";
+  if (!__KVRGraphStorage(borrowed(storage)).setObstacles(siteId, found->second)) return storeFailure("Obstacles");
   return std::string();
 }

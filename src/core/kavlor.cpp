@@ -6,8 +6,11 @@
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
 #include "content/data_manager.h"
+#include "content/feature_availability_coordinator.h"
+#include "content/feature_type_coordinator.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
+#include "core/geofence_content_link.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
 #include "core/services_sources.h"
@@ -72,13 +75,16 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_networkCoordinator");
   _dataStorage = std::make_shared<__KVRDataStorage>();
   noteWiring("_dataStorage");
-  // The data manager, made just before it once it joins the build, is handed over weakly here.
-  _siteBuildingManager =
-      std::make_shared<__KVRSiteBuildingManager>(_dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>());
+  createDataManager();
+  _siteBuildingManager = std::make_shared<__KVRSiteBuildingManager>(_dataStorage, _dataManager);
   noteWiring("_siteBuildingManager");
+  _dataManager->setSiteBuildingManager(_siteBuildingManager);
   _configurationManager = std::make_shared<__KVRConfigurationManager>(
       std::make_shared<__KVRConfigurationStorage>(_dataStorage), _siteBuildingManager, "");
   noteWiring("_configurationManager");
+  _dataManager->setConfigurationManager(_configurationManager);
+  _configurationManager->setDataManager(_dataManager);
+  createContentCoordinators();
   connectNetworkCoordinator();
   _appStateManager = std::make_shared<__KVRAppStateManager>(_configurationManager);
   noteWiring("_appStateManager");
@@ -104,18 +110,21 @@ void __Kavlor::createPoiManager() {
 
 // Content, positions and the platform's location input reach geofencing as they join the build.
 void __Kavlor::createGeofenceManager() {
+  _geofenceContentLink = std::make_shared<__KVRGeofenceContentLink>(_dataManager);
   _geofenceManager = std::make_shared<__KVRGeofenceManager>(
-      _dataStorage, std::weak_ptr<__KVRGeofenceContentSource>(), _configurationManager,
+      _dataStorage, _geofenceContentLink, _configurationManager,
       std::weak_ptr<__KVRGeofencePositionSource>(), _appStateManager, _siteBuildingManager,
       std::weak_ptr<__KVRGeofenceLocationSupplier>());
   noteWiring("_geofenceManager");
 }
 
-// Beacon and sensor input. The data manager's global content load reaches the codec manager through
-// the data manager once it joins the build; until then there is none to ask.
+// Beacon and sensor input. The codec manager listens to the data manager and asks it for the client's
+// content when its codecs are read.
 void __Kavlor::createInputComponents() {
-  _beaconCodecManager = std::make_shared<__KVRBeaconCodecManager>(
-      _dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>(), __KVRBeaconCodecManager::GlobalDataLoad());
+  const std::weak_ptr<__KVRDataManager> dataManager = _dataManager;
+  _beaconCodecManager = std::make_shared<__KVRBeaconCodecManager>(_dataStorage, _dataManager, [dataManager] {
+    if (auto manager = dataManager.lock()) manager->loadGlobalData();
+  });
   noteWiring("_beaconCodecManager");
   _locationDataSupplier =
       std::make_shared<__KVRLocationDataSupplier>(_configurationManager, _siteBuildingManager, _beaconCodecManager);
@@ -124,7 +133,7 @@ void __Kavlor::createInputComponents() {
   noteWiring("_sensorDataSupplier");
 }
 
-// The uploads go through the user manager's request builder until the data manager owns it.
+// The uploads go through the data manager's request builder, which the user manager shares.
 void __Kavlor::createServiceManagers() {
   auto appState = std::make_shared<__KVRAppStateRelay>(_appStateManager);
   _analyticsManager = std::make_shared<__KVRAnalyticsManager>(
@@ -138,11 +147,29 @@ void __Kavlor::createServiceManagers() {
   noteWiring("_maintenanceManager");
 }
 
-// The registration's requests are built over the coordinator; the builder belongs to the data manager
-// once content management is part of the build, and the user manager then reaches it through that.
+// The configuration manager and the site and building manager do not exist yet; they are handed over
+// once made. The offline package is unpacked when parameters are applied.
+void __Kavlor::createDataManager() {
+  _dataManager = std::make_shared<__KVRDataManager>(_networkCoordinator, _dataStorage,
+                                                    std::weak_ptr<__KVRConfigurationManager>(), "", "");
+  noteWiring("_dataManager");
+}
+
+// Lookups of feature types and the native feature states, both over the data manager; the feature-type
+// index reloads on the global queue when a FeatureType update has been stored.
+void __Kavlor::createContentCoordinators() {
+  _featureTypeCoordinator = std::make_shared<__KVRFeatureTypeCoordinator>(_dataManager, _dataStorage);
+  _dataManager->addListener(_featureTypeCoordinator, nullptr);
+  noteWiring("_featureTypeCoordinator");
+  _featureAvailabilityCoordinator =
+      std::make_shared<__KVRFeatureAvailabilityCoordinator>(_dataManager, _dataStorage, _configurationManager);
+  noteWiring("_featureAvailabilityCoordinator");
+}
+
+// The registration's requests go through the data manager's builder, which the user manager shares.
 void __Kavlor::createUserManager() {
-  _userManager = std::make_shared<__KVRUserManager>(std::make_shared<__KVRNonVersionedRequests>(_networkCoordinator),
-                                                    std::make_shared<__KVRUserSessionStorage>(_dataStorage));
+  std::shared_ptr<__KVRNonVersionedRequests> requests(_dataManager, &_dataManager->nonVersionedRequests());
+  _userManager = std::make_shared<__KVRUserManager>(requests, std::make_shared<__KVRUserSessionStorage>(_dataStorage));
   noteWiring("_userManager");
   if (_networkCoordinator) _networkCoordinator->setUserManager(_userManager);
   noteWiring("setUserManager");

@@ -16,7 +16,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+
+#include "content/data_type.h"
 
 #include "core/kavlor_params.h"
 #include "core/kavlor_state.h"
@@ -46,6 +49,7 @@ class __KVRClientCoordinator;
 class __KVRFeatureTypeCoordinator;
 class __KVRSerialDispatchQueue;
 class __KVRNetworkSettingsRelay;
+class __KVRGeofenceContentLink;
 
 class __Kavlor {
  public:
@@ -75,6 +79,9 @@ class __Kavlor {
   // Logs and reports a change; on "KavlorQueue".
   void setState(__KavlorState state);
   void logLibraryInformation() const;
+  // Waits (up to the timeout, in steps of 50 ms) for the Running state, posts a load of each site and
+  // then waits until the stored versions hold every requested type for each site; false on timeout.
+  bool waitUntil(const std::set<int>& siteIds, const std::set<__KVRDataType>& dataTypes, double timeoutInSeconds);
 
   static void setWiringObserver(WiringObserver observer);
 
@@ -109,11 +116,15 @@ class __Kavlor {
   std::shared_ptr<__KVRSerialDispatchQueue> _queue;
   // The configuration manager's link to the coordinator's tunables; the manager holds it weakly.
   std::shared_ptr<__KVRNetworkSettingsRelay> _networkSettingsRelay;
+  // The data manager as geofencing's content source; the geofence manager holds it weakly.
+  std::shared_ptr<__KVRGeofenceContentLink> _geofenceContentLink;
 
  private:
   // Construction, in wiring order (kavlor.cpp).
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
+  void createDataManager();
+  void createContentCoordinators();
   void createInputComponents();
   void createUserManager();
   void createGeofenceManager();
@@ -128,6 +139,7 @@ class __Kavlor {
   void stopTask(__KavlorState finalState, bool endsStop);
   void startManagers();
   void stopManagers();
+  void waitForContentUpdates() const;
   // The managers whose stop uploads what they hold (analytics, maintenance).
   void stopFlushingManagers();
   // The device registration through the user manager (kavlor_registration.cpp): success, or the

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "content/data_manager.h"
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
@@ -115,6 +116,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _maintenanceManager");
   _locationSharingManager->start();
   noteWiring("start _locationSharingManager");
+  _dataManager->start();
+  noteWiring("start _dataManager");
 }
 
 // The start order without the data manager, which is waited for instead.
@@ -166,13 +169,18 @@ void __Kavlor::stopTask(__KavlorState finalState, bool endsStop) {
   if (endsStop && state == __KavlorState::Configuring && _networkCoordinator) _networkCoordinator->stop();
   if (state == __KavlorState::Registering || state == __KavlorState::Running) {
     stopManagers();
-    // Then the data manager's content operations in progress are awaited (polled every 10 ms,
-    // without a time limit), once content management is part of the build.
+    waitForContentUpdates();
   }
   // Cleared before the final state is reported, so that a start from the state callback is not taken
   // for one that this stop is ending.
   if (endsStop) _isStopping.exchange(false);
   setState(finalState);
+}
+
+// The data manager is never stopped: its content updates in progress are awaited, without a time limit.
+void __Kavlor::waitForContentUpdates() const {
+  while (_dataManager->updatesInProgress() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  noteWiring("idle _dataManager");
 }
 
 void __Kavlor::logLibraryInformation() const {

@@ -8,6 +8,7 @@
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/sdk_configuration.h"
+#include "content/data_manager.h"
 #include "content/site_building_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
@@ -114,6 +115,9 @@ void __Kavlor::prepareStorage(__KavlorParams& params) {
 void __Kavlor::applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory) {
   bool required = params._clientInternalIdentifier.empty() || params._baseUrl.empty();
   if (!params._offlineContentPath.empty()) {
+    const std::string package = params._offlineContentPath + "/KavlorContent" +
+                                KVR::environmentStorageSuffix(params._environment) + ".zip";
+    _dataManager->initOfflineDataDirectories(package, offlineDirectory, required);
     _configurationManager->setBaseConfigurationFile(offlineDirectory + "/baseconfiguration.json", required);
   } else if (required) {
     KVR_LOG_ERROR("Kavlor content zip path is required but does not exist");
@@ -155,11 +159,14 @@ void __Kavlor::applyBaseUrl(const __KavlorParams& params) {
 // of the parameters, before the resets.
 void __Kavlor::handOverToManagers(const __KavlorParams& params) {
   _userManager->setClientIdentifier(_clientInternalIdentifier);
+  _dataManager->setClientInternalIdentifier(_clientInternalIdentifier);
   _graphManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _obstacleManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _poiManager->setShouldLoadContentLazily(params._shouldLoadContentLazily);
   _siteBuildingManager->resetCache();
   noteWiring("resetCache _siteBuildingManager");
+  _dataManager->resetCache();
+  noteWiring("resetCache _dataManager");
   _beaconCodecManager->resetCache();
   noteWiring("resetCache _beaconCodecManager");
   _graphManager->resetCache();

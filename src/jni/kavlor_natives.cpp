@@ -5,8 +5,12 @@
 #include <jni.h>
 
 #include <memory>
+#include <set>
 
 #include "configuration/configuration_manager.h"
+#include "content/data_manager.h"
+#include "content/feature_availability_coordinator.h"
+#include "content/feature_type_coordinator.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
 #include "geofence/geofence_manager.h"
@@ -90,6 +94,31 @@ extern "C" JNIEXPORT void JNICALL KVR_ROOT_NATIVE(setNetworkProxy0)(JNIEnv* env,
   KVR::guardNative("setNetworkProxy0", [&] {
     std::shared_ptr<__Kavlor> core = coreOf(env, handle);
     if (core && core->_networkCoordinator) core->_networkCoordinator->setProxy(KVR::jstringToString(env, proxy));
+  });
+}
+
+// A null array is an empty set.
+template <typename T>
+std::set<T> intSet(JNIEnv* env, jintArray array) {
+  std::set<T> values;
+  if (!array) return values;
+  const jsize length = env->GetArrayLength(array);
+  jint* elements = env->GetIntArrayElements(array, nullptr);
+  if (!elements) return values;
+  for (jsize i = 0; i < length; ++i) values.insert(static_cast<T>(elements[i]));
+  env->ReleaseIntArrayElements(array, elements, 0);
+  return values;
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_ROOT_NATIVE(waitUntil0)(JNIEnv* env, jobject, jobject handle,
+                                                                 jintArray siteIds, jintArray dataTypes,
+                                                                 jdouble timeoutInSeconds) {
+  return KVR::guardNative("waitUntil0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    std::shared_ptr<__Kavlor> core = coreOf(env, handle);
+    if (!core) return JNI_FALSE;
+    const bool done = core->waitUntil(intSet<int>(env, siteIds), intSet<__KVRDataType>(env, dataTypes),
+                                      timeoutInSeconds);
+    return done ? JNI_TRUE : JNI_FALSE;
   });
 }
 

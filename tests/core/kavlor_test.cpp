@@ -42,8 +42,9 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   });
   EXPECT_EQ(trace.steps(),
             (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",
-                                      "_siteBuildingManager", "_configurationManager", "setConfigurationManager",
-                                      "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
+                                      "_dataManager", "_siteBuildingManager", "_configurationManager",
+                                      "_featureTypeCoordinator", "_featureAvailabilityCoordinator",
+                                      "setConfigurationManager", "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
                                       "_sensorDataSupplier", "_userManager", "setUserManager", "_graphManager",
                                       "_obstacleManager", "_geofenceManager", "_poiManager", "_analyticsManager",
                                       "_locationSharingManager", "_maintenanceManager"}));
@@ -65,7 +66,6 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                        bool(core->_locationSharingManager)}) {
     EXPECT_TRUE(present);
   }
-  EXPECT_FALSE(core->_dataManager) << "content management is not part of this build";
 }
 
 TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {

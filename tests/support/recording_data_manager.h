@@ -15,6 +15,8 @@ namespace KVR::test {
 
 class RecordingDataManager : public __KVRDataManager {
  public:
+  RecordingDataManager() : __KVRDataManager(nullptr, nullptr, {}, std::string(), std::string()) {}
+
   void loadDataForSite(int siteId) override {
     std::lock_guard<std::mutex> lock(_mutex);
     _siteLoads.push_back(siteId);

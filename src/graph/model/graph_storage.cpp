@@ -27,9 +27,9 @@ std::shared_ptr<__KVRSiteGraph> __KVRGraphStorage::getGraph(int siteId) const {
   return std::shared_ptr<__KVRSiteGraph>(graph);
 }
 
-void __KVRGraphStorage::setGraph(int siteId, const std::shared_ptr<__KVRSiteGraph>& graph) const {
-  if (!_dataStorage) return;
-  _dataStorage->writeStored(kGraphsTable, {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, graph.get());
+bool __KVRGraphStorage::setGraph(int siteId, const std::shared_ptr<__KVRSiteGraph>& graph) const {
+  if (!_dataStorage) return false;
+  return _dataStorage->writeStored(kGraphsTable, {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, graph.get());
 }
 
 std::vector<__KVRObstacle> __KVRGraphStorage::getObstacles(int siteId) const {
@@ -42,9 +42,9 @@ std::vector<__KVRObstacle> __KVRGraphStorage::getObstacles(int siteId) const {
           .clearingVersions());
 }
 
-void __KVRGraphStorage::setObstacles(int siteId, const std::vector<__KVRObstacle>& obstacles) const {
-  if (!_dataStorage) return;
+bool __KVRGraphStorage::setObstacles(int siteId, const std::vector<__KVRObstacle>& obstacles) const {
+  if (!_dataStorage) return false;
   const std::string condition = __KVRDataStorage::siteCondition(siteId);
-  _dataStorage->replaceStored(kObstaclesTable, condition,
+  return _dataStorage->replaceStored(kObstaclesTable, condition,
                               {{"siteId", __KVRSqliteStorageValue::fromInteger(siteId)}}, obstacles);
 }

@@ -21,13 +21,14 @@ class __KVRGraphStorage {
   // Null when the storage is not open or holds no graph for the site, and when the stored graph does
   // not read back; the storage then deletes the site's row and clears every stored version.
   std::shared_ptr<__KVRSiteGraph> getGraph(int siteId) const;
-  // Replaces the site's row.
-  void setGraph(int siteId, const std::shared_ptr<__KVRSiteGraph>& graph) const;
+  // Replaces the site's row; false when the write did not reach the database.
+  bool setGraph(int siteId, const std::shared_ptr<__KVRSiteGraph>& graph) const;
 
   // Empty when nothing is stored, and when the stored list does not read back (every stored version
   // is then cleared; the row stays).
   std::vector<__KVRObstacle> getObstacles(int siteId) const;
-  void setObstacles(int siteId, const std::vector<__KVRObstacle>& obstacles) const;
+  // Replaces the site's list; false when the write did not reach the database.
+  bool setObstacles(int siteId, const std::vector<__KVRObstacle>& obstacles) const;
 
  private:
   std::shared_ptr<__KVRDataStorage> _dataStorage;

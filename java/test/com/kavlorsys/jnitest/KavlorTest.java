@@ -5,6 +5,7 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertNotSame;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.assertFalse;
 
 import com.kavlorsys.core.management.AppStateManagerImpl;
 import com.kavlorsys.core.management.Kavlor;
@@ -110,7 +111,11 @@ public class KavlorTest {
         assertNotNull(kavlor.getCppObstacleManager0(core));
         assertNotNull(kavlor.getCppGeofenceManager0(core));
         assertNull("no path finding in this build", kavlor.getCppPathManager0(core));
-        assertNull(kavlor.getCppDataManager0(core));
+        assertNotNull(kavlor.getCppDataManager0(core));
+        assertNotNull(kavlor.getFeatureTypeCoordinator0(core));
+        assertNotNull(kavlor.getFeatureAvailabilityCoordinator0(core));
+        assertFalse("a null core handle", kavlor.waitUntil0(null, new int[] {42}, null, 1.0));
+        assertFalse("no time to wait", kavlor.waitUntil0(core, null, null, 0.0));
         assertNull("a null core handle", kavlor.getAppStateCppManager0(null));
         assertNull(kavlor.createCppRecorderObject0());
         kavlor.setNetworkProxy0(core, null);

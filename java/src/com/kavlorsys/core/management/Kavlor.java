@@ -68,6 +68,9 @@ public class Kavlor {
 
     public native void setNetworkProxy0(CppSharedPtr kavlor, String proxy);
 
+    /** Waits up to the timeout until the sites' content of the given data types is stored. */
+    public native boolean waitUntil0(CppSharedPtr kavlor, int[] siteIds, int[] dataTypes, double timeoutInSeconds);
+
     /** The recorder is not part of the library: always null. */
     public native CppSharedPtr createCppRecorderObject0();
 

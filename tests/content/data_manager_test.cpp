@@ -1,0 +1,252 @@
+// The data manager's loads against the loopback backend serving the sample site, with and without the
+// unpacked offline package: the order of the listener events, what lands in the storage, the cache age,
+// failures of the backend and of one type, and a storage reset in the middle of a load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "content/data_manager.h"
+#include "content/poi_storage.h"
+#include "content/site.h"
+#include "content/versions_storage.h"
+#include "foundation/dispatch_queue.h"
+#include "foundation/file_helper.h"
+#include "graph/model/graph_storage.h"
+#include "loopback_backend.h"
+#include "network/network_coordinator.h"
+#include "package_maker.h"
+#include "storage/data_storage.h"
+#include "storage/sqlite_storage.h"
+#include "storage/storage_key.h"
+#include "routed_sample_content.h"
+#include "temp_dir.h"
+#include "test_jwt.h"
+#include "wait_until.h"
+
+namespace {
+
+using KVR::test::LoopbackAnswer;
+using KVR::test::waitUntil;
+using Type = __KVRDataType;
+
+constexpr int kGlobal = -999999;
+constexpr int kSite = 42;
+
+
+// Every event as a short text, in the order the listener's queue delivered them.
+class EventLog : public __KVRDataManagerListener {
+ public:
+  void onDataManagerReadyForSite(std::shared_ptr<__KVRSite> site) override { add(site, "Ready"); }
+  void onDataManagerStartDataManagementForSite(std::shared_ptr<__KVRSite> site, bool online) override {
+    add(site, "Start(" + flag(online) + ")");
+  }
+  void onDataManagerCompleteAllForSite(std::shared_ptr<__KVRSite> site, bool success, bool online,
+                                       const std::vector<std::string>& errors) override {
+    add(site, "Complete(" + flag(success) + "," + flag(online) + ")");
+    std::lock_guard<std::mutex> lock(_mutex);
+    _errors.insert(_errors.end(), errors.begin(), errors.end());
+  }
+  void onDataManagerBeginProcessingDataForSite(std::shared_ptr<__KVRSite> site, Type type, bool online) override {
+    add(site, std::string("Begin(") + KVR::toString(type) + "," + flag(online) + ")");
+  }
+  void onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite> site, Type type, bool online, bool success,
+                                             const std::vector<std::string>& errors) override {
+    add(site, std::string("End(") + KVR::toString(type) + "," + flag(online) + "," + flag(success) + ")");
+  }
+  void onDataManagerVersionsRetrieved(std::shared_ptr<__KVRSite> site, bool online,
+                                      const __KVRDataTypeVersions& versions) override {
+    add(site, "Versions(" + flag(online) + ")");
+  }
+
+  // The events of one site.
+  std::vector<std::string> of(int siteId) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<std::string> result;
+    for (const auto& [id, text] : _events) {
+      if (id == siteId) result.push_back(text);
+    }
+    return result;
+  }
+  size_t countOf(int siteId, const std::string& text) const {
+    auto events = of(siteId);
+    return static_cast<size_t>(std::count(events.begin(), events.end(), text));
+  }
+  std::vector<std::string> errors() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _errors;
+  }
+
+ private:
+  static std::string flag(bool value) { return value ? "1" : "0"; }
+  void add(const std::shared_ptr<__KVRSite>& site, std::string text) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _events.emplace_back(site ? site->getInternalIdentifier() : 0, std::move(text));
+  }
+
+  mutable std::mutex _mutex;
+  std::vector<std::pair<int, std::string>> _events;
+  std::vector<std::string> _errors;
+};
+
+class DataManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    _storage->init(_files.file("content.sqlite3"), KVR::generateStorageKey(""));
+    _content = KVR::test::routedSampleContent(VELMORA_SAMPLE_CONTENT_DIR, _files.file("content"));
+    _backend.serveContent(_content, "client-7");
+    _coordinator = std::make_shared<__KVRNetworkCoordinator>("", _backend.baseUrl(), "");
+    __KVRNetworkCoordinatorSettings fast;
+    fast._networkCoordinatorDispatchPeriod = 0.01;
+    fast._networkCoordinatorFlushingPeriod = 0.05;
+    _coordinator->updateConfiguration(fast);
+    _coordinator->setDeviceIdentifier("device-1");
+    _coordinator->setJwtToken(KVR::test::makeJwt());
+    _coordinator->start();
+    _manager = std::make_shared<__KVRDataManager>(_coordinator, _storage, std::weak_ptr<__KVRConfigurationManager>(),
+                                                  "", "");
+    _manager->setClientInternalIdentifier("client-7");
+    _manager->addListener(_events, _listenerQueue);
+  }
+  void TearDown() override {
+    _manager->stopQueue();
+    _coordinator->stop();
+    _coordinator->stopQueues();
+  }
+
+  void unpackSamplePackage() {
+    const std::string package = _files.file("KavlorContent.zip");
+    ASSERT_EQ(KVR::packageMaker::makePackage(_content, package), "");
+    _manager->initOfflineDataDirectories(package, _files.file("offline"), true);
+  }
+
+  // The backend's versions of the site with the Poi version raised.
+  void raiseOnlinePoiVersion() {
+    std::string body = __KVRFileHelper::getContents(_content + "/42/versions.json");
+    body = std::regex_replace(body, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
+                              "\"cdnUrl\": \"" + _backend.cdnUrl() + "\"");
+    body = std::regex_replace(body, std::regex(R"("poi": 100)"), R"("poi": 200)");
+    _backend.setAnswer("/api/v8/sites/42/versions", LoopbackAnswer::json(200, body));
+  }
+
+  bool completed(int siteId, bool online, size_t count = 1) {
+    return waitUntil([&] {
+      return _events->countOf(siteId, "Complete(1," + std::string(online ? "1" : "0") + ")") +
+                 _events->countOf(siteId, "Complete(0," + std::string(online ? "1" : "0") + ")") >=
+             count;
+    });
+  }
+
+  KVR::test::TempDir _files;
+  std::string _content;
+  KVR::test::LoopbackBackend _backend;
+  std::shared_ptr<__KVRDataStorage> _storage = std::make_shared<__KVRDataStorage>();
+  std::shared_ptr<__KVRNetworkCoordinator> _coordinator;
+  std::shared_ptr<__KVRDataManager> _manager;
+  std::shared_ptr<EventLog> _events = std::make_shared<EventLog>();
+  std::shared_ptr<__KVRSerialDispatchQueue> _listenerQueue =
+      std::make_shared<__KVRSerialDispatchQueue>("DataManagerTestListenerQueue");
+};
+
+TEST_F(DataManagerTest, OfflinePassThenBackendPassFetchesOnlyWhatChanged) {
+  unpackSamplePackage();
+  raiseOnlinePoiVersion();
+  _manager->loadDataForSite(kSite, false);
+  ASSERT_TRUE(completed(kSite, true));
+  const std::vector<std::string> expected = {
+      "Start(0)",       "Versions(0)",       "Begin(Poi,0)", "Begin(Obstacles,0)", "Begin(Graph,0)",
+      "Begin(Geofence,0)", "End(Poi,0,1)",   "End(Obstacles,0,1)", "End(Graph,0,1)", "End(Geofence,0,1)",
+      "Ready",          "Complete(1,0)",     "Start(1)",     "Ready",              "Versions(1)",
+      "Begin(Poi,1)",   "End(Poi,1,1)",      "Ready",        "Complete(1,1)"};
+  EXPECT_EQ(_events->of(kSite), expected);
+  EXPECT_TRUE(_manager->isContentForSiteReady(kSite));
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
+  EXPECT_NE(__KVRGraphStorage(_storage).getGraph(kSite), nullptr);
+  EXPECT_FALSE(__KVRGraphStorage(_storage).getObstacles(kSite).empty());
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 1u);
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/graphs/latest.json"), 0u);
+  EXPECT_FALSE(_manager->isRunning());
+
+  // Completed just now: a cache-age checked request does nothing, a forced one finds nothing newer.
+  _manager->loadDataForSite(kSite);
+  _manager->loadDataForSite(kSite, false);
+  ASSERT_TRUE(completed(kSite, true, 2));
+  const auto events = _events->of(kSite);
+  EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
+            (std::vector<std::string>{"Start(1)", "Ready", "Versions(1)", "Complete(1,1)"}));
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 1u);
+}
+
+TEST_F(DataManagerTest, ClientLevelOfflinePreloadAndBackendWithoutVersions) {
+  unpackSamplePackage();
+  // The preload has stored the configuration and sites before any load.
+  EXPECT_TRUE(__KVRVersionsStorage(_storage).getVersions(kGlobal).hasVersionForType(Type::Sites));
+  EXPECT_FALSE(_storage->getKeyValueStore("Sites").empty());
+  _backend.setAnswer("/api/v8/versions", LoopbackAnswer::json(500, "{}"));
+  _manager->loadGlobalData();
+  ASSERT_TRUE(completed(kGlobal, true));
+  const auto events = _events->of(kGlobal);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events.front(), "Start(0)");
+  EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+            (std::vector<std::string>{"Start(1)", "Complete(0,1)"}));
+  EXPECT_NE(std::find(events.begin(), events.end(), "End(FeatureType,0,1)"), events.end());
+  EXPECT_EQ(std::find(events.begin(), events.end(), "Ready"), events.end());  // the client level is never ready
+  EXPECT_EQ(_events->errors().back(), "Failed to get online versions");
+  // Not marked as completed: the next cache-age checked request loads again.
+  _manager->loadGlobalData();
+  ASSERT_TRUE(completed(kGlobal, true, 2));
+}
+
+TEST_F(DataManagerTest, AFailingTypeFailsThePassButTheOthersAreStored) {
+  _backend.setAnswer("/cdn/v8/sites/42/graphs/latest.json", LoopbackAnswer::json(200, "{not json"));
+  _manager->loadDataForSite(kSite);
+  ASSERT_TRUE(completed(kSite, true));
+  const auto events = _events->of(kSite);
+  EXPECT_EQ(events.front(), "Start(1)");  // no offline directory: the backend pass only
+  EXPECT_EQ(events.back(), "Complete(0,1)");
+  EXPECT_EQ(_events->countOf(kSite, "End(Graph,1,0)"), 1u);
+  EXPECT_EQ(_events->countOf(kSite, "End(Poi,1,1)"), 1u);
+  EXPECT_EQ(_events->errors().size(), 1u);
+  EXPECT_FALSE(_manager->isContentForSiteReady(kSite));
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
+  // A parse failure (code 200) still marks the site as completed.
+  EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
+}
+
+TEST_F(DataManagerTest, UnknownBuildingsAndTheOneArgumentClientLoadDoNothing) {
+  _manager->loadDataForSite(kGlobal);
+  _manager->loadDataForBuilding(101);  // no site and building manager: no building is known
+  _manager->loadDataForSite(7, false);  // placeholder site for an unknown one
+  ASSERT_TRUE(completed(7, true));
+  EXPECT_TRUE(_events->of(kGlobal).empty());
+  EXPECT_EQ(_events->of(7).front(), "Start(1)");
+}
+
+TEST_F(DataManagerTest, AStorageResetDuringALoadReloadsTheCompletedSitesWithoutDeadlock) {
+  _manager->loadDataForSite(kSite);
+  ASSERT_TRUE(completed(kSite, true));
+  _backend.setAnswer("/api/v8/sites/42/versions", LoopbackAnswer::stall());
+  _manager->loadDataForSite(kSite, false);
+  ASSERT_TRUE(waitUntil([&] { return _events->countOf(kSite, "Start(1)") == 2; }));
+  {
+    std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
+    _storage->sqliteStorage().resetDatabase();
+  }
+  _backend.serveContent(_content, "client-7");
+  _backend.releaseStalls();
+  ASSERT_TRUE(completed(kSite, true, 2));
+  // Idle now: a reset loads the site again, without the cache-age check.
+  {
+    std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
+    _storage->sqliteStorage().resetDatabase();
+  }
+  ASSERT_TRUE(completed(kSite, true, 3));
+  EXPECT_TRUE(waitUntil([&] { return !_manager->isRunning(); }));
+}
+
+}  // namespace

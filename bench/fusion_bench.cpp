@@ -155,7 +155,7 @@ __KVRFusionParticleFilter makeFilter(int particles, int walls, bool portal) {
   __KVRFusionParticleFilter filter(filterConfiguration(particles), trees, __KVRRandom(1), {0, 0}, 0.0);
   filter.initialize({0, 0});
   filter._isPortalActive = portal;
-  if (portal) filter._portalRegions = {{3, 0}, {30, 30}};
+  if (portal) filter._portalRegions = {{{3, 0}, 0, 1, 1}, {{30, 30}, 0, 1, 1}};
   return filter;
 }
 
@@ -182,7 +182,8 @@ void bruteCorrection(__KVRFusionParticleFilter& filter, const std::vector<__KVRB
     if (crossesAny(walls, {p._previousPosition, p._position})) w *= 0.1;
     if (filter._isPortalActive && !filter._portalRegions.empty()) {
       bool inside = false;
-      for (const __KVRPoint& centre : filter._portalRegions) {
+      for (const __KVRInternalPosition& portal : filter._portalRegions) {
+        const __KVRPoint& centre = portal._point;
         if (std::hypot(centre.x - p._position.x, centre.y - p._position.y) < 10.0 &&
             !crossesAny(walls, {p._position, centre})) {
           inside = true;

@@ -122,6 +122,13 @@ void __KVRFusionEngine::updateBspTrees(const BspTrees& bspTrees) {
   });
 }
 
+void __KVRFusionEngine::updatePortalNodes(const PortalNodes& portalNodes) {
+  _queue->dispatchAsync([this, portalNodes] {
+    _portalNodes = portalNodes;
+    if (_portalActivityDetector) _portalActivityDetector->updatePortalNodes(portalNodes);
+  });
+}
+
 void __KVRFusionEngine::feedBarometerData(const __KVRBarometerData& sample) {
   _queue->dispatchAsync([this, sample] {
     // No value: the smoother would read a jump of a million metres as a lift ride.
@@ -169,7 +176,7 @@ void __KVRFusionEngine::initializeFilter(__KVRTime::TimePoint now) {
   filter->initialize(_latestRawPosition->getPoint());
   _particleFilter = filter;
   if (_configuration->_positionManager->get<bool, __KVRBoolean>(Item::kIsPortalDetectionEnabled, true)) {
-    _portalActivityDetector = std::make_shared<__KVRPortalActivityDetector>(_configuration, filter);
+    _portalActivityDetector = std::make_shared<__KVRPortalActivityDetector>(_configuration, _portalNodes, filter);
   }
   _lastCorrectionTime = now;
   _latestRawPosition.reset();

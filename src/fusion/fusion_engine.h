@@ -5,9 +5,6 @@
 // particle filter is made from the first raw position once the navigator has a heading, corrected
 // every _correctionPeriodTicks ticks and read out every _outputPeriodTicks ticks. Results go to the
 // listener directly on the engine's thread. _resetTime alone is read from other threads.
-//
-// The portal nodes of the site's internal graph are handed to the portal activity detector once the
-// internal graph exists; until then the detector reports no portal regions.
 #pragma once
 
 #include <memory>
@@ -30,6 +27,7 @@
 class __KVRFusionEngine {
  public:
   using BspTrees = std::unordered_map<int, std::shared_ptr<__KVRBspTree>>;
+  using PortalNodes = __KVRPortalActivityDetector::PortalNodes;
 
   // listener: not owned, outlives the engine. The engine never draws from random; every particle
   // filter starts from a copy of it.
@@ -46,6 +44,8 @@ class __KVRFusionEngine {
   void restart();
   void updateConfiguration(const std::shared_ptr<__KVRConfiguration>& configuration);
   void updateBspTrees(const BspTrees& bspTrees);
+  // The portal nodes of the site's internal graph; the detector in use gets a copy and starts afresh.
+  void updatePortalNodes(const PortalNodes& portalNodes);
   void feedBarometerData(const __KVRBarometerData& sample);
   void feedSensorData(const __KVRInertialData& sample);
   void feedRawPosition(const __KVRRawPosition& position);
@@ -66,6 +66,7 @@ class __KVRFusionEngine {
   std::shared_ptr<__KVRInertialNavigator> _inertialNavigator;
   std::shared_ptr<__KVRPortalActivityDetector> _portalActivityDetector;
   BspTrees _bspTrees;
+  PortalNodes _portalNodes;
   int _tickCount = 0;
   int _outputPeriodTicks = 1;
   int _correctionPeriodTicks = 10;

@@ -171,7 +171,8 @@ double __KVRFusionParticleFilter::wallFactor(const Weighting& weighting, const _
 
 double __KVRFusionParticleFilter::portalFactor(const Weighting& weighting, const __KVRFusionParticle& particle) const {
   if (!_isPortalActive || _portalRegions.empty()) return 1.0;
-  for (const __KVRPoint& centre : _portalRegions) {
+  for (const __KVRInternalPosition& portal : _portalRegions) {
+    const __KVRPoint& centre = portal._point;
     if (distance(centre, particle._position) < weighting.portalRadius &&
         (!weighting.tree || !weighting.tree->intersectsSegment({particle._position, centre}))) {
       return 1.0;

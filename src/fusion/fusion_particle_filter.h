@@ -28,8 +28,8 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
 
   void onPortalDetectorStartedPortalUsage() override { _isPortalActive = true; }
   void onPortalDetectorEndedPortalUsage() override { _isPortalActive = false; }
-  void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRPoint>& centres) override {
-    _portalRegions = centres;
+  void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRInternalPosition>& portals) override {
+    _portalRegions = portals;
   }
 
   // The first set about the raw position's point, rotations over the whole circle, and its estimate.
@@ -86,7 +86,7 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   __KVRPoint _navigatorPosition;
   double _navigatorHeading;
   bool _isPortalActive = false;
-  std::vector<__KVRPoint> _portalRegions;  // centres of the portals near the user
+  std::vector<__KVRInternalPosition> _portalRegions;  // the portals near the user; their x, y are the centres
   __KVRFusionParticle _meanParticle;
   double _positionSpread = 0.0;  // metres
   double _headingSpread = 0.0;   // radians
@@ -94,4 +94,3 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
  private:
   void normalize(double sum);
 };
-

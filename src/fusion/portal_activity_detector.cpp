@@ -30,8 +30,10 @@ __KVRFixedLagSmoother freshSmoother() {
 }  // namespace
 
 __KVRPortalActivityDetector::__KVRPortalActivityDetector(std::shared_ptr<__KVRConfiguration> configuration,
+                                                         PortalNodes portalNodes,
                                                          std::weak_ptr<__KVRPortalDetectorListener> listener)
     : _configuration(std::move(configuration)),
+      _portalNodes(std::move(portalNodes)),
       _listener(std::move(listener)),
       _altitudeSmoother(freshSmoother()),
       _stateProbabilities(2, 1, {0.5, 0.5}),
@@ -71,7 +73,8 @@ void __KVRPortalActivityDetector::calculateVerticalSpeed() {
   updatePortalUsageProbability();
 }
 
-void __KVRPortalActivityDetector::onPositionUpdate(const __KVRRawPosition& /*position*/) {
+void __KVRPortalActivityDetector::onPositionUpdate(const __KVRRawPosition& position) {
+  if (!_portalNodes.empty()) scanPortals(position);
   updatePortalUsageProbability();
   const double p = _stateProbabilities(1, 0);
   KVR_LOG_VERBOSE("Portal Usage Probability: %f", p);
@@ -82,6 +85,24 @@ void __KVRPortalActivityDetector::onPositionUpdate(const __KVRRawPosition& /*pos
   } else if (p < 0.5 && _isActive) {
     _isActive = false;
     if (listener) listener->onPortalDetectorEndedPortalUsage();
+  }
+  if (_isActive && listener) listener->onPortalDetectorUpdatedPortalRegions(_nearbyPortals);
+}
+
+void __KVRPortalActivityDetector::scanPortals(const __KVRRawPosition& position) {
+  const double threshold =
+      _configuration->_positionManager->get<double, __KVRFloat>(Item::kPortalDistanceThresholdInMeters, 5.0);
+  _nearestPortalDistance = kNoPortalDistance;
+  _nearbyPortals.clear();
+  for (const auto& entry : _portalNodes) {
+    if (!entry.second) continue;
+    const __KVRInternalPosition& portal = entry.second->_position;
+    if (portal._levelIndex != position._levelIndex) continue;
+    double d = std::hypot(position._x - portal._point.x, position._y - portal._point.y);
+    // During a ride the user may be some way from the portal's node: count portals at half distance.
+    if (_isActive) d *= 0.5;
+    if (d < threshold) _nearbyPortals.push_back(portal);
+    _nearestPortalDistance = std::min(_nearestPortalDistance, d);
   }
 }
 
@@ -105,7 +126,8 @@ void __KVRPortalActivityDetector::updatePortalUsageProbability() {
   _stateProbabilities(1, 0) /= sum;
 }
 
-void __KVRPortalActivityDetector::resetEstimate() {
+void __KVRPortalActivityDetector::updatePortalNodes(const PortalNodes& portalNodes) {
+  _portalNodes = portalNodes;
   if (_isActive) {
     if (const auto listener = _listener.lock()) listener->onPortalDetectorEndedPortalUsage();
   }

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "geometry/point.h"
+#include "graph/internal_position.h"
 
 class __KVRPortalDetectorListener {
  public:
   virtual void onPortalDetectorStartedPortalUsage() = 0;
   virtual void onPortalDetectorEndedPortalUsage() = 0;
-  // The centres (local metres) of the portals near the latest raw position, nearest first.
-  virtual void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRPoint>& centres) = 0;
+  // The positions of the portals near the latest raw position, in no particular order.
+  virtual void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRInternalPosition>& portals) = 0;
   virtual ~__KVRPortalDetectorListener() = default;
 };

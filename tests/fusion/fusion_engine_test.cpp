@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "configuration/position_manager_configuration.h"
+#include "portal_nodes.h"
 #include "recording_listener.h"
 #include "sensor_streams.h"
 
@@ -138,16 +139,26 @@ TEST_F(FusionEngineTest, InvalidRawPositionsChangeNothingAndInputsWhileStoppedAr
   EXPECT_EQ(engine->_latestLevelIndex, -999999);
 }
 
-TEST_F(FusionEngineTest, ResetAndStopKeepTheTreesAndTheFilterTakesThem) {
+TEST_F(FusionEngineTest, ResetAndStopKeepTheTreesAndPortalsAndTheFilterTakesThem) {
   make();
   const auto tree = std::make_shared<__KVRBspTree>(__KVRMultiPolygon({box(0, 0, 1, 1)}));
   engine->updateBspTrees({{0, tree}});
+  engine->updatePortalNodes(KVR::test::portalNodes({{5, 6}}));
   giveHeading();
   feed(rawAt(5, 5));
   tick();
   ASSERT_TRUE(engine->_particleFilter);
   EXPECT_EQ(engine->_particleFilter->_bspTrees.at(0), tree);
   ASSERT_TRUE(engine->_portalActivityDetector);
+  EXPECT_EQ(engine->_portalActivityDetector->_portalNodes, engine->_portalNodes);
+  feed(rawAt(5, 5));
+  EXPECT_EQ(engine->_portalActivityDetector->_nearestPortalDistance, 1.0);
+  // New portal nodes replace the detector's copy and start its estimate afresh.
+  engine->updatePortalNodes(KVR::test::portalNodes({{1, 1}, {2, 2}}));
+  flush();
+  EXPECT_EQ(engine->_portalActivityDetector->_portalNodes.size(), 2u);
+  EXPECT_EQ(engine->_portalActivityDetector->_nearestPortalDistance, 1e9);
+  EXPECT_FALSE(engine->_portalActivityDetector->_hasPrior);
   // An altitude sample without a value never reaches the detector.
   __KVRBarometerData noAltitude;
   noAltitude._altitude = -999999;
@@ -163,11 +174,14 @@ TEST_F(FusionEngineTest, ResetAndStopKeepTheTreesAndTheFilterTakesThem) {
   run([this] { engine->_isStarted = true; });
   engine->reset();
   EXPECT_EQ(engine->_bspTrees.at(0), tree);
+  EXPECT_EQ(engine->_portalNodes.size(), 2u);
   giveHeading();
   feed(rawAt(5, 5));
   tick();
   ASSERT_TRUE(engine->_particleFilter);
   EXPECT_EQ(engine->_particleFilter->_bspTrees.at(0), tree);
+  ASSERT_TRUE(engine->_portalActivityDetector);
+  EXPECT_EQ(engine->_portalActivityDetector->_portalNodes.size(), 2u);
 }
 
 TEST_F(FusionEngineTest, PeriodsFromTheConfiguration) {

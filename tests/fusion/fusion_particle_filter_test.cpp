@@ -14,6 +14,8 @@ using Item = __KVRPositionManagerConfiguration::Item;
 
 constexpr double kPi = 3.14159265358979323846;
 
+__KVRInternalPosition portalAt(double x, double y) { return __KVRInternalPosition({x, y}, 0, 1, 1); }
+
 __KVRRawPosition rawAt(double x, double y, int level = 0) {
   __KVRRawPosition position;
   position._x = x;
@@ -94,7 +96,7 @@ TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
   filter._levelIndex = 0;
   __KVRFusionParticleFilter::Weighting weighting = filter.readWeighting();
   ASSERT_EQ(weighting.tree, filter._bspTrees[0].get());
-  filter._portalRegions = {{0, 0}, {8, 0}};
+  filter._portalRegions = {portalAt(0, 0), portalAt(8, 0)};
   const struct {
     __KVRFusionParticle particle;
     bool portalActive;
@@ -115,7 +117,7 @@ TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
     EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, c.particle), c.portal) << c.particle._position.x;
   }
   // A region behind the wall alone: a particle beside it but across the wall is outside every region.
-  filter._portalRegions = {{8, 0}};
+  filter._portalRegions = {portalAt(8, 0)};
   EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, particleMoving(4, 0, 4.5, 0)), 0.1);
   weighting.tree = nullptr;
   EXPECT_DOUBLE_EQ(filter.portalFactor(weighting, particleMoving(4, 0, 4.5, 0)), 1.0);
@@ -125,7 +127,7 @@ TEST_F(FusionParticleFilterTest, WallAndPortalFactors) {
 TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   __KVRFusionParticleFilter filter = makeFilter({{0, wallAtX5()}});
   filter._isPortalActive = true;
-  filter._portalRegions = {{0, 0}};
+  filter._portalRegions = {portalAt(0, 0)};
   filter._particles = {particleMoving(0, 0, 1, 0), particleMoving(4, 0, 6, 0), particleMoving(1, 0, 1, 0)};
   for (__KVRFusionParticle& p : filter._particles) p._weight = 1.0 / 3;
   filter.weightWithRawPosition(rawAt(1, 0));
@@ -137,7 +139,7 @@ TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   EXPECT_DOUBLE_EQ(filter._particles[1]._weight, (far + 1e-9) / sum);
 
   // Every particle outside every region: the same factor for all leaves the normalised weights alone.
-  filter._portalRegions = {{50, 50}};
+  filter._portalRegions = {portalAt(50, 50)};
   filter._particles = {particleMoving(0, 0, 1, 0), particleMoving(0, 0, 3, 0)};
   filter._particles[0]._weight = filter._particles[1]._weight = 0.5;
   std::vector<__KVRFusionParticle> without = filter._particles;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "portal_nodes.h"
 #include "recording_listener.h"
 #include "sensor_streams.h"
 
 namespace {
 
 using KVR::test::makeSensorStreams;
+using KVR::test::portalNodes;
 using KVR::test::RecordingListener;
 using KVR::test::SensorStreams;
 using KVR::test::SyntheticWalk;
@@ -23,14 +25,20 @@ class RecordingPortalListener : public __KVRPortalDetectorListener, public Recor
  public:
   void onPortalDetectorStartedPortalUsage() override { record("started"); }
   void onPortalDetectorEndedPortalUsage() override { record("ended"); }
-  void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRPoint>& /*centres*/) override {}
+  void onPortalDetectorUpdatedPortalRegions(const std::vector<__KVRInternalPosition>& portals) override {
+    regions = portals;
+    ++regionReports;
+  }
+
+  std::vector<__KVRInternalPosition> regions;
+  int regionReports = 0;
 };
 
-__KVRRawPosition rawAt(double x, double y, int64_t time = kStart) {
+__KVRRawPosition rawAt(double x, double y, int64_t time = kStart, int level = 0) {
   __KVRRawPosition position;
   position._x = x;
   position._y = y;
-  position._levelIndex = 0;
+  position._levelIndex = level;
   position._accuracy = 3;
   position._timestamp = __KVRTime::fromMicroseconds(time);
   return position;
@@ -38,7 +46,7 @@ __KVRRawPosition rawAt(double x, double y, int64_t time = kStart) {
 
 class PortalActivityDetectorTest : public ::testing::Test {
  protected:
-  // A raw position at the given distance from the nearest portal.
+  // A raw position at the given distance from the nearest portal, with no portal nodes to scan.
   void positionAt(__KVRPortalActivityDetector& d, double distance) {
     d._nearestPortalDistance = distance;
     d.onPositionUpdate(rawAt(0, 0));
@@ -46,7 +54,7 @@ class PortalActivityDetectorTest : public ::testing::Test {
 
   std::shared_ptr<__KVRConfiguration> configuration = std::make_shared<__KVRConfiguration>(true);
   std::shared_ptr<RecordingPortalListener> listener = std::make_shared<RecordingPortalListener>();
-  __KVRPortalActivityDetector detector{configuration, listener};
+  __KVRPortalActivityDetector detector{configuration, {}, listener};
 };
 
 // One update from (0.5, 0.5) near a portal: the speed term a alone, so portal use gets 1 - a.
@@ -64,7 +72,7 @@ TEST_F(PortalActivityDetectorTest, VerticalSpeedDecidesNearAPortal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.speed << " m/s at " << c.distance << " m");
-    __KVRPortalActivityDetector fresh(configuration, listener);
+    __KVRPortalActivityDetector fresh(configuration, {}, listener);
     fresh._verticalSpeed = c.speed;
     positionAt(fresh, c.distance);
     EXPECT_NEAR(fresh.getPortalUsageProbability(), c.probability, 1e-4);
@@ -105,11 +113,12 @@ TEST_F(PortalActivityDetectorTest, ActivityStartsAndEndsOnRawPositionsOnly) {
   EXPECT_EQ(listener->events(), (std::vector<std::string>{"started", "ended"}));
 }
 
-TEST_F(PortalActivityDetectorTest, ResetEndsAnActiveRideAndStartsAfresh) {
+TEST_F(PortalActivityDetectorTest, NewPortalNodesEndAnActiveRideAndStartAfresh) {
   detector._verticalSpeed = 1.2;
   positionAt(detector, 1.0);
   ASSERT_TRUE(detector.isActive());
-  detector.resetEstimate();
+  detector.updatePortalNodes(portalNodes({{3, 4}}));
+  EXPECT_EQ(detector._portalNodes.size(), 1u);
   EXPECT_FALSE(detector.isActive());
   EXPECT_EQ(listener->events(), (std::vector<std::string>{"started", "ended"}));
   EXPECT_EQ(detector.getVerticalSpeed(), 0.0);
@@ -117,8 +126,53 @@ TEST_F(PortalActivityDetectorTest, ResetEndsAnActiveRideAndStartsAfresh) {
   EXPECT_EQ(detector._nearestPortalDistance, 1e9);
   EXPECT_FALSE(detector._hasPrior);
   EXPECT_EQ(detector._altitudeSmoother._sampleCount, 0);
-  detector.resetEstimate();  // an inactive detector restarts silently
+  detector.updatePortalNodes({});  // an inactive detector restarts silently
+  EXPECT_TRUE(detector._portalNodes.empty());
   EXPECT_EQ(listener->eventCount(), 2u);
+}
+
+// The scan: portals of the raw position's level only, nearby under the threshold, at half distance
+// while active; the nearby portals reach the listener on every raw position while active.
+TEST_F(PortalActivityDetectorTest, PortalsOfTheLevelAreScannedAndReportedWhileActive) {
+  auto nodes = portalNodes({{3, 4}, {8, 0}, {30, 0}});
+  const auto upstairs = portalNodes({{0, 1}}, 1);
+  nodes.insert(upstairs.begin(), upstairs.end());
+  detector.updatePortalNodes(nodes);
+  detector._verticalSpeed = 1.2;
+  detector.onPositionUpdate(rawAt(0, 0));
+  EXPECT_EQ(detector._nearestPortalDistance, 5.0);
+  EXPECT_TRUE(detector._nearbyPortals.empty());  // 5 m is not under the threshold
+  ASSERT_TRUE(detector.isActive());              // at the threshold the speed decides
+  EXPECT_EQ(listener->regionReports, 1);
+  EXPECT_TRUE(listener->regions.empty());
+
+  detector.onPositionUpdate(rawAt(0, 0));
+  EXPECT_EQ(detector._nearestPortalDistance, 2.5);
+  ASSERT_EQ(listener->regions.size(), 2u);  // 8 m counts as 4 m during a ride; 30 m does not
+  EXPECT_EQ(listener->regionReports, 2);
+  for (const __KVRInternalPosition& p : listener->regions) {
+    EXPECT_EQ(p._levelIndex, 0);
+    EXPECT_TRUE(p._point.x == 3 || p._point.x == 8) << p._point.x;
+  }
+
+  // A level without portals: far from every portal, so the ride ends and no region is reported.
+  for (int i = 0; i < 5 && detector.isActive(); ++i) detector.onPositionUpdate(rawAt(0, 0, kStart, 2));
+  EXPECT_EQ(detector._nearestPortalDistance, 1e9);
+  EXPECT_FALSE(detector.isActive());
+  const int reports = listener->regionReports;
+  detector.onPositionUpdate(rawAt(0, 0, kStart, 2));
+  EXPECT_EQ(listener->regionReports, reports);
+  EXPECT_EQ(listener->events().back(), "ended");
+}
+
+TEST_F(PortalActivityDetectorTest, ALostListenerIsSkipped) {
+  auto gone = std::make_shared<RecordingPortalListener>();
+  __KVRPortalActivityDetector orphan(configuration, portalNodes({{1, 0}}), gone);
+  gone.reset();
+  orphan._verticalSpeed = 1.2;
+  orphan.onPositionUpdate(rawAt(0, 0));
+  EXPECT_TRUE(orphan.isActive());
+  EXPECT_EQ(orphan._nearbyPortals.size(), 1u);
 }
 
 TEST_F(PortalActivityDetectorTest, SamplesWithoutAltitudeNeverReachTheSmoother) {
@@ -131,16 +185,15 @@ TEST_F(PortalActivityDetectorTest, SamplesWithoutAltitudeNeverReachTheSmoother) 
   EXPECT_EQ(detector._previousSampleTime, __KVRTime::fromMicroseconds(kStart + 80000));
 }
 
-// Altitude at 25 Hz and one raw position a second at the true place, its distance to the nearest of
-// the scenario's portals given as the scan of the portal nodes would give it.
+// Altitude at 25 Hz and one raw position a second at the true place; the detector holds the scenario's
+// portals as portal nodes.
 struct Replay {
   bool started = false;
   bool startedAwayFromARide = false;
   bool ended = false;
 };
 
-Replay replay(__KVRPortalActivityDetector& detector, RecordingPortalListener& listener, const SensorStreams& streams,
-              const std::vector<__KVRPoint>& portals) {
+Replay replay(__KVRPortalActivityDetector& detector, RecordingPortalListener& listener, const SensorStreams& streams) {
   Replay result;
   std::size_t altitude = 0;
   for (std::size_t i = 0; i < streams.truth.size(); i += 50) {
@@ -149,9 +202,6 @@ Replay replay(__KVRPortalActivityDetector& detector, RecordingPortalListener& li
       detector.onBarometerDataUpdated(streams.barometer[altitude++]);
     }
     const auto& truth = streams.truth[i];
-    double nearest = 1e9;
-    for (const __KVRPoint& p : portals) nearest = std::min(nearest, std::hypot(truth.x - p.x, truth.y - p.y));
-    detector._nearestPortalDistance = detector.isActive() ? nearest / 2 : nearest;
     const std::size_t before = listener.eventCount();
     detector.onPositionUpdate(rawAt(truth.x, truth.y, __KVRTime::microseconds(now)));
     const auto events = listener.events();
@@ -191,10 +241,10 @@ TEST_F(PortalActivityDetectorTest, LiftRideAndStairClimbAreDetectedAndALevelWalk
     for (Scenario& s : scenarios) {
       SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
       auto heard = std::make_shared<RecordingPortalListener>();
-      __KVRPortalActivityDetector fresh(configuration, heard);
+      __KVRPortalActivityDetector fresh(configuration, portalNodes(portals), heard);
       KVR::test::SensorStreamOptions options;
       options.seed = seed;
-      const Replay result = replay(fresh, *heard, makeSensorStreams(s.walk, options), portals);
+      const Replay result = replay(fresh, *heard, makeSensorStreams(s.walk, options));
       EXPECT_EQ(result.started, s.detected);
       EXPECT_FALSE(result.startedAwayFromARide);
       EXPECT_EQ(result.ended, s.detected);

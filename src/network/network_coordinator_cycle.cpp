@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
 #include "network/api_transfer.h"
 #include "network/network_coordinator.h"
@@ -60,7 +61,12 @@ void __KVRNetworkCoordinator::dispatchPackage(const Package& package) {
   std::weak_ptr<__KVRNetworkCoordinator> coordinator = weak_from_this();
   _dispatcherQueue->dispatchAsync([coordinator, package] {
     // Held for the whole task, so the coordinator cannot go while a transfer runs.
-    if (auto self = coordinator.lock()) self->performPackage(package);
+    std::shared_ptr<__KVRNetworkCoordinator> self = coordinator.lock();
+    if (!self) return;
+    self->performPackage(package);
+    // Its owner may have let go meanwhile: the last reference must not end on this queue's own worker,
+    // whose destructor would then stop the queue it runs on.
+    KVR::dispatchOnGlobalQueue([self = std::move(self)] {});
   });
 }
 

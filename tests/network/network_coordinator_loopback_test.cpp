@@ -40,6 +40,14 @@ void sendPersistent(__KVRNetworkCoordinator& coordinator, const std::string& pat
                              __KVRHttpPriority::Normal, true, true, log.callback(), -1);
 }
 
+// A package task may still hold the coordinator for a moment after stop: the test waits until its own
+// reference is the last, so the coordinator goes here and not on another thread after the test ends.
+void stopAndRelease(std::shared_ptr<__KVRNetworkCoordinator>& coordinator) {
+  coordinator->stop();
+  EXPECT_TRUE(waitUntil([&] { return coordinator.use_count() == 1; }));
+  coordinator.reset();
+}
+
 // The package table: in memory, or in a database file that each coordinator opens anew.
 class PersistenceTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -73,7 +81,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
     coordinator->start();  // no token yet: every package waits for one
     for (int i = 0; i < 5; ++i) sendPersistent(*coordinator, "/uploads/" + std::to_string(i), firstRun);
     ASSERT_TRUE(waitUntil([&] { return rowCount() == 5; }));
-    coordinator->stop();
+    stopAndRelease(coordinator);
     EXPECT_EQ(firstRun.count(), 5u);
     EXPECT_EQ(firstRun.responses().front()->_message, "Package was discarded");
   }
@@ -88,7 +96,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
     coordinator->start();
     ASSERT_TRUE(_backend.waitForRequests(5));
     ASSERT_TRUE(waitUntil([&] { return rowCount() == 0; }));
-    coordinator->stop();
+    stopAndRelease(coordinator);
   }
   std::set<std::string> paths;
   for (const auto& request : _backend.requests()) paths.insert(request.path);
@@ -103,7 +111,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
     ResponseLog thirdRun;
     sendPersistent(*coordinator, "/uploads/new", thirdRun);
     ASSERT_TRUE(thirdRun.waitFor(1));
-    coordinator->stop();
+    stopAndRelease(coordinator);
   }
   EXPECT_EQ(_backend.requestCount(), 6u);
 }
@@ -144,7 +152,7 @@ TEST(NetworkCoordinatorLoopbackTest, StopEndsATransferInFlightAndKeepsItsPackage
     coordinator->setJwtToken("token");
     coordinator->start();
     EXPECT_TRUE(waitUntil([&] { return store->rowCount() == 0; }));
-    coordinator->stop();
+    stopAndRelease(coordinator);
   }
   EXPECT_EQ(backend.requestCount(), 2u);
 }

@@ -306,13 +306,11 @@ void BM_ConnectNodeToGraph(benchmark::State& state) {
   auto configuration = std::make_shared<__KVRConfiguration>(true);
   configuration->_pathManager->setInteger("nodeConnectionGridCellCountInRadius", static_cast<int>(state.range(1)),
                                           false);
-  __KVRGraphProcessor processor;
-  processor._typedBspTrees[9][0] = level.trees;
-  processor._configurations[9] = configuration;
+  __KVRGraphProcessor processor({{9, {{0, level.trees}}}}, {{9, configuration}}, nullptr);
   std::vector<double> seconds;
   size_t next = 0, connected = 0;
   for (auto _ : state) {
-    processor._graph = level.graph->clone();
+    processor._processedGraph = level.graph->clone();
     processor._edges.clear();
     const auto node = std::make_shared<__KVRInternalGraphNode>(
         __KVRInternalPosition(points[next++ % points.size()], 0, 4, 9), KVR::kPathfindingClassSource);

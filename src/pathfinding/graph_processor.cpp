@@ -1,8 +1,10 @@
 #include "pathfinding/graph_processor.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "configuration/path_manager_configuration.h"
+#include "foundation/log.h"
 #include "graph/line.h"
 #include "pathfinding/graph_processor_helper.h"
 #include "pathfinding/pathfinder_helper.h"
@@ -14,11 +16,22 @@ using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 
 constexpr double kEndNodeTolerance = 0.01;  // metres
 
-void link(const NodePointer& from, const NodePointer& to) { from->addNeighbor({to->_id, 1.0}); }
+// A portal that some ordinary node of the graph neighbours; identifiers of no node are ignored.
+bool isAttached(const __KVRInternalPortalNode& portal, const __KVRInternalSiteGraph& graph) {
+  for (const auto& [id, neighbor] : portal._neighbors) {
+    const auto found = graph._nodes.find(id);
+    if (found != graph._nodes.end() && found->second && !found->second->isPortal()) return true;
+  }
+  return false;
+}
 
-void linkBoth(const NodePointer& a, const NodePointer& b) {
-  link(a, b);
-  link(b, a);
+// Takes the node out of the table and drops a table it leaves empty.
+template <class Key>
+void eraseFrom(std::map<Key, __KVRInternalSiteGraph::Nodes>& tables, const Key& key, const __KVRUuid& id) {
+  const auto table = tables.find(key);
+  if (table == tables.end()) return;
+  table->second.erase(id);
+  if (table->second.empty()) tables.erase(table);
 }
 
 // How far along from -> to the point lies (unnormalised projection).
@@ -32,6 +45,88 @@ __KVRInternalPosition positionLike(const __KVRPoint& point, const __KVRInternalP
 
 }  // namespace
 
+__KVRGraphProcessor::__KVRGraphProcessor(
+    const KVR::TypedBspTable& bspTrees,
+    const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations,
+    const std::shared_ptr<__KVRInternalSiteGraph>& internalGraph)
+    : _bspTrees(bspTrees),
+      _configurations(configurations),
+      _processedGraph(internalGraph ? internalGraph->clone() : nullptr) {}
+
+void __KVRGraphProcessor::connectDisconnectedPortalsToGraph() {
+  KVR_LOG_VERBOSE("Started connecting portal nodes");
+  __KVRGraphProcessorHelper::connectElevatorNodes(_processedGraph);
+  const __KVRInternalSiteGraph::PortalNodes portals = _processedGraph->_portalNodes;
+  for (const auto& [id, portal] : portals) {
+    if (isAttached(*portal, *_processedGraph)) continue;
+    if (!connectNodeToGraph(portal, false)) {
+      KVR_LOG_WARNING("Portal node %s could not be connected to the graph", portal->_id.toString().c_str());
+    }
+  }
+  KVR_LOG_VERBOSE("Finished connecting portal nodes, pathfinding is ready for siteId = %d",
+                  _processedGraph->_siteId);
+}
+
+__KVRGraphProcessor::SourceDestinationPair __KVRGraphProcessor::addSourceDestination(
+    const __KVRInternalPosition& source, const __KVRInternalPosition& destination) {
+  if (!_processedGraph) {
+    KVR_LOG_WARNING("Cannot add source/destination to graph, processed graph does not exist");
+    return {};
+  }
+  removeSourceDestination();
+  _attachment.active = true;
+  SourceDestinationPair pair{std::make_shared<__KVRInternalGraphNode>(source, KVR::kPathfindingClassSource),
+                             std::make_shared<__KVRInternalGraphNode>(destination, KVR::kPathfindingClassDestination)};
+  if (!connectNodeToGraph(pair.source, true)) KVR_LOG_WARNING("Source node could not be connected to the graph");
+  if (!connectNodeToGraph(pair.destination, true)) {
+    KVR_LOG_WARNING("Destination node could not be connected to the graph");
+  }
+  return pair;
+}
+
+void __KVRGraphProcessor::removeSourceDestination() {
+  if (!_attachment.active) return;
+  const std::unordered_set<NodePointer> attached(_attachment.nodes.begin(), _attachment.nodes.end());
+  for (const auto& [from, id] : _attachment.links) {
+    if (attached.count(from) == 0) from->_neighbors.erase(id);
+  }
+  for (auto split = _attachment.splits.rbegin(); split != _attachment.splits.rend(); ++split) {
+    const auto entry = _edges.find(split->first);
+    if (entry == _edges.end()) continue;
+    if (split->second) {
+      _edges.erase(entry);
+    } else if (!entry->second.empty()) {
+      entry->second.pop_back();
+    }
+  }
+  for (const NodePointer& node : _attachment.nodes) removeNode(node);
+  _attachment = Attachment();
+}
+
+void __KVRGraphProcessor::link(const NodePointer& from, const NodePointer& to) {
+  if (!from->_neighbors.emplace(to->_id, __KVRInternalGraphNeighbor(to->_id, 1.0)).second) return;
+  if (_attachment.active) _attachment.links.emplace_back(from, to->_id);
+}
+
+void __KVRGraphProcessor::linkBoth(const NodePointer& a, const NodePointer& b) {
+  link(a, b);
+  link(b, a);
+}
+
+void __KVRGraphProcessor::addNode(const NodePointer& node) {
+  if (_processedGraph->addNode(node) && _attachment.active) _attachment.nodes.push_back(node);
+}
+
+// Only what a search attaches leaves again: ordinary nodes, so the portal tables are not touched.
+void __KVRGraphProcessor::removeNode(const NodePointer& node) {
+  __KVRInternalSiteGraph& graph = *_processedGraph;
+  const __KVRUuid& id = node->_id;
+  graph._nodes.erase(id);
+  eraseFrom(graph._nodesByBuilding, node->_position._buildingId, id);
+  eraseFrom(graph._nodesByBuildingAndLevel,
+            __KVRInternalSiteGraph::BuildingLevel(node->_position._buildingId, node->_position._levelIndex), id);
+}
+
 NodePointer __KVRGraphProcessor::splitEdge(const GraphEdge& edge, const __KVRPoint& point,
                                            const __KVRInternalPosition& like) {
   auto split = std::make_shared<__KVRInternalGraphNode>(positionLike(point, like),
@@ -40,10 +135,12 @@ NodePointer __KVRGraphProcessor::splitEdge(const GraphEdge& edge, const __KVRPoi
   const NodePointer& second = edge.secondNode;
   const bool forward = first->_neighbors.count(second->_id) != 0;
   const bool backward = second->_neighbors.count(first->_id) != 0;
-  std::vector<__KVRUuid>& placed = _edges[edge];
+  const auto [entry, created] = _edges.try_emplace(edge);
+  if (_attachment.active) _attachment.splits.emplace_back(entry->first, created);
+  std::vector<__KVRUuid>& placed = entry->second;
   for (const __KVRUuid& id : placed) {
-    const auto found = _graph->_nodes.find(id);
-    if (found == _graph->_nodes.end()) continue;
+    const auto found = _processedGraph->_nodes.find(id);
+    if (found == _processedGraph->_nodes.end()) continue;
     const NodePointer& earlier = found->second;
     if (forward == backward) {
       linkBoth(split, earlier);
@@ -67,7 +164,7 @@ NodePointer __KVRGraphProcessor::splitEdge(const GraphEdge& edge, const __KVRPoi
     link(second, split);
     link(split, first);
   }
-  _graph->addNode(split);
+  addNode(split);
   return split;
 }
 
@@ -81,10 +178,10 @@ NodePointer __KVRGraphProcessor::straightTarget(const NodePointer& node, const G
 
 bool __KVRGraphProcessor::connectNodeToGraph(const NodePointer& node, bool addToGraph) {
   const int32_t building = node->_position._buildingId;
-  const auto configuration = __KVRPathfinderHelper::getConfiguration(_configurations, building);
-  const auto trees = __KVRPathfinderHelper::getBspTree(_typedBspTrees, building, node->_position._levelIndex);
+  const auto configuration = __KVRPathfinderHelper::getConfiguration(_configurations, building)->_pathManager;
+  const auto trees = __KVRPathfinderHelper::getBspTree(_bspTrees, building, node->_position._levelIndex);
   std::vector<ConnectionPathContainer> containers =
-      __KVRGraphProcessorHelper::findConnectionPaths(node, _graph, trees, _virtualGrid, configuration);
+      __KVRGraphProcessorHelper::findConnectionPaths(node, _processedGraph, trees, _connectionGrid, configuration);
   if (containers.empty()) return false;
   const double multiplier =
       configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenaltyMultiplier, 10.0);
@@ -93,7 +190,7 @@ bool __KVRGraphProcessor::connectNodeToGraph(const NodePointer& node, bool addTo
   std::stable_sort(containers.begin(), containers.end(), [multiplier](const auto& a, const auto& b) {
     return a.outsideLength + multiplier * a.insideLength < b.outsideLength + multiplier * b.insideLength;
   });
-  if (addToGraph) _graph->addNode(node);
+  if (addToGraph) addNode(node);
   if (containers.size() == 1 && containers[0].path.empty()) {
     linkBoth(node, straightTarget(node, containers[0].edge));
     return true;
@@ -113,7 +210,7 @@ void __KVRGraphProcessor::addConnectionPath(const NodePointer& node, const Conne
   for (size_t index = 1; index + 1 < container.path.size(); ++index) {
     auto interior = std::make_shared<__KVRInternalGraphNode>(positionLike(container.path[index], node->_position),
                                                              KVR::kPathfindingClassVirtualGridNode);
-    _graph->addNode(interior);
+    addNode(interior);
     linkBoth(previous, interior);
     previous = interior;
   }

@@ -1,6 +1,7 @@
 #include "pathfinding/graph_processor_helper.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
@@ -154,4 +155,45 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     }
   }
   return containers;
+}
+
+bool __KVRGraphProcessorHelper::isElevatorName(const std::string& name) {
+  const auto equalsFolded = [&name](const char* word) {
+    size_t index = 0;
+    for (; word[index] != '\0'; ++index) {
+      if (index >= name.size()) return false;
+      char letter = name[index];
+      if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+      if (letter != word[index]) return false;
+    }
+    return index == name.size();
+  };
+  return equalsFolded("elevator") || equalsFolded("lift");
+}
+
+void __KVRGraphProcessorHelper::connectElevatorNodes(const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
+  const __KVRInternalSiteGraph::PortalNodes portals = graph->_portalNodes;
+  for (const auto& [elevatorId, elevator] : portals) {
+    if (!isElevatorName(elevator->_portalInfo._name)) continue;
+    const __KVRUuid& group = elevator->_portalInfo._groupId;
+    std::vector<NodePointer> work{elevator};
+    std::unordered_set<__KVRUuid> visited;
+    while (!work.empty()) {
+      const NodePointer node = work.back();
+      work.pop_back();
+      if (!visited.insert(node->_id).second) continue;
+      if (node != elevator && elevator->_neighbors.count(node->_id) == 0) {
+        KVR_LOG_VERBOSE("Connecting elevator node %s to elevator node %s", elevator->_id.toString().c_str(),
+                        node->_id.toString().c_str());
+        elevator->addNeighbor({node->_id, 1.0});
+      }
+      for (const auto& [id, neighbor] : node->_neighbors) {
+        if (visited.count(id) != 0) continue;
+        const auto found = graph->_portalNodes.find(id);
+        if (found != graph->_portalNodes.end() && found->second->_portalInfo._groupId == group) {
+          work.push_back(found->second);
+        }
+      }
+    }
+  }
 }

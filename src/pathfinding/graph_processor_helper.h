@@ -1,8 +1,10 @@
-// __KVRGraphProcessorHelper: the steps of joining a node to the graph that need no processor state:
-// the ordinary edges of a level and the ways from a node to its nearest edges around obstacles.
+// __KVRGraphProcessorHelper: the steps of preparing the graph that need no processor state: the
+// ordinary edges of a level, the ways from a node to its nearest edges around obstacles, and the
+// direct edges between the elevators of one shaft.
 #pragma once
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 #include "configuration/configuration_section.h"
 #include "geometry/typed_bsp_tree.h"
@@ -24,4 +26,9 @@ class __KVRGraphProcessorHelper {
       const std::shared_ptr<__KVRInternalGraphNode>& node, const std::shared_ptr<__KVRInternalSiteGraph>& graph,
       const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
       const std::shared_ptr<__KVRConfigurationSection>& configuration);
+  // Gives every elevator node an edge (speed 1.0) to each portal of its group that it reaches through
+  // portals of that group and has no edge to yet; each elevator gains edges of its own only.
+  static void connectElevatorNodes(const std::shared_ptr<__KVRInternalSiteGraph>& graph);
+  // "elevator" or "lift", the letters A to Z compared without regard to case, every other byte exactly.
+  static bool isElevatorName(const std::string& name);
 };

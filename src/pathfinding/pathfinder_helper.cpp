@@ -12,12 +12,12 @@ std::shared_ptr<__KVRTypedBspTree> __KVRPathfinderHelper::getBspTree(const KVR::
   return level == building->second.end() ? nullptr : level->second;
 }
 
-std::shared_ptr<__KVRConfigurationSection> __KVRPathfinderHelper::getConfiguration(
+std::shared_ptr<__KVRConfiguration> __KVRPathfinderHelper::getConfiguration(
     const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations, int buildingId) {
   const auto found = configurations.find(buildingId);
   if (found != configurations.end() && found->second && found->second->_pathManager) {
-    return found->second->_pathManager;
+    return found->second;
   }
   KVR_LOG_WARNING("Configuration for buildingId %d does not exist, returning default configuration", buildingId);
-  return std::make_shared<__KVRConfiguration>()->_pathManager;
+  return std::make_shared<__KVRConfiguration>(true);
 }

@@ -14,8 +14,8 @@ class __KVRPathfinderHelper {
   // The level's trees; null when the building or the level has none.
   static std::shared_ptr<__KVRTypedBspTree> getBspTree(const KVR::TypedBspTable& table, int buildingId,
                                                        int levelIndex);
-  // The building's "PathManager" section (items keyed by __KVRPathManagerConfiguration::Item); for an
-  // unknown building (logged) the section of a new default configuration.
-  static std::shared_ptr<__KVRConfigurationSection> getConfiguration(
+  // The building's configuration (callers read its "PathManager" section, items keyed by
+  // __KVRPathManagerConfiguration::Item); for an unknown building (logged) a new default one.
+  static std::shared_ptr<__KVRConfiguration> getConfiguration(
       const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations, int buildingId);
 };

@@ -25,41 +25,44 @@ bool linked(const Node& from, const Node& to) { return from->_neighbors.count(to
 class GraphProcessorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _processor = __KVRGraphProcessor();
-    _processor._graph = std::make_shared<__KVRInternalSiteGraph>(4, __KVRInternalSiteGraph::Nodes());
+    _processor = std::make_unique<__KVRGraphProcessor>(
+        KVR::TypedBspTable(), std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>(),
+        std::make_shared<__KVRInternalSiteGraph>(4, __KVRInternalSiteGraph::Nodes()));
     _configuration = std::make_shared<__KVRConfiguration>(true);
-    _processor._configurations[9] = _configuration;
+    _processor->_configurations[9] = _configuration;
     setWalls({makeRectangleObstacle("wall", 90, 90, 91, 91)});
   }
 
-  void setWalls(std::vector<__KVRObstacle> walls) { _processor._typedBspTrees[9][0] = makeLevelTrees(std::move(walls)); }
+  void setWalls(std::vector<__KVRObstacle> walls) {
+    _processor->_bspTrees[9][0] = makeLevelTrees(std::move(walls));
+  }
 
   std::pair<Node, Node> edge(double x0, double y0, double x1, double y1, bool twoWay = true) {
     Node a = graphNode(x0, y0);
     Node b = graphNode(x1, y1);
     a->addNeighbor({b->_id, 1.0});
     if (twoWay) b->addNeighbor({a->_id, 1.0});
-    _processor._graph->addNode(a);
-    _processor._graph->addNode(b);
+    _processor->_processedGraph->addNode(a);
+    _processor->_processedGraph->addNode(b);
     return {a, b};
   }
 
   std::vector<Node> ofClass(int32_t pathfindingClass) const {
     std::vector<Node> nodes;
-    for (const auto& [id, node] : _processor._graph->_nodes)
+    for (const auto& [id, node] : _processor->_processedGraph->_nodes)
       if (node->_pathfindingClass == pathfindingClass) nodes.push_back(node);
     return nodes;
   }
 
-  __KVRGraphProcessor _processor;
+  std::unique_ptr<__KVRGraphProcessor> _processor;
   std::shared_ptr<__KVRConfiguration> _configuration;
 };
 
 TEST_F(GraphProcessorTest, StraightConnectionSplitsTheEdgeAtTheClosestPoint) {
   const auto [a, b] = edge(0, 0, 20, 0);
   const Node source = graphNode(5, 3, KVR::kPathfindingClassSource);
-  ASSERT_TRUE(_processor.connectNodeToGraph(source, true));
-  ASSERT_EQ(_processor._graph->_nodes.count(source->_id), 1u);
+  ASSERT_TRUE(_processor->connectNodeToGraph(source, true));
+  ASSERT_EQ(_processor->_processedGraph->_nodes.count(source->_id), 1u);
   const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
   ASSERT_EQ(splits.size(), 1u);
   const Node& split = splits[0];
@@ -70,13 +73,13 @@ TEST_F(GraphProcessorTest, StraightConnectionSplitsTheEdgeAtTheClosestPoint) {
   EXPECT_TRUE(linked(a, b));
   EXPECT_EQ(split->_neighbors.at(a->_id)._speed, 1.0);
   // Split nodes are no ordinary edges.
-  EXPECT_EQ(__KVRGraphProcessorHelper::getEdges(_processor._graph, 9, 0).size(), 1u);
+  EXPECT_EQ(__KVRGraphProcessorHelper::getEdges(_processor->_processedGraph, 9, 0).size(), 1u);
 }
 
 TEST_F(GraphProcessorTest, ClosestPointAtAnEndLinksThatEnd) {
   const auto [a, b] = edge(0, 0, 20, 0);
   const Node source = graphNode(-3, 0.005, KVR::kPathfindingClassSource);
-  ASSERT_TRUE(_processor.connectNodeToGraph(source, true));
+  ASSERT_TRUE(_processor->connectNodeToGraph(source, true));
   EXPECT_TRUE(ofClass(KVR::kPathfindingClassConnectionNode).empty());
   EXPECT_TRUE(linked(source, a) && linked(a, source));
 
@@ -86,9 +89,9 @@ TEST_F(GraphProcessorTest, ClosestPointAtAnEndLinksThatEnd) {
   const Node north = graphNode(0, 20);
   end->addNeighbor({north->_id, 1.0});
   north->addNeighbor({end->_id, 1.0});
-  _processor._graph->addNode(north);
+  _processor->_processedGraph->addNode(north);
   const Node corner = graphNode(-3, -3, KVR::kPathfindingClassDestination);
-  ASSERT_TRUE(_processor.connectNodeToGraph(corner, true));
+  ASSERT_TRUE(_processor->connectNodeToGraph(corner, true));
   EXPECT_EQ(corner->_neighbors.size(), 1u);
   EXPECT_TRUE(linked(corner, end));
 }
@@ -96,7 +99,7 @@ TEST_F(GraphProcessorTest, ClosestPointAtAnEndLinksThatEnd) {
 TEST_F(GraphProcessorTest, NearestEdgeBeyondTheRadiusIsTheOnlyCandidate) {
   edge(0, 0, 20, 0);
   edge(0, 30, 20, 30);
-  ASSERT_TRUE(_processor.connectNodeToGraph(graphNode(5, 12), true));
+  ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(5, 12), true));
   const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
   ASSERT_EQ(splits.size(), 1u);
   EXPECT_NEAR(splits[0]->_position._point.y, 0.0, 1e-9);
@@ -106,7 +109,7 @@ TEST_F(GraphProcessorTest, MaximumEdgeCountZeroTriesTheNearestEdgeAlone) {
   edge(0, 0, 20, 0);
   edge(0, 6, 20, 6);
   ASSERT_TRUE(_configuration->_pathManager->setInteger("nodeConnectionMaximumEdgeCount", 0, false));
-  ASSERT_TRUE(_processor.connectNodeToGraph(graphNode(5, 2), true));
+  ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(5, 2), true));
   const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
   ASSERT_EQ(splits.size(), 1u);
   EXPECT_NEAR(splits[0]->_position._point.y, 0.0, 1e-9);
@@ -116,9 +119,9 @@ TEST_F(GraphProcessorTest, SecondSplitOfAnEdgeLinksTheEarlierOneAlongTheEdge) {
   for (const bool twoWay : {true, false}) {
     SetUp();
     const auto [a, b] = edge(0, 0, 20, 0, twoWay);
-    ASSERT_TRUE(_processor.connectNodeToGraph(graphNode(5, 3), true));
+    ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(5, 3), true));
     const Node first = ofClass(KVR::kPathfindingClassConnectionNode).at(0);
-    ASSERT_TRUE(_processor.connectNodeToGraph(graphNode(10, 3), true));
+    ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(10, 3), true));
     const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
     ASSERT_EQ(splits.size(), 2u);
     const Node second = splits[0] == first ? splits[1] : splits[0];
@@ -126,7 +129,7 @@ TEST_F(GraphProcessorTest, SecondSplitOfAnEdgeLinksTheEarlierOneAlongTheEdge) {
     EXPECT_EQ(linked(second, first), twoWay);
     EXPECT_TRUE(linked(a, second) && linked(second, b));
     EXPECT_EQ(linked(b, second), twoWay);
-    EXPECT_EQ(_processor._edges.begin()->second.size(), 2u);
+    EXPECT_EQ(_processor->_edges.begin()->second.size(), 2u);
   }
 }
 
@@ -143,7 +146,7 @@ TEST_F(GraphProcessorTest, NodeInsideAnObstacleLeavesItAndKeepsAlternativesWithi
     ASSERT_TRUE(_configuration->_pathManager->setFloat("nodeConnectionMaximumObstacleDifferenceForAlternatives",
                                                        c.margin, false));
     const Node source = graphNode(5, 4.5, KVR::kPathfindingClassSource);
-    ASSERT_TRUE(_processor.connectNodeToGraph(source, true)) << c.margin;
+    ASSERT_TRUE(_processor->connectNodeToGraph(source, true)) << c.margin;
     EXPECT_EQ(ofClass(KVR::kPathfindingClassConnectionNode).size(), c.connections) << c.margin;
     EXPECT_EQ(source->_neighbors.size(), c.connections) << c.margin;
   }
@@ -153,7 +156,7 @@ TEST_F(GraphProcessorTest, WayAroundAWallGoesOverGridNodes) {
   const auto [a, b] = edge(-10, 5, 10, 5);
   setWalls({makeRectangleObstacle("wall", -12, 2, 3, 2.5), makeRectangleObstacle("wall", 5, 2, 12, 2.5)});
   const Node source = graphNode(0, 0, KVR::kPathfindingClassSource);
-  ASSERT_TRUE(_processor.connectNodeToGraph(source, true));
+  ASSERT_TRUE(_processor->connectNodeToGraph(source, true));
   const auto gridNodes = ofClass(KVR::kPathfindingClassVirtualGridNode);
   ASSERT_FALSE(gridNodes.empty());
   for (const Node& node : gridNodes) EXPECT_EQ(node->_position._buildingId, 9);
@@ -167,17 +170,17 @@ TEST_F(GraphProcessorTest, FailuresLeaveTheNodeOut) {
   setWalls({makeRectangleObstacle("wall", 2, -1, 8, -0.5), makeRectangleObstacle("wall", 2, 6, 8, 6.5),
             makeRectangleObstacle("wall", 2, -1, 2.5, 6.5), makeRectangleObstacle("wall", 7.5, -1, 8, 6.5)});
   const Node walledIn = graphNode(5, 3);
-  EXPECT_FALSE(_processor.connectNodeToGraph(walledIn, true));
-  EXPECT_EQ(_processor._graph->_nodes.count(walledIn->_id), 0u);
+  EXPECT_FALSE(_processor->connectNodeToGraph(walledIn, true));
+  EXPECT_EQ(_processor->_processedGraph->_nodes.count(walledIn->_id), 0u);
 
   const Node elsewhere = std::make_shared<__KVRInternalGraphNode>(__KVRInternalPosition({5, 3}, 3, 4, 9), 1);
-  EXPECT_FALSE(_processor.connectNodeToGraph(elsewhere, true));
+  EXPECT_FALSE(_processor->connectNodeToGraph(elsewhere, true));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "BSP tree does not exist"));
-  _processor._typedBspTrees[9][3] = makeLevelTrees({});
-  EXPECT_FALSE(_processor.connectNodeToGraph(elsewhere, true));
+  _processor->_bspTrees[9][3] = makeLevelTrees({});
+  EXPECT_FALSE(_processor->connectNodeToGraph(elsewhere, true));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Failed to get nodes on building 9, level 3"));
-  _processor._graph.reset();
-  EXPECT_FALSE(_processor.connectNodeToGraph(walledIn, true));
+  _processor->_processedGraph.reset();
+  EXPECT_FALSE(_processor->connectNodeToGraph(walledIn, true));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Cannot add connection to graph, processed graph does not exist"));
 }
 

@@ -1,0 +1,122 @@
+#include "pathfinding/pathfinder.h"
+
+#include "foundation/log.h"
+#include "graph/a_star.h"
+#include "pathfinding/route_neighbors.h"
+#include "pathfinding/search_heuristic.h"
+#include "pathfinding/travel_time.h"
+
+namespace {
+
+using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
+
+bool sameConfigurations(const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& current,
+                        const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& next) {
+  if (current.size() != next.size()) return false;
+  for (const auto& [building, configuration] : current) {
+    const auto found = next.find(building);
+    if (found == next.end()) return false;
+    if (!configuration || !found->second) {
+      if (configuration != found->second) return false;
+    } else if (!(*configuration == *found->second)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+__KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
+  __KVRInternalPathNode pathNode;
+  pathNode._position = node._position;
+  if (node.isPortal()) pathNode._portalInfo = static_cast<const __KVRInternalPortalNode&>(node)._portalInfo;
+  return pathNode;
+}
+
+}  // namespace
+
+__KVRPathfinder::__KVRPathfinder(std::shared_ptr<__KVRInternalSiteGraph> internalGraph,
+                                 std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> configurations,
+                                 int mode, std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager)
+    : _internalGraph(std::move(internalGraph)),
+      _configurations(std::move(configurations)),
+      _mode(mode),
+      _siteBuildingManager(std::move(siteBuildingManager)) {}
+
+bool __KVRPathfinder::isReady(bool shouldLog) const {
+  if (_configurations.empty()) {
+    if (shouldLog) KVR_LOG_WARNING("Configurations are not set, pathfinding won't work");
+    return false;
+  }
+  if (_bspTrees.empty()) {
+    if (shouldLog) KVR_LOG_WARNING("Obstacles do not exist, pathfinding won't work");
+    return false;
+  }
+  if (!_internalGraph || _internalGraph->_nodes.empty()) {
+    if (shouldLog) KVR_LOG_WARNING("Pathfinding graph does not exist, pathfinding won't work");
+    return false;
+  }
+  return true;
+}
+
+void __KVRPathfinder::processGraph() {
+  if (!isReady(false)) return;
+  auto processor = std::make_shared<__KVRGraphProcessor>(_bspTrees, _configurations, _internalGraph);
+  processor->connectDisconnectedPortalsToGraph();
+  _graphProcessor = std::move(processor);
+}
+
+void __KVRPathfinder::updateConfigurations(
+    const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations) {
+  if (configurations.empty() || sameConfigurations(_configurations, configurations)) {
+    KVR_LOG_VERBOSE("Configurations did not change, won't update");
+    return;
+  }
+  _configurations = configurations;
+  processGraph();
+}
+
+std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternalPosition& source,
+                                                             const __KVRInternalPosition& destination,
+                                                             double heading, __KVRTime::TimePoint time) {
+  if (!isReady(true)) return nullptr;
+  if (!_graphProcessor) {
+    KVR_LOG_WARNING("Cannot add source/destination to graph, processed graph does not exist");
+    return nullptr;
+  }
+  const __KVRGraphProcessor::SourceDestinationPair ends =
+      _graphProcessor->addSourceDestination(source, destination);
+  if (!ends.source || !ends.destination) return nullptr;
+  const std::shared_ptr<__KVRInternalSiteGraph> graph = _graphProcessor->_processedGraph;
+  if (!graph) {
+    KVR_LOG_WARNING("Cannot find path, pathfinding graph could not be processed");
+    return nullptr;
+  }
+  const int mode = _mode;
+  auto heuristic = std::make_shared<__KVRSearchHeuristic>(_configurations, ends.destination, graph);
+  __KVRAStar<NodePointer> search(
+      [&graph, mode](const NodePointer& node, const NodePointer& reachedFrom) {
+        return KVR::routeNeighbors(*graph, mode, node, reachedFrom);
+      },
+      [heuristic](const NodePointer& node) { return (*heuristic)(node); },
+      [this](const NodePointer& from, const NodePointer& to) {
+        return KVR::travelTimeCost(from, to, _configurations);
+      },
+      [goal = ends.destination](const NodePointer& node) { return node == goal; });
+  const std::vector<NodePointer> found = search.findPath(ends.source);
+  _graphProcessor->removeSourceDestination();
+  if (found.empty()) {
+    KVR_LOG_WARNING("Could not find path between two valid nodes");
+    return nullptr;
+  }
+  auto path = std::make_shared<__KVRInternalPath>();
+  path->_metroNodes.reserve(found.size());
+  for (const NodePointer& node : found) path->_metroNodes.push_back(pathNodeOf(*node));
+  path->_nodes = path->_metroNodes;
+  path->_directionalNodes = path->_nodes;
+  (void)heading;
+  path->_timestamp = time;
+  path->_directionsTimestamp = time;
+  path->_walkingDistance = KVR::pathWalkingDistance(path->_directionalNodes);
+  path->_travelTime = KVR::pathTravelTime(path->_directionalNodes, _configurations);
+  return path;
+}

@@ -1,0 +1,103 @@
+#include "pathfinding/travel_time.h"
+
+#include <algorithm>
+
+#include "configuration/path_manager_configuration.h"
+#include "graph/line.h"
+#include "pathfinding/pathfinder_helper.h"
+
+namespace KVR {
+namespace {
+
+using Item = __KVRPathManagerConfiguration::Item;
+
+// Read with the default that applies only to an item missing from the section.
+double pathManagerItem(const ConfigurationTable& configurations, int buildingId, Item key) {
+  return __KVRPathfinderHelper::getConfiguration(configurations, buildingId)
+      ->_pathManager->get<double, __KVRFloat>(key, -999999.0);
+}
+
+double walkingSpeed(const ConfigurationTable& configurations, int buildingId) {
+  return pathManagerItem(configurations, buildingId, Item::kTypicalWalkingSpeed) / 60.0;
+}
+
+double facilityTransitionTime(const ConfigurationTable& configurations, int buildingId) {
+  return pathManagerItem(configurations, buildingId, Item::kTypicalFacilityTransitionTime) * 60.0;
+}
+
+double levelTransitionTime(const ConfigurationTable& configurations, int buildingId) {
+  return pathManagerItem(configurations, buildingId, Item::kTypicalLevelTransitionTime) * 60.0;
+}
+
+const __KVRInternalPortalNode& asPortal(const __KVRInternalGraphNode& node) {
+  return static_cast<const __KVRInternalPortalNode&>(node);
+}
+
+}  // namespace
+
+double travelTimeCost(const std::shared_ptr<__KVRInternalGraphNode>& from,
+                      const std::shared_ptr<__KVRInternalGraphNode>& to, const ConfigurationTable& configurations) {
+  const int building = from->_position._buildingId;
+  if (from->isPortal() && to->isPortal() &&
+      asPortal(*from)._portalInfo._groupId == asPortal(*to)._portalInfo._groupId) {
+    const __KVRInternalPortalNode& portal = asPortal(*from);
+    if (portal._portalInfo._travelTime > 0.0) return portal._portalInfo._travelTime;
+    return portal._isInterBuildingPortal ? facilityTransitionTime(configurations, building)
+                                         : levelTransitionTime(configurations, building);
+  }
+  const auto edge = from->_neighbors.find(to->_id);
+  const double speed = edge != from->_neighbors.end() ? edge->second._speed : walkingSpeed(configurations, building);
+  return planarDistance(from->_position._point, to->_position._point) / speed;
+}
+
+double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,
+                          const ConfigurationTable& configurations) {
+  const int building = from._position._buildingId;
+  const __KVRUuid& group = from._portalInfo._groupId;
+  if (group != __KVRUuid() && group == to._portalInfo._groupId) {
+    if (from._portalInfo._travelTime > 0.0) return from._portalInfo._travelTime;
+    return building == to._position._buildingId ? levelTransitionTime(configurations, building)
+                                                : facilityTransitionTime(configurations, building);
+  }
+  return planarDistance(from._position._point, to._position._point) / walkingSpeed(configurations, building);
+}
+
+double pathWalkingDistance(const std::vector<__KVRInternalPathNode>& nodes) {
+  double distance = 0.0;
+  for (size_t index = 1; index < nodes.size(); ++index) {
+    distance += planarDistance(nodes[index - 1]._position._point, nodes[index]._position._point);
+  }
+  return distance;
+}
+
+double pathTravelTime(const std::vector<__KVRInternalPathNode>& nodes, const ConfigurationTable& configurations) {
+  double time = 0.0;
+  for (size_t index = 1; index < nodes.size(); ++index) {
+    time += pathNodeTravelTime(nodes[index - 1], nodes[index], configurations);
+  }
+  return time;
+}
+
+double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
+                           const ConfigurationTable& configurations) {
+  const int building = from._buildingId;
+  const double walk =
+      planarDistance(from._point, to._point) / pathManagerItem(configurations, building, Item::kTypicalWalkingSpeed) * 60.0;
+  return from._levelIndex == to._levelIndex ? walk : walk + levelTransitionTime(configurations, building);
+}
+
+double portalExitTravelTime(const __KVRInternalPosition& position, const ConfigurationTable& configurations,
+                            const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
+  const auto portals = graph->_portalNodesByBuilding.find(position._buildingId);
+  if (portals == graph->_portalNodesByBuilding.end() || portals->second.empty()) return kNoTravelTimeEstimate;
+  double best = kNoTravelTimeEstimate;
+  for (const auto& [id, portal] : portals->second) {
+    const double travelTime = portal->_portalInfo._travelTime > 0.0
+                                  ? portal->_portalInfo._travelTime
+                                  : facilityTransitionTime(configurations, position._buildingId);
+    best = std::min(best, travelTimeHeuristic(position, portal->_position, configurations) + travelTime);
+  }
+  return best;
+}
+
+}  // namespace KVR

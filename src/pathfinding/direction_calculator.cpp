@@ -182,10 +182,7 @@ __KVRInternalPathDirection __KVRDirectionCalculator::calculateDirectionForPortal
                                               level ? level->getLongTitle() : "Level " + std::to_string(levelTo));
     }
   } else {
-    const std::string letters = __KVRStringHelper::normalizeToLetters(current._portalInfo._name);
-    if (letters == "interbuildingportal" || letters == "interbuildingtransition") {
-      messageType = KVR::kMessageGoToBuilding;
-    }
+    if (KVR::isInterBuildingPortalName(current._portalInfo._name)) messageType = KVR::kMessageGoToBuilding;
     const int buildingTo = next._position._buildingId;
     const auto building = _siteBuildingManager ? _siteBuildingManager->getBuilding(buildingTo) : nullptr;
     if (!building) KVR_LOG_WARNING("Cannot resolve next building title, will use bid instead");

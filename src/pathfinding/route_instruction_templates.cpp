@@ -37,4 +37,9 @@ std::string fillTransition(const std::string& text, const std::string& transitio
   return __KVRStringHelper::replaceAll(text, "{Transition}", __KVRLocalization::localize(transitionName));
 }
 
+bool isInterBuildingPortalName(const std::string& name) {
+  const std::string letters = __KVRStringHelper::normalizeToLetters(name);
+  return letters == "interbuildingportal" || letters == "interbuildingtransition";
+}
+
 }  // namespace KVR

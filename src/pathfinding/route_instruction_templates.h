@@ -54,5 +54,8 @@ extern const std::unordered_map<int32_t, std::string> instructionTemplates;
 std::string instructionText(int32_t messageType);
 // The text with every occurrence of "{Transition}" replaced by the localized transition name.
 std::string fillTransition(const std::string& text, const std::string& transitionName);
+// Whether a portal of this name joins buildings without a name worth saying: its letters alone, in
+// lower case, read "interbuildingportal" or "interbuildingtransition".
+bool isInterBuildingPortalName(const std::string& name);
 
 }  // namespace KVR

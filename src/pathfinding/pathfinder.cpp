@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "graph/a_star.h"
+#include "pathfinding/path_smoothing.h"
 #include "pathfinding/route_neighbors.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -111,8 +112,8 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
   auto path = std::make_shared<__KVRInternalPath>();
   path->_metroNodes.reserve(found.size());
   for (const NodePointer& node : found) path->_metroNodes.push_back(pathNodeOf(*node));
-  path->_nodes = path->_metroNodes;
-  path->_directionalNodes = path->_nodes;
+  path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
+  path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
   (void)heading;
   path->_timestamp = time;
   path->_directionsTimestamp = time;

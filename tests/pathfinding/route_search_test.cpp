@@ -416,6 +416,19 @@ TEST_F(RouteSearchTest, ResultCarriesThePortalsTheTimesAndTheTimestamps) {
   }
   // Entry and exit of one ride, the shaft joined directly by graph processing.
   EXPECT_EQ(portals, 2u);
+  // Smoothing and simplification keep the ends and every portal node, and the directions end at the
+  // destination.
+  for (const auto* nodes : {&path->_nodes, &path->_directionalNodes}) {
+    ASSERT_GE(nodes->size(), 2u);
+    EXPECT_EQ(nodes->front()._position, path->_metroNodes.front()._position);
+    EXPECT_EQ(nodes->back()._position, path->_metroNodes.back()._position);
+    EXPECT_EQ(std::count_if(nodes->begin(), nodes->end(),
+                            [](const __KVRInternalPathNode& node) { return node._portalInfo._name == "Elevator"; }),
+              2);
+  }
+  EXPECT_LE(path->_directionalNodes.size(), path->_metroNodes.size());
+  ASSERT_FALSE(path->_directions.empty());
+  EXPECT_EQ(path->_directions.back()._position, path->_directionalNodes.back()._position);
   EXPECT_DOUBLE_EQ(path->_walkingDistance, KVR::pathWalkingDistance(path->_directionalNodes));
   EXPECT_DOUBLE_EQ(path->_travelTime, KVR::pathTravelTime(path->_directionalNodes, _pathfinder->_configurations));
 }

@@ -27,6 +27,7 @@
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
 #include "pathfinding/localization.h"
+#include "pathfinding/path_manager.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/poi_manager.h"
 #include "positioning/position_manager.h"
@@ -97,6 +98,9 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
   noteWiring("_obstacleManager");
   createPositionManager();
+  _pathManager = std::make_shared<__KVRPathManager>(_configurationManager, _siteBuildingManager, _graphManager,
+                                                    _obstacleManager, _positionManager);
+  noteWiring("_pathManager");
   createGeofenceManager();
   createPoiManager();
   createServiceManagers();
@@ -112,11 +116,11 @@ void __Kavlor::createPositionManager() {
   _positionRelay = std::make_shared<__KVRPositionRelay>(_positionManager);
 }
 
-// No path manager is part of the build yet: the point-of-interest manager gets an empty reference for
-// it.
+// The proximity order of points of interest asks the path manager for distances.
 void __Kavlor::createPoiManager() {
   _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, _dataManager, _userManager, _configurationManager,
-                                                  _siteBuildingManager, _positionRelay, nullptr);
+                                                  _siteBuildingManager, _positionRelay,
+                                                  std::make_shared<__KVRPathDistanceRelay>(_pathManager));
   noteWiring("_poiManager");
 }
 
@@ -221,6 +225,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _obstacleManager");
   _positionManager->stopQueue();
   noteWiring("stopQueue _positionManager");
+  _pathManager->stopQueue();
+  noteWiring("stopQueue _pathManager");
   _analyticsManager->stopQueue();
   noteWiring("stopQueue _analyticsManager");
   _maintenanceManager->stopQueue();

@@ -19,6 +19,7 @@
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "poi/poi_manager.h"
+#include "pathfinding/path_manager.h"
 #include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 #include "services/location_sharing_manager.h"
@@ -111,6 +112,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _obstacleManager");
   _positionManager->start();
   noteWiring("start _positionManager");
+  _pathManager->start();
+  noteWiring("start _pathManager");
   _geofenceManager->start();
   noteWiring("start _geofenceManager");
   _analyticsManager->start();
@@ -139,6 +142,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _obstacleManager");
   _positionManager->stop();
   noteWiring("stop _positionManager");
+  _pathManager->stop();
+  noteWiring("stop _pathManager");
   _geofenceManager->stop();
   noteWiring("stop _geofenceManager");
   stopFlushingManagers();

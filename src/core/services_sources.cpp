@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app_state_manager.h"
+#include "pathfinding/path_manager.h"
 #include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 
@@ -28,7 +29,8 @@ class __KVRAppStateRelay::Forwarder : public __KVRAppStateManagerListener {
   explicit Forwarder(const std::shared_ptr<__KVRAppStateFollower>& follower) : _follower(follower) {}
 
   void onAppStateManagerChangeState(__KVRAppState appState, __KVRPerformanceMode performanceMode) override {
-    if (const auto follower = _follower.lock()) follower->onAppStateManagerChangeState(appState, static_cast<int>(performanceMode));
+    if (const auto follower = _follower.lock())
+      follower->onAppStateManagerChangeState(appState, static_cast<int>(performanceMode));
   }
   bool follows(const std::shared_ptr<__KVRAppStateFollower>& follower) const { return _follower.lock() == follower; }
 
@@ -59,6 +61,11 @@ void __KVRAppStateRelay::removeListener(const std::shared_ptr<__KVRAppStateFollo
   }
 }
 
+double __KVRPathDistanceRelay::getApproximateDistance(const __KVRLocation& from, const __KVRLocation& to) const {
+  auto pathManager = _pathManager.lock();
+  return pathManager ? pathManager->getApproximateDistance(from, to) : -999999.0;
+}
+
 __KVRCalculatedLocation __KVRPositionRelay::getLastValidLocation() const {
   const auto manager = _positionManager.lock();
   return manager ? manager->getLastValidLocation() : __KVRCalculatedLocation();
@@ -70,7 +77,7 @@ __KVRCalculatedLocation __KVRPositionRelay::getCurrentLocation() const {
 }
 
 __KVRPositionRelay::Result __KVRPositionRelay::addListener(std::shared_ptr<__KVRPositionManagerListener> listener,
-                                                            std::shared_ptr<__KVRDispatchQueue> queue) {
+                                                           std::shared_ptr<__KVRDispatchQueue> queue) {
   const auto manager = _positionManager.lock();
   return manager ? manager->addListener(std::move(listener), std::move(queue)) : Result(false, 0);
 }

@@ -12,11 +12,13 @@
 
 #include "foundation/app_state_source.h"
 #include "geofence/geofence_position_source.h"
+#include "poi/approximate_distance_source.h"
 #include "poi/last_valid_location_source.h"
 #include "services/analytics_sources.h"
 #include "services/maintenance_sources.h"
 
 class __KVRAppStateManager;
+class __KVRPathManager;
 class __KVRPositionManager;
 
 class __KVRAppStateRelay : public __KVRAppStateSource {
@@ -35,6 +37,18 @@ class __KVRAppStateRelay : public __KVRAppStateSource {
   std::shared_ptr<__KVRAppStateManager> _appStateManager;
   std::mutex _mutex;
   std::vector<std::shared_ptr<Forwarder>> _forwarders;
+};
+
+// The path manager, held weakly, as the distance source of the point-of-interest manager's proximity
+// order; -999999 once it is gone.
+class __KVRPathDistanceRelay : public __KVRApproximateDistanceSource {
+ public:
+  explicit __KVRPathDistanceRelay(std::weak_ptr<__KVRPathManager> pathManager) : _pathManager(std::move(pathManager)) {}
+
+  double getApproximateDistance(const __KVRLocation& from, const __KVRLocation& to) const override;
+
+ private:
+  std::weak_ptr<__KVRPathManager> _pathManager;
 };
 
 // The position manager, held weakly, as the position source of the point-of-interest and geofence
@@ -83,7 +97,8 @@ class __KVRCoreMaintenanceSources : public __KVRMaintenanceSources {
       : _positions(std::move(positions)) {}
 
   __KVRLocation getCurrentLocation() override { return _positions->getCurrentLocation(); }
-  void addListener(const std::shared_ptr<__KVRMaintenanceManager>&, const std::shared_ptr<__KVRDispatchQueue>&) override {}
+  void addListener(const std::shared_ptr<__KVRMaintenanceManager>&,
+                   const std::shared_ptr<__KVRDispatchQueue>&) override {}
   void removeListener(const std::shared_ptr<__KVRMaintenanceManager>&) override {}
 
  private:

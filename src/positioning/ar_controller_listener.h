@@ -25,7 +25,7 @@ using __KVRARControllerState = int32_t;
 
 // The controller's path and the navigation session state are defined by the layers above.
 class __KVRARPath;
-enum class __KVRPathSessionState : int32_t;
+enum __KVRPathSessionState : int;
 
 class __KVRARControllerListener {
  public:

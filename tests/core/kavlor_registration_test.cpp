@@ -157,7 +157,7 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
                                                      "stop _siteBuildingManager", "stop _appStateManager",
                                                      "stop _beaconCodecManager", "stop _poiManager",
                                                      "stop _graphManager", "stop _obstacleManager",
-                                                     "stop _positionManager", "stop _geofenceManager",
+                                                     "stop _positionManager", "stop _pathManager", "stop _geofenceManager",
                                                      "stop _analyticsManager", "stop _maintenanceManager",
                                                      "stop _locationSharingManager",
                                                      "idle _dataManager"}));

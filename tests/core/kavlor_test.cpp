@@ -46,7 +46,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                                       "_featureTypeCoordinator", "_featureAvailabilityCoordinator",
                                       "setConfigurationManager", "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
                                       "_sensorDataSupplier", "_userManager", "setUserManager", "_graphManager",
-                                      "_obstacleManager", "_positionManager", "_geofenceManager", "_poiManager",
+                                      "_obstacleManager", "_positionManager", "_pathManager", "_geofenceManager", "_poiManager",
                                       "_analyticsManager",
                                       "_locationSharingManager", "_maintenanceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
@@ -80,7 +80,7 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
                                                      "stopQueue _beaconCodecManager", "stopQueue _poiManager",
                                                      "stopQueue _graphManager", "stopQueue _obstacleManager",
-                                                     "stopQueue _positionManager",
+                                                     "stopQueue _positionManager", "stopQueue _pathManager",
                                                      "stopQueue _analyticsManager", "stopQueue _maintenanceManager",
                                                      "stopQueue _locationSharingManager", "stopQueue _userManager",
                                                      "stopQueue _geofenceManager",

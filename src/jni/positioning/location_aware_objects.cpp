@@ -46,6 +46,7 @@ std::shared_ptr<T> readLocationAwareKind(JNIEnv* env, jobject handle) {
 
 template std::shared_ptr<__KVRPoi> readLocationAwareKind<__KVRPoi>(JNIEnv* env, jobject handle);
 template std::shared_ptr<__KVRGeofence> readLocationAwareKind<__KVRGeofence>(JNIEnv* env, jobject handle);
+template std::shared_ptr<__KVRGraphNode> readLocationAwareKind<__KVRGraphNode>(JNIEnv* env, jobject handle);
 
 std::shared_ptr<__KVRLocationAware> readLocationAware(JNIEnv* env, jobject handle) {
   return readLocationAwareKind<__KVRLocationAware>(env, handle);

@@ -20,5 +20,6 @@ import org.junit.runners.Suite;
     FeatureTest.class,
     PoiTest.class,
     GeofenceTest.class,
+    PathModelTest.class,
 })
 public class JniTests {}

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "backend_params.h"
 #include "content/data_manager.h"
 #include "content/site.h"
 #include "core/kavlor.h"
@@ -72,14 +73,7 @@ Setup& setup() {
 
 // One start in filesDirectory (which holds the package); false when it did not reach its end.
 bool coldStart(const std::string& filesDirectory) {
-  __KavlorParams params;
-  params._internalFilesPath = filesDirectory;
-  params._offlineContentPath = filesDirectory;
-  params._baseUrl = setup().backend.baseUrl();
-  params._clientInternalIdentifier = "client-1";
-  params._deviceIdentifier = "device-1";
-  params._environment = __KavlorEnvironment::Development;
-  params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "secret";
+  __KavlorParams params = KVR::test::backendParams(filesDirectory, setup().backend.baseUrl(), "device-1", "secret");
   auto core = std::make_shared<__Kavlor>("3.12.0", params._networkCoordinatorFactory);
   auto passes = std::make_shared<OfflinePasses>();
   auto queue = std::make_shared<__KVRSerialDispatchQueue>("BenchListenerQueue");

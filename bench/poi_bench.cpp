@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/json_arena.h"
-#include "foundation/json_reader.h"
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
 #include "poi/model/poi_container.h"
 #include "poi/model/poi_utils.h"
-#include "poi/model/translator_composite.h"
 #include "poi/poi_manager.h"
 #include "poi/poi_searcher.h"
-#include "poi/translator_chain.h"
+#include "sample_pois.h"
 
 namespace {
 
@@ -63,11 +60,7 @@ const char* kNames[] = {"Léman", "Jura", "Chasseral", "Salève", "Lavaux", "Bel
                         "Jungfrau", "Rigi", "Titlis", "Napf", "Chasseron", "Suchet", "Tête de Ran", "Creux-du-Van"};
 // clang-format on
 
-std::string quoted(const std::string& text) {
-  std::string result = "\"";
-  for (char c : text) result += (c == '"') ? std::string("\\\"") : std::string(1, c);
-  return result + "\"";
-}
+using KVR::test::quotedJson;
 
 struct Generated {
   std::string frTitle, enTitle, deTitle, zhTitle, frKeywords, enKeywords, type;
@@ -87,43 +80,26 @@ std::vector<Generated> generate() {
   return result;
 }
 
-std::vector<std::string> splitKeywords(const std::string& keywords) {
-  return __KVRStringHelper::split(keywords, ",", true);
-}
-
-std::shared_ptr<__KVRPoi> makePoi(const Generated& g, int index) {
+// The JSON properties of one generated point of interest, its translations included.
+std::string properties(const Generated& g, int index) {
   std::string keywords;
-  for (const std::string& keyword : splitKeywords(g.frKeywords)) keywords += (keywords.empty() ? "" : ", ") + quoted(keyword);
+  for (const std::string& keyword : __KVRStringHelper::split(g.frKeywords, ",", true)) {
+    keywords += (keywords.empty() ? "" : ", ") + quotedJson(keyword);
+  }
   char fid[40];
   std::snprintf(fid, sizeof fid, "00000000-0000-4000-8000-%012d", index + 1);
-  std::string json = R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [6.63, 46.52]}, "properties": {"fid": ")" +
-                     std::string(fid) + R"(", "typeCode": ")" + g.type + R"(", "sid": 1, "bid": )" +
-                     std::to_string(1 + index % 5) + R"(, "lvl": 0, "name": )" + quoted(g.frTitle) +
-                     R"(, "keywords": [)" + keywords + R"(]}})";
-  std::string translations = R"({"en": {"name": )" + quoted(g.enTitle) + R"(, "keywords": )" + quoted(g.enKeywords) +
-                             R"(}, "de": {"name": )" + quoted(g.deTitle) + R"(}, "zh-Hant": {"name": )" +
-                             quoted(g.zhTitle) + "}}";
-  std::vector<char> buffer(json.begin(), json.end());
-  buffer.push_back('\0');
-  JsonArena arena;
-  JsonValue value;
-  char* end = nullptr;
-  KVR::parseJson(buffer.data(), &end, value, arena);
-  auto poi = std::make_shared<__KVRPoi>(value);
-  std::vector<char> translationBuffer(translations.begin(), translations.end());
-  translationBuffer.push_back('\0');
-  JsonArena translationArena;
-  JsonValue translationValue;
-  KVR::parseJson(translationBuffer.data(), &end, translationValue, translationArena);
-  poi->_translations.parse(translationValue);
-  return poi;
+  return R"("fid": ")" + std::string(fid) + R"(", "typeCode": ")" + g.type + R"(", "sid": 1, "bid": )" +
+         std::to_string(1 + index % 5) + R"(, "lvl": 0, "name": )" + quotedJson(g.frTitle) + R"(, "keywords": [)" +
+         keywords + R"(], "translations": {"en": {"name": )" + quotedJson(g.enTitle) + R"(, "keywords": )" +
+         quotedJson(g.enKeywords) + R"(}, "de": {"name": )" + quotedJson(g.deTitle) + R"(}, "zh-Hant": {"name": )" +
+         quotedJson(g.zhTitle) + "}}";
 }
 
 // The queries: whole titles, prefixes, several words, keywords, accents and case, CJK, nothing.
-const std::vector<std::string> kQueries = {"salle leman",  "cafe",        "Bibliotheque", "bib",        "aufzug",
-                                           "meeting room", "jura 12",     "coffee",       "Eiger",      "洗手間",
-                                           "restrooms",    "tickets",     "moleson",      "pharm",      "zzzz",
-                                           "Tête de Ran",  "shop rigi",   "books",        "werkstatt",  "lift"};
+const std::vector<std::string> kQueries = {"salle leman",  "cafe",      "Bibliotheque", "bib",       "aufzug",
+                                           "meeting room", "jura 12",   "coffee",       "Eiger",     "洗手間",
+                                           "restrooms",    "tickets",   "moleson",      "pharm",     "zzzz",
+                                           "Tête de Ran",  "shop rigi", "books",        "werkstatt", "lift"};
 
 struct Latencies {
   std::vector<double> micros;
@@ -146,10 +122,10 @@ struct OurSearch {
 
   OurSearch() {
     const std::vector<Generated> generated = generate();
-    for (int index = 0; index < kPois; ++index) pois.push_back(makePoi(generated[index], index));
-    std::shared_ptr<__KVRTranslatorComposite> chain = KVR::makeTranslatorChain(pois);
-    chain->onUserManagerPreferredLanguageUpdated("en");
-    for (const auto& poi : pois) poi->_translator = chain;
+    for (int index = 0; index < kPois; ++index) {
+      pois.push_back(KVR::test::makePoi(properties(generated[index], index), 0.0, 0.0));
+    }
+    KVR::test::attachTranslators(pois, "en");
     searcher = __KVRPoiManager::createPoiSearcher(nullptr);  // with the default-language texts
     candidates = __KVRPoiSearcher::candidatesOf(pois);
   }
@@ -217,7 +193,7 @@ struct Fts {
     std::string expression;
     for (const std::string& word : __KVRStringHelper::split(text, " ", true)) {
       if (word.empty()) continue;
-      expression += (expression.empty() ? "" : " OR ") + quoted(word) + "*";
+      expression += (expression.empty() ? "" : " OR ") + quotedJson(word) + "*";
     }
     return expression;
   }
@@ -255,14 +231,14 @@ BENCHMARK(Fts5Baseline)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
-
 namespace {
 void PerQuery(benchmark::State& state) {
   OurSearch& search = ours();
   const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
   const std::string& query = kQueries[state.range(0)];
   size_t groups = 0;
-  for (auto _ : state) groups = search.searcher->searchCandidates(search.candidates, query, false, order)->_groups.size();
+  for (auto _ : state)
+    groups = search.searcher->searchCandidates(search.candidates, query, false, order)->_groups.size();
   state.SetLabel(query);
   state.counters["groups"] = static_cast<double>(groups);
 }

@@ -9,6 +9,7 @@
 #include "core/app_state_manager.h"
 #include "jni/app_state_manager_listener_wrapper.h"
 #include "jni/java_handle.h"
+#include "jni/listener_registration.h"
 #include "jni/native_guard.h"
 
 namespace {
@@ -22,44 +23,31 @@ std::shared_ptr<__KVRAppStateManager> managerOf(JNIEnv* env, jobject handle) {
 #define KVR_APP_STATE_NATIVE(name) Java_com_kavlorsys_core_management_AppStateManagerImpl_##name
 
 extern "C" JNIEXPORT jobject JNICALL KVR_APP_STATE_NATIVE(addListener0)(JNIEnv* env, jobject, jobject handle,
-                                                                       jobject listener) {
-  return KVR::guardNative("addListener0", jobject(nullptr), [&]() -> jobject {
-    std::shared_ptr<__KVRAppStateManager> manager = managerOf(env, handle);
-    if (!manager) return nullptr;
-    auto wrapper = std::make_shared<AppStateManagerListenerWrapper>(env, listener);
-    manager->addListener(wrapper, nullptr);
-    return KVR::makeHandle(env, wrapper);
-  });
+                                                                        jobject listener) {
+  return KVR::addJavaListener<__KVRAppStateManager, AppStateManagerListenerWrapper>(env, handle, listener);
 }
 
 extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(removeListener0)(JNIEnv* env, jobject, jobject handle,
-                                                                       jobject wrapperHandle) {
-  KVR::guardNative("removeListener0", [&] {
-    std::shared_ptr<__KVRAppStateManager> manager = managerOf(env, handle);
-    if (!manager) return;
-    std::shared_ptr<AppStateManagerListenerWrapper> wrapper =
-        wrapperHandle ? KVR::readHandle<AppStateManagerListenerWrapper>(env, wrapperHandle) : nullptr;
-    manager->removeListener(wrapper);
-  });
+                                                                        jobject wrapperHandle) {
+  KVR::removeJavaListener<__KVRAppStateManager, AppStateManagerListenerWrapper>(env, handle, wrapperHandle);
 }
 
 extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(onAppStateChanged0)(JNIEnv* env, jobject, jobject handle,
-                                                                          jint nativeAppState) {
+                                                                           jint nativeAppState) {
   KVR::guardNative("onAppStateChanged0", [&] {
     if (auto manager = managerOf(env, handle)) manager->onAppStateChanged(nativeAppState);
   });
 }
 
-extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(onBatteryLevelChanged0)(JNIEnv* env, jobject,
-                                                                              jobject handle, jfloat level) {
+extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(onBatteryLevelChanged0)(JNIEnv* env, jobject, jobject handle,
+                                                                               jfloat level) {
   KVR::guardNative("onBatteryLevelChanged0", [&] {
     if (auto manager = managerOf(env, handle)) manager->onBatteryLevelChanged(static_cast<double>(level));
   });
 }
 
-extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(onChargingStatusChanged0)(JNIEnv* env, jobject,
-                                                                                jobject handle,
-                                                                                jint chargingState) {
+extern "C" JNIEXPORT void JNICALL KVR_APP_STATE_NATIVE(onChargingStatusChanged0)(JNIEnv* env, jobject, jobject handle,
+                                                                                 jint chargingState) {
   KVR::guardNative("onChargingStatusChanged0", [&] {
     if (auto manager = managerOf(env, handle)) manager->onChargingStatusChanged(chargingState);
   });

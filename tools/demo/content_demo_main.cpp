@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "backend_params.h"
 #include "content/building.h"
 #include "content/data_manager.h"
 #include "content/site.h"
@@ -89,14 +90,7 @@ int main() {
   backend.setAnswer("/api/v8/sites/42/versions", KVR::test::LoopbackAnswer::json(200, versions));
   backend.setAnswer("/api/v8/auth/token",
                     KVR::test::LoopbackAnswer::json(200, KVR::test::registrationAnswer(KVR::test::makeJwt("demo"))));
-  __KavlorParams params;
-  params._internalFilesPath = files.path();
-  params._offlineContentPath = files.path();
-  params._baseUrl = backend.baseUrl();
-  params._clientInternalIdentifier = "client-1";
-  params._deviceIdentifier = "demo-device";
-  params._environment = __KavlorEnvironment::Development;
-  params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "demo-secret";
+  __KavlorParams params = KVR::test::backendParams(files.path(), backend.baseUrl(), "demo-device", "demo-secret");
 
   auto core = std::make_shared<__Kavlor>("3.12.0", params._networkCoordinatorFactory);
   auto printer = std::make_shared<PassPrinter>();

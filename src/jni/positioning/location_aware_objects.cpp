@@ -34,24 +34,30 @@ std::shared_ptr<__KVRLocationAware> objectOf(SharedPtr::WrapperBase* holder) {
   return object;
 }
 
+}  // namespace
+
 template <typename T>
-std::shared_ptr<T> readKind(JNIEnv* env, jobject handle) {
+std::shared_ptr<T> readLocationAwareKind(JNIEnv* env, jobject handle) {
   SharedPtr::WrapperBase* holder = handleHolder(env, handle);
   std::shared_ptr<T> kind = std::dynamic_pointer_cast<T>(objectOf(holder));
   if (!kind) logUnreadableHandle(typeid(T).name(), holder == nullptr);
   return kind;
 }
 
-}  // namespace
+template std::shared_ptr<__KVRPoi> readLocationAwareKind<__KVRPoi>(JNIEnv* env, jobject handle);
+template std::shared_ptr<__KVRGeofence> readLocationAwareKind<__KVRGeofence>(JNIEnv* env, jobject handle);
+template std::shared_ptr<__KVRGraphNode> readLocationAwareKind<__KVRGraphNode>(JNIEnv* env, jobject handle);
 
 std::shared_ptr<__KVRLocationAware> readLocationAware(JNIEnv* env, jobject handle) {
-  return readKind<__KVRLocationAware>(env, handle);
+  return readLocationAwareKind<__KVRLocationAware>(env, handle);
 }
 
-std::shared_ptr<__KVRFeature> readFeature(JNIEnv* env, jobject handle) { return readKind<__KVRFeature>(env, handle); }
+std::shared_ptr<__KVRFeature> readFeature(JNIEnv* env, jobject handle) {
+  return readLocationAwareKind<__KVRFeature>(env, handle);
+}
 
 std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle) {
-  return readKind<__KVRLocation>(env, handle);
+  return readLocationAwareKind<__KVRLocation>(env, handle);
 }
 
 std::shared_ptr<__KVRLocationAware> readLocationAwareObject(JNIEnv* env, jobject object) {

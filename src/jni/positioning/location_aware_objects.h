@@ -24,6 +24,11 @@ std::shared_ptr<__KVRFeature> readFeature(JNIEnv* env, jobject handle);
 // The same, as a location; empty, with a WARNING, when the object is none.
 std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle);
 
+// The same, as the kind T derived from __KVRLocationAware (a point of interest, a geofence); empty, with
+// a WARNING, when the object is none. Built for __KVRPoi, __KVRGeofence and __KVRGraphNode.
+template <typename T>
+std::shared_ptr<T> readLocationAwareKind(JNIEnv* env, jobject handle);
+
 // The object behind a Java model object's "cppSharedPtr".
 std::shared_ptr<__KVRLocationAware> readLocationAwareObject(JNIEnv* env, jobject object);
 

@@ -24,3 +24,14 @@ bool __KVRPoiContainer::isEqual(const __KVRPoiContainer& a, const __KVRPoiContai
   }
   return true;
 }
+
+std::vector<std::shared_ptr<__KVRPoi>> __KVRPoiContainer::getPoisFilledFromGroups() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (_pois.empty()) {
+    for (const std::shared_ptr<__KVRPoiGroup>& group : _groups) {
+      const std::vector<std::shared_ptr<__KVRPoi>> pois = group->getPois();
+      _pois.insert(_pois.end(), pois.begin(), pois.end());
+    }
+  }
+  return _pois;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "poi/model/location_comparison.h"
@@ -31,6 +32,12 @@ class __KVRPoiContainer {
   // The lists and every pair of groups at the same index.
   static bool isEqual(const __KVRPoiContainer& a, const __KVRPoiContainer& b);
 
+  // The POI list; an empty one is first filled, once and for every holder of the container, with the
+  // points of its groups, group after group. Under _mutex: Java threads may ask at the same time.
+  std::vector<std::shared_ptr<__KVRPoi>> getPoisFilledFromGroups();
+
   std::vector<std::shared_ptr<__KVRPoi>> _pois;
   std::vector<std::shared_ptr<__KVRPoiGroup>> _groups;
+  // Guards _pois while getPoisFilledFromGroups fills it.
+  mutable std::mutex _mutex;
 };

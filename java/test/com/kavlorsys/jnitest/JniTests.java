@@ -18,5 +18,8 @@ import org.junit.runners.Suite;
     PlatformSuppliersTest.class,
     GeometryTest.class,
     FeatureTest.class,
+    PoiTest.class,
+    GeofenceTest.class,
+    PathModelTest.class,
 })
 public class JniTests {}

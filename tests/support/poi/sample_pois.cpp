@@ -66,24 +66,19 @@ const Row kRows[] = {
 };
 // clang-format on
 
-std::string quoted(const std::string& text) {
-  std::string result = "\"";
-  for (char c : text) result += (c == '"') ? std::string("\\\"") : std::string(1, c);
-  return result + "\"";
-}
-
 std::string keywordMember(const char* keywords) {
   if (*keywords == '\0') return "";
-  return std::string(", \"keywords\": ") + (keywords[0] == '[' ? keywords : quoted(keywords).c_str());
+  return std::string(", \"keywords\": ") + (keywords[0] == '[' ? keywords : quotedJson(keywords).c_str());
 }
 
 std::string translations(const Row& row) {
   std::ostringstream json;
-  json << R"("translations": {"fr": {"name": )" << quoted(row.fr) << R"(, "description": )"
-       << quoted(row.frDescription) << "}, " << R"("en": {"name": )" << quoted(row.en) << R"(, "description": )"
-       << quoted(row.enDescription) << keywordMember(row.enKeywords) << "}, " << R"("de": {"name": )"
-       << quoted(row.de) << keywordMember(row.deKeywords) << "}, " << R"("zh-Hant": {"name": )" << quoted(row.zhHant)
-       << "}}";
+  json << R"("translations": {"fr": {"name": )" << quotedJson(row.fr) << R"(, "description": )"
+       << quotedJson(row.frDescription) << "}, "
+       << R"("en": {"name": )" << quotedJson(row.en) << R"(, "description": )" << quotedJson(row.enDescription)
+       << keywordMember(row.enKeywords) << "}, "
+       << R"("de": {"name": )" << quotedJson(row.de) << keywordMember(row.deKeywords) << "}, "
+       << R"("zh-Hant": {"name": )" << quotedJson(row.zhHant) << "}}";
   return json.str();
 }
 
@@ -91,16 +86,21 @@ std::string properties(const Row& row, int index) {
   char fid[40];
   std::snprintf(fid, sizeof fid, "00000000-0000-4000-8000-%012d", index + 1);
   std::ostringstream json;
-  json << R"("fid": ")" << fid << R"(", "eid": ")" << row.eid << R"(", "typeCode": ")" << row.type
-       << R"(", "sid": 42)";
+  json << R"("fid": ")" << fid << R"(", "eid": ")" << row.eid << R"(", "typeCode": ")" << row.type << R"(", "sid": 42)";
   if (row.bid != 0) json << ", \"bid\": " << row.bid << ", \"lvl\": " << row.lvl;
-  json << ", \"name\": " << quoted(row.fr) << ", \"description\": " << quoted(row.frDescription);
+  json << ", \"name\": " << quotedJson(row.fr) << ", \"description\": " << quotedJson(row.frDescription);
   if (row.frKeywords[0] != '\0') json << ", \"keywords\": " << row.frKeywords;
   json << ", " << translations(row);
   return json.str();
 }
 
 }  // namespace
+
+std::string quotedJson(const std::string& text) {
+  std::string result = "\"";
+  for (char c : text) result += (c == '"') ? std::string("\\\"") : std::string(1, c);
+  return result + "\"";
+}
 
 double latitudeAt(double y) { return kOriginLatitude + y / kMetresPerDegree; }
 double longitudeAt(double x) {

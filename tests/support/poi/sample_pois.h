@@ -24,6 +24,9 @@ std::shared_ptr<__KVRPoi> makePoi(const std::string& properties, double x, doubl
 // The same with a location that has no valid coordinates (as content without a usable geometry gives).
 std::shared_ptr<__KVRPoi> makeUnplacedPoi(const std::string& properties);
 
+// A JSON string literal of the text (quotes escaped; the texts here hold no other special character).
+std::string quotedJson(const std::string& text);
+
 // The point x metres east and y metres north of the origin.
 double latitudeAt(double y);
 double longitudeAt(double x);

@@ -1,0 +1,13 @@
+package com.kavlorsys.jnitest;
+
+import com.kavlorsys.core.util.CppSharedPtr;
+
+/** Test-only natives that make path model objects in the library; see path_probe_natives.cpp. */
+final class PathProbe {
+    private PathProbe() {}
+
+    /** Location on level 0 → elevator portal → feature or location on level 2: 30 m, 89 s, two directions. */
+    static native CppSharedPtr samplePath0(boolean toFeature);
+
+    static native CppSharedPtr graphNode0(String geoJson);
+}

@@ -1,0 +1,393 @@
+// Natives of the path model's Java classes Path, PathNode, PathDirection and GraphNode
+// (com.kavlorsys.core.pathfinding.model): getters, node and direction lists, unit conversions,
+// equality, binary forms and the direction factory. All run on the Java caller's thread without a lock:
+// every node, direction and location handed to Java is a new copy, so Java never shares one with the
+// path it came from.
+#include <jni.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/serialization.h"
+#include "graph/model/graph_node.h"
+#include "graph/model/type_code_display_name.h"
+#include "jni/java_bytes.h"
+#include "jni/java_exception.h"
+#include "jni/java_handle.h"
+#include "jni/java_object.h"
+#include "jni/java_string.h"
+#include "jni/native_guard.h"
+#include "jni/positioning/location_aware_objects.h"
+#include "pathfinding/model/path.h"
+#include "pathfinding/model/path_direction.h"
+#include "pathfinding/model/path_node.h"
+
+namespace {
+
+constexpr double kMilesPerMetre = 0.000621371;
+constexpr double kFeetPerMetre = 3.28084;
+constexpr const char* kPathNodeClass = "com/kavlorsys/core/pathfinding/model/PathNode";
+constexpr const char* kPathDirectionClass = "com/kavlorsys/core/pathfinding/model/PathDirection";
+constexpr const char* kLocationClass = "com/kavlorsys/core/positioning/model/Location";
+
+std::shared_ptr<__KVRPath> pathOf(JNIEnv* env, jobject handle) { return KVR::readHandle<__KVRPath>(env, handle); }
+
+std::shared_ptr<__KVRPathNode> nodeOf(JNIEnv* env, jobject handle) {
+  return KVR::readHandle<__KVRPathNode>(env, handle);
+}
+
+std::shared_ptr<__KVRPathDirection> directionOf(JNIEnv* env, jobject handle) {
+  return KVR::readHandle<__KVRPathDirection>(env, handle);
+}
+
+// A new list of Java model objects, each around its own copy of one element.
+template <typename Element>
+jobject copiesToJavaList(JNIEnv* env, const std::vector<Element>& elements, const char* classPath) {
+  jobject list = KVR::newJavaList(env);
+  if (!list) return nullptr;
+  for (const Element& element : elements) {
+    jobject handle = KVR::makeHandle(env, std::make_shared<Element>(element));
+    jobject object = KVR::newJavaModelObject(env, classPath, handle);
+    if (handle) env->DeleteLocalRef(handle);
+    if (!object || !KVR::addToJavaList(env, list, object)) break;
+  }
+  return list;
+}
+
+template <typename Element>
+jobject pathList(JNIEnv* env, jobject handle, const char* native, std::vector<Element> __KVRPath::*member,
+                 const char* classPath) {
+  return KVR::guardNative(native, jobject(nullptr), [&]() -> jobject {
+    auto path = pathOf(env, handle);
+    return path ? copiesToJavaList(env, (*path).*member, classPath) : nullptr;
+  });
+}
+
+// The value of one of the enum classes of the path model, by its stored code.
+jobject javaEnumOf(JNIEnv* env, const char* classPath, const char* signature, jint code) {
+  jclass type = env->FindClass(classPath);
+  if (KVR::clearJavaException(env, classPath) || !type) return nullptr;
+  jmethodID valueOf = env->GetStaticMethodID(type, "valueOf", signature);
+  jobject value = nullptr;
+  if (!KVR::clearJavaException(env, "GetStaticMethodID valueOf") && valueOf) {
+    value = env->CallStaticObjectMethod(type, valueOf, code);
+    if (KVR::clearJavaException(env, "valueOf")) value = nullptr;
+  }
+  env->DeleteLocalRef(type);
+  return value;
+}
+
+// A node's binary form in a Java string, and back: only the node's own class comes back.
+template <typename Node>
+jstring nodeToJavaString(JNIEnv* env, const std::shared_ptr<Node>& node) {
+  std::stringstream stream;
+  KVR::serialize(stream, node);
+  return KVR::bytesToJavaString(env, stream.str());
+}
+
+template <typename Node>
+jobject nodeFromJavaString(JNIEnv* env, jstring text) {
+  std::stringstream stream(KVR::javaStringToBytes(env, text));
+  std::shared_ptr<Node> node;
+  if (!KVR::deserialize(stream, node) || !node) return nullptr;
+  return KVR::makeHandle(env, node);
+}
+
+int32_t messageTypeOfDirection(int32_t directionType) {
+  switch (directionType) {
+    case 0: return 6;
+    case 1: return 3;
+    case 2: return 7;
+    case 3: return 4;
+    case 7: return 8;
+    case 8: return 10;
+    case 9: return 9;
+    case 10: return 11;
+    case 11: return 13;
+    case 12: return 5;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+#define KVR_PATH_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_Path_##name
+#define KVR_PATH_NODE_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_PathNode_##name
+#define KVR_PATH_DIRECTION_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_PathDirection_##name
+#define KVR_GRAPH_NODE_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_GraphNode_##name
+
+// Path
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getSource0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getSource0", jobject(nullptr), [&]() -> jobject {
+    auto path = pathOf(env, handle);
+    return path ? KVR::javaObjectFromLocationAware(env, path->_source) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getDestination0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDestination0", jobject(nullptr), [&]() -> jobject {
+    auto path = pathOf(env, handle);
+    return path ? KVR::javaObjectFromLocationAware(env, path->_destination) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getNodes0)(JNIEnv* env, jclass, jobject handle) {
+  return pathList(env, handle, "getNodes0", &__KVRPath::_nodes, kPathNodeClass);
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getMetroNodes0)(JNIEnv* env, jclass, jobject handle) {
+  return pathList(env, handle, "getMetroNodes0", &__KVRPath::_metroNodes, kPathNodeClass);
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getDirectionNodes0)(JNIEnv* env, jclass, jobject handle) {
+  return pathList(env, handle, "getDirectionNodes0", &__KVRPath::_directionalNodes, kPathNodeClass);
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(getDirections0)(JNIEnv* env, jclass, jobject handle) {
+  return pathList(env, handle, "getDirections0", &__KVRPath::_directions, kPathDirectionClass);
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getWalkingDistance0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getWalkingDistance0", jdouble(0), [&]() -> jdouble {
+    auto path = pathOf(env, handle);
+    return path ? path->_walkingDistance : 0.0;
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getTravelTime0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getTravelTime0", jdouble(0), [&]() -> jdouble {
+    auto path = pathOf(env, handle);
+    return path ? path->_travelTime : 0.0;
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getTravelTimeInMinutes0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getTravelTimeInMinutes0", jdouble(0), [&]() -> jdouble {
+    auto path = pathOf(env, handle);
+    if (!path) return 0.0;
+    const double minutes = std::round(path->_travelTime / 60.0);
+    // A time beyond the 32-bit range (none a real route takes) stays as rounded.
+    if (!(std::fabs(minutes) < 2147483647.0)) return minutes;
+    return static_cast<double>(static_cast<int32_t>(minutes));
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getDistanceInMiles0)(JNIEnv*, jclass, jdouble metres) {
+  return metres * kMilesPerMetre;
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getDistanceInFeet0)(JNIEnv*, jclass, jdouble metres) {
+  return metres * kFeetPerMetre;
+}
+
+extern "C" JNIEXPORT jbyteArray JNICALL KVR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
+    auto path = pathOf(env, handle);
+    if (!path) return nullptr;
+    __KVRPath copy = *path;
+    std::stringstream stream;
+    copy.serialization(__KVRSerializationOperation::Serialize, stream);
+    const std::string bytes = stream.str();
+    jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
+    if (KVR::clearJavaException(env, "NewByteArray") || !array) return nullptr;
+    env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
+    return array;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
+  return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
+    std::string data;
+    if (bytes) {
+      data.resize(static_cast<size_t>(env->GetArrayLength(bytes)));
+      env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(data.size()), reinterpret_cast<jbyte*>(data.data()));
+    }
+    std::stringstream stream(data);
+    auto path = std::make_shared<__KVRPath>();
+    // What could be read stands; the rest keeps its defaults (the read logs where it stopped).
+    path->serialization(__KVRSerializationOperation::Deserialize, stream);
+    return KVR::makeHandle(env, path);
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
+  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    // The same native path, not equal contents; two missing paths are the same.
+    std::shared_ptr<__KVRPath> first = a ? pathOf(env, a) : nullptr;
+    std::shared_ptr<__KVRPath> second = b ? pathOf(env, b) : nullptr;
+    return first == second ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+// PathNode
+
+extern "C" JNIEXPORT jstring JNICALL KVR_PATH_NODE_NATIVE(getPortalGroupId0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getPortalGroupId0", jstring(nullptr), [&]() -> jstring {
+    auto node = nodeOf(env, handle);
+    return node ? KVR::stringToJstring(env, node->_portalInfo._groupId.toString()) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_PATH_NODE_NATIVE(getTypeCode0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getTypeCode0", jstring(nullptr), [&]() -> jstring {
+    auto node = nodeOf(env, handle);
+    if (!node) return nullptr;
+    return KVR::stringToJstring(env, node->isPortal() ? node->_portalInfo._typeCode : std::string("graph-node"));
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NODE_NATIVE(isPortal0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("isPortal0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto node = nodeOf(env, handle);
+    return node && node->isPortal() ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NODE_NATIVE(getTravelTime0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getTravelTime0", jdouble(0), [&]() -> jdouble {
+    auto node = nodeOf(env, handle);
+    return node ? node->_portalInfo._travelTime : 0.0;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
+  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto first = nodeOf(env, a);
+    auto second = nodeOf(env, b);
+    return first && second && *first == *second ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_PATH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
+    auto node = nodeOf(env, handle);
+    return node ? nodeToJavaString(env, node) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
+  return KVR::guardNative("deserialize0", jobject(nullptr),
+                          [&]() -> jobject { return nodeFromJavaString<__KVRPathNode>(env, text); });
+}
+
+// PathDirection
+
+extern "C" JNIEXPORT jstring JNICALL KVR_PATH_DIRECTION_NATIVE(getNodeType0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getNodeType0", jstring(nullptr), [&]() -> jstring {
+    auto direction = directionOf(env, handle);
+    return direction ? KVR::stringToJstring(env, direction->_portalInfo._typeCode) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_DIRECTION_NATIVE(getDirectionType0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDirectionType0", jobject(nullptr), [&]() -> jobject {
+    auto direction = directionOf(env, handle);
+    if (!direction) return nullptr;
+    return javaEnumOf(env, "com/kavlorsys/core/pathfinding/model/PathDirectionType",
+                      "(I)Lcom/kavlorsys/core/pathfinding/model/PathDirectionType;", direction->_directionType);
+  });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_PATH_DIRECTION_NATIVE(getMessage0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getMessage0", jstring(nullptr), [&]() -> jstring {
+    auto direction = directionOf(env, handle);
+    return direction ? KVR::stringToJstring(env, direction->_message) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jfloat JNICALL KVR_PATH_DIRECTION_NATIVE(getOrientation0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getOrientation0", jfloat(0), [&]() -> jfloat {
+    auto direction = directionOf(env, handle);
+    return direction ? static_cast<jfloat>(direction->_orientation) : 0.0f;
+  });
+}
+
+extern "C" JNIEXPORT jfloat JNICALL KVR_PATH_DIRECTION_NATIVE(getDistance0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDistance0", jfloat(0), [&]() -> jfloat {
+    auto direction = directionOf(env, handle);
+    return direction ? static_cast<jfloat>(direction->_distance) : 0.0f;
+  });
+}
+
+extern "C" JNIEXPORT jfloat JNICALL KVR_PATH_DIRECTION_NATIVE(getDuration0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDuration0", jfloat(0), [&]() -> jfloat {
+    auto direction = directionOf(env, handle);
+    return direction ? static_cast<jfloat>(direction->_duration) : 0.0f;
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_DIRECTION_NATIVE(getDistanceInMiles0)(JNIEnv*, jclass, jdouble metres) {
+  return metres * kMilesPerMetre;
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_DIRECTION_NATIVE(getDistanceInFeet0)(JNIEnv*, jclass, jdouble metres) {
+  return metres * kFeetPerMetre;
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_DIRECTION_NATIVE(getLocation0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getLocation0", jobject(nullptr), [&]() -> jobject {
+    auto direction = directionOf(env, handle);
+    if (!direction) return nullptr;
+    jobject location = KVR::makeHandle(env, std::make_shared<__KVRLocation>(direction->_location));
+    jobject object = KVR::newJavaModelObject(env, kLocationClass, location);
+    if (location) env->DeleteLocalRef(location);
+    return object;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_DIRECTION_NATIVE(createCppPathDirection)(
+    JNIEnv* env, jclass, jobject location, jstring nodeType, jint directionType, jstring message, jfloat orientation,
+    jfloat distance, jfloat duration) {
+  return KVR::guardNative("createCppPathDirection", jobject(nullptr), [&]() -> jobject {
+    jobject locationHandle = KVR::modelObjectHandle(env, location, kLocationClass);
+    std::shared_ptr<__KVRLocation> point = KVR::readLocation(env, locationHandle);
+    if (locationHandle) env->DeleteLocalRef(locationHandle);
+    if (!point) return nullptr;
+    const std::string type = KVR::jstringToString(env, nodeType);
+    const __KVRTransitionInfo portal(type, KVR::typeCodeDisplayName(type), __KVRUuid(), 0.0, false, false);
+    return KVR::makeHandle(env, std::make_shared<__KVRPathDirection>(
+                                    *point, directionType, KVR::jstringToString(env, message),
+                                    messageTypeOfDirection(directionType), orientation, distance, duration, portal));
+  });
+}
+
+// GraphNode
+
+extern "C" JNIEXPORT jstring JNICALL KVR_GRAPH_NODE_NATIVE(getPortalGroupId0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getPortalGroupId0", jstring(nullptr), [&]() -> jstring {
+    auto node = KVR::readLocationAwareKind<__KVRGraphNode>(env, handle);
+    return node ? KVR::stringToJstring(env, node->getPortalGroupId().toString()) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_GRAPH_NODE_NATIVE(isPortal0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("isPortal0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto node = KVR::readLocationAwareKind<__KVRGraphNode>(env, handle);
+    return node && node->isPortal() ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_GRAPH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
+  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto first = KVR::readLocationAwareKind<__KVRGraphNode>(env, a);
+    auto second = KVR::readLocationAwareKind<__KVRGraphNode>(env, b);
+    return first && second && __KVRGraphNode::isEqual(*first, *second) ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_GRAPH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
+    auto node = KVR::readLocationAwareKind<__KVRGraphNode>(env, handle);
+    return node ? nodeToJavaString(env, node) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_GRAPH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
+  return KVR::guardNative("deserialize0", jobject(nullptr),
+                          [&]() -> jobject { return nodeFromJavaString<__KVRGraphNode>(env, text); });
+}

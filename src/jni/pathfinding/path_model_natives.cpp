@@ -22,6 +22,7 @@
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
+#include "pathfinding/live_direction.h"
 #include "pathfinding/model/path.h"
 #include "pathfinding/model/path_direction.h"
 #include "pathfinding/model/path_node.h"
@@ -118,6 +119,7 @@ int32_t messageTypeOfDirection(int32_t directionType) {
 #define KVR_PATH_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_Path_##name
 #define KVR_PATH_NODE_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_PathNode_##name
 #define KVR_PATH_DIRECTION_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_PathDirection_##name
+#define KVR_LIVE_DIRECTION_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_LiveDirection_##name
 #define KVR_GRAPH_NODE_NATIVE(name) Java_com_kavlorsys_core_pathfinding_model_GraphNode_##name
 
 // Path
@@ -354,6 +356,74 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_DIRECTION_NATIVE(createCppPathDire
                                     *point, directionType, KVR::jstringToString(env, message),
                                     messageTypeOfDirection(directionType), orientation, distance, duration, portal));
   });
+}
+
+// LiveDirection
+
+namespace {
+
+std::shared_ptr<__KVRLiveDirection> liveDirectionOf(JNIEnv* env, jobject handle) {
+  return KVR::readHandle<__KVRLiveDirection>(env, handle);
+}
+
+template <typename Result, typename Read>
+Result liveDirectionValue(JNIEnv* env, jobject handle, const char* native, Result neutral, Read read) {
+  return KVR::guardNative(native, neutral, [&]() -> Result {
+    auto direction = liveDirectionOf(env, handle);
+    return direction ? read(env, *direction) : neutral;
+  });
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jobject JNICALL KVR_LIVE_DIRECTION_NATIVE(getLiveDirectionType0)(JNIEnv* env, jclass,
+                                                                                      jobject handle) {
+  return liveDirectionValue(env, handle, "getLiveDirectionType0", jobject(nullptr),
+                            [](JNIEnv* e, const __KVRLiveDirection& d) {
+                              return javaEnumOf(e, "com/kavlorsys/core/pathfinding/model/LiveDirectionType",
+                                                "(I)Lcom/kavlorsys/core/pathfinding/model/LiveDirectionType;", d._type);
+                            });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_LIVE_DIRECTION_NATIVE(getLiveDirectionMessage0)(JNIEnv* env, jclass,
+                                                                                         jobject handle) {
+  return liveDirectionValue(env, handle, "getLiveDirectionMessage0", jstring(nullptr),
+                            [](JNIEnv* e, const __KVRLiveDirection& d) { return KVR::stringToJstring(e, d._message); });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_LIVE_DIRECTION_NATIVE(getLiveDirectionMessageType0)(JNIEnv* env, jclass,
+                                                                                             jobject handle) {
+  return liveDirectionValue(
+      env, handle, "getLiveDirectionMessageType0", jobject(nullptr), [](JNIEnv* e, const __KVRLiveDirection& d) {
+        return javaEnumOf(e, "com/kavlorsys/core/pathfinding/model/LiveDirectionMessageType",
+                          "(I)Lcom/kavlorsys/core/pathfinding/model/LiveDirectionMessageType;", d._messageType);
+      });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_LIVE_DIRECTION_NATIVE(getLiveDirectionDistance0)(JNIEnv* env, jclass,
+                                                                                          jobject handle) {
+  return liveDirectionValue(env, handle, "getLiveDirectionDistance0", jdouble(0),
+                            [](JNIEnv*, const __KVRLiveDirection& d) { return d._distance; });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_LIVE_DIRECTION_NATIVE(getLiveDirectionTime0)(JNIEnv* env, jclass,
+                                                                                      jobject handle) {
+  return liveDirectionValue(env, handle, "getLiveDirectionTime0", jdouble(0),
+                            [](JNIEnv*, const __KVRLiveDirection& d) { return d._duration; });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_LIVE_DIRECTION_NATIVE(getShouldDisplayDistance0)(JNIEnv* env, jclass,
+                                                                                           jobject handle) {
+  return liveDirectionValue(
+      env, handle, "getShouldDisplayDistance0", jboolean(JNI_FALSE),
+      [](JNIEnv*, const __KVRLiveDirection& d) -> jboolean { return d._shouldDisplayDistance ? JNI_TRUE : JNI_FALSE; });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_LIVE_DIRECTION_NATIVE(getTransitionType0)(JNIEnv* env, jclass,
+                                                                                   jobject handle) {
+  return liveDirectionValue(
+      env, handle, "getTransitionType0", jstring(nullptr),
+      [](JNIEnv* e, const __KVRLiveDirection& d) { return KVR::stringToJstring(e, d._portalInfo._typeCode); });
 }
 
 // GraphNode

@@ -9,6 +9,9 @@
 #include "content/data_manager.h"
 #include "content/site.h"
 #include "content/site_building_manager.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
+#include "pathfinding/path_manager.h"
 #include "core/kavlor.h"
 #include "foundation/time.h"
 #include "geofence/geofence_checker.h"
@@ -74,5 +77,39 @@ extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(checkGeofenceLocation0)(JNIEn
 extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(loadSite0)(JNIEnv* env, jclass, jobject kavlor, jint siteId) {
   KVR::guardNative("loadSite0", [&] {
     if (auto core = KVR::readHandle<__Kavlor>(env, kavlor)) core->_dataManager->loadDataForSite(siteId, true);
+  });
+}
+
+// Starts what navigation needs of a core object that is not running: the site, graph, obstacle and path
+// managers.
+extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(startNavigation0)(JNIEnv* env, jclass, jobject kavlor) {
+  KVR::guardNative("startNavigation0", [&] {
+    auto core = KVR::readHandle<__Kavlor>(env, kavlor);
+    if (!core) return;
+    core->_siteBuildingManager->start();
+    core->_graphManager->start();
+    core->_obstacleManager->start();
+    core->_pathManager->start();
+  });
+}
+
+// An active indoor calculated location handed to the path manager, as the position manager hands it on.
+extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(locate0)(JNIEnv* env, jclass, jobject pathManager, jdouble lat,
+                                                            jdouble lon, jint buildingId, jint levelIndex) {
+  KVR::guardNative("locate0", [&] {
+    auto manager = KVR::readHandle<__KVRPathManager>(env, pathManager);
+    if (!manager) return;
+    const __KVRCalculatedLocation location(__KVRLocation(__KVRGeoPoint(lat, lon), levelIndex, 42, buildingId),
+                                           __KVRLocationType::Indoor, __KVRLocationState::Active, 2.0, 0.0, 0.1,
+                                           __KVRHeadingAccuracyClass::High);
+    manager->queue()->dispatchSync([&] { manager->onPositionManagerCalculatedLocation(location); });
+  });
+}
+
+// One navigation tick of the path manager, now.
+extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(tickNavigation0)(JNIEnv* env, jclass, jobject pathManager) {
+  KVR::guardNative("tickNavigation0", [&] {
+    auto manager = KVR::readHandle<__KVRPathManager>(env, pathManager);
+    if (manager) manager->queue()->dispatchSync([&] { manager->periodicTask(); });
   });
 }

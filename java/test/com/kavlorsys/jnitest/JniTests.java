@@ -21,5 +21,6 @@ import org.junit.runners.Suite;
     PoiTest.class,
     GeofenceTest.class,
     PathModelTest.class,
+    NavigationTest.class,
 })
 public class JniTests {}

@@ -16,6 +16,12 @@ final class SampleSiteProbe {
 
     static native void advertiseChangedPois0(CppSharedPtr poiManager, CppSharedPtr site);
 
+    static native void startNavigation0(CppSharedPtr kavlor);
+
+    static native void locate0(CppSharedPtr pathManager, double lat, double lon, int buildingId, int levelIndex);
+
+    static native void tickNavigation0(CppSharedPtr pathManager);
+
     static native void checkGeofenceLocation0(CppSharedPtr geofenceManager, double lat, double lon, int siteId,
             int buildingId, int levelIndex, long seconds);
 }

@@ -26,6 +26,7 @@
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session_storage.h"
+#include "pathfinding/localization.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/poi_manager.h"
 #include "services/analytics_manager.h"
@@ -166,10 +167,13 @@ void __Kavlor::createContentCoordinators() {
   noteWiring("_featureAvailabilityCoordinator");
 }
 
-// The registration's requests go through the data manager's builder, which the user manager shares.
+// The registration's requests go through the data manager's builder, which the user manager shares;
+// its language choice selects the route-instruction translations.
 void __Kavlor::createUserManager() {
   std::shared_ptr<__KVRNonVersionedRequests> requests(_dataManager, &_dataManager->nonVersionedRequests());
-  _userManager = std::make_shared<__KVRUserManager>(requests, std::make_shared<__KVRUserSessionStorage>(_dataStorage));
+  _userManager = std::make_shared<__KVRUserManager>(
+      requests, std::make_shared<__KVRUserSessionStorage>(_dataStorage),
+      [](const std::string& language) { __KVRLocalization::findLocalizationMap(language); });
   noteWiring("_userManager");
   if (_networkCoordinator) _networkCoordinator->setUserManager(_userManager);
   noteWiring("setUserManager");

@@ -1,7 +1,10 @@
 #include "pathfinding/pathfinder.h"
 
+#include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "graph/a_star.h"
+#include "pathfinding/direction_calculator.h"
+#include "pathfinding/path_smoothing.h"
 #include "pathfinding/route_neighbors.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -60,6 +63,7 @@ bool __KVRPathfinder::isReady(bool shouldLog) const {
 
 void __KVRPathfinder::processGraph() {
   if (!isReady(false)) return;
+  _directionCalculator = std::make_shared<__KVRDirectionCalculator>(_configurations, _siteBuildingManager);
   auto processor = std::make_shared<__KVRGraphProcessor>(_bspTrees, _configurations, _internalGraph);
   processor->connectDisconnectedPortalsToGraph();
   _graphProcessor = std::move(processor);
@@ -111,9 +115,10 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
   auto path = std::make_shared<__KVRInternalPath>();
   path->_metroNodes.reserve(found.size());
   for (const NodePointer& node : found) path->_metroNodes.push_back(pathNodeOf(*node));
-  path->_nodes = path->_metroNodes;
-  path->_directionalNodes = path->_nodes;
-  (void)heading;
+  path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
+  path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
+  path->_directions = _directionCalculator->calculateDirections(path->_directionalNodes, heading,
+                                                                 static_cast<__KVRPathfindingMode>(_mode));
   path->_timestamp = time;
   path->_directionsTimestamp = time;
   path->_walkingDistance = KVR::pathWalkingDistance(path->_directionalNodes);

@@ -14,6 +14,7 @@
 #include "log_capture.h"
 #include "network/device_description.h"
 #include "network/user_manager.h"
+#include "pathfinding/localization.h"
 #include "storage/data_storage.h"
 
 namespace {
@@ -111,10 +112,12 @@ TEST_F(KavlorParamsTest, TheLanguageReachesTheUserManagerAtEveryApplication) {
   params._preferredLanguage = "de-CH";
   core->setParams(params);  // the same identity: no cache reset, the language still goes over
   EXPECT_EQ(core->_userManager->getPreferredLanguage(), "de_CH");
+  EXPECT_EQ(__KVRLocalization::localize("Turn Left"), "Nach links abbiegen") << "route texts follow the language";
   params._storageIdentifier = "other";
   params._preferredLanguage = "";
   core->setParams(params);  // a new identity resets the user manager's cache
   EXPECT_EQ(core->_userManager->getPreferredLanguage(), "");
+  EXPECT_EQ(__KVRLocalization::localize("Turn Left"), "Turn Left");
 }
 
 TEST_F(KavlorParamsTest, EachIdentityFieldDecidesTheDatabase) {

@@ -27,7 +27,7 @@
 #include "geofence/geofence_manager_listener.h"
 #include "geofence/geofence_position_source.h"
 #include "geofence/model/geofence.h"
-#include "geometry/site_building_lookup.h"
+#include "fake_site_model.h"
 #include "network/device_description.h"
 #include "parsed_json.h"
 #include "recording_listener.h"
@@ -149,41 +149,6 @@ class GeofenceContent {
   std::shared_ptr<__KVRDataStorage> storage = std::make_shared<__KVRDataStorage>();
   std::shared_ptr<__KVRConfigurationManager> configurationManager =
       std::make_shared<__KVRConfigurationManager>(nullptr, nullptr, "");
-};
-
-// The site model of one site with its buildings and levels.
-class FakeSiteModel : public __KVRSiteBuildingLookup {
- public:
-  std::shared_ptr<__KVRLevel> addLevel(int siteId, int buildingId, int index) {
-    auto& site = _sites[siteId];
-    if (!site) site = std::make_shared<__KVRSite>(siteId, "", "Site");
-    auto& building = _buildings[buildingId];
-    if (!building) building = std::make_shared<__KVRBuilding>(buildingId, "", "Building", site);
-    return _levels[{buildingId, index}] = std::make_shared<__KVRLevel>(index, "", "", building, "");
-  }
-
-  std::shared_ptr<__KVRSite> getSite(int siteId) const override { return find(_sites, siteId); }
-  std::shared_ptr<__KVRBuilding> getBuilding(int buildingId) const override { return find(_buildings, buildingId); }
-  std::shared_ptr<__KVRLevel> getLevel(int buildingId, int levelIndex) const override {
-    return find(_levels, std::make_pair(buildingId, levelIndex));
-  }
-  std::shared_ptr<__KVRBuilding> getParentBuilding(const __KVRLevel& level) const override {
-    return level._building.lock();
-  }
-  std::shared_ptr<__KVRSite> getParentSite(const __KVRBuilding& building) const override {
-    return building._site.lock();
-  }
-
- private:
-  template <typename Map, typename Key>
-  static typename Map::mapped_type find(const Map& map, const Key& key) {
-    auto found = map.find(key);
-    return found == map.end() ? nullptr : found->second;
-  }
-
-  std::map<int, std::shared_ptr<__KVRSite>> _sites;
-  std::map<int, std::shared_ptr<__KVRBuilding>> _buildings;
-  std::map<std::pair<int, int>, std::shared_ptr<__KVRLevel>> _levels;
 };
 
 // Counts registrations per listener kind; a registration is refused while the listener is registered.

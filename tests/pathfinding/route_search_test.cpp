@@ -1,0 +1,436 @@
+// Routes on a small synthetic campus built in code, checked against an exhaustive search written
+// here: building 1 with three levels joined by an elevator, stairs and an escalator, building 2 with
+// two levels joined by stairs only, and a bridge between the ground floors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <queue>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../graph/graph_samples.h"
+#include "log_capture.h"
+#include "pathfinding/pathfinder.h"
+#include "pathfinding/pathfinding_mode.h"
+#include "pathfinding/travel_time.h"
+
+namespace {
+
+using Node = std::shared_ptr<__KVRInternalGraphNode>;
+using KVR::test::makeRectangleObstacle;
+
+constexpr int kSite = 4;
+constexpr double kNoRoute = std::numeric_limits<double>::infinity();
+
+struct PortalKind {
+  const char* name;
+  __KVRUuid group;
+  double travelTime;
+  bool accessible;
+  bool comfortable;
+  bool interBuilding;
+};
+
+const PortalKind kElevator{"Elevator", __KVRUuid(11, 1), 0.0, true, true, false};
+const PortalKind kStairs{"Stairs", __KVRUuid(12, 1), 0.0, false, false, false};
+const PortalKind kEscalator{"Escalator", __KVRUuid(13, 1), 0.0, false, true, false};
+const PortalKind kBridge{"Bridge", __KVRUuid(14, 1), 30.0, true, true, true};
+const PortalKind kFarStairs{"Stairs", __KVRUuid(15, 1), 0.0, false, false, false};
+const PortalKind kTurnstile{"Turnstile", __KVRUuid(16, 1), 0.0, true, true, false};
+
+__KVRInternalPosition at(double x, double y, int level, int building) {
+  return __KVRInternalPosition({x, y}, level, kSite, building);
+}
+
+void linkBoth(const Node& a, const Node& b) {
+  a->addNeighbor({b->_id, 1.0});
+  b->addNeighbor({a->_id, 1.0});
+}
+
+class Campus {
+ public:
+  Campus() {
+    for (int level = 0; level < 3; ++level) corridors(1, level, 0.0);
+    for (int level = 0; level < 2; ++level) corridors(2, level, 200.0);
+    shaft(kElevator, 1, {0, 1, 2}, 0, 0, true);
+    shaft(kStairs, 1, {0, 1, 2}, 40, 20, true);
+    // Left for graph processing to join: it lies next to the edge (20, 10) - (20, 20).
+    shaft(kEscalator, 1, {0, 1}, 20, 12, false);
+    shaft(kFarStairs, 2, {0, 1}, 240, 20, true);
+    const Node near = portal(kBridge, 40, 0, 0, 1);
+    const Node far = portal(kBridge, 200, 0, 0, 2);
+    linkBoth(near, far);
+    linkBoth(near, _corridor.at(key(1, 0, 40, 0)));
+    linkBoth(far, _corridor.at(key(2, 0, 200, 0)));
+    // Walking through it would cut a corner of the top floor of building 1.
+    const Node turnstile = portal(kTurnstile, 20, 10, 2, 1);
+    linkBoth(turnstile, _corridor.at(key(1, 2, 0, 0)));
+    linkBoth(turnstile, _corridor.at(key(1, 2, 40, 20)));
+  }
+
+  std::shared_ptr<__KVRInternalSiteGraph> graph() const {
+    return std::make_shared<__KVRInternalSiteGraph>(kSite, _nodes);
+  }
+
+  // A small wall far off on every level, a pillar on the ground floor of building 1.
+  KVR::TypedBspTable trees(const KVR::ConfigurationTable& configurations) const {
+    KVR::SiteObstacles obstacles;
+    for (int level = 0; level < 3; ++level) {
+      obstacles[1][level].push_back(makeRectangleObstacle("wall", -60, -60, -59, -59, 1, level));
+    }
+    for (int level = 0; level < 2; ++level) {
+      obstacles[2][level].push_back(makeRectangleObstacle("wall", 300, 300, 301, 301, 2, level));
+    }
+    obstacles[1][0].push_back(makeRectangleObstacle("pillar", 22, 2, 28, 8, 1, 0));
+    return KVR::buildBspTrees(KVR::buildObstaclePolygons(obstacles, KVR::test::kSampleCentre, configurations));
+  }
+
+ private:
+  using Key = std::tuple<int, int, int, int>;
+  static Key key(int building, int level, double x, double y) {
+    return {building, level, static_cast<int>(x), static_cast<int>(y)};
+  }
+
+  // A 5 x 3 lattice of corridors, 10 m apart.
+  void corridors(int building, int level, double x0) {
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const double x = x0 + 10.0 * i;
+        const double y = 10.0 * j;
+        const Node node =
+            std::make_shared<__KVRInternalGraphNode>(at(x, y, level, building), KVR::kPathfindingClassRegular);
+        _corridor[key(building, level, x, y)] = node;
+        _nodes.emplace(node->_id, node);
+        if (i > 0) linkBoth(node, _corridor.at(key(building, level, x - 10.0, y)));
+        if (j > 0) linkBoth(node, _corridor.at(key(building, level, x, y - 10.0)));
+      }
+    }
+  }
+
+  Node portal(const PortalKind& kind, double x, double y, int level, int building) {
+    const auto node = std::make_shared<__KVRInternalPortalNode>(
+        __KVRUuid::generate(), at(x, y, level, building), __KVRInternalGraphNode::Neighbors(),
+        KVR::kPathfindingClassRegular,
+        __KVRTransitionInfo("portal", kind.name, kind.group, kind.travelTime, kind.accessible, kind.comfortable),
+        kind.interBuilding);
+    _nodes.emplace(node->_id, node);
+    return node;
+  }
+
+  // One portal per level, each joined to the levels right above and below.
+  void shaft(const PortalKind& kind, int building, const std::vector<int>& levels, double x, double y,
+             bool onCorridor) {
+    Node below;
+    for (const int level : levels) {
+      const Node node = portal(kind, x, y, level, building);
+      if (onCorridor) linkBoth(node, _corridor.at(key(building, level, x, y)));
+      if (below) linkBoth(node, below);
+      below = node;
+    }
+  }
+
+  __KVRInternalSiteGraph::Nodes _nodes;
+  std::map<Key, Node> _corridor;
+};
+
+const __KVRUuid& groupOf(const Node& node) {
+  return std::static_pointer_cast<__KVRInternalPortalNode>(node)->_portalInfo._groupId;
+}
+
+// The cheapest travel time under the search's rules of movement, over (node, stepped onto a portal
+// on foot) states: such a portal must be ridden, arriving by riding lets the walker step off.
+double optimum(const __KVRInternalSiteGraph& graph, const Node& source, const Node& destination, int mode) {
+  const auto allowed = [mode](const Node& node) {
+    const auto& info = std::static_pointer_cast<__KVRInternalPortalNode>(node)->_portalInfo;
+    return mode == 1 ? info._isComfortable : mode == 2 ? info._isAccessible : true;
+  };
+  const auto stepCost = [](const Node& from, const Node& to) {
+    if (from->isPortal() && to->isPortal() && groupOf(from) == groupOf(to)) {
+      const auto portal = std::static_pointer_cast<__KVRInternalPortalNode>(from);
+      if (portal->_portalInfo._travelTime > 0.0) return portal->_portalInfo._travelTime;
+      return portal->_isInterBuildingPortal ? 900.0 : 60.0;
+    }
+    const double dx = from->_position._point.x - to->_position._point.x;
+    const double dy = from->_position._point.y - to->_position._point.y;
+    return std::sqrt(dx * dx + dy * dy) / from->_neighbors.at(to->_id)._speed;
+  };
+  using State = std::pair<__KVRUuid, bool>;
+  std::map<State, double> best;
+  using Entry = std::pair<double, std::pair<Node, bool>>;
+  const auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+  std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
+  open.push({0.0, {source, false}});
+  best[{source->_id, false}] = 0.0;
+  while (!open.empty()) {
+    const auto [cost, state] = open.top();
+    open.pop();
+    const auto& [node, entering] = state;
+    if (cost > best.at({node->_id, entering})) continue;
+    if (node == destination) return cost;
+    for (const auto& [id, neighbor] : node->_neighbors) {
+      const auto found = graph._nodes.find(id);
+      if (found == graph._nodes.end()) continue;
+      const Node& next = found->second;
+      bool nextEntering = false;
+      if (!next->isPortal()) {
+        if (entering) continue;
+      } else {
+        if (!allowed(next)) continue;
+        if (entering && groupOf(next) != groupOf(node)) continue;
+        nextEntering = !entering && !node->isPortal();
+      }
+      const double total = cost + stepCost(node, next);
+      const auto known = best.find({next->_id, nextEntering});
+      if (known != best.end() && known->second <= total) continue;
+      best[{next->_id, nextEntering}] = total;
+      open.push({total, {next, nextEntering}});
+    }
+  }
+  return kNoRoute;
+}
+
+// Every node with its edges and portal data, every lookup table and the split table, as text.
+std::string snapshot(const __KVRGraphProcessor& processor) {
+  const __KVRInternalSiteGraph& graph = *processor._processedGraph;
+  std::set<std::string> lines;
+  for (const auto& [id, node] : graph._nodes) {
+    std::ostringstream line;
+    line << node->toString() << " |";
+    std::set<std::string> neighbors;
+    for (const auto& [farId, neighbor] : node->_neighbors) neighbors.insert(neighbor.toString());
+    for (const auto& neighbor : neighbors) line << ' ' << neighbor;
+    lines.insert(line.str());
+  }
+  const auto table = [&lines](const std::string& name, const auto& nodes) {
+    std::set<std::string> ids;
+    for (const auto& entry : nodes) ids.insert(entry.first.toString());
+    std::string line = name;
+    for (const auto& id : ids) line += " " + id;
+    lines.insert(line);
+  };
+  table("nodes", graph._nodes);
+  for (const auto& [b, nodes] : graph._nodesByBuilding) table("building " + std::to_string(b), nodes);
+  for (const auto& [bl, nodes] : graph._nodesByBuildingAndLevel) {
+    table("level " + std::to_string(bl.first) + "/" + std::to_string(bl.second), nodes);
+  }
+  table("portals", graph._portalNodes);
+  for (const auto& [b, nodes] : graph._portalNodesByBuilding) table("portals " + std::to_string(b), nodes);
+  for (const auto& [bl, nodes] : graph._portalNodesByBuildingAndLevel) {
+    table("portals " + std::to_string(bl.first) + "/" + std::to_string(bl.second), nodes);
+  }
+  for (const auto& [group, nodes] : graph._portalNodesByGroup) table("group " + group.toString(), nodes);
+  table("bridges", graph._interBuildingPortalNodes);
+  std::ostringstream text;
+  for (const auto& line : lines) text << line << '\n';
+  for (const auto& [edge, ids] : processor._edges) {
+    text << "split " << edge.firstId.toString() << ' ' << edge.secondId.toString() << ':';
+    for (const auto& id : ids) text << ' ' << id.toString();
+    text << '\n';
+  }
+  return text.str();
+}
+
+// The lines only one of two snapshots has, marked "-" for the first and "+" for the second.
+std::string changes(const std::string& before, const std::string& after) {
+  const auto linesOf = [](const std::string& text) {
+    std::set<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.insert(line);
+    return lines;
+  };
+  const std::set<std::string> old = linesOf(before);
+  const std::set<std::string> now = linesOf(after);
+  std::string result;
+  for (const auto& line : old) {
+    if (now.count(line) == 0) result += "- " + line.substr(0, 300) + "\n";
+  }
+  for (const auto& line : now) {
+    if (old.count(line) == 0) result += "+ " + line.substr(0, 300) + "\n";
+  }
+  return result;
+}
+
+bool usesPortal(const __KVRInternalPath& path, const std::string& name) {
+  return std::any_of(path._metroNodes.begin(), path._metroNodes.end(),
+                     [&name](const __KVRInternalPathNode& node) { return node._portalInfo._name == name; });
+}
+
+class RouteSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)},
+                                              {2, std::make_shared<__KVRConfiguration>(true)}};
+    _pathfinder = std::make_shared<__KVRPathfinder>(_campus.graph(), configurations, 0, nullptr);
+    _pathfinder->_bspTrees = _campus.trees(configurations);
+    _pathfinder->processGraph();
+    ASSERT_TRUE(_pathfinder->_graphProcessor);
+  }
+
+  // The best travel time under the mode, with source and destination attached as the search does.
+  double bestTime(const __KVRInternalPosition& source, const __KVRInternalPosition& destination, int mode) {
+    __KVRGraphProcessor& processor = *_pathfinder->_graphProcessor;
+    const auto ends = processor.addSourceDestination(source, destination);
+    const double time = optimum(*processor._processedGraph, ends.source, ends.destination, mode);
+    processor.removeSourceDestination();
+    return time;
+  }
+
+  Campus _campus;
+  std::shared_ptr<__KVRPathfinder> _pathfinder;
+};
+
+TEST_F(RouteSearchTest, RoutesMatchTheBestTravelTimeAndUseTheExpectedPortals) {
+  const struct {
+    std::string name;
+    __KVRInternalPosition source;
+    __KVRInternalPosition destination;
+    int mode;
+    const char* uses;    // a portal name the route passes, or null
+    const char* avoids;  // a portal name it never passes, or null
+    bool exact;          // the heuristic never overestimates here
+  } cases[] = {
+      {"same level", at(5, 17, 0, 1), at(36, 13, 0, 1), 0, nullptr, "Elevator", true},
+      {"a portal is no walkway", at(0.5, 0.7, 2, 1), at(39.5, 19.3, 2, 1), 0, nullptr, "Turnstile", true},
+      {"elevator to the top", at(3, 4, 0, 1), at(6, 3, 2, 1), 0, "Elevator", "Stairs", true},
+      {"stairs one up", at(37, 17, 0, 1), at(36, 16, 1, 1), 0, "Stairs", "Elevator", true},
+      {"escalator one up", at(22, 14, 1, 1), at(17, 13, 0, 1), 0, "Escalator", "Stairs", true},
+      {"comfortable mode avoids stairs", at(37, 17, 0, 1), at(36, 16, 1, 1), kPathfindingModeComfortablePortalsOnly,
+       nullptr, "Stairs", true},
+      {"accessible mode rides the elevator", at(37, 17, 0, 1), at(36, 16, 2, 1),
+       kPathfindingModeAccessiblePortalsOnly, "Elevator", "Stairs", true},
+      {"accessible mode avoids the escalator", at(22, 14, 1, 1), at(17, 13, 0, 1),
+       kPathfindingModeAccessiblePortalsOnly, "Elevator", "Escalator", true},
+      {"across the bridge", at(3, 16, 2, 1), at(233, 4, 0, 2), 0, "Bridge", nullptr, false},
+      {"across the bridge and up the far stairs", at(33, 3, 0, 1), at(227, 16, 1, 2), 0, "Bridge", nullptr, false},
+      {"source inside the pillar", at(25, 5, 0, 1), at(6, 17, 0, 1), 0, nullptr, nullptr, false},
+      {"destination inside the pillar", at(13, 16, 0, 1), at(24.5, 5.5, 0, 1), 0, nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    const double best = bestTime(c.source, c.destination, c.mode);
+    _pathfinder->_mode = c.mode;
+    const auto path = _pathfinder->findPath(c.source, c.destination, -999999.0, __KVRTime::TimePoint());
+    ASSERT_TRUE(path) << c.name;
+    ASSERT_LT(best, kNoRoute) << c.name;
+    ASSERT_GE(path->_metroNodes.size(), 2u) << c.name;
+    EXPECT_EQ(path->_metroNodes.front()._position, c.source) << c.name;
+    EXPECT_EQ(path->_metroNodes.back()._position, c.destination) << c.name;
+    const double time = KVR::pathTravelTime(path->_metroNodes, _pathfinder->_configurations);
+    if (c.exact) {
+      EXPECT_NEAR(time, best, 1e-9) << c.name;
+    } else {
+      EXPECT_GE(time, best - 1e-9) << c.name;
+    }
+    if (c.uses) {
+      EXPECT_TRUE(usesPortal(*path, c.uses)) << c.name;
+    }
+    if (c.avoids) {
+      EXPECT_FALSE(usesPortal(*path, c.avoids)) << c.name;
+    }
+  }
+}
+
+TEST_F(RouteSearchTest, AccessibleModeCannotReachALevelServedByStairsOnly) {
+  KVR::test::LogCapture log;
+  const auto source = at(3, 4, 0, 1);
+  const auto destination = at(216, 13, 1, 2);
+  _pathfinder->_mode = kPathfindingModeAccessiblePortalsOnly;
+  EXPECT_EQ(bestTime(source, destination, kPathfindingModeAccessiblePortalsOnly), kNoRoute);
+  EXPECT_FALSE(_pathfinder->findPath(source, destination, -999999.0, __KVRTime::TimePoint()));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Verbose, "Failed to reach goal, path could not be found"));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Could not find path between two valid nodes"));
+  _pathfinder->_mode = kPathfindingModeAllPortals;
+  EXPECT_TRUE(_pathfinder->findPath(source, destination, -999999.0, __KVRTime::TimePoint()));
+}
+
+TEST_F(RouteSearchTest, TheBestOfSeveralDestinationsIsTheFastest) {
+  const auto source = at(8, 3, 1, 1);
+  const std::vector<__KVRInternalPosition> destinations = {at(34, 7, 0, 1), at(212, 7, 0, 2), at(4, 16, 2, 1)};
+  double bestFound = kNoRoute;
+  double bestPossible = kNoRoute;
+  size_t chosen = destinations.size();
+  size_t fastest = destinations.size();
+  for (size_t index = 0; index < destinations.size(); ++index) {
+    const auto path = _pathfinder->findPath(source, destinations[index], -999999.0, __KVRTime::TimePoint());
+    ASSERT_TRUE(path);
+    const double time = KVR::pathTravelTime(path->_metroNodes, _pathfinder->_configurations);
+    if (time < bestFound) bestFound = time, chosen = index;
+    const double possible = bestTime(source, destinations[index], 0);
+    if (possible < bestPossible) bestPossible = possible, fastest = index;
+  }
+  EXPECT_EQ(chosen, fastest);
+  EXPECT_NEAR(bestFound, bestPossible, 1e-9);
+}
+
+TEST_F(RouteSearchTest, ASearchLeavesTheProcessedGraphAsItFoundIt) {
+  __KVRGraphProcessor& processor = *_pathfinder->_graphProcessor;
+  const std::string before = snapshot(processor);
+  ASSERT_FALSE(processor._edges.empty());  // the escalator's joins
+  const auto graphObject = processor._processedGraph.get();
+  const struct {
+    std::string name;
+    __KVRInternalPosition source;
+    __KVRInternalPosition destination;
+  } cases[] = {
+      // Splits the edge the escalator split before.
+      {"found", at(18, 14, 0, 1), at(233, 4, 0, 2)},
+      {"found through the pillar", at(25, 5, 0, 1), at(21, 16, 1, 1)},
+      {"destination on a level without nodes", at(3, 4, 0, 1), at(3, 4, 5, 1)},
+      {"source on a level without nodes", at(3, 4, 5, 1), at(3, 4, 0, 1)},
+  };
+  double firstTime = -1.0;
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      const auto path = _pathfinder->findPath(c.source, c.destination, -999999.0, __KVRTime::TimePoint());
+      if (path && round == 0) firstTime = path->_travelTime;
+      if (path && round == 1) {
+        EXPECT_EQ(path->_travelTime, firstTime) << c.name;
+      }
+      EXPECT_EQ(changes(before, snapshot(processor)), "") << c.name << " round " << round;
+    }
+  }
+  EXPECT_EQ(processor._processedGraph.get(), graphObject);
+}
+
+TEST_F(RouteSearchTest, ResultCarriesThePortalsTheTimesAndTheTimestamps) {
+  const auto time = __KVRTime::TimePoint(__KVRTime::Duration(1234567));
+  const auto path = _pathfinder->findPath(at(3, 4, 0, 1), at(6, 3, 2, 1), 0.5, time);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->_timestamp, time);
+  EXPECT_EQ(path->_directionsTimestamp, time);
+  EXPECT_TRUE(path->_extraNodes.empty());
+  size_t portals = 0;
+  for (const auto& node : path->_metroNodes) {
+    if (node._portalInfo._groupId == __KVRUuid()) {
+      EXPECT_EQ(node._portalInfo, __KVRTransitionInfo());
+      continue;
+    }
+    ++portals;
+    EXPECT_EQ(node._portalInfo._name, "Elevator");
+  }
+  // Entry and exit of one ride, the shaft joined directly by graph processing.
+  EXPECT_EQ(portals, 2u);
+  // Smoothing and simplification keep the ends and every portal node, and the directions end at the
+  // destination.
+  for (const auto* nodes : {&path->_nodes, &path->_directionalNodes}) {
+    ASSERT_GE(nodes->size(), 2u);
+    EXPECT_EQ(nodes->front()._position, path->_metroNodes.front()._position);
+    EXPECT_EQ(nodes->back()._position, path->_metroNodes.back()._position);
+    EXPECT_EQ(std::count_if(nodes->begin(), nodes->end(),
+                            [](const __KVRInternalPathNode& node) { return node._portalInfo._name == "Elevator"; }),
+              2);
+  }
+  EXPECT_LE(path->_directionalNodes.size(), path->_metroNodes.size());
+  ASSERT_FALSE(path->_directions.empty());
+  EXPECT_EQ(path->_directions.back()._position, path->_directionalNodes.back()._position);
+  EXPECT_DOUBLE_EQ(path->_walkingDistance, KVR::pathWalkingDistance(path->_directionalNodes));
+  EXPECT_DOUBLE_EQ(path->_travelTime, KVR::pathTravelTime(path->_directionalNodes, _pathfinder->_configurations));
+}
+
+}  // namespace

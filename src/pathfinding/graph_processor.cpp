@@ -65,8 +65,7 @@ void __KVRGraphProcessor::connectDisconnectedPortalsToGraph() {
       KVR_LOG_WARNING("Portal node %s could not be connected to the graph", portal->_id.toString().c_str());
     }
   }
-  KVR_LOG_VERBOSE("Finished connecting portal nodes, pathfinding is ready for siteId = %d",
-                  _processedGraph->_siteId);
+  KVR_LOG_VERBOSE("Finished connecting portal nodes, pathfinding is ready for siteId = %d", _processedGraph->_siteId);
 }
 
 __KVRGraphProcessor::SourceDestinationPair __KVRGraphProcessor::addSourceDestination(
@@ -131,8 +130,8 @@ void __KVRGraphProcessor::removeNode(const NodePointer& node) {
 
 NodePointer __KVRGraphProcessor::splitEdge(const GraphEdge& edge, const __KVRPoint& point,
                                            const __KVRInternalPosition& like) {
-  auto split = std::make_shared<__KVRInternalGraphNode>(positionLike(point, like),
-                                                        KVR::kPathfindingClassConnectionNode);
+  auto split =
+      std::make_shared<__KVRInternalGraphNode>(positionLike(point, like), KVR::kPathfindingClassConnectionNode);
   const NodePointer& first = edge.firstNode;
   const NodePointer& second = edge.secondNode;
   const bool forward = first->_neighbors.count(second->_id) != 0;

@@ -113,8 +113,8 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
     const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   const double radius = configuration->get<double, __KVRFloat>(Item::kNodeConnectionGridRadius, 10.0);
-  const auto cellCount = static_cast<int32_t>(
-      configuration->get<long long, __KVRInteger>(Item::kNodeConnectionGridCellCountInRadius, 20));
+  const auto cellCount =
+      static_cast<int32_t>(configuration->get<long long, __KVRInteger>(Item::kNodeConnectionGridCellCountInRadius, 20));
   const long long maximumEdges = configuration->get<long long, __KVRInteger>(Item::kNodeConnectionMaximumEdgeCount, 10);
   const double multiplier =
       configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenaltyMultiplier, 10.0);

@@ -33,9 +33,7 @@ class GraphProcessorTest : public ::testing::Test {
     setWalls({makeRectangleObstacle("wall", 90, 90, 91, 91)});
   }
 
-  void setWalls(std::vector<__KVRObstacle> walls) {
-    _processor->_bspTrees[9][0] = makeLevelTrees(std::move(walls));
-  }
+  void setWalls(std::vector<__KVRObstacle> walls) { _processor->_bspTrees[9][0] = makeLevelTrees(std::move(walls)); }
 
   std::pair<Node, Node> edge(double x0, double y0, double x1, double y1, bool twoWay = true) {
     Node a = graphNode(x0, y0);
@@ -203,8 +201,8 @@ TEST_F(GraphProcessorTest, DestinationJoinsTheEdgeItsSourceMadeAndBothLeaveAgain
   bool onTheSourcesEdge = false;
   for (const auto& [id, neighbor] : ends.destination->_neighbors) {
     const Node& split = _processor->_processedGraph->_nodes.at(id);
-    onTheSourcesEdge = onTheSourcesEdge || (split->_pathfindingClass == KVR::kPathfindingClassConnectionNode &&
-                                            linked(split, ends.source));
+    onTheSourcesEdge = onTheSourcesEdge ||
+                       (split->_pathfindingClass == KVR::kPathfindingClassConnectionNode && linked(split, ends.source));
   }
   EXPECT_TRUE(onTheSourcesEdge);
   _processor->removeSourceDestination();

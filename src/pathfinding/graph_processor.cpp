@@ -56,6 +56,10 @@ __KVRGraphProcessor::__KVRGraphProcessor(
       _processedGraph(internalGraph ? internalGraph->clone() : nullptr) {}
 
 void __KVRGraphProcessor::connectDisconnectedPortalsToGraph() {
+  if (!_processedGraph) {
+    KVR_LOG_WARNING("Cannot connect portal nodes, processed graph does not exist");
+    return;
+  }
   KVR_LOG_VERBOSE("Started connecting portal nodes");
   __KVRGraphProcessorHelper::connectElevatorNodes(_processedGraph);
   const __KVRInternalSiteGraph::PortalNodes portals = _processedGraph->_portalNodes;

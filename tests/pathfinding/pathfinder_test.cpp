@@ -219,3 +219,19 @@ TEST(PathfinderTest, HelperLooksUpTreesAndFallsBackToADefaultConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathfinderTest, ProcessorWithoutGraphJoinsNothing) {
+  __KVRGraphProcessor processor(trees(), configurations(), nullptr);
+  LogCapture log;
+  processor.connectDisconnectedPortalsToGraph();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Cannot connect portal nodes, processed graph does not exist"));
+  const auto ends = processor.addSourceDestination({}, {});
+  EXPECT_FALSE(ends.source || ends.destination);
+  EXPECT_TRUE(
+      log.contains(LogLevel::Warning, "Cannot add source/destination to graph, processed graph does not exist"));
+  processor.removeSourceDestination();
+}
+
+}  // namespace

@@ -38,8 +38,8 @@ __KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
 }  // namespace
 
 __KVRPathfinder::__KVRPathfinder(std::shared_ptr<__KVRInternalSiteGraph> internalGraph,
-                                 std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> configurations,
-                                 int mode, std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager)
+                                 std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> configurations, int mode,
+                                 std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager)
     : _internalGraph(std::move(internalGraph)),
       _configurations(std::move(configurations)),
       _mode(mode),
@@ -80,15 +80,14 @@ void __KVRPathfinder::updateConfigurations(
 }
 
 std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternalPosition& source,
-                                                             const __KVRInternalPosition& destination,
-                                                             double heading, __KVRTime::TimePoint time) {
+                                                             const __KVRInternalPosition& destination, double heading,
+                                                             __KVRTime::TimePoint time) {
   if (!isReady(true)) return nullptr;
   if (!_graphProcessor) {
     KVR_LOG_WARNING("Cannot add source/destination to graph, processed graph does not exist");
     return nullptr;
   }
-  const __KVRGraphProcessor::SourceDestinationPair ends =
-      _graphProcessor->addSourceDestination(source, destination);
+  const __KVRGraphProcessor::SourceDestinationPair ends = _graphProcessor->addSourceDestination(source, destination);
   if (!ends.source || !ends.destination) return nullptr;
   const std::shared_ptr<__KVRInternalSiteGraph> graph = _graphProcessor->_processedGraph;
   if (!graph) {
@@ -102,9 +101,7 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
         return KVR::routeNeighbors(*graph, mode, node, reachedFrom);
       },
       [heuristic](const NodePointer& node) { return (*heuristic)(node); },
-      [this](const NodePointer& from, const NodePointer& to) {
-        return KVR::travelTimeCost(from, to, _configurations);
-      },
+      [this](const NodePointer& from, const NodePointer& to) { return KVR::travelTimeCost(from, to, _configurations); },
       [goal = ends.destination](const NodePointer& node) { return node == goal; });
   const std::vector<NodePointer> found = search.findPath(ends.source);
   _graphProcessor->removeSourceDestination();
@@ -118,7 +115,7 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
   path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
   path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
   path->_directions = _directionCalculator->calculateDirections(path->_directionalNodes, heading,
-                                                                 static_cast<__KVRPathfindingMode>(_mode));
+                                                                static_cast<__KVRPathfindingMode>(_mode));
   path->_timestamp = time;
   path->_directionsTimestamp = time;
   path->_walkingDistance = KVR::pathWalkingDistance(path->_directionalNodes);

@@ -12,8 +12,7 @@ class __KVRPathfinderHelper {
  public:
   __KVRPathfinderHelper() = delete;
   // The level's trees; null when the building or the level has none.
-  static std::shared_ptr<__KVRTypedBspTree> getBspTree(const KVR::TypedBspTable& table, int buildingId,
-                                                       int levelIndex);
+  static std::shared_ptr<__KVRTypedBspTree> getBspTree(const KVR::TypedBspTable& table, int buildingId, int levelIndex);
   // The building's configuration (callers read its "PathManager" section, items keyed by
   // __KVRPathManagerConfiguration::Item); for an unknown building (logged) a new default one.
   static std::shared_ptr<__KVRConfiguration> getConfiguration(

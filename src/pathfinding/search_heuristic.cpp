@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "configuration/path_manager_configuration.h"
-#include "pathfinding/pathfinder_helper.h"
-
 __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, NodePointer destination,
                                            std::shared_ptr<__KVRInternalSiteGraph> graph)
     : _configurations(configurations), _destination(std::move(destination)), _graph(std::move(graph)) {}
@@ -13,32 +10,46 @@ double __KVRSearchHeuristic::operator()(const NodePointer& node) {
   if (node->_neighbors.count(_destination->_id) != 0) {
     return KVR::travelTimeCost(node, _destination, _configurations);
   }
-  if (node->_position._buildingId == _destination->_position._buildingId) {
-    return KVR::travelTimeHeuristic(node->_position, _destination->_position, _configurations);
+  const __KVRInternalPosition& position = node->_position;
+  const Building& from = building(position._buildingId);
+  if (position._buildingId == _destination->_position._buildingId) {
+    return KVR::travelTimeHeuristic(position, _destination->_position, from.constants);
   }
-  const double estimate = crossingEstimate(node);
+  const double estimate = crossingEstimate(position, from);
   if (estimate != KVR::kNoTravelTimeEstimate) return estimate;
   if (!_hasDestinationExit) {
-    _destinationExit = KVR::portalExitTravelTime(_destination->_position, _configurations, _graph);
+    const Building& to = building(_destination->_position._buildingId);
+    _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.constants, to.exits);
     _hasDestinationExit = true;
   }
-  return KVR::portalExitTravelTime(node->_position, _configurations, _graph) + _destinationExit;
+  return KVR::portalExitTravelTime(position, from.constants, from.exits) + _destinationExit;
 }
 
-double __KVRSearchHeuristic::crossingEstimate(const NodePointer& node) {
+double __KVRSearchHeuristic::crossingEstimate(const __KVRInternalPosition& position, const Building& from) const {
   double estimate = KVR::kNoTravelTimeEstimate;
-  for (const Crossing& crossing : crossingsFrom(node->_position._buildingId)) {
-    const double candidate = KVR::travelTimeHeuristic(node->_position, crossing.portal->_position, _configurations) +
+  for (const Crossing& crossing : from.crossings) {
+    const double candidate = KVR::travelTimeHeuristic(position, crossing.portal, from.constants) +
                              crossing.exitToDestination + crossing.portalTime;
     estimate = std::min(estimate, candidate);
   }
   return estimate;
 }
 
-const std::vector<__KVRSearchHeuristic::Crossing>& __KVRSearchHeuristic::crossingsFrom(int buildingId) {
-  const auto known = _crossings.find(buildingId);
-  if (known != _crossings.end()) return known->second;
-  std::vector<Crossing>& crossings = _crossings[buildingId];
+const __KVRSearchHeuristic::Building& __KVRSearchHeuristic::building(int buildingId) {
+  const auto known = _buildings.find(buildingId);
+  if (known != _buildings.end()) return known->second;
+  Building building;
+  building.constants = KVR::travelTimeConstants(_configurations, buildingId);
+  building.exits = KVR::portalExits(buildingId, building.constants, _graph);
+  if (buildingId != _destination->_position._buildingId) {
+    building.crossings = crossingsFrom(buildingId, building.constants);
+  }
+  return _buildings.emplace(buildingId, std::move(building)).first->second;
+}
+
+std::vector<__KVRSearchHeuristic::Crossing> __KVRSearchHeuristic::crossingsFrom(
+    int buildingId, const KVR::TravelTimeConstants& constants) {
+  std::vector<Crossing> crossings;
   const auto portals = _graph->_portalNodesByBuilding.find(buildingId);
   if (portals == _graph->_portalNodesByBuilding.end()) return crossings;
   const int destinationBuilding = _destination->_position._buildingId;
@@ -48,15 +59,10 @@ const std::vector<__KVRSearchHeuristic::Crossing>& __KVRSearchHeuristic::crossin
       if (far == _graph->_portalNodes.end()) continue;
       const __KVRInternalPortalNode& exit = *far->second;
       if (exit._position._buildingId != destinationBuilding || !exit._isInterBuildingPortal) continue;
-      const double portalTime =
-          portal->_portalInfo._travelTime > 0.0
-              ? portal->_portalInfo._travelTime
-              : __KVRPathfinderHelper::getConfiguration(_configurations, buildingId)
-                        ->_pathManager->get<double, __KVRFloat>(
-                            __KVRPathManagerConfiguration::Item::kTypicalFacilityTransitionTime, -999999.0) *
-                    60.0;
-      crossings.push_back({portal, KVR::travelTimeHeuristic(exit._position, _destination->_position, _configurations),
-                           portalTime});
+      const double travelTime = portal->_portalInfo._travelTime;
+      crossings.push_back({portal->_position,
+                           KVR::travelTimeHeuristic(exit._position, _destination->_position, _configurations),
+                           travelTime > 0.0 ? travelTime : constants.facilityTransitionTime});
       break;
     }
   }

@@ -1,6 +1,8 @@
 #include "pathfinding/travel_time.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "configuration/path_manager_configuration.h"
 #include "graph/line.h"
@@ -78,24 +80,65 @@ double pathTravelTime(const std::vector<__KVRInternalPathNode>& nodes, const Con
   return time;
 }
 
+TravelTimeConstants travelTimeConstants(const ConfigurationTable& configurations, int buildingId) {
+  const auto section = __KVRPathfinderHelper::getConfiguration(configurations, buildingId)->_pathManager;
+  TravelTimeConstants constants;
+  constants.walkingSpeed = section->get<double, __KVRFloat>(Item::kTypicalWalkingSpeed, -999999.0);
+  constants.levelTransitionTime = section->get<double, __KVRFloat>(Item::kTypicalLevelTransitionTime, -999999.0) * 60.0;
+  constants.facilityTransitionTime =
+      section->get<double, __KVRFloat>(Item::kTypicalFacilityTransitionTime, -999999.0) * 60.0;
+  return constants;
+}
+
+std::vector<PortalExit> portalExits(int buildingId, const TravelTimeConstants& constants,
+                                    const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
+  std::vector<PortalExit> exits;
+  const auto portals = graph->_portalNodesByBuilding.find(buildingId);
+  if (portals == graph->_portalNodesByBuilding.end()) return exits;
+  std::map<std::tuple<double, double, double>, size_t> byPlace;
+  for (const auto& [id, portal] : portals->second) {
+    const double travelTime =
+        portal->_portalInfo._travelTime > 0.0 ? portal->_portalInfo._travelTime : constants.facilityTransitionTime;
+    const __KVRPoint& point = portal->_position._point;
+    const auto [place, created] = byPlace.emplace(std::make_tuple(point.x, point.y, travelTime), exits.size());
+    if (created) exits.push_back({point, travelTime, {}});
+    std::vector<int32_t>& levels = exits[place->second].levels;
+    if (std::find(levels.begin(), levels.end(), portal->_position._levelIndex) == levels.end()) {
+      levels.push_back(portal->_position._levelIndex);
+    }
+  }
+  return exits;
+}
+
 double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
                            const ConfigurationTable& configurations) {
-  const int building = from._buildingId;
-  const double walk =
-      planarDistance(from._point, to._point) / pathManagerItem(configurations, building, Item::kTypicalWalkingSpeed) * 60.0;
-  return from._levelIndex == to._levelIndex ? walk : walk + levelTransitionTime(configurations, building);
+  return travelTimeHeuristic(from, to, travelTimeConstants(configurations, from._buildingId));
+}
+
+double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
+                           const TravelTimeConstants& constants) {
+  const double walk = planarDistance(from._point, to._point) / constants.walkingSpeed * 60.0;
+  return from._levelIndex == to._levelIndex ? walk : walk + constants.levelTransitionTime;
 }
 
 double portalExitTravelTime(const __KVRInternalPosition& position, const ConfigurationTable& configurations,
                             const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
-  const auto portals = graph->_portalNodesByBuilding.find(position._buildingId);
-  if (portals == graph->_portalNodesByBuilding.end() || portals->second.empty()) return kNoTravelTimeEstimate;
+  const TravelTimeConstants constants = travelTimeConstants(configurations, position._buildingId);
+  return portalExitTravelTime(position, constants, portalExits(position._buildingId, constants, graph));
+}
+
+double portalExitTravelTime(const __KVRInternalPosition& position, const TravelTimeConstants& constants,
+                            const std::vector<PortalExit>& exits) {
+  // Per exit as travelTimeHeuristic to each of its portals plus its cost would give it.
   double best = kNoTravelTimeEstimate;
-  for (const auto& [id, portal] : portals->second) {
-    const double travelTime = portal->_portalInfo._travelTime > 0.0
-                                  ? portal->_portalInfo._travelTime
-                                  : facilityTransitionTime(configurations, position._buildingId);
-    best = std::min(best, travelTimeHeuristic(position, portal->_position, configurations) + travelTime);
+  for (const PortalExit& exit : exits) {
+    const double walk = planarDistance(position._point, exit.point) / constants.walkingSpeed * 60.0;
+    const bool onThisLevel =
+        std::find(exit.levels.begin(), exit.levels.end(), position._levelIndex) != exit.levels.end();
+    if (onThisLevel) best = std::min(best, walk + exit.travelTime);
+    if (exit.levels.size() > (onThisLevel ? 1u : 0u)) {
+      best = std::min(best, walk + constants.levelTransitionTime + exit.travelTime);
+    }
   }
   return best;
 }

@@ -20,6 +20,26 @@ using ConfigurationTable = std::unordered_map<int, std::shared_ptr<__KVRConfigur
 // Stands for "no estimate" in the heuristics; compared exactly.
 constexpr double kNoTravelTimeEstimate = 999999.0;
 
+// The items of one building's travel-time model, read once for a search.
+struct TravelTimeConstants {
+  double walkingSpeed = 0.0;            // as configured, metres per minute
+  double levelTransitionTime = 0.0;     // seconds
+  double facilityTransitionTime = 0.0;  // seconds
+};
+
+// The portals of a building at one point with one exit cost (its travel time, else the building's
+// typical facility change), as the portal-exit estimate reads them: a shaft is one exit on its levels.
+struct PortalExit {
+  __KVRPoint point;
+  double travelTime = 0.0;
+  std::vector<int32_t> levels;  // each once
+};
+
+TravelTimeConstants travelTimeConstants(const ConfigurationTable& configurations, int buildingId);
+// The exits of the portals the graph keeps for the building; empty when it has none.
+std::vector<PortalExit> portalExits(int buildingId, const TravelTimeConstants& constants,
+                                    const std::shared_ptr<__KVRInternalSiteGraph>& graph);
+
 // Seconds from one node to the next along the edge between them: a portal hop within one group costs
 // the portal's travel time (or the typical level or facility change), a walk its distance over the
 // edge's speed (or the typical walking speed when `from` holds no edge to `to`).
@@ -35,9 +55,15 @@ double pathTravelTime(const std::vector<__KVRInternalPathNode>& nodes, const Con
 // Straight-line walking time plus one level change when the levels differ.
 double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
                            const ConfigurationTable& configurations);
+// The same with the constants of from's building.
+double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
+                           const TravelTimeConstants& constants);
 // The cheapest estimate to leave the position's building through one of its portals;
 // kNoTravelTimeEstimate when the building has none.
 double portalExitTravelTime(const __KVRInternalPosition& position, const ConfigurationTable& configurations,
                             const std::shared_ptr<__KVRInternalSiteGraph>& graph);
+// The same with the constants and the portal exits of the position's building.
+double portalExitTravelTime(const __KVRInternalPosition& position, const TravelTimeConstants& constants,
+                            const std::vector<PortalExit>& exits);
 
 }  // namespace KVR

@@ -33,9 +33,7 @@ class GraphProcessorTest : public ::testing::Test {
     setWalls({makeRectangleObstacle("wall", 90, 90, 91, 91)});
   }
 
-  void setWalls(std::vector<__KVRObstacle> walls) {
-    _processor->_bspTrees[9][0] = makeLevelTrees(std::move(walls));
-  }
+  void setWalls(std::vector<__KVRObstacle> walls) { _processor->_bspTrees[9][0] = makeLevelTrees(std::move(walls)); }
 
   std::pair<Node, Node> edge(double x0, double y0, double x1, double y1, bool twoWay = true) {
     Node a = graphNode(x0, y0);
@@ -182,6 +180,56 @@ TEST_F(GraphProcessorTest, FailuresLeaveTheNodeOut) {
   _processor->_processedGraph.reset();
   EXPECT_FALSE(_processor->connectNodeToGraph(walledIn, true));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Cannot add connection to graph, processed graph does not exist"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphProcessorTest, DestinationJoinsTheEdgeItsSourceMadeAndBothLeaveAgain) {
+  const auto [a, b] = edge(0, 0, 20, 0);
+  // Prime the level's edges before the search, as the portal joins of graph processing do.
+  ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(10, -4), true));
+  const size_t nodes = _processor->_processedGraph->_nodes.size();
+  const size_t aEdges = a->_neighbors.size();
+  const auto splits = _processor->_edges;
+  // The source ends on a, so (source, a) is an ordinary edge; the destination lies nearest to it.
+  const auto ends = _processor->addSourceDestination(__KVRInternalPosition({-3, 0.005}, 0, 4, 9),
+                                                     __KVRInternalPosition({-1.5, 1}, 0, 4, 9));
+  ASSERT_TRUE(ends.source && ends.destination);
+  EXPECT_TRUE(linked(ends.source, a) && linked(a, ends.source));
+  bool onTheSourcesEdge = false;
+  for (const auto& [id, neighbor] : ends.destination->_neighbors) {
+    const Node& split = _processor->_processedGraph->_nodes.at(id);
+    onTheSourcesEdge = onTheSourcesEdge ||
+                       (split->_pathfindingClass == KVR::kPathfindingClassConnectionNode && linked(split, ends.source));
+  }
+  EXPECT_TRUE(onTheSourcesEdge);
+  _processor->removeSourceDestination();
+  EXPECT_EQ(_processor->_processedGraph->_nodes.size(), nodes);
+  EXPECT_EQ(a->_neighbors.size(), aEdges);
+  EXPECT_EQ(_processor->_edges.size(), splits.size());
+  EXPECT_EQ(_processor->_edges.begin()->second, splits.begin()->second);
+  EXPECT_EQ(__KVRGraphProcessorHelper::getEdges(_processor->_processedGraph, 9, 0).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphProcessorTest, BlockedCandidateFallsBackToTheNearestEdgeInStraightSight) {
+  // The only candidate lies behind a wall wider than the grid; the edges below are no candidates
+  // and the nearest of them in sight is taken.
+  edge(-30, 5, 30, 5);
+  for (int row = 0; row < 8; ++row) edge(-30, -7.0 - 2.0 * row, 30, -7.0 - 2.0 * row);
+  setWalls({makeRectangleObstacle("wall", -40, 2, 40, 3)});
+  ASSERT_TRUE(_configuration->_pathManager->setInteger("nodeConnectionMaximumEdgeCount", 1, false));
+  const Node source = graphNode(0, 0, KVR::kPathfindingClassSource);
+  ASSERT_TRUE(_processor->connectNodeToGraph(source, true));
+  const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
+  ASSERT_EQ(splits.size(), 1u);
+  EXPECT_NEAR(splits[0]->_position._point.y, -7.0, 1e-9);
+  EXPECT_TRUE(linked(source, splits[0]));
 }
 
 }  // namespace

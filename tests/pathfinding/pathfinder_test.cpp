@@ -27,9 +27,9 @@ Node ordinary(double x, double y, int level = 0) {
 }
 
 Portal portal(const std::string& name, double x, double y, int level, const __KVRUuid& group = kShaft) {
-  return std::make_shared<__KVRInternalPortalNode>(
-      __KVRUuid::generate(), __KVRInternalPosition({x, y}, level, 4, 9), __KVRInternalGraphNode::Neighbors(),
-      KVR::kPathfindingClassRegular, __KVRTransitionInfo("portal", name, group, 0.0, true, true), false);
+  return std::make_shared<__KVRInternalPortalNode>(__KVRUuid::generate(), __KVRInternalPosition({x, y}, level, 4, 9),
+                                                   __KVRInternalGraphNode::Neighbors(), KVR::kPathfindingClassRegular,
+                                                   __KVRTransitionInfo("portal", name, group, 0.0, true, true), false);
 }
 
 void linkBoth(const Node& a, const Node& b, double speed = 1.0) {
@@ -113,7 +113,8 @@ TEST(PathfinderTest, ElevatorsOfAShaftAreJoinedDirectlyOnEveryProcessing) {
     }
     EXPECT_EQ(log.count(LogLevel::Verbose, "Connecting elevator node"), 6u) << round;
     EXPECT_TRUE(log.contains(LogLevel::Verbose, "Started connecting portal nodes"));
-    EXPECT_TRUE(log.contains(LogLevel::Verbose, "Finished connecting portal nodes, pathfinding is ready for siteId = 4"));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Verbose, "Finished connecting portal nodes, pathfinding is ready for siteId = 4"));
   }
   // The internal graph itself is never changed.
   EXPECT_EQ(elevators[0]->_neighbors.size(), 2u);
@@ -123,9 +124,9 @@ TEST(PathfinderTest, ElevatorNamesMatchWholeWithLettersFolded) {
   const struct {
     const char* name;
     bool elevator;
-  } cases[] = {{"elevator", true}, {"Elevator", true}, {"ELEVATOR", true}, {"lift", true},  {"LiFt", true},
-               {"elevators", false}, {"lift ", false}, {" lift", false}, {"lif", false},  {"", false},
-               {"escalator", false}, {"\xc9levator", false}};
+  } cases[] = {{"elevator", true}, {"Elevator", true},   {"ELEVATOR", true},   {"lift", true},
+               {"LiFt", true},     {"elevators", false}, {"lift ", false},     {" lift", false},
+               {"lif", false},     {"", false},          {"escalator", false}, {"\xc9levator", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(__KVRGraphProcessorHelper::isElevatorName(c.name), c.elevator) << c.name;
   }
@@ -190,8 +191,7 @@ TEST(PathfinderTest, ConfigurationsReprocessOnlyWhenTheyChange) {
     const auto before = pathfinder._graphProcessor;
     pathfinder.updateConfigurations(c.table);
     EXPECT_EQ(pathfinder._graphProcessor != before, c.reprocessed) << c.name;
-    EXPECT_EQ(log.contains(LogLevel::Verbose, "Configurations did not change, won't update"), !c.reprocessed)
-        << c.name;
+    EXPECT_EQ(log.contains(LogLevel::Verbose, "Configurations did not change, won't update"), !c.reprocessed) << c.name;
     if (c.reprocessed) {
       EXPECT_EQ(pathfinder._configurations.size(), c.table.size()) << c.name;
     }
@@ -213,8 +213,25 @@ TEST(PathfinderTest, HelperLooksUpTreesAndFallsBackToADefaultConfiguration) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(first, second);
   EXPECT_TRUE(*first == __KVRConfiguration(true));
-  EXPECT_EQ(log.count(LogLevel::Warning, "Configuration for buildingId 3 does not exist, returning default configuration"),
-            2u);
+  EXPECT_EQ(
+      log.count(LogLevel::Warning, "Configuration for buildingId 3 does not exist, returning default configuration"),
+      2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathfinderTest, ProcessorWithoutGraphJoinsNothing) {
+  __KVRGraphProcessor processor(trees(), configurations(), nullptr);
+  LogCapture log;
+  processor.connectDisconnectedPortalsToGraph();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Cannot connect portal nodes, processed graph does not exist"));
+  const auto ends = processor.addSourceDestination({}, {});
+  EXPECT_FALSE(ends.source || ends.destination);
+  EXPECT_TRUE(
+      log.contains(LogLevel::Warning, "Cannot add source/destination to graph, processed graph does not exist"));
+  processor.removeSourceDestination();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -85,9 +86,9 @@ TEST(TravelTimeTest, PathNodesHopOnlyWithinOneNamedGroup) {
     EXPECT_DOUBLE_EQ(KVR::pathNodeTravelTime(c.from, c.to, defaults()), c.seconds) << c.name;
   }
   // A hop adds its time and no walk, but its horizontal offset still counts as distance.
-  const std::vector<__KVRInternalPathNode> path = {
-      pathNode(0, 0, 1, __KVRUuid(), 0.0), pathNode(3, 4, 1, kGroupA, 0.0), pathNode(6, 8, 1, kGroupA, 0.0),
-      pathNode(6, 18, 1, __KVRUuid(), 0.0)};
+  const std::vector<__KVRInternalPathNode> path = {pathNode(0, 0, 1, __KVRUuid(), 0.0), pathNode(3, 4, 1, kGroupA, 0.0),
+                                                   pathNode(6, 8, 1, kGroupA, 0.0),
+                                                   pathNode(6, 18, 1, __KVRUuid(), 0.0)};
   EXPECT_DOUBLE_EQ(KVR::pathWalkingDistance(path), 20.0);
   EXPECT_DOUBLE_EQ(KVR::pathTravelTime(path, defaults()), 5.0 + 60.0 + 10.0);
   for (const auto& shortPath : {std::vector<__KVRInternalPathNode>{}, std::vector<__KVRInternalPathNode>{path[0]}}) {
@@ -159,6 +160,36 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
   EXPECT_EQ(KVR::portalExitTravelTime(at(0, 0, 0, 3), _configurations, _graph), kNoTravelTimeEstimate);
   EXPECT_DOUBLE_EQ(estimate(ordinary(0, 30, 0, 1), ordinary(0, 0, 0, 3)), exitFromOne + kNoTravelTimeEstimate);
   EXPECT_EQ(estimate(ordinary(0, 0, 0, 5), ordinary(0, 30, 0, 3)), 2 * kNoTravelTimeEstimate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TravelTimeTest, PortalExitTakesTheCheapestPortalOfTheBuilding) {
+  // A shaft of three levels at one point, a portal with its own time elsewhere, a portal of another
+  // building; checked portal by portal, also with a negative level change.
+  auto graph = std::make_shared<__KVRInternalSiteGraph>(4, __KVRInternalSiteGraph::Nodes());
+  std::vector<std::shared_ptr<__KVRInternalPortalNode>> portals;
+  for (int level = 0; level < 3; ++level) portals.push_back(portal(50, 0, level, 1, kGroupA, 10.0));
+  portals.push_back(portal(60, 0, 0, 1, kGroupA, -1.0));
+  portals.push_back(portal(0, 80, 1, 1, kGroupB, 20.0));
+  for (const auto& node : portals) graph->addNode(node);
+  graph->addNode(portal(5, 5, 0, 2, kGroupB, 1.0));
+  for (const double levelMinutes : {1.0, -1.0}) {
+    KVR::ConfigurationTable configurations = defaults();
+    ASSERT_TRUE(configurations[1]->_pathManager->setFloat("typicalLevelTransitionTime", levelMinutes, false));
+    for (const auto& position :
+         {at(0, 0, 0), at(10, 70, 1), at(50, 1, 2), at(60, 1, 0), at(0, 0, 5), at(100, 100, 1)}) {
+      double expected = kNoTravelTimeEstimate;
+      for (const auto& node : portals) {
+        const double travelTime = node->_portalInfo._travelTime > 0.0 ? node->_portalInfo._travelTime : 900.0;
+        expected = std::min(expected, KVR::travelTimeHeuristic(position, node->_position, configurations) + travelTime);
+      }
+      EXPECT_EQ(KVR::portalExitTravelTime(position, configurations, graph), expected)
+          << levelMinutes << " " << position.toString();
+    }
+  }
 }
 
 }  // namespace

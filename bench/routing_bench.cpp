@@ -10,6 +10,7 @@
 // Each row reports the median and p99 per query; the library's row also the route cost over the true
 // optimum (Dijkstra's), which exceeds 1 where the search's estimate overestimates. A table at the end
 // sets the medians side by side. A query's time is taken around that query alone (manual time).
+// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@
 namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
-constexpr int kPairs = 1000;
+size_t g_pairs = 1000;    // --pairs=N
 constexpr int kMode = 0;  // every portal
 
 // The processed graph as a graph of search states with the search's costs on its edges.
@@ -89,8 +90,9 @@ class StateGraph {
 
 struct Setup {
   Setup() {
-    // The campus's shafts and bridges are joined while processing; their per-node lines stay quiet.
-    const int32_t previous = KVR::loggerLevel.exchange(static_cast<int32_t>(KVR::LogLevel::Error));
+    // Errors only: the campus has no site model, so every direction through a portal would log that
+    // it names the level and building by number, which the timings should not include.
+    KVR::loggerLevel = static_cast<int32_t>(KVR::LogLevel::Error);
     campus = KVR::bench::makeCampus({});
     pathfinder = std::make_unique<__KVRPathfinder>(campus.graph, campus.configurations, kMode, nullptr);
     pathfinder->_bspTrees = campus.obstacles;
@@ -98,11 +100,10 @@ struct Setup {
     states = std::make_unique<StateGraph>(*pathfinder->_graphProcessor->_processedGraph, campus.configurations);
     std::mt19937 random(27);
     std::uniform_int_distribution<size_t> room(0, campus.roomNodes.size() - 1);
-    while (pairs.size() < kPairs) {
+    while (pairs.size() < g_pairs) {
       const size_t from = room(random), to = room(random);
       if (from != to) pairs.emplace_back(from, to);
     }
-    KVR::loggerLevel = previous;
   }
 
   KVR::bench::Campus campus;
@@ -271,7 +272,8 @@ void BM_BoostAStarLibraryEstimate(benchmark::State& state) {
     ratio.push_back(cost);
   });
   report(state, "boost astar_search, library estimate", seconds);
-  for (size_t k = 0; k < ratio.size() && k < s.optimum.size(); ++k) ratio[k] /= s.optimum[k];
+  if (s.optimum.size() != ratio.size()) return;
+  for (size_t k = 0; k < ratio.size(); ++k) ratio[k] /= s.optimum[k];
   state.counters["cost_over_optimum_p50"] = percentile(ratio, 0.5);
   state.counters["cost_over_optimum_max"] = percentile(ratio, 1.0);
 }
@@ -298,19 +300,14 @@ void BM_LibraryRouteQuery(benchmark::State& state) {
     found += path ? 1 : 0;
   });
   report(state, "library findPath (join, search, smoothing)", seconds);
-  for (size_t k = 0; k < ratio.size() && k < s.optimum.size(); ++k) ratio[k] /= s.optimum[k];
   state.counters["found"] = static_cast<double>(found);
+  state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
+  if (s.optimum.size() != ratio.size()) return;  // Dijkstra's row filtered out
+  for (size_t k = 0; k < ratio.size(); ++k) ratio[k] /= s.optimum[k];
   state.counters["cost_over_optimum_p50"] = percentile(ratio, 0.5);
   state.counters["cost_over_optimum_p99"] = percentile(ratio, 0.99);
   state.counters["cost_over_optimum_max"] = percentile(ratio, 1.0);
-  state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
 }
-
-// Dijkstra first: its costs are the optimum the other rows are measured against.
-BENCHMARK(BM_BoostDijkstra)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoostAStarLibraryEstimate)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoostAStarStraightLine)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LibraryRouteQuery)->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void printTable() {
   const auto& table = medians();
@@ -322,9 +319,40 @@ void printTable() {
   }
 }
 
+// Dijkstra first: its costs are the optimum the other rows are measured against.
+void registerRows() {
+  const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
+      {"BM_BoostDijkstra", BM_BoostDijkstra},
+      {"BM_BoostAStarLibraryEstimate", BM_BoostAStarLibraryEstimate},
+      {"BM_BoostAStarStraightLine", BM_BoostAStarStraightLine},
+      {"BM_LibraryRouteQuery", BM_LibraryRouteQuery}};
+  for (const auto& [name, function] : rows) {
+    benchmark::RegisterBenchmark(name, function)
+        ->Iterations(static_cast<benchmark::IterationCount>(g_pairs))
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+// Takes --pairs=N (the number of queries per row, 1 000 by default) off the arguments.
+void readPairCount(int& argc, char** argv) {
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    const std::string argument = argv[k];
+    if (argument.rfind("--pairs=", 0) == 0) {
+      g_pairs = std::max<size_t>(1, std::stoul(argument.substr(8)));
+    } else {
+      argv[kept++] = argv[k];
+    }
+  }
+  argc = kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  readPairCount(argc, argv);
+  registerRows();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   setup();

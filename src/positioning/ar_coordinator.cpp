@@ -9,9 +9,12 @@ namespace {
 
 using Item = __KVRAugmentingRealityConfiguration::Item;
 
-std::chrono::microseconds periodOf(const __KVRAugmentingRealityConfiguration& configuration) {
-  const double period = configuration.get<double, __KVRFloat>(Item::kCalculationPeriodInSeconds, 0.5);
-  return std::chrono::microseconds(static_cast<int64_t>(period * 1000000.0));
+std::chrono::microseconds periodOf(const __KVRConfigurationSection& configuration) {
+  const double microseconds =
+      std::trunc(configuration.get<double, __KVRFloat>(Item::kCalculationPeriodInSeconds, 0.5) * 1000000.0);
+  // A period out of range gives 0, which the timer refuses with a warning.
+  if (!(std::fabs(microseconds) < 9.2e18)) return std::chrono::microseconds(0);
+  return std::chrono::microseconds(static_cast<int64_t>(microseconds));
 }
 
 // Rotation r and scale s, then the translation (x, y), in homogeneous form.
@@ -25,7 +28,7 @@ __KVRMatrix translation(const __KVRPoint& offset) { return __KVRMatrix(3, 3, {1,
 
 }  // namespace
 
-__KVRARCoordinator::__KVRARCoordinator(const std::shared_ptr<__KVRAugmentingRealityConfiguration>& configuration,
+__KVRARCoordinator::__KVRARCoordinator(const std::shared_ptr<__KVRConfigurationSection>& configuration,
                                        const BspTrees& bspTrees, const __KVRRandom& random, bool isTimerRunning)
     : _configuration(configuration),
       _bspTrees(bspTrees),

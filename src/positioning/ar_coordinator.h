@@ -55,9 +55,10 @@ class __KVRARCoordinator {
     double time = 0.0;  // timestamp in seconds
   };
 
-  // Starts the timer at once; isTimerRunning false creates it paused, for tests that call processData
-  // themselves.
-  __KVRARCoordinator(const std::shared_ptr<__KVRAugmentingRealityConfiguration>& configuration,
+  // configuration: the building's "AugmentingReality" section, read at every use (the period once,
+  // here). Starts the timer at once; isTimerRunning false creates it paused, for tests that call
+  // processData themselves.
+  __KVRARCoordinator(const std::shared_ptr<__KVRConfigurationSection>& configuration,
                      const BspTrees& bspTrees, const __KVRRandom& random, bool isTimerRunning = true);
   // Stops and joins the timer thread before any other member goes.
   ~__KVRARCoordinator();
@@ -81,7 +82,7 @@ class __KVRARCoordinator {
   __KVRMatrix getMapToArTransform() const;
 
   std::shared_ptr<__KVRARParticleFilter> _particleFilter;
-  std::shared_ptr<__KVRAugmentingRealityConfiguration> _configuration;
+  std::shared_ptr<__KVRConfigurationSection> _configuration;
   BspTrees _bspTrees;
   __KVRRandom _random;
   __KVRMatrix _arToMapTransform;

@@ -15,7 +15,7 @@ constexpr double kSqrtTwoPi = 2.5066282746310002;
 
 }  // namespace
 
-__KVRARParticleFilter::__KVRARParticleFilter(std::shared_ptr<__KVRAugmentingRealityConfiguration> configuration,
+__KVRARParticleFilter::__KVRARParticleFilter(std::shared_ptr<__KVRConfigurationSection> configuration,
                                              BspTrees bspTrees, const __KVRRandom& random)
     : _configuration(std::move(configuration)), _bspTrees(std::move(bspTrees)), _random(random) {}
 

@@ -21,7 +21,7 @@ class __KVRARParticleFilter {
   using BspTrees = std::unordered_map<int, std::shared_ptr<__KVRBspTree>>;
 
   // No particles yet (initialize makes them). The random source continues the given one's sequence.
-  __KVRARParticleFilter(std::shared_ptr<__KVRAugmentingRealityConfiguration> configuration, BspTrees bspTrees,
+  __KVRARParticleFilter(std::shared_ptr<__KVRConfigurationSection> configuration, BspTrees bspTrees,
                         const __KVRRandom& random);
 
   // numParticles particles about the library position; rotations about the heading offset (radians)
@@ -40,7 +40,7 @@ class __KVRARParticleFilter {
 
   double getHeadingSpread() const { return _headingSpread; }
 
-  std::shared_ptr<__KVRAugmentingRealityConfiguration> _configuration;
+  std::shared_ptr<__KVRConfigurationSection> _configuration;
   std::vector<std::shared_ptr<__KVRARParticle>> _particles;
   double _headingSpread = KVR::kUnsetCoordinate;  // radians
   BspTrees _bspTrees;

@@ -4,17 +4,14 @@
 #include <exception>
 
 #include "foundation/log.h"
+#include "positioning/position_manager_settings.h"
 
 namespace {
 
 using Item = __KVRAugmentingRealityConfiguration::Item;
 
 std::chrono::microseconds periodOf(const __KVRConfigurationSection& configuration) {
-  const double microseconds =
-      std::trunc(configuration.get<double, __KVRFloat>(Item::kCalculationPeriodInSeconds, 0.5) * 1000000.0);
-  // A period out of range gives 0, which the timer refuses with a warning.
-  if (!(std::fabs(microseconds) < 9.2e18)) return std::chrono::microseconds(0);
-  return std::chrono::microseconds(static_cast<int64_t>(microseconds));
+  return KVR::secondsToMicroseconds(configuration.get<double, __KVRFloat>(Item::kCalculationPeriodInSeconds, 0.5));
 }
 
 // Rotation r and scale s, then the translation (x, y), in homogeneous form.

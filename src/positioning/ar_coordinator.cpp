@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "configuration/augmenting_reality_configuration.h"
 #include "foundation/log.h"
 #include "positioning/position_manager_settings.h"
 

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "configuration/augmenting_reality_configuration.h"
+#include "configuration/configuration_section.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/matrix.h"
 #include "foundation/number_conversion.h"

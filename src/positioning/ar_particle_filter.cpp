@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/angle.h"
+#include "configuration/augmenting_reality_configuration.h"
 #include "foundation/log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "configuration/augmenting_reality_configuration.h"
+#include "configuration/configuration_section.h"
 #include "foundation/random.h"
 #include "geometry/bsp_tree.h"
 #include "geometry/point.h"

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "ar_walk.h"
+#include "configuration/augmenting_reality_configuration.h"
 #include "log_capture.h"
 #include "wait_until.h"
 

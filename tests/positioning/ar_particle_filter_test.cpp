@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "configuration/augmenting_reality_configuration.h"
 #include "geometry/multi_polygon.h"
 #include "geometry/polygon.h"
 

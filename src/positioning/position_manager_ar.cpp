@@ -56,6 +56,12 @@ void __KVRPositionManager::onARControllerUpdatedCameraTransform(const __KVRARCam
     return;
   }
   const __KVRARCoordinator::__KVRARPosition position = sessionPosition(transform, timestamp);
+  // One pose that is not a number would stay in the filter's clock and motion for good.
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.heading) ||
+      !std::isfinite(timestamp)) {
+    KVR_LOG_WARNING("AR camera pose is not finite, camera pose dropped");
+    return;
+  }
   KVR_LOG_VERBOSE("Passing AR position update to ARCoordinator: <%f, %f>, state/reason: <%d, %d>", position.x,
                   position.y, static_cast<int>(trackingState), static_cast<int>(reason));
   _arCoordinator->addARPosition(position);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "ar_camera_pose.h"
 #include "ar_walk.h"
@@ -129,7 +130,10 @@ TEST_F(ARPositionManagerTest, CameraPosesBecomeSessionPositions) {
   log.clear();
   pose(cameraPose(9, 9, 0), 1.0, 1);  // not tracked
   pose(__KVRARCameraTransform(__KVRMatrix(3, 3)), 1.1);
+  pose(cameraPose(std::nan(""), 0, 0), 1.2);
+  pose(cameraPose(0, 0, 0), std::numeric_limits<double>::infinity());
   EXPECT_EQ(coordinator()->_pendingARPositions.size(), 3u);
+  EXPECT_EQ(log.count(LogLevel::Warning, "AR camera pose is not finite, camera pose dropped"), 2u);
   EXPECT_FALSE(log.contains(LogLevel::Verbose, "Passing AR position update"));
   EXPECT_TRUE(log.contains(LogLevel::Warning, "AR camera transform is 3 x 3 instead of 4 x 4"));
 }

@@ -103,9 +103,10 @@ class KavlorPositioningTest : public testing::Test {
     ASSERT_EQ(packageError, "");
     backend.serveContent(content, "client-1");
     const std::string versions = __KVRFileHelper::getContents(content + "/42/versions.json");
-    backend.setAnswer("/api/v8/sites/42/versions",
-                      LoopbackAnswer::json(200, std::regex_replace(versions, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
-                                                                   "\"cdnUrl\": \"" + backend.cdnUrl() + "\"")));
+    backend.setAnswer(
+        "/api/v8/sites/42/versions",
+        LoopbackAnswer::json(200, std::regex_replace(versions, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
+                                                     "\"cdnUrl\": \"" + backend.cdnUrl() + "\"")));
     backend.setAnswer("/api/v8/auth/token",
                       LoopbackAnswer::json(200, KVR::test::registrationAnswer(KVR::test::makeJwt("device-1"))));
     params._baseUrl = backend.baseUrl();

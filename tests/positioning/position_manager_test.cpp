@@ -108,12 +108,13 @@ TEST_F(PositionManagerTest, AppStateSwitchesRegistrationsAndEnginesOnlyWhileStar
 
 TEST_F(PositionManagerTest, NothingRunsBeforeTheFirstBuilding) {
   startManager();
-  run([&] { manager->_isInBeaconSilence = false; manager->updateEnginesState(); });
+  run([&] {
+    manager->_isInBeaconSilence = false;
+    manager->updateEnginesState();
+  });
   EXPECT_FALSE(rawEngineRuns());
   EXPECT_FALSE(fusionEngineRuns());
-  run([&] {
-    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.52, 6.62, 5));
-  });
+  run([&] { manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.52, 6.62, 5)); });
   manager->stop();
   const size_t before = listener->eventCount();
   run([&] {
@@ -137,9 +138,9 @@ TEST_F(PositionManagerTest, ExternalLocationsReplaceInternalPositioning) {
   const __KVRLocation outdoor(__KVRGeoPoint(46.52, 6.62), KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger);
   const __KVRLocation nowhere(__KVRGeoPoint(95, 6.62), KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger);
   const Case cases[] = {
-      {__KVRLocationType::Indoor, indoor, true, true},       {__KVRLocationType::Transition, indoor, true, true},
-      {__KVRLocationType::Indoor, outdoor, false, false},    {__KVRLocationType::Outdoor, outdoor, true, true},
-      {__KVRLocationType::Outdoor, nowhere, false, false},   {__KVRLocationType::Unknown, nowhere, true, false},
+      {__KVRLocationType::Indoor, indoor, true, true},     {__KVRLocationType::Transition, indoor, true, true},
+      {__KVRLocationType::Indoor, outdoor, false, false},  {__KVRLocationType::Outdoor, outdoor, true, true},
+      {__KVRLocationType::Outdoor, nowhere, false, false}, {__KVRLocationType::Unknown, nowhere, true, false},
       {__KVRLocationType::Unknown, indoor, true, true},
   };
   startManager();
@@ -204,8 +205,8 @@ TEST_F(PositionManagerTest, FusionPositionsBecomeLocationsWithCompassHeadings) {
     EXPECT_EQ(location._siteId, kSite);
   }
   run([&] {
-    const __KVRPoint point = __KVRConversionHelper::toInternalCoordinates(manager->getCurrentLocation()._geoPoint,
-                                                                         manager->_siteCenter);
+    const __KVRPoint point =
+        __KVRConversionHelper::toInternalCoordinates(manager->getCurrentLocation()._geoPoint, manager->_siteCenter);
     EXPECT_NEAR(point.x, 5, 1e-6);
     EXPECT_NEAR(point.y, 6, 1e-6);
   });
@@ -264,7 +265,8 @@ TEST_F(PositionManagerTest, GpsRawPositionsReachFusionWithinTheAccuracyThreshold
     run([&] { manager->processRawPosition(gps); });
     bool fed = false;
     manager->_fusionEngine->getQueue()->dispatchSync([&] {
-      fed = manager->_fusionEngine->_latestRawPosition && manager->_fusionEngine->_latestRawPosition->_accuracy == accuracy;
+      fed = manager->_fusionEngine->_latestRawPosition &&
+            manager->_fusionEngine->_latestRawPosition->_accuracy == accuracy;
     });
     EXPECT_EQ(fed, accuracy <= 30.0) << accuracy;
   }

@@ -1,8 +1,8 @@
 // The core object started with the sample site, and a visitor's walk replayed through the real location
-// data supplier: sightings of the mapped beacons around the walk's path, by a path-loss model without
-// noise, once per second under a fake clock, with every positioning timer ticked by hand. The calculated
-// locations follow the walk from building A's ground floor up to its second floor and across the bridge
-// into building B.
+// and sensor data suppliers: sightings of the mapped beacons around the walk's path, by a path-loss model
+// without noise, once per second, and (with fusion) motion and altitude samples of a synthetic walk,
+// under a fake clock with every positioning timer ticked by hand. The calculated locations follow the
+// walk from building A's ground floor up to its second floor and across the bridge into building B.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +21,13 @@
 #include "fake_clock.h"
 #include "foundation/file_helper.h"
 #include "input/location_data_supplier.h"
+#include "input/sensor_data_supplier.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
 #include "positioning/position_manager.h"
 #include "sample_site_params.h"
+#include "sensor_streams.h"
+#include "synthetic_walk.h"
 #include "test_jwt.h"
 #include "wait_until.h"
 
@@ -103,17 +106,35 @@ class KavlorPositioningTest : public testing::Test {
     ASSERT_EQ(packageError, "");
     backend.serveContent(content, "client-1");
     const std::string versions = __KVRFileHelper::getContents(content + "/42/versions.json");
-    backend.setAnswer("/api/v8/sites/42/versions",
-                      LoopbackAnswer::json(200, std::regex_replace(versions, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
-                                                                   "\"cdnUrl\": \"" + backend.cdnUrl() + "\"")));
+    backend.setAnswer(
+        "/api/v8/sites/42/versions",
+        LoopbackAnswer::json(200, std::regex_replace(versions, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
+                                                     "\"cdnUrl\": \"" + backend.cdnUrl() + "\"")));
     backend.setAnswer("/api/v8/auth/token",
                       LoopbackAnswer::json(200, KVR::test::registrationAnswer(KVR::test::makeJwt("device-1"))));
     params._baseUrl = backend.baseUrl();
     core->setParams(params);
-    // Raw positions become locations directly: the walk has no motion samples.
+  }
+
+  // Runs the core object with fusion on or off, once the content is in and the app in the foreground,
+  // then moves to the fake clock; the first sighting in building A's corridor enters the building.
+  void startWalking(bool fusionEnabled) {
     auto runtime = std::make_shared<__KVRConfiguration>(true);
-    ASSERT_TRUE(runtime->_positionManager->setBoolean("isFusionEnabled", false, false));
+    ASSERT_TRUE(runtime->_positionManager->setBoolean("isFusionEnabled", fusionEnabled, false));
     core->_configurationManager->updateRuntimeConfiguration(runtime);
+    core->start();
+    ASSERT_TRUE(waitUntil([&] { return core->_state.load() == __KavlorState::Running; }));
+    ASSERT_TRUE(core->waitUntil({42}, {Type::Beacons, Type::Codec, Type::Sites, Type::Configuration}, 10.0));
+    ASSERT_TRUE(waitUntil([&] { return core->_dataManager->updatesInProgress() == 0; }));
+    core->_appStateManager->onAppStateChanged(2);
+    clock = std::make_unique<KVR::test::FakeClock>(__KVRTime::systemNow());
+    // The supplier takes its codecs on the global queue once it started.
+    ASSERT_TRUE(waitUntil([&] {
+      hearBeacons(101, 0, {1, 7});
+      int building = -1;
+      core->_positionManager->getQueue()->dispatchSync([&] { building = core->_positionManager->_currentBuildingId; });
+      return building == 101;
+    }));
   }
 
   void TearDown() override {
@@ -124,10 +145,10 @@ class KavlorPositioningTest : public testing::Test {
   }
 
   // Every mapped beacon of the walker's building and level within 15 m, heard at the walk's time.
-  void hearBeaconsAt(const WalkLeg& leg, double time) {
-    const auto place = placeOnLeg(leg, time);
+  void hearBeaconsAt(const WalkLeg& leg, double time) { hearBeacons(leg.building, leg.level, placeOnLeg(leg, time)); }
+  void hearBeacons(int building, int level, std::pair<double, double> place) {
     for (const SampleBeacon& beacon : beacons) {
-      if (beacon.building != leg.building || beacon.level != leg.level) continue;
+      if (beacon.building != building || beacon.level != level) continue;
       const double horizontal = std::hypot(beacon.x - place.first, beacon.y - place.second);
       if (horizontal > 15) continue;
       const double distance = std::max(0.5, std::hypot(horizontal, beacon.mountHeight - 1.2));
@@ -141,6 +162,10 @@ class KavlorPositioningTest : public testing::Test {
   void runSecond(const WalkLeg& leg, double time) {
     clock->advance(std::chrono::seconds(1));
     hearBeaconsAt(leg, time);
+    tickRawEngineAndManager();
+  }
+
+  void tickRawEngineAndManager() {
     __KVRPositionManager& manager = *core->_positionManager;
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
     manager._rawPositionEngine->_queue->runTickNow();
@@ -167,24 +192,10 @@ class KavlorPositioningTest : public testing::Test {
 };
 
 TEST_F(KavlorPositioningTest, TheWalkGoesUpALevelAndAcrossIntoTheOtherBuilding) {
-  core->start();
-  ASSERT_TRUE(waitUntil([&] { return core->_state.load() == __KavlorState::Running; }));
-  ASSERT_TRUE(core->waitUntil({42}, {Type::Beacons, Type::Codec, Type::Sites, Type::Configuration}, 10.0));
-  ASSERT_TRUE(waitUntil([&] { return core->_dataManager->updatesInProgress() == 0; }));
-  core->_appStateManager->onAppStateChanged(2);  // the app in the foreground
-  clock = std::make_unique<KVR::test::FakeClock>(__KVRTime::systemNow());
-
+  // Raw positions become locations directly: this walk has no motion samples.
+  ASSERT_NO_FATAL_FAILURE(startWalking(false));
   const std::vector<WalkLeg> legs = walkLegs();
   ASSERT_GT(legs.size(), 2u);
-  // The supplier takes its codecs on the global queue once it started: wait for the first sighting to
-  // reach the manager, in the corridor.
-  ASSERT_TRUE(waitUntil([&] {
-    hearBeaconsAt(legs[1], legs[1].from);
-    int building = -1;
-    core->_positionManager->getQueue()->dispatchSync([&] { building = core->_positionManager->_currentBuildingId; });
-    return building == 101;
-  }));
-
   std::vector<std::pair<int, int>> visited;  // (building, level) of each change of the current location
   for (const WalkLeg& leg : legs) {
     for (double time = leg.from; time < leg.to; time += 1.0) {
@@ -201,6 +212,52 @@ TEST_F(KavlorPositioningTest, TheWalkGoesUpALevelAndAcrossIntoTheOtherBuilding) 
   EXPECT_EQ(last.getLevel()->_index, 1);
   ASSERT_TRUE(last.getBuilding());
   EXPECT_EQ(last.getBuilding()->getInternalIdentifier(), 102);
+}
+
+// The same walk with motion samples and fusion: the elevator ride, the corridor and the bridge as a
+// synthetic walk whose truth places the sightings.
+TEST_F(KavlorPositioningTest, FusedLocationsFollowTheWalkToo) {
+  ASSERT_NO_FATAL_FAILURE(startWalking(true));
+  KVR::test::SyntheticWalk walk(1, 7, 0);
+  walk.stand(3).walkTo(16, 7).walkTo(17.25, 9.4).walkTo(17.25, 11.8).stand(2).rideElevator(8).stand(2);
+  walk.walkTo(17.25, 7).walkTo(27.2, 7).walkTo(40.8, 7).walkTo(41.8, 2.6).walkTo(53, 2.6).stand(5);
+  KVR::test::SensorStreamOptions options;
+  options.start = clock->now();
+  options.withNoise = false;
+  const KVR::test::SensorStreams streams = KVR::test::makeSensorStreams(walk, options);
+
+  __KVRPositionManager& manager = *core->_positionManager;
+  std::vector<std::pair<int, int>> visited, walked;  // (building, level) of each change
+  bool headed = false;
+  size_t barometer = 0;
+  for (size_t i = 0; i < streams.inertial.size(); ++i) {
+    clock->set(streams.inertial[i].getTimestamp());
+    core->_sensorDataSupplier->advertiseInertialData(streams.inertial[i]);
+    while (barometer < streams.barometer.size() && streams.barometer[barometer].getTimestamp() <= clock->now()) {
+      core->_sensorDataSupplier->advertiseBarometerData(streams.barometer[barometer++]);
+    }
+    if (i % 5 == 4) {  // 0.1 s
+      ASSERT_TRUE(waitUntil([&] { return settled(); }));
+      const __KVRTime::TimePoint now = clock->now();
+      manager._fusionEngine->getQueue()->dispatchSync([&] { manager._fusionEngine->processMeasurements(now); });
+    }
+    if (i % 50 == 49) {  // 1 s
+      const KVR::test::WalkTruth& truth = streams.truth[i];
+      const int building = truth.x < 27.2 ? 101 : 102;
+      const int level = building == 101 ? static_cast<int>(std::lround(truth.height / 4)) : 1;
+      if (walked.empty() || walked.back() != std::make_pair(building, level)) walked.emplace_back(building, level);
+      hearBeacons(building, level, {truth.x, truth.y});
+      tickRawEngineAndManager();
+      const __KVRCalculatedLocation location = manager.getCurrentLocation();
+      if (!location.isValid()) continue;
+      headed = headed || location._heading != KVR::kUnsetCoordinate;
+      const std::pair<int, int> where(location._buildingId, location._levelIndex);
+      if (visited.empty() || visited.back() != where) visited.push_back(where);
+    }
+  }
+  EXPECT_EQ(visited, walked) << "the cabin passes level 1 on its way up";
+  EXPECT_EQ(walked.back(), std::make_pair(102, 1));
+  EXPECT_TRUE(headed) << "fusion gives the locations a heading";
 }
 
 }  // namespace

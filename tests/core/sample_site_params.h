@@ -23,9 +23,9 @@ inline __KavlorParams sampleSiteParams(const TempDir& files, StateRecorder& reco
   params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "dev-secret";
   params._offlineContentPath = files.path() + "/package";
   __KVRFileHelper::createDirectories(params._offlineContentPath);
-  packageError = KVR::packageMaker::makePackage(
-      content, params._offlineContentPath + "/KavlorContent" + KVR::environmentStorageSuffix(params._environment) +
-                   ".zip");
+  packageError =
+      KVR::packageMaker::makePackage(content, params._offlineContentPath + "/KavlorContent" +
+                                                  KVR::environmentStorageSuffix(params._environment) + ".zip");
   return params;
 }
 

@@ -129,6 +129,16 @@ TEST_F(BuildingEstimatorTest, VoteSequences) {
   }
 }
 
+// The scores do not depend on the verbose lines being written.
+TEST_F(BuildingEstimatorTest, VoteCountsAboveTheVerboseThreshold) {
+  prefill({1, 1, 2, 2});
+  estimator._currentBuildingId = 1;
+  KVR::test::LogCapture log(KVR::LogLevel::Info);
+  estimator.feedBeaconData(sighting(2));
+  EXPECT_EQ(estimator.getCurrentBuildingId(), 2);
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Info, "Entering building (id: 2)"));
+}
+
 TEST_F(BuildingEstimatorTest, OldEventsDoNotVoteAndAreTrimmed) {
   estimator._currentBuildingId = 1;
   estimator._events.push_back({2, clock.now() - std::chrono::seconds(11)});

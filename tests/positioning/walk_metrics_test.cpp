@@ -72,6 +72,7 @@ TEST(WalkMetrics, JudgesErrorsLevelsAndBuildingsByTheRules) {
   EXPECT_NEAR(score.firstIndoorFixDelay, 1.0, 1e-9);
   ASSERT_EQ(score.errors.size(), 4u);
   EXPECT_NEAR(score.errors[0], 0.5, 1e-9);
+  EXPECT_EQ(score.insideErrors, score.errors);  // every judged one here has the walker inside
   ASSERT_EQ(score.portalErrors.size(), 1u);
   EXPECT_EQ(score.judgedLevels, 7);
   EXPECT_EQ(score.rightLevels, 5);  // 3, 9, 11 (level 0 before 12 s), 16 and 25; not 15 and 26

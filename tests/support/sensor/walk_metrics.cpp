@@ -72,6 +72,7 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
     if (!fix.isActive || seconds(fix.time - firstIndoor->time) < kSettling) continue;
     const double error = std::hypot(fix.x - t.x, fix.y - t.y);
     (t.inPortal ? score.portalErrors : score.errors).push_back(error);
+    if (!t.inPortal && (onBridge || t.building != KVR::kUnsetInteger)) score.insideErrors.push_back(error);
     if (t.speed > kWalkingSpeed && fix.compassHeading != KVR::kUnsetCoordinate) {
       const double estimated = mathematicalFromCompass(fix.compassHeading);
       score.headingErrors.push_back(std::fabs(std::remainder(estimated - t.heading, 2 * kPi)) * 180 / kPi);

@@ -5,6 +5,7 @@
 // both levels it joins count as right; the level is not judged while the truth is outdoors.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "foundation/time.h"
@@ -24,10 +25,13 @@ struct EstimatedFix {
 
 struct WalkScore {
   std::vector<double> errors;        // m, judged indoor locations
+  std::vector<double> insideErrors;  // m, those of them while the walker is inside (or on the bridge)
   std::vector<double> portalErrors;  // m, inside a portal
   int judgedLevels = 0, rightLevels = 0;
   int judgedBuildings = 0, rightBuildings = 0;
-  double firstIndoorFixDelay = -1;  // s from the first truth sample inside to the first indoor location
+  // s from the first truth sample inside to the first indoor location (negative: declared indoors
+  // before the door); NaN when either never happens.
+  double firstIndoorFixDelay = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> levelChangeLatencies;  // s, one per arrival on a new level; -1 when never reported
   std::vector<double> headingErrors;         // degrees, while walking
 };

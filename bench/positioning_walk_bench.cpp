@@ -4,7 +4,7 @@
 // clock and the timers driven by hand; every calculated location is compared with the truth. One row
 // per seed and one over all seeds: horizontal error p50/p75/p95 of the active indoor locations (the
 // first 5 s after the first indoor location and the elevator ride left out; the p75 of those taken
-// while the walker really is inside, and the ride's p75, apart), shares of indoor locations on the
+// while the walker really is inside, of the raw locations then, and the ride's p75, apart), shares of indoor locations on the
 // right level and in the right building, time from the door to the first indoor location (negative:
 // indoors before the door), level-change latency, heading error while walking, and the CPU time of
 // positioning (the manager's and engines' threads, the caller inside the suppliers)
@@ -67,15 +67,11 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-struct Row {
-  WalkScore score;
-  double cpuSeconds = 0, simulatedSeconds = 0;
-};
-
 void append(WalkScore& into, const WalkScore& from) {
   const auto add = [](std::vector<double>& a, const std::vector<double>& b) { a.insert(a.end(), b.begin(), b.end()); };
   add(into.errors, from.errors);
   add(into.insideErrors, from.insideErrors);
+  add(into.rawErrors, from.rawErrors);
   add(into.portalErrors, from.portalErrors);
   add(into.levelChangeLatencies, from.levelChangeLatencies);
   add(into.headingErrors, from.headingErrors);
@@ -119,9 +115,10 @@ void printRow(const char* name, const WalkScore& score, const std::vector<double
   }
   std::string latency = metres(quantile(latencies, 0.5));
   if (never > 0) latency += " (" + std::to_string(never) + " never)";
-  std::printf("%-10s %7s %7s %7s %10s %9s %10s %9s %9s %16s %9s %10.1f\n", name,
+  std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10.1f\n", name,
               metres(quantile(score.errors, 0.5)).c_str(), metres(quantile(score.errors, 0.75)).c_str(),
               metres(quantile(score.errors, 0.95)).c_str(), metres(quantile(score.insideErrors, 0.75)).c_str(),
+              metres(quantile(score.rawErrors, 0.75)).c_str(),
               metres(quantile(score.portalErrors, 0.75)).c_str(), share(score.rightLevels, score.judgedLevels).c_str(),
               share(score.rightBuildings, score.judgedBuildings).c_str(), seconds(firstFixes).c_str(),
               latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), cpuPerSecond * 1000);
@@ -169,8 +166,8 @@ int main(int argc, char** argv) {
                                     : radio.materials().fadingSigma;
     std::printf("\nSimulated walk \"walk-main\", %d seed%s; radio: shadowing %.1f dB, fading %.2f dB (total %.2f dB)\n",
                 options.seeds, options.seeds == 1 ? "" : "s", shadowing, fading, std::hypot(shadowing, fading));
-    std::printf("%-10s %7s %7s %7s %10s %9s %10s %9s %9s %16s %9s %10s\n", "seed", "p50 m", "p75 m", "p95 m",
-                "inside p75", "ride p75",
+    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10s\n", "seed", "p50 m", "p75 m", "p95 m",
+                "inside p75", "raw p75", "ride p75",
                 "level ok", "bldg ok", "1st fix s", "level change s", "heading °", "CPU ms/s");
     WalkScore pooled;
     std::vector<double> firstFixes;
@@ -183,7 +180,7 @@ int main(int argc, char** argv) {
       settings.start = __KVRTime::fromMicroseconds(1800000000000000 + static_cast<int64_t>(seed) * 1000000000);
       const KVR::bench::WalkStreams streams = KVR::bench::makeWalkStreams(walk, plan, radio, settings);
       const KVR::bench::ReplayResult replay = KVR::bench::replayWalk(loaded, plan, streams, settings.seed);
-      const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge());
+      const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
       if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
       if (!plotted) {
         plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
@@ -200,7 +197,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     printRow("all", pooled, firstFixes, cpu / simulated);
-    std::printf("%-10s %7s %7s %7s %10s %9s %10s\n", "goal", "", "1.50", "2.60", "", "", "99.0 %");
+    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s\n", "goal", "", "1.50", "2.60", "", "", "", "99.0 %");
   }
   if (plotted) std::printf("\nTrack of the first seed: %s\n", options.svg.c_str());
   return 0;

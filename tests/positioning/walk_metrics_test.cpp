@@ -82,6 +82,12 @@ TEST(WalkMetrics, JudgesErrorsLevelsAndBuildingsByTheRules) {
   EXPECT_NEAR(score.levelChangeLatencies[0], 2.0, 1e-9);
   ASSERT_FALSE(score.headingErrors.empty());
   EXPECT_NEAR(score.headingErrors[0], 0.0, 1e-9);  // compass east is the truth's heading
+  // Raw locations: outdoors, in the ride and without coordinates are left out.
+  const auto raw = KVR::test::errorsInside(record, {fix(1, -1, kUnset, kUnset), fix(5, 5, 1, 0), fix(11, 10, 1, 0),
+                                                    fix(16, 12, 1, 2), {at(17), -999999, -999999, 1, kUnset, true,
+                                                                        true, -999999}});
+  ASSERT_EQ(raw.size(), 2u);
+  EXPECT_NEAR(raw[0], 0.5, 1e-9);
 }
 
 }  // namespace

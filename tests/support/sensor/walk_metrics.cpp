@@ -48,8 +48,9 @@ TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint 
 }
 
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
-                    const SampleWalk::Bridge& bridge) {
+                    const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes) {
   WalkScore score;
+  score.rawErrors = errorsInside(truth, rawFixes);
   const auto inside = std::find_if(truth.begin(), truth.end(),
                                    [](const TruthRecord& t) { return t.building != KVR::kUnsetInteger; });
   const auto firstIndoor =
@@ -88,6 +89,17 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
     level = t.level;
   }
   return score;
+}
+
+std::vector<double> errorsInside(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes) {
+  std::vector<double> errors;
+  for (const EstimatedFix& fix : fixes) {
+    if (fix.x == KVR::kUnsetCoordinate || fix.level == KVR::kUnsetInteger) continue;
+    const TruthRecord t = truthAt(truth, fix.time);
+    if (t.inPortal || (t.building == KVR::kUnsetInteger && !t.isOnBridge)) continue;
+    errors.push_back(std::hypot(fix.x - t.x, fix.y - t.y));
+  }
+  return errors;
 }
 
 double quantile(std::vector<double> values, double p) {

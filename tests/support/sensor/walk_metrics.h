@@ -27,6 +27,7 @@ struct WalkScore {
   std::vector<double> errors;        // m, judged indoor locations
   std::vector<double> insideErrors;  // m, those of them while the walker is inside (or on the bridge)
   std::vector<double> portalErrors;  // m, inside a portal
+  std::vector<double> rawErrors;     // m, raw locations while the walker is inside, out of portals
   int judgedLevels = 0, rightLevels = 0;
   int judgedBuildings = 0, rightBuildings = 0;
   // s from the first truth sample inside to the first indoor location (negative: declared indoors
@@ -40,7 +41,11 @@ struct WalkScore {
 TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint time);
 
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
-                    const SampleWalk::Bridge& bridge);
+                    const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes = {});
+
+// The errors of the locations with coordinates taken while the walker is inside (or on the bridge) and
+// not in a portal, whatever their kind: for the raw locations beside the calculated ones.
+std::vector<double> errorsInside(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes);
 
 // The p-quantile (p in [0, 1]) with linear interpolation between the closest ranks; -1 for no values.
 double quantile(std::vector<double> values, double p);

@@ -8,7 +8,8 @@
 // right level and in the right building, time from the door to the first indoor location (negative:
 // indoors before the door), level-change latency, heading error while walking, and the CPU time of
 // positioning (the manager's and engines' threads, the caller inside the suppliers)
-// per simulated second. The first seed's track is drawn as an SVG under the build directory; with
+// per simulated second. The first seed's track is drawn as an SVG under the build directory, its truth
+// record (50 Hz) and locations written beside it as CSV; with
 // BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or any value for
 // info) shows the library's log.
 //
@@ -124,22 +125,43 @@ void printRow(const char* name, const WalkScore& score, const std::vector<double
               latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), cpuPerSecond * 1000);
 }
 
-// BENCH_TRACE=1: every location beside the truth at its time.
+// BENCH_TRACE=1: every calculated and raw location beside the truth at its time.
 void trace(const std::vector<KVR::test::TruthRecord>& truth, std::vector<KVR::test::EstimatedFix> fixes,
            const std::vector<KVR::test::EstimatedFix>& raw) {
-  for (auto r : raw) {
-    r.isActive = false;
-    r.isIndoor = false;
-    r.compassHeading = 1;  // marks a raw location in the listing
-    fixes.push_back(r);
-  }
+  fixes.insert(fixes.end(), raw.begin(), raw.end());
   std::stable_sort(fixes.begin(), fixes.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   for (const auto& fix : fixes) {
     const auto t = KVR::test::truthAt(truth, fix.time);
-    std::printf("  t %7.2f  %-8s %-6s b %7d l %7d  (%6.2f, %6.2f)  truth b %7d l %7d (%6.2f, %6.2f)%s  error %6.2f\n",
-                static_cast<double>((fix.time - truth.front().time).count()) / 1e6, fix.isIndoor ? "indoor" : fix.compassHeading == 1 ? "RAW" : "other",
+    std::printf("  t %7.2f  %-10s %-6s b %7d l %7d  (%6.2f, %6.2f)  truth b %7d l %7d (%6.2f, %6.2f)%s  error %6.2f\n",
+                static_cast<double>((fix.time - truth.front().time).count()) / 1e6, fix.kind,
                 fix.isActive ? "active" : "-", fix.building, fix.level, fix.x, fix.y, t.building, t.level, t.x, t.y,
                 t.isOnBridge ? " bridge" : "", std::hypot(fix.x - t.x, fix.y - t.y));
+  }
+}
+
+// The truth record and the locations of one run as CSV files beside the picture.
+void writeRecords(const std::string& stem, const std::vector<KVR::test::TruthRecord>& truth,
+                  const std::vector<KVR::test::WalkSegment>& segments, const std::vector<KVR::test::EstimatedFix>& fixes,
+                  const std::vector<KVR::test::EstimatedFix>& raw) {
+  if (FILE* file = std::fopen((stem + "_truth.csv").c_str(), "w")) {
+    std::fprintf(file, "t_us,x,y,floor_height,altitude,building,level,heading_deg,speed,segment,in_portal\n");
+    for (const auto& t : truth) {
+      const std::string label = t.segment >= 0 ? segments[static_cast<std::size_t>(t.segment)].label : "";
+      std::fprintf(file, "%lld,%.3f,%.3f,%.3f,%.3f,%d,%d,%.2f,%.3f,\"%s\",%d\n",
+                   static_cast<long long>(__KVRTime::microseconds(t.time)), t.x, t.y, t.floorHeight, t.altitude,
+                   t.building, t.level, t.headingDegrees, t.speed, label.c_str(), t.inPortal ? 1 : 0);
+    }
+    std::fclose(file);
+  }
+  if (FILE* file = std::fopen((stem + "_locations.csv").c_str(), "w")) {
+    std::fprintf(file, "t_us,kind,active,x,y,building,level,compass_heading\n");
+    std::vector<KVR::test::EstimatedFix> all = fixes;
+    all.insert(all.end(), raw.begin(), raw.end());
+    for (const auto& f : all) {
+      std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f\n", static_cast<long long>(__KVRTime::microseconds(f.time)),
+                   f.kind, f.isActive ? 1 : 0, f.x, f.y, f.building, f.level, f.compassHeading);
+    }
+    std::fclose(file);
   }
 }
 
@@ -183,6 +205,8 @@ int main(int argc, char** argv) {
       const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
       if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
       if (!plotted) {
+        const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
+        writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
         plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
                                             "walk-main, seed " + std::to_string(seed) + " (black: truth; blue: indoor, "
                                             "orange: outdoor locations; pale: not active)");
@@ -199,6 +223,10 @@ int main(int argc, char** argv) {
     printRow("all", pooled, firstFixes, cpu / simulated);
     std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s\n", "goal", "", "1.50", "2.60", "", "", "", "99.0 %");
   }
-  if (plotted) std::printf("\nTrack of the first seed: %s\n", options.svg.c_str());
+  if (plotted) {
+    const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
+    std::printf("\nTrack of the first seed: %s (records: %s_truth.csv, %s_locations.csv)\n", options.svg.c_str(),
+                stem.c_str(), stem.c_str());
+  }
   return 0;
 }

@@ -60,8 +60,8 @@ class Recorder : public __KVRPositionManagerDebugListener {
   void onRawLocationCalculated(const __KVRLocation& location) override {
     const __KVRPoint at = _plan.toLocal(location._geoPoint);
     std::lock_guard<std::mutex> lock(_mutex);
-    _raw.push_back({__KVRTime::now(), at.x, at.y, location._buildingId, location._levelIndex, true, true,
-                    KVR::kUnsetCoordinate});
+    _raw.push_back({__KVRTime::now(), at.x, at.y, location._buildingId, location._levelIndex, false, true,
+                    KVR::kUnsetCoordinate, "raw"});
   }
   void onRawPositionCalculated(const __KVRRawPosition&) override {}
   void onChosenBeacons(const std::vector<__KVRInternalBeaconData>&) override {}
@@ -75,9 +75,12 @@ class Recorder : public __KVRPositionManagerDebugListener {
   void onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location) override {
     const __KVRPoint at = _plan.toLocal(location._geoPoint);
     std::lock_guard<std::mutex> lock(_mutex);
+    static const char* const kinds[] = {"unknown", "outdoor", "transition", "indoor"};
+    const auto type = static_cast<std::size_t>(location.getType());
     _fixes.push_back({location.getTimestamp(), at.x, at.y, location._buildingId, location._levelIndex,
                       location.getType() == __KVRLocationType::Indoor,
-                      location.getState() == __KVRLocationState::Active, location.getHeading()});
+                      location.getState() == __KVRLocationState::Active, location.getHeading(),
+                      type < 4 ? kinds[type] : "?"});
   }
   std::vector<EstimatedFix> fixes() {
     std::lock_guard<std::mutex> lock(_mutex);

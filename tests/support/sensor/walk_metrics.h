@@ -21,6 +21,7 @@ struct EstimatedFix {
   bool isIndoor;
   bool isActive;
   double compassHeading;  // radians clockwise from north, -999999 none
+  const char* kind = "";  // for listings: the location type, or "raw"
 };
 
 struct WalkScore {

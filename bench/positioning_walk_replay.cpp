@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -126,23 +127,18 @@ WalkStreams makeWalkStreams(const KVR::test::SampleWalk& walk, const SitePlan& p
   options.seed = settings.seed;
   options.start = settings.start;
   options.groundAltitude = walk.startAltitude();
+  // One disturbance per elevator shaft, however many levels it crosses.
   for (const auto& obstacle : plan.obstacles()) {
-    if (obstacle.typeCode == "shaft") options.magneticAnomalies.push_back({obstacle.ring, 3.0, 15.0});
+    if (obstacle.typeCode != "shaft") continue;
+    const auto same = [&](const KVR::test::MagneticAnomaly& known) {
+      return std::hypot(known.outline[0].x - obstacle.ring[0].x, known.outline[0].y - obstacle.ring[0].y) < 0.1;
+    };
+    if (std::none_of(options.magneticAnomalies.begin(), options.magneticAnomalies.end(), same)) {
+      options.magneticAnomalies.push_back({obstacle.ring, 3.0, 15.0});
+    }
   }
   KVR::test::SensorStreams sensors = KVR::test::makeSensorStreams(walk.script(), options);
   streams.truth = walk.truthRecord(sensors.truth, settings.start);
-  if (settings.duration > 0) {
-    const auto end = settings.start + __KVRTime::Duration(static_cast<int64_t>(settings.duration * 1e6));
-    const auto keep = [&](auto& samples) {
-      samples.erase(std::remove_if(samples.begin(), samples.end(), [&](const auto& s) { return s._timestamp > end; }),
-                    samples.end());
-    };
-    keep(sensors.inertial);
-    keep(sensors.barometer);
-    streams.truth.erase(std::remove_if(streams.truth.begin(), streams.truth.end(),
-                                       [&](const TruthRecord& t) { return t.time > end; }),
-                        streams.truth.end());
-  }
   streams.inertial = std::move(sensors.inertial);
   streams.barometer = std::move(sensors.barometer);
   streams.sightings = radio.sightings(streams.truth, {settings.seed, settings.totalSigma});

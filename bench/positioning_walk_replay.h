@@ -30,7 +30,6 @@ struct WalkStreams {
 struct StreamSettings {
   uint32_t seed = 1;
   double totalSigma = 0;  // 0: the materials' fading
-  double duration = 0;    // s of the walk to replay, 0 for all of it
   __KVRTime::TimePoint start;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gps_track.h"
+#include "sensor_streams.h"
 
 namespace {
 
@@ -96,6 +97,24 @@ TEST(HeadingConventions, MathematicalCompassAndDegreesFromNorth) {
     EXPECT_NEAR(std::remainder(KVR::test::mathematicalFromCompass(c.compass) - c.mathematical, 2 * kPi), 0, 1e-9);
   }
   EXPECT_EQ(KVR::test::compassFromMathematical(-999999.0), -999999.0);
+}
+
+// An elevator shaft's disturbance: its full strength inside, half way at half its reach, none beyond.
+TEST(SensorStreams, ShaftDisturbsTheFieldOnlyWithinItsReach) {
+  const auto field = [](double x, bool withShaft) {
+    KVR::test::SyntheticWalk walk(x, 0.5, 0);
+    walk.stand(0.1);
+    KVR::test::SensorStreamOptions options;
+    options.withNoise = false;
+    if (withShaft) options.magneticAnomalies.push_back({{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 3.0, 15.0});
+    return *KVR::test::makeSensorStreams(walk, options).inertial.front()._magneticField;
+  };
+  const std::pair<double, double> cases[] = {{0.5, 15.0}, {2.5, 7.5}, {4.5, 0.0}};
+  for (const auto& [x, strength] : cases) {
+    const __KVRVector3D plain = field(x, false), disturbed = field(x, true);
+    EXPECT_NEAR(std::hypot(disturbed._x - plain._x, disturbed._y - plain._y, disturbed._z - plain._z), strength, 1e-9)
+        << x;
+  }
 }
 
 // Standing 200 s in the open, 20 s inside building 101, 30 s just outside its facade.

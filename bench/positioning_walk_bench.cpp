@@ -208,8 +208,8 @@ int main(int argc, char** argv) {
         const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
         writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
         plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
-                                            "walk-main, seed " + std::to_string(seed) + " (black: truth; blue: indoor, "
-                                            "orange: outdoor locations; pale: not active)");
+                                            "walk-main, seed " + std::to_string(seed) + " (black: truth; blue: indoor "
+                                            "locations, orange: outdoor and transition ones; pale: not active)");
       }
       append(pooled, score);
       std::vector<double> firstFix;

@@ -127,9 +127,12 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   for (size_t index = 0; index < edges.size(); ++index) {
     order[index] = {KVR::planarDistance(position, KVR::closestPointOnLine(lineOf(edges[index]), position)), index};
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  size_t candidates = 0;
+  // Ordered by distance, then index: the order of a stable sort. Only the candidates are needed
+  // unless the straight fallback has to look further.
   const size_t limit = std::min(edges.size(), static_cast<size_t>(std::max(maximumEdges, 0LL)));
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(limit, 1)),
+                    order.end());
+  size_t candidates = 0;
   while (candidates < limit && order[candidates].first <= radius) ++candidates;
   candidates = std::max<size_t>(candidates, 1);
 
@@ -157,6 +160,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   }
   if (containers.empty()) {
     // Only looked for when no way over the candidates was found.
+    std::sort(order.begin(), order.end());
     const GraphEdge fallback = straightFallback(edges, order, position, *trees);
     if (fallback.valid) {
       ConnectionPathContainer container;

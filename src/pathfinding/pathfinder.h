@@ -40,6 +40,10 @@ class __KVRPathfinder {
   std::shared_ptr<__KVRInternalPath> findPath(const __KVRInternalPosition& source,
                                               const __KVRInternalPosition& destination, double heading,
                                               __KVRTime::TimePoint time);
+  // Keeps the route of the path while the user follows it (minor_path_update.h): on success its metro
+  // nodes start at the position; otherwise the path is unchanged.
+  bool applyMinorPathUpdateIfPossible(const __KVRInternalPosition& position,
+                                      const std::shared_ptr<__KVRInternalPath>& path) const;
 
   std::shared_ptr<__KVRInternalSiteGraph> _internalGraph;
   KVR::TypedBspTable _bspTrees;

@@ -216,3 +216,22 @@ TEST_F(GraphProcessorTest, DestinationJoinsTheEdgeItsSourceMadeAndBothLeaveAgain
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphProcessorTest, BlockedCandidateFallsBackToTheNearestEdgeInStraightSight) {
+  // The only candidate lies behind a wall wider than the grid; the edges below are no candidates
+  // and the nearest of them in sight is taken.
+  edge(-30, 5, 30, 5);
+  for (int row = 0; row < 8; ++row) edge(-30, -7.0 - 2.0 * row, 30, -7.0 - 2.0 * row);
+  setWalls({makeRectangleObstacle("wall", -40, 2, 40, 3)});
+  ASSERT_TRUE(_configuration->_pathManager->setInteger("nodeConnectionMaximumEdgeCount", 1, false));
+  const Node source = graphNode(0, 0, KVR::kPathfindingClassSource);
+  ASSERT_TRUE(_processor->connectNodeToGraph(source, true));
+  const auto splits = ofClass(KVR::kPathfindingClassConnectionNode);
+  ASSERT_EQ(splits.size(), 1u);
+  EXPECT_NEAR(splits[0]->_position._point.y, -7.0, 1e-9);
+  EXPECT_TRUE(linked(source, splits[0]));
+}
+
+}  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log_capture.h"
@@ -140,6 +142,25 @@ TEST_F(LocalizationTest, InstructionTextsAreLocalizedBeforeTheirTransitionIsFill
   // A code that matches nothing drops the previous set rather than keeping it.
   __KVRLocalization::findLocalizationMap("xx_YY");
   EXPECT_EQ(KVR::instructionText(KVR::kMessageTurnBack), "Turn Back");
+}
+
+// Directions are worded on the path manager's queue while the user manager's queue changes the language.
+TEST_F(LocalizationTest, LookupsDuringLanguageChangesSeeOneWholeSet) {
+  std::atomic<bool> done{false};
+  std::thread chooser([&done] {
+    for (int i = 0; i < 300; ++i) {
+      for (const char* code : {"de", "fr", "", "zh_TW_#Hant"}) __KVRLocalization::findLocalizationMap(code);
+    }
+    done = true;
+  });
+  const std::set<std::string> expected = {"Nach links abbiegen", "Tourner à gauche", "Turn Left", "左轉"};
+  size_t lookups = 0;
+  while (!done || lookups == 0) {
+    const std::string text = __KVRLocalization::localize("Turn Left");
+    ASSERT_EQ(expected.count(text), 1u) << text;
+    ++lookups;
+  }
+  chooser.join();
 }
 
 }  // namespace

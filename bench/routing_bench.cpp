@@ -2,7 +2,7 @@
 // and rooms, elevators, stairs, escalators and bridges; routing_campus.h), 1 000 random pairs of room
 // positions, each engine once per pair:
 // - the library's whole route query (__KVRPathfinder::findPath: both ends joined to the processed
-//   graph, the search, smoothing and simplification);
+//   graph, the search, smoothing and simplification, the directions);
 // - Boost Graph's astar_search with the library's own estimate, astar_search with a straight-line
 //   estimate that never overestimates, and dijkstra_shortest_paths, each stopping at the destination,
 //   on the same processed graph, moves and costs (the portal rules of the search turned into a graph of
@@ -299,7 +299,7 @@ void BM_LibraryRouteQuery(benchmark::State& state) {
     ratio.push_back(path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0);
     found += path ? 1 : 0;
   });
-  report(state, "library findPath (join, search, smoothing)", seconds);
+  report(state, "library findPath (join, search, smooth, directions)", seconds);
   state.counters["found"] = static_cast<double>(found);
   state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
   if (s.optimum.size() != ratio.size()) return;  // Dijkstra's row filtered out

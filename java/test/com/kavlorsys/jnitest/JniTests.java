@@ -18,5 +18,7 @@ import org.junit.runners.Suite;
     PlatformSuppliersTest.class,
     GeometryTest.class,
     FeatureTest.class,
+    InputSuppliersTest.class,
+    PositioningModelTest.class,
 })
 public class JniTests {}

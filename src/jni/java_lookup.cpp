@@ -5,7 +5,7 @@
 
 namespace KVR {
 
-jclass findJavaClass(JNIEnv* env, const char* classPath) {
+jclass javaClassNamed(JNIEnv* env, const char* classPath) {
   jclass type = env->FindClass(classPath);
   if (clearJavaException(env, classPath) || !type) {
     KVR_LOG_ERROR("Java class %s not found", classPath);

@@ -9,7 +9,7 @@
 namespace KVR {
 
 // A new local reference to the class; null when it is missing.
-jclass findJavaClass(JNIEnv* env, const char* classPath);
+jclass javaClassNamed(JNIEnv* env, const char* classPath);
 
 // The instance method on the object's own class; null for a null object or a missing method.
 jmethodID javaMethodOf(JNIEnv* env, jobject object, const char* name, const char* signature);
@@ -24,7 +24,7 @@ jmethodID javaMethodOfClass(JNIEnv* env, jclass type, const char* name, const ch
 // destruction. Lets a member initialiser take a global reference without keeping the local one.
 class __KVRJavaLocalClass {
  public:
-  __KVRJavaLocalClass(JNIEnv* env, const char* classPath) : _env(env), _type(KVR::findJavaClass(env, classPath)) {}
+  __KVRJavaLocalClass(JNIEnv* env, const char* classPath) : _env(env), _type(KVR::javaClassNamed(env, classPath)) {}
   ~__KVRJavaLocalClass() {
     if (_type) _env->DeleteLocalRef(_type);
   }

@@ -191,3 +191,26 @@ extern "C" JNIEXPORT jobject JNICALL KVR_INPUT_PROBE(calculatedLocationAt0)(JNIE
   location->_timestamp = __KVRTime::fromMicroseconds(micros);
   return KVR::makeHandle(env, location);
 }
+
+// Whether the class has the method (static or not) or the field, looked up as the natives do.
+extern "C" JNIEXPORT jboolean JNICALL KVR_INPUT_PROBE(hasMember0)(JNIEnv* env, jclass, jstring classPath,
+                                                                 jstring name, jstring signature, jint kind) {
+  std::string path = KVR::jstringToString(env, classPath);
+  std::string member = KVR::jstringToString(env, name);
+  std::string type = KVR::jstringToString(env, signature);
+  jclass owner = env->FindClass(path.c_str());
+  if (env->ExceptionCheck() || !owner) {
+    env->ExceptionClear();
+    return JNI_FALSE;
+  }
+  bool found = false;
+  if (kind == 0) found = env->GetMethodID(owner, member.c_str(), type.c_str()) != nullptr;
+  if (kind == 1) found = env->GetStaticMethodID(owner, member.c_str(), type.c_str()) != nullptr;
+  if (kind == 2) found = env->GetFieldID(owner, member.c_str(), type.c_str()) != nullptr;
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    found = false;
+  }
+  env->DeleteLocalRef(owner);
+  return found ? JNI_TRUE : JNI_FALSE;
+}

@@ -34,4 +34,7 @@ final class InputProbe {
     static native CppSharedPtr newSiteObject0(int kind, int id);
 
     static native CppSharedPtr calculatedLocationAt0(long micros);
+
+    /** Whether the class has the member as the natives look it up: kind 0 method, 1 static method, 2 field. */
+    static native boolean hasMember0(String classPath, String name, String signature, int kind);
 }

@@ -20,5 +20,6 @@ import org.junit.runners.Suite;
     FeatureTest.class,
     InputSuppliersTest.class,
     PositioningModelTest.class,
+    StandInsTest.class,
 })
 public class JniTests {}

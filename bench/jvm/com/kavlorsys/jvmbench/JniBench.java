@@ -1,0 +1,96 @@
+package com.kavlorsys.jvmbench;
+
+import com.kavlorsys.core.geometry.GeoLineString;
+import com.kavlorsys.core.geometry.GeoPoint;
+import com.kavlorsys.core.positioning.internal.LocationDataSupplierImpl;
+import com.kavlorsys.core.positioning.internal.RawBeaconData;
+import com.kavlorsys.core.util.CppSharedPtr;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * The Java bridge measured in a virtual machine, each subject beside its baseline in the same run:
+ * feedBeaconData0 with a three-entry advertisement map against an empty native of the same arguments
+ * and a native that only reads them (so the JNI extraction and the supplier's work are told apart),
+ * and a 5 000-point list made by one native against a Java loop making the same points through their
+ * constructor (one native each). Each figure
+ * is the median of the rounds, in nanoseconds per call (per list for the lists).
+ */
+public final class JniBench {
+    private static final int ROUNDS = 15;
+    private static volatile Object sink;
+
+    private JniBench() {}
+
+    interface Body {
+        void run(int iteration);
+    }
+
+    private static double median(Body body, int callsPerRound) {
+        for (int warm = 0; warm < 3; warm++) time(body, callsPerRound);
+        double[] rounds = new double[ROUNDS];
+        for (int i = 0; i < ROUNDS; i++) rounds[i] = time(body, callsPerRound);
+        Arrays.sort(rounds);
+        return rounds[ROUNDS / 2];
+    }
+
+    private static double time(Body body, int calls) {
+        long start = System.nanoTime();
+        for (int i = 0; i < calls; i++) body.run(i);
+        return (System.nanoTime() - start) / (double) calls;
+    }
+
+    private static void report(String name, double nanos, String baseline, double baselineNanos) {
+        System.out.printf("%-44s %10.1f ns   %-30s %10.1f ns   ratio %6.2f%n", name, nanos, baseline, baselineNanos,
+                nanos / baselineNanos);
+    }
+
+    public static void main(String[] arguments) {
+        System.loadLibrary("velmora");
+        CppSharedPtr handle = BenchNatives.newDecodingSupplier0();
+        LocationDataSupplierImpl supplier = new LocationDataSupplierImpl(handle);
+        Map<String, String> advertisement = new HashMap<>();
+        advertisement.put("txPower", "-59");
+        advertisement.put("serviceData", "0a1b2c3d");
+        advertisement.put("name", "beacon");
+        RawBeaconData[] beacons = new RawBeaconData[100];
+        for (int minor = 0; minor < beacons.length; minor++) {
+            beacons[minor] = new RawBeaconData((short) 1, (short) minor, "f7826da6-4fa2-4e98-8024-bc5b71e0893e", -70,
+                    advertisement, 1766800000000L + minor);
+        }
+        boolean all = arguments.length == 0;
+        boolean feeds = all || arguments[0].equals("feed");
+        int calls = 20000;
+        if (feeds) {
+        double empty = median(i -> BenchNatives.emptyFeed0(handle, beacons[i % 100]), calls);
+        double extract = median(i -> BenchNatives.extractOnly0(handle, beacons[i % 100]), calls);
+        double feed = median(i -> supplier.feedBeaconData0(handle, beacons[i % 100]), calls);
+        report("feedBeaconData0 (extraction + supplier)", feed, "empty native", empty);
+        report("  JNI extraction only", extract, "empty native", empty);
+        RawBeaconData[] bare = new RawBeaconData[100];
+        for (int minor = 0; minor < bare.length; minor++) {
+            bare[minor] = new RawBeaconData((short) 1, (short) minor, beacons[minor].uuid, -70, new HashMap<>(),
+                    beacons[minor].timestamp);
+        }
+        double bareExtract = median(i -> BenchNatives.extractOnly0(handle, bare[i % 100]), calls);
+        report("  JNI extraction, empty advertisement map", bareExtract, "empty native", empty);
+        System.out.printf("  extraction %.1f ns, supplier's work %.1f ns per sighting%n", extract - empty,
+                feed - extract);
+        }
+        if (!all && !arguments[0].equals("list")) return;
+
+        List<GeoPoint> points = new ArrayList<>();
+        for (int i = 0; i < 5000; i++) points.add(new GeoPoint(i * 1e-6, 0));
+        GeoLineString line = GeoLineString.fromPoints(points);
+        double nativeList = median(i -> sink = line.getPoints(), 40);
+        double javaList = median(i -> {
+            ArrayList<GeoPoint> made = new ArrayList<>();
+            for (int p = 0; p < 5000; p++) made.add(new GeoPoint(p * 1e-6, 0));
+            sink = made;
+        }, 40);
+        report("5 000 GeoPoints to Java by one native", nativeList, "Java loop, same objects", javaList);
+    }
+}

@@ -20,7 +20,7 @@ import java.util.Map;
  * is the median of the rounds, in nanoseconds per call (per list for the lists).
  */
 public final class JniBench {
-    private static final int ROUNDS = 15;
+    private static final int ROUNDS = 31;
     private static volatile Object sink;
 
     private JniBench() {}
@@ -29,12 +29,24 @@ public final class JniBench {
         void run(int iteration);
     }
 
-    private static double median(Body body, int callsPerRound) {
-        for (int warm = 0; warm < 3; warm++) time(body, callsPerRound);
-        double[] rounds = new double[ROUNDS];
-        for (int i = 0; i < ROUNDS; i++) rounds[i] = time(body, callsPerRound);
-        Arrays.sort(rounds);
-        return rounds[ROUNDS / 2];
+    /**
+     * The median nanoseconds per call of each body, the bodies run in turn within every round so that
+     * a load change on the machine falls on all of them alike.
+     */
+    private static double[] medians(int callsPerRound, Body... bodies) {
+        double[][] rounds = new double[bodies.length][ROUNDS];
+        for (int round = -3; round < ROUNDS; round++) {
+            for (int b = 0; b < bodies.length; b++) {
+                double nanos = time(bodies[b], callsPerRound);
+                if (round >= 0) rounds[b][round] = nanos;
+            }
+        }
+        double[] result = new double[bodies.length];
+        for (int b = 0; b < bodies.length; b++) {
+            Arrays.sort(rounds[b]);
+            result[b] = rounds[b][ROUNDS / 2];
+        }
+        return result;
     }
 
     private static double time(Body body, int calls) {
@@ -50,6 +62,12 @@ public final class JniBench {
 
     public static void main(String[] arguments) {
         System.loadLibrary("velmora");
+        String only = arguments.length == 0 ? "" : arguments[0];
+        if (!only.equals("list")) feedBeaconData();
+        if (!only.equals("feed")) pointList();
+    }
+
+    private static void feedBeaconData() {
         CppSharedPtr handle = BenchNatives.newDecodingSupplier0();
         LocationDataSupplierImpl supplier = new LocationDataSupplierImpl(handle);
         Map<String, String> advertisement = new HashMap<>();
@@ -57,40 +75,35 @@ public final class JniBench {
         advertisement.put("serviceData", "0a1b2c3d");
         advertisement.put("name", "beacon");
         RawBeaconData[] beacons = new RawBeaconData[100];
+        RawBeaconData[] bare = new RawBeaconData[100];
         for (int minor = 0; minor < beacons.length; minor++) {
-            beacons[minor] = new RawBeaconData((short) 1, (short) minor, "f7826da6-4fa2-4e98-8024-bc5b71e0893e", -70,
-                    advertisement, 1766800000000L + minor);
+            String uuid = "f7826da6-4fa2-4e98-8024-bc5b71e0893e";
+            beacons[minor] = new RawBeaconData((short) 1, (short) minor, uuid, -70, advertisement, 1766800000000L + minor);
+            bare[minor] = new RawBeaconData((short) 1, (short) minor, uuid, -70, new HashMap<>(), 1766800000000L + minor);
         }
-        boolean all = arguments.length == 0;
-        boolean feeds = all || arguments[0].equals("feed");
-        int calls = 20000;
-        if (feeds) {
-        double empty = median(i -> BenchNatives.emptyFeed0(handle, beacons[i % 100]), calls);
-        double extract = median(i -> BenchNatives.extractOnly0(handle, beacons[i % 100]), calls);
-        double feed = median(i -> supplier.feedBeaconData0(handle, beacons[i % 100]), calls);
+        double[] feeds = medians(5000, i -> BenchNatives.emptyFeed0(handle, beacons[i % 100]),
+                i -> BenchNatives.extractOnly0(handle, beacons[i % 100]),
+                i -> supplier.feedBeaconData0(handle, beacons[i % 100]),
+                i -> BenchNatives.extractOnly0(handle, bare[i % 100]));
+        double empty = feeds[0];
+        double extract = feeds[1];
+        double feed = feeds[2];
         report("feedBeaconData0 (extraction + supplier)", feed, "empty native", empty);
         report("  JNI extraction only", extract, "empty native", empty);
-        RawBeaconData[] bare = new RawBeaconData[100];
-        for (int minor = 0; minor < bare.length; minor++) {
-            bare[minor] = new RawBeaconData((short) 1, (short) minor, beacons[minor].uuid, -70, new HashMap<>(),
-                    beacons[minor].timestamp);
-        }
-        double bareExtract = median(i -> BenchNatives.extractOnly0(handle, bare[i % 100]), calls);
-        report("  JNI extraction, empty advertisement map", bareExtract, "empty native", empty);
+        report("  JNI extraction, empty advertisement map", feeds[3], "empty native", empty);
         System.out.printf("  extraction %.1f ns, supplier's work %.1f ns per sighting%n", extract - empty,
                 feed - extract);
-        }
-        if (!all && !arguments[0].equals("list")) return;
+    }
 
+    private static void pointList() {
         List<GeoPoint> points = new ArrayList<>();
         for (int i = 0; i < 5000; i++) points.add(new GeoPoint(i * 1e-6, 0));
         GeoLineString line = GeoLineString.fromPoints(points);
-        double nativeList = median(i -> sink = line.getPoints(), 40);
-        double javaList = median(i -> {
+        double[] lists = medians(4, i -> sink = line.getPoints(), i -> {
             ArrayList<GeoPoint> made = new ArrayList<>();
             for (int p = 0; p < 5000; p++) made.add(new GeoPoint(p * 1e-6, 0));
             sink = made;
-        }, 40);
-        report("5 000 GeoPoints to Java by one native", nativeList, "Java loop, same objects", javaList);
+        });
+        report("5 000 GeoPoints to Java by one native", lists[0], "Java loop, same objects", lists[1]);
     }
 }

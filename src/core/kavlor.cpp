@@ -28,6 +28,7 @@
 #include "network/user_session_storage.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/poi_manager.h"
+#include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 #include "services/location_sharing_manager.h"
 #include "services/maintenance_manager.h"
@@ -94,27 +95,36 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   noteWiring("_graphManager");
   _obstacleManager = std::make_shared<__KVRObstacleManager>(_dataStorage, _dataManager);
   noteWiring("_obstacleManager");
+  createPositionManager();
   createGeofenceManager();
   createPoiManager();
   createServiceManagers();
 }
 
-// No position or path manager is part of the build yet: the point-of-interest manager gets empty
-// references for them and orders by building.
+// The app state reaches the position manager through a relay of the app-state manager, which lives
+// above positioning; the suppliers are held weakly.
+void __Kavlor::createPositionManager() {
+  _positionManager = std::make_shared<__KVRPositionManager>(
+      _locationDataSupplier, _sensorDataSupplier, _siteBuildingManager, _configurationManager,
+      std::make_shared<__KVRAppStateRelay>(_appStateManager), _obstacleManager, _graphManager);
+  noteWiring("_positionManager");
+  _positionRelay = std::make_shared<__KVRPositionRelay>(_positionManager);
+}
+
+// No path manager is part of the build yet: the point-of-interest manager gets an empty reference for
+// it.
 void __Kavlor::createPoiManager() {
-  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, _dataManager, _userManager,
-                                                  _configurationManager, _siteBuildingManager,
-                                                  std::weak_ptr<__KVRLastValidLocationSource>(), nullptr);
+  _poiManager = std::make_shared<__KVRPoiManager>(_dataStorage, _dataManager, _userManager, _configurationManager,
+                                                  _siteBuildingManager, _positionRelay, nullptr);
   noteWiring("_poiManager");
 }
 
-// Content, positions and the platform's location input reach geofencing as they join the build.
+// The platform's location input reaches geofencing as it joins the build.
 void __Kavlor::createGeofenceManager() {
   _geofenceContentLink = std::make_shared<__KVRGeofenceContentLink>(_dataManager);
   _geofenceManager = std::make_shared<__KVRGeofenceManager>(
-      _dataStorage, _geofenceContentLink, _configurationManager,
-      std::weak_ptr<__KVRGeofencePositionSource>(), _appStateManager, _siteBuildingManager,
-      std::weak_ptr<__KVRGeofenceLocationSupplier>());
+      _dataStorage, _geofenceContentLink, _configurationManager, _positionRelay, _appStateManager,
+      _siteBuildingManager, std::weak_ptr<__KVRGeofenceLocationSupplier>());
   noteWiring("_geofenceManager");
 }
 
@@ -137,13 +147,14 @@ void __Kavlor::createInputComponents() {
 void __Kavlor::createServiceManagers() {
   auto appState = std::make_shared<__KVRAppStateRelay>(_appStateManager);
   _analyticsManager = std::make_shared<__KVRAnalyticsManager>(
-      _userManager, _dataStorage, _configurationManager, std::make_shared<__KVRCoreAnalyticsSources>(appState));
+      _userManager, _dataStorage, _configurationManager,
+      std::make_shared<__KVRCoreAnalyticsSources>(appState, _positionRelay));
   noteWiring("_analyticsManager");
   _locationSharingManager =
       std::make_shared<__KVRLocationSharingManager>(_userManager->getRequests(), _configurationManager, appState);
   noteWiring("_locationSharingManager");
   _maintenanceManager = std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager,
-                                                                  std::make_shared<__KVRCoreMaintenanceSources>());
+                                                                  std::make_shared<__KVRCoreMaintenanceSources>(_positionRelay));
   noteWiring("_maintenanceManager");
 }
 
@@ -204,6 +215,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _graphManager");
   _obstacleManager->stopQueue();
   noteWiring("stopQueue _obstacleManager");
+  _positionManager->stopQueue();
+  noteWiring("stopQueue _positionManager");
   _analyticsManager->stopQueue();
   noteWiring("stopQueue _analyticsManager");
   _maintenanceManager->stopQueue();

@@ -50,6 +50,7 @@ class __KVRFeatureTypeCoordinator;
 class __KVRSerialDispatchQueue;
 class __KVRNetworkSettingsRelay;
 class __KVRGeofenceContentLink;
+class __KVRPositionRelay;
 
 class __Kavlor {
  public:
@@ -118,6 +119,9 @@ class __Kavlor {
   std::shared_ptr<__KVRNetworkSettingsRelay> _networkSettingsRelay;
   // The data manager as geofencing's content source; the geofence manager holds it weakly.
   std::shared_ptr<__KVRGeofenceContentLink> _geofenceContentLink;
+  // The position manager as the position source of points of interest, geofencing and the services;
+  // those managers hold it weakly.
+  std::shared_ptr<__KVRPositionRelay> _positionRelay;
 
  private:
   // Construction, in wiring order (kavlor.cpp).
@@ -127,6 +131,7 @@ class __Kavlor {
   void createContentCoordinators();
   void createInputComponents();
   void createUserManager();
+  void createPositionManager();
   void createGeofenceManager();
   void createPoiManager();
   void createServiceManagers();

@@ -19,6 +19,7 @@
 #include "network/device_description.h"
 #include "network/network_coordinator.h"
 #include "poi/poi_manager.h"
+#include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 #include "services/location_sharing_manager.h"
 #include "services/maintenance_manager.h"
@@ -108,6 +109,8 @@ void __Kavlor::startManagers() {
   noteWiring("start _graphManager");
   _obstacleManager->start();
   noteWiring("start _obstacleManager");
+  _positionManager->start();
+  noteWiring("start _positionManager");
   _geofenceManager->start();
   noteWiring("start _geofenceManager");
   _analyticsManager->start();
@@ -134,6 +137,8 @@ void __Kavlor::stopManagers() {
   noteWiring("stop _graphManager");
   _obstacleManager->stop();
   noteWiring("stop _obstacleManager");
+  _positionManager->stop();
+  noteWiring("stop _positionManager");
   _geofenceManager->stop();
   noteWiring("stop _geofenceManager");
   stopFlushingManagers();

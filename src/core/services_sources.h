@@ -1,8 +1,8 @@
-// What the core object gives the analytics, location sharing and maintenance managers of the components
-// they follow: the app state through the app-state manager, and, until positioning, geofencing and
-// beacon input join the build, a default current location, no geofences inside and no sightings.
-// Registrations forward the app-state manager's notifications to the follower on the follower's queue.
-// Any thread; the forwarders are kept under a mutex.
+// What the core object gives the managers of the components they follow: the app state through the
+// app-state manager; the position manager's locations and calculated-location notifications to the
+// point-of-interest, geofence, analytics and maintenance managers; and, until geofencing and beacon
+// input join these sources, no geofences inside and no sightings. Registrations forward notifications
+// to the follower on the follower's queue. Any thread; the forwarders are kept under a mutex.
 #pragma once
 
 #include <memory>
@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/app_state_source.h"
+#include "geofence/geofence_position_source.h"
+#include "poi/last_valid_location_source.h"
 #include "services/analytics_sources.h"
-#include "services/app_state_source.h"
 #include "services/maintenance_sources.h"
 
 class __KVRAppStateManager;
+class __KVRPositionManager;
 
 class __KVRAppStateRelay : public __KVRAppStateSource {
  public:
@@ -34,24 +37,55 @@ class __KVRAppStateRelay : public __KVRAppStateSource {
   std::vector<std::shared_ptr<Forwarder>> _forwarders;
 };
 
+// The position manager, held weakly, as the position source of the point-of-interest and geofence
+// managers; without it the locations are unset and registrations are refused.
+class __KVRPositionRelay : public __KVRLastValidLocationSource, public __KVRGeofencePositionSource {
+ public:
+  explicit __KVRPositionRelay(std::weak_ptr<__KVRPositionManager> positionManager)
+      : _positionManager(std::move(positionManager)) {}
+
+  __KVRCalculatedLocation getLastValidLocation() const override;
+  Result addListener(std::shared_ptr<__KVRPositionManagerListener> listener,
+                     std::shared_ptr<__KVRDispatchQueue> queue) override;
+  Result removeListener(std::shared_ptr<__KVRPositionManagerListener> listener) override;
+  __KVRCalculatedLocation getCurrentLocation() const override;
+
+ private:
+  std::weak_ptr<__KVRPositionManager> _positionManager;
+};
+
 class __KVRCoreAnalyticsSources : public __KVRAnalyticsSources {
  public:
-  explicit __KVRCoreAnalyticsSources(std::shared_ptr<__KVRAppStateRelay> appState) : _appState(std::move(appState)) {}
+  __KVRCoreAnalyticsSources(std::shared_ptr<__KVRAppStateRelay> appState,
+                            std::shared_ptr<__KVRPositionRelay> positions);
+  ~__KVRCoreAnalyticsSources() override;
 
   int getAppState() override { return _appState->getAppState(); }
-  __KVRCalculatedLocation getCurrentLocation() override { return __KVRCalculatedLocation(); }
+  __KVRCalculatedLocation getCurrentLocation() override { return _positions->getCurrentLocation(); }
   std::vector<std::shared_ptr<__KVRGeofence>> getInsideGeofences() override { return {}; }
+  // The app state and the calculated locations, both on the manager's queue.
   void addListener(const std::shared_ptr<__KVRAnalyticsManager>& manager,
                    const std::shared_ptr<__KVRDispatchQueue>& queue) override;
   void removeListener(const std::shared_ptr<__KVRAnalyticsManager>& manager) override;
 
  private:
+  class LocationForwarder;
+
   std::shared_ptr<__KVRAppStateRelay> _appState;
+  std::shared_ptr<__KVRPositionRelay> _positions;
+  std::mutex _mutex;
+  std::vector<std::shared_ptr<LocationForwarder>> _forwarders;
 };
 
 class __KVRCoreMaintenanceSources : public __KVRMaintenanceSources {
  public:
-  __KVRLocation getCurrentLocation() override { return __KVRLocation(); }
+  explicit __KVRCoreMaintenanceSources(std::shared_ptr<__KVRPositionRelay> positions)
+      : _positions(std::move(positions)) {}
+
+  __KVRLocation getCurrentLocation() override { return _positions->getCurrentLocation(); }
   void addListener(const std::shared_ptr<__KVRMaintenanceManager>&, const std::shared_ptr<__KVRDispatchQueue>&) override {}
   void removeListener(const std::shared_ptr<__KVRMaintenanceManager>&) override {}
+
+ private:
+  std::shared_ptr<__KVRPositionRelay> _positions;
 };

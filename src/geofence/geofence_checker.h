@@ -24,9 +24,9 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/uuid.h"
 #include "geofence/model/geofence.h"
-#include "geofence/position_manager_listener.h"
 #include "geometry/calculated_location.h"
 #include "input/model/geofence_service_event.h"
+#include "positioning/position_manager_listener.h"
 
 class __KVRConfigurationManager;
 class __KVRConfigurationSection;

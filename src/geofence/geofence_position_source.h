@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/advertiser.h"
-#include "geofence/position_manager_listener.h"
+#include "positioning/position_manager_listener.h"
 
 class __KVRGeofencePositionSource {
  public:

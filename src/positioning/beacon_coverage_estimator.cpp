@@ -12,7 +12,7 @@ using Item = __KVRPositionManagerConfiguration::Item;
 }  // namespace
 
 __KVRBeaconCoverageEstimator::__KVRBeaconCoverageEstimator(
-    std::shared_ptr<__KVRPositionManagerConfiguration> configuration)
+    std::shared_ptr<__KVRConfigurationSection> configuration)
     : _configuration(std::move(configuration)),
       _windowDuration(_configuration->get<double, __KVRFloat>(Item::kBeaconCoverageWindowDuration, 10.0)) {}
 

@@ -12,9 +12,9 @@
 
 class __KVRBeaconCoverageEstimator {
  public:
-  explicit __KVRBeaconCoverageEstimator(std::shared_ptr<__KVRPositionManagerConfiguration> configuration);
+  explicit __KVRBeaconCoverageEstimator(std::shared_ptr<__KVRConfigurationSection> configuration);
 
-  void updateConfiguration(std::shared_ptr<__KVRPositionManagerConfiguration> configuration) {
+  void updateConfiguration(std::shared_ptr<__KVRConfigurationSection> configuration) {
     _configuration = std::move(configuration);
   }
   // Inserts the measurement, or replaces the one of the same beacon.
@@ -22,7 +22,7 @@ class __KVRBeaconCoverageEstimator {
   // Ages the entries, drops the expired ones and sums the rest.
   double calculateCoverageMetric(__KVRTime::TimePoint now);
 
-  std::shared_ptr<__KVRPositionManagerConfiguration> _configuration;
+  std::shared_ptr<__KVRConfigurationSection> _configuration;
   double _windowDuration;
   std::unordered_map<__KVRBeaconIdentity, __KVRInternalBeaconData> _measurements;
 };

@@ -19,10 +19,10 @@ class __KVRBuildingEstimator {
     __KVRTime::TimePoint _time;
   };
 
-  explicit __KVRBuildingEstimator(std::shared_ptr<__KVRGeofenceManagerConfiguration> configuration)
+  explicit __KVRBuildingEstimator(std::shared_ptr<__KVRConfigurationSection> configuration)
       : _configuration(std::move(configuration)) {}
 
-  void updateConfiguration(std::shared_ptr<__KVRGeofenceManagerConfiguration> configuration) {
+  void updateConfiguration(std::shared_ptr<__KVRConfigurationSection> configuration) {
     _configuration = std::move(configuration);
   }
   void feedBeaconData(const __KVRBeaconData& beacon);
@@ -36,7 +36,7 @@ class __KVRBuildingEstimator {
 
   int getCurrentBuildingId() const { return _currentBuildingId; }
 
-  std::shared_ptr<__KVRGeofenceManagerConfiguration> _configuration;
+  std::shared_ptr<__KVRConfigurationSection> _configuration;
   int _currentBuildingId = KVR::kUnsetInteger;
   __KVRTime::TimePoint _lastEventTime;
   bool _isExitPending = false;

@@ -23,7 +23,7 @@ std::string probabilitiesText(const std::unordered_map<int, double>& probabiliti
 }  // namespace
 
 void __KVRRawPositionEngine::calculateLevel() {
-  const __KVRPositionManagerConfiguration& configuration = *_configuration;
+  const __KVRConfigurationSection& configuration = *_configuration;
   auto setting = [&configuration](Item item, double fallback) {
     return configuration.get<double, __KVRFloat>(item, fallback);
   };

@@ -21,7 +21,7 @@ bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() !
 
 double score(const __KVRInternalBeaconData& beacon) { return beacon._weight / (beacon._distance * beacon._distance); }
 
-std::chrono::microseconds periodOf(const __KVRPositionManagerConfiguration& configuration) {
+std::chrono::microseconds periodOf(const __KVRConfigurationSection& configuration) {
   const double period = configuration.get<double, __KVRFloat>(Item::kRawPositionEngineCalculationPeriod, 1.0);
   return std::chrono::microseconds(static_cast<int64_t>(period * 1000000.0));
 }
@@ -83,7 +83,7 @@ bool overlapsAny(const Box& box, const std::vector<Box>& others) {
 
 }  // namespace
 
-__KVRRawPositionEngine::__KVRRawPositionEngine(std::shared_ptr<__KVRPositionManagerConfiguration> configuration,
+__KVRRawPositionEngine::__KVRRawPositionEngine(std::shared_ptr<__KVRConfigurationSection> configuration,
                                                __KVRRawPositionEngineListener* listener)
     : _configuration(std::move(configuration)),
       _listener(listener),
@@ -139,7 +139,7 @@ void __KVRRawPositionEngine::stop() {
 }
 
 void __KVRRawPositionEngine::updateConfiguration(
-    const std::shared_ptr<__KVRPositionManagerConfiguration>& configuration) {
+    const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   _queue->dispatchSync([this, configuration] {
     _configuration = configuration;
     reset();
@@ -185,7 +185,7 @@ __KVRTime::TimePoint __KVRRawPositionEngine::getResetTime() const {
 }
 
 void __KVRRawPositionEngine::calculate() {
-  const __KVRPositionManagerConfiguration& configuration = *_configuration;
+  const __KVRConfigurationSection& configuration = *_configuration;
   const __KVRTime::TimePoint now = __KVRTime::now();
   _lastCalculationTime = now;
   const double elapsed = isSet(_firstMeasurementTime) ? seconds(now - _firstMeasurementTime) : 0.0;

@@ -24,7 +24,7 @@
 
 class __KVRRawPositionEngine {
  public:
-  __KVRRawPositionEngine(std::shared_ptr<__KVRPositionManagerConfiguration> configuration,
+  __KVRRawPositionEngine(std::shared_ptr<__KVRConfigurationSection> configuration,
                          __KVRRawPositionEngineListener* listener);
   ~__KVRRawPositionEngine();
   __KVRRawPositionEngine(const __KVRRawPositionEngine&) = delete;
@@ -34,7 +34,7 @@ class __KVRRawPositionEngine {
   void reset();
   void start();
   void stop();
-  void updateConfiguration(const std::shared_ptr<__KVRPositionManagerConfiguration>& configuration);
+  void updateConfiguration(const std::shared_ptr<__KVRConfigurationSection>& configuration);
   // Asynchronous, each with a copy.
   void feedBeaconData(const __KVRInternalBeaconData& data);
   void onAltitudeChanged(const __KVRBarometerData& data);
@@ -58,7 +58,7 @@ class __KVRRawPositionEngine {
   __KVRRawPosition positionOfChosenBeacons();
   void limitSpeed(__KVRRawPosition& position) const;
 
-  std::shared_ptr<__KVRPositionManagerConfiguration> _configuration;
+  std::shared_ptr<__KVRConfigurationSection> _configuration;
   __KVRRawPositionEngineListener* _listener;
   std::atomic<bool> _isStarted{false};
   __KVRTime::TimePoint _resetTime;

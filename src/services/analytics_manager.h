@@ -24,7 +24,7 @@
 #include "network/analytics_data.h"
 #include "services/analytics_manager_listener.h"
 #include "services/analytics_sources.h"
-#include "services/app_state_source.h"
+#include "foundation/app_state_source.h"
 #include "services/analytics_storage.h"
 
 class __KVRConfiguration;

@@ -18,7 +18,7 @@
 #include "configuration/configuration_manager_listener.h"
 #include "foundation/manager_base.h"
 #include "network/online_location.h"
-#include "services/app_state_source.h"
+#include "foundation/app_state_source.h"
 #include "services/location_sharing_manager_listener.h"
 
 class __KVRConfigurationManager;

@@ -93,6 +93,7 @@ TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
   EXPECT_EQ(core->_state.load(), __KavlorState::Running);
   EXPECT_TRUE(contains(trace.steps(), "start _appStateManager"));
   EXPECT_TRUE(contains(trace.steps(), "start _obstacleManager"));
+  EXPECT_TRUE(contains(trace.steps(), "start _positionManager"));
   EXPECT_EQ(trace.steps().back(), "start _dataManager") << "the data manager starts last";
   EXPECT_EQ(core->_networkCoordinator->getDeviceIdentifier(), "device-1");
   EXPECT_TRUE(log.contains(LogLevel::Info, "KAVLOR LIBRARY INFO"));
@@ -156,8 +157,9 @@ TEST_F(KavlorRegistrationTest, StopWhileRunningStopsTheManagersAndEndsOff) {
                                                      "stop _siteBuildingManager", "stop _appStateManager",
                                                      "stop _beaconCodecManager", "stop _poiManager",
                                                      "stop _graphManager", "stop _obstacleManager",
-                                                     "stop _geofenceManager", "stop _analyticsManager",
-                                                     "stop _maintenanceManager", "stop _locationSharingManager",
+                                                     "stop _positionManager", "stop _geofenceManager",
+                                                     "stop _analyticsManager", "stop _maintenanceManager",
+                                                     "stop _locationSharingManager",
                                                      "idle _dataManager"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator stopped"));
   EXPECT_FALSE(core->_isStopping.load());

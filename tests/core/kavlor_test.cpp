@@ -46,7 +46,8 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                                       "_featureTypeCoordinator", "_featureAvailabilityCoordinator",
                                       "setConfigurationManager", "_appStateManager", "_beaconCodecManager", "_locationDataSupplier",
                                       "_sensorDataSupplier", "_userManager", "setUserManager", "_graphManager",
-                                      "_obstacleManager", "_geofenceManager", "_poiManager", "_analyticsManager",
+                                      "_obstacleManager", "_positionManager", "_geofenceManager", "_poiManager",
+                                      "_analyticsManager",
                                       "_locationSharingManager", "_maintenanceManager"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
@@ -61,7 +62,8 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                        bool(core->_configurationManager), bool(core->_appStateManager), bool(core->_userManager),
                        bool(core->_siteBuildingManager), bool(core->_beaconCodecManager),
                        bool(core->_locationDataSupplier), bool(core->_sensorDataSupplier), bool(core->_graphManager),
-                       bool(core->_obstacleManager), bool(core->_geofenceManager), bool(core->_poiManager),
+                       bool(core->_obstacleManager), bool(core->_positionManager), bool(core->_positionRelay),
+                       bool(core->_geofenceManager), bool(core->_poiManager),
                        bool(core->_analyticsManager), bool(core->_maintenanceManager),
                        bool(core->_locationSharingManager)}) {
     EXPECT_TRUE(present);
@@ -78,6 +80,7 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
                                                      "stopQueue _beaconCodecManager", "stopQueue _poiManager",
                                                      "stopQueue _graphManager", "stopQueue _obstacleManager",
+                                                     "stopQueue _positionManager",
                                                      "stopQueue _analyticsManager", "stopQueue _maintenanceManager",
                                                      "stopQueue _locationSharingManager", "stopQueue _userManager",
                                                      "stopQueue _geofenceManager",

@@ -1,5 +1,6 @@
-// The app state as the services managers follow it: read at once, and each change delivered to a
-// follower on the queue it registered with. The core object provides it over the app-state manager.
+// The app state as the managers below the core object follow it (positioning, the services): read at
+// once, and each change delivered to a follower on the queue it registered with. The core object
+// provides it over the app-state manager, which lives above them.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,249 @@
+// __KVRPositionManager: the hub of positioning. It takes beacon sightings, GPS fixes and the service
+// state from the location data supplier, motion, altitude and compass samples from the sensor data
+// supplier and camera poses from the AR controller; it follows the configuration, obstacles, graph,
+// app state and site content; it owns the raw position engine, the fusion engine, the building and
+// coverage estimators, an attitude estimator for the compass heading and, during an AR session, the AR
+// coordinator; and it advertises the calculated location and its events.
+//
+// Made once by the core object with std::make_shared. Its work runs on its timer queue
+// "PositionManagerQueue" (created paused, ticking between start and stop): every source is registered
+// with that queue, and the engines' callbacks, which arrive on the engines' threads, only post copies
+// to it. getCurrentLocation, getLastValidLocation and getMapToArTransform may be called from any
+// thread; they read only what their mutex guards. The sources of the work are split by concern:
+// position_manager.cpp (construction, engines and the followed managers), position_manager_intake.cpp
+// (beacons, GPS, sensors), position_manager_location.cpp (the calculated-location pipeline),
+// position_manager_states.cpp (silence, fading, building change, location type, start and stop) and
+// position_manager_ar.cpp (the AR side). The members are open so that tests and the AR side reach them;
+// outside the manager's queue only the three getters' state may be touched.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "configuration/configuration.h"
+#include "configuration/configuration_manager_listener.h"
+#include "content/site_building_level_cache.h"
+#include "content/site_building_manager_listener.h"
+#include "foundation/app_state_source.h"
+#include "foundation/manager_base.h"
+#include "foundation/matrix.h"
+#include "foundation/random.h"
+#include "foundation/time.h"
+#include "fusion/fusion_engine.h"
+#include "fusion/fusion_engine_listener.h"
+#include "fusion/mahony_attitude_estimator.h"
+#include "fusion/raw_position.h"
+#include "geometry/calculated_location.h"
+#include "geometry/geo_point.h"
+#include "graph/graph_manager_listener.h"
+#include "graph/obstacle_manager_listener.h"
+#include "input/location_data_listener.h"
+#include "input/model/gps_location.h"
+#include "input/sensor_data_listener.h"
+#include "positioning/ar_controller_listener.h"
+#include "positioning/beacon_coverage_estimator.h"
+#include "positioning/building_estimator.h"
+#include "positioning/position_manager_listener.h"
+#include "positioning/raw_position_engine.h"
+#include "positioning/raw_position_engine_listener.h"
+
+class __KVRARCoordinator;
+class __KVRConfigurationManager;
+class __KVRGraphManager;
+class __KVRLocationDataSupplier;
+class __KVRObstacleManager;
+class __KVRSensorDataSupplier;
+class __KVRSiteBuildingManager;
+
+class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManager, __KVRPositionManagerListener>,
+                             public __KVRLocationDataListener,
+                             public __KVRSensorDataListener,
+                             public __KVRRawPositionEngineListener,
+                             public __KVRFusionEngineListener,
+                             public __KVRConfigurationManagerListener,
+                             public __KVRObstacleManagerListener,
+                             public __KVRAppStateFollower,
+                             public __KVRGraphManagerListener,
+                             public __KVRSiteBuildingManagerListener,
+                             public __KVRARControllerListener {
+ public:
+  // Makes the random source of the fusion engine and of each AR coordinator; null restores a freshly
+  // seeded one per call. Process-wide, for tests: set it before the manager is made.
+  using RandomFactory = std::function<__KVRRandom()>;
+  static void setRandomFactory(RandomFactory factory);
+  static __KVRRandom makeRandom();
+  // While set, neither the manager's timer nor the engines' timers ever tick by themselves: tests run
+  // the ticks by hand (runTickNow, the engines' own hooks) under a fake clock. Process-wide; set it
+  // before the manager is made.
+  static void setManualTicks(bool manual);
+  static bool hasManualTicks();
+
+  // Registers with nothing; start does that. The app state comes through the core object's relay of
+  // the app-state manager.
+  __KVRPositionManager(std::weak_ptr<__KVRLocationDataSupplier> locationDataSupplier,
+                       std::weak_ptr<__KVRSensorDataSupplier> sensorDataSupplier,
+                       std::shared_ptr<__KVRSiteBuildingManager> siteBuildingManager,
+                       std::shared_ptr<__KVRConfigurationManager> configurationManager,
+                       std::shared_ptr<__KVRAppStateSource> appStateManager,
+                       std::shared_ptr<__KVRObstacleManager> obstacleManager,
+                       std::shared_ptr<__KVRGraphManager> graphManager);
+  // Stops the three queues first.
+  ~__KVRPositionManager() override;
+
+  // The timer queue, the raw position engine's and the fusion engine's, then drops the AR coordinator.
+  void stopQueue() override;
+  void periodicTask() override { onTimerTick(); }
+  virtual void onTimerTick();
+
+  virtual __KVRCalculatedLocation getCurrentLocation() const;
+  virtual __KVRCalculatedLocation getLastValidLocation() const;
+  // The AR coordinator's map-to-session transform (3 x 3), the identity without a coordinator.
+  virtual __KVRMatrix getMapToArTransform() const;
+
+  // Life cycle (position_manager_states.cpp); start, stop and getServiceState wait for their task.
+  void start();
+  void stop();
+  // Unknown once the queue no longer runs tasks.
+  __KVRPositioningServiceState getServiceState();
+  // A location computed outside the library takes over; posted.
+  void feedExternalCalculatedLocation(const __KVRCalculatedLocation& location);
+
+  const std::shared_ptr<__KVRTimerDispatchQueue>& getQueue() const { return _queue; }
+
+  // Engine callbacks, on the engines' threads: each posts a copy to the manager's queue.
+  void onRawPositionEngineCalculatedPosition(const __KVRRawPosition& position) override;
+  void onRawPositionEngineChoseBeacons(const std::vector<__KVRInternalBeaconData>& beacons) override;
+  void onFusionEngineCalculatedPosition(const __KVRFusionPosition& position) override;
+  void onFusionEngineUpdatedState(const __KVRTransform2D& transform) override;
+
+  // AR controller (position_manager_ar.cpp), on the manager's queue.
+  void onARControllerUpdatedCameraTransform(const __KVRARCameraTransform& transform, double timestamp,
+                                            __KVRARTrackingState trackingState,
+                                            __KVRARTrackingStateReason reason) override;
+  void onARControllerChangedState(__KVRARControllerState state) override;
+
+  // Location data supplier (position_manager_intake.cpp; the service state in position_manager.cpp).
+  void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beacon) override;
+  void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override;
+  void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& fix) override;
+  // Sensor data supplier (position_manager_intake.cpp).
+  void onSensorDataSupplierReceivedInertialData(const __KVRInertialData& sample) override;
+  void onSensorDataSupplierReceivedBarometerData(const __KVRBarometerData& sample) override;
+  void onSensorDataSupplierReceivedCompassOrientation(double orientation) override;
+
+  // Followed managers (position_manager.cpp).
+  void onConfigurationManagerChangedConfiguration() override;
+  void onObstacleManagerChangedObstaclesForSite(std::shared_ptr<__KVRSite> site) override;
+  void onGraphManagerChangedGraphForSite(std::shared_ptr<__KVRSite> site) override;
+  // 2 foreground, 3 background; the performance mode is not used.
+  void onAppStateManagerChangeState(int appState, int performanceMode) override;
+  void onSiteManagerDataChanged() override;
+
+  // Engines and configuration (position_manager.cpp).
+  void updateConfiguration();
+  void updateObstacles();
+  void updateGraph();
+  void updateEnginesState();
+  // Whether the coverage metric now reaches highBeaconCoverageThreshold.
+  bool isBeaconCoverageHigh(__KVRTime::TimePoint now);
+
+  // Calculated-location pipeline (position_manager_location.cpp).
+  void handleRawPosition(const __KVRRawPosition& position);
+  void handleFusionPosition(const __KVRFusionPosition& position);
+  void processRawPosition(const __KVRRawPosition& raw);
+  void processCalculatedLocation(__KVRCalculatedLocation location);
+  void storeCurrentLocation(const __KVRCalculatedLocation& location);
+  void storeLastValidLocation(const __KVRCalculatedLocation& location);
+  void resolveLocationObjects(__KVRCalculatedLocation& location);
+  void advertiseCurrentCalculatedLocation();
+  void advertisePositioningServiceStateChanged(__KVRPositioningServiceState state);
+  void advertiseDetectedPositionLevelChange(int buildingId, int levelIndex);
+  void advertisePositionIsFading();
+  void advertisePositionIsLost();
+  void advertiseRawPosition(const __KVRRawPosition& raw);
+  void advertiseChosenBeacons(const std::vector<__KVRInternalBeaconData>& beacons);
+  void advertiseFusionState(const __KVRTransform2D& transform);
+  void advertiseCalculatedARLocation(const __KVRCalculatedLocation& location);
+  void advertiseCalculatedFusionLocation(const __KVRCalculatedLocation& location);
+
+  // AR side of the pipeline (position_manager_ar.cpp); both run with _arCoordinatorMutex held.
+  __KVRCalculatedLocation feedLocationToAr(const __KVRCalculatedLocation& location);
+  bool initializeArCoordinator(int buildingId);
+
+  // States and life cycle (position_manager_states.cpp), on the queue.
+  void checkAndUpdateBeaconSilenceState();
+  void checkAndUpdateGpsSilenceState();
+  void checkForBuildingChange();
+  void updateLocationType();
+  void startTask();
+  void stopTask();
+  void feedExternalCalculatedLocationTask(const __KVRCalculatedLocation& location);
+
+  std::weak_ptr<__KVRLocationDataSupplier> _locationDataSupplier;
+  std::weak_ptr<__KVRSensorDataSupplier> _sensorDataSupplier;
+  std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;
+  std::shared_ptr<__KVRConfigurationManager> _configurationManager;
+  std::shared_ptr<__KVRAppStateSource> _appStateManager;
+  std::shared_ptr<__KVRObstacleManager> _obstacleManager;
+  std::shared_ptr<__KVRGraphManager> _graphManager;
+  std::shared_ptr<__KVRMahonyAttitudeEstimator> _attitudeEstimator;
+  std::shared_ptr<__KVRConfiguration> _configuration;
+  bool _isStarted = false;
+  bool _isAppActive = true;
+  int _currentBuildingId = KVR::kUnsetInteger;
+  int _currentSiteId = KVR::kUnsetInteger;
+  __KVRGeoPoint _siteCenter;
+  __KVRPositioningServiceState _serviceState = __KVRPositioningServiceState(0);
+  __KVRCalculatedLocation _currentLocation;
+  __KVRCalculatedLocation _lastProcessedLocation;
+  __KVRCalculatedLocation _lastValidLocation;
+  mutable std::mutex _currentLocationMutex;
+  mutable std::mutex _lastValidLocationMutex;
+  __KVRRawPosition _lastRawPosition;
+  __KVRGpsLocation _lastGpsLocation;
+  __KVRCalculatedLocation _gpsCalculatedLocation;
+  double _heading = KVR::kUnsetCoordinate;         // compass radians, (-pi, pi]
+  double _compassHeading = KVR::kUnsetCoordinate;  // compass radians, (-pi, pi]
+  bool _isInBeaconSilence = true;
+  bool _isInGpsSilence = true;
+  bool _isPositionFaded = true;
+  bool _isPositionLost = true;
+  int _locationType = 0;  // 0 Unknown, 1 Outdoor, 2 Transition, 3 Indoor
+  __KVRTime::TimePoint _startTime;
+  __KVRTime::TimePoint _lastBeaconTime;
+  __KVRTime::TimePoint _lastGpsTime;
+  __KVRTime::TimePoint _lastInertialTime;
+  __KVRSiteBuildingLevelCache _siteBuildingLevelCache;
+  std::shared_ptr<__KVRRawPositionEngine> _rawPositionEngine;
+  std::shared_ptr<__KVRFusionEngine> _fusionEngine;
+  std::shared_ptr<__KVRBuildingEstimator> _buildingEstimator;
+  std::shared_ptr<__KVRBeaconCoverageEstimator> _coverageEstimator;
+  std::shared_ptr<__KVRARCoordinator> _arCoordinator;
+  mutable std::mutex _arCoordinatorMutex;
+  // An AR session runs (state 1 seen, 0 not since): a coordinator is made at the first valid location
+  // when none could be made at the session's start. Guarded by _arCoordinatorMutex.
+  bool _isArSessionRunning = false;
+
+ private:
+  // Registration with the sources while started, each with the manager's queue.
+  void registerWithLocationDataSupplier();
+  void unregisterFromLocationDataSupplier();
+  void registerWithSensorDataSupplier();
+  void unregisterFromSensorDataSupplier();
+  // The engines' timers honour the manual-ticks option.
+  void startRawPositionEngine();
+  void startFusionEngine();
+  void restartFusionEngine();
+  void resumeTimer();
+  // Locations that the pipeline builds.
+  __KVRCalculatedLocation makeUnsetLocation() const;
+  __KVRCalculatedLocation makeFusionLocation(const __KVRFusionPosition& position) const;
+  __KVRCalculatedLocation makeRawLocation(const __KVRRawPosition& raw, __KVRLocationState state) const;
+  __KVRLocationState currentLocationState() const;
+  void enterBeaconSilence();
+  void updateFadingAndLost(double elapsed);
+  // Sends one callback to every debug listener.
+  void advertiseToDebugListeners(const std::function<void(__KVRPositionManagerDebugListener&)>& call);
+};

@@ -1,0 +1,247 @@
+// The calculated-location pipeline: raw and fused positions become calculated locations, which are
+// validated, completed, corrected by the AR side, stored and advertised. On the manager's queue.
+#include <cmath>
+
+#include "configuration/position_manager_configuration.h"
+#include "content/building.h"
+#include "content/level.h"
+#include "foundation/angle.h"
+#include "foundation/log.h"
+#include "geometry/conversion_helper.h"
+#include "positioning/position_manager.h"
+#include "positioning/position_manager_settings.h"
+
+namespace {
+
+using Item = __KVRPositionManagerConfiguration::Item;
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool isInRange(const __KVRGeoPoint& point) {
+  return point.getLat() >= -90 && point.getLat() <= 90 && point.getLon() >= -180 && point.getLon() <= 180;
+}
+
+// Indoor validity: in range, with level, site and building.
+bool isValidIndoor(const __KVRCalculatedLocation& location) {
+  return isInRange(location._geoPoint) && location._levelIndex != KVR::kUnsetInteger &&
+         location._siteId != KVR::kUnsetInteger && location._buildingId != KVR::kUnsetInteger;
+}
+
+// Compass heading from a mathematical angle and back; the formula is its own inverse.
+double convertHeading(double heading) {
+  const double h = std::fmod(kPi / 2 - heading + kPi, 2 * kPi);
+  return h > 0 ? h - kPi : h + kPi;
+}
+
+}  // namespace
+
+__KVRCalculatedLocation __KVRPositionManager::makeUnsetLocation() const {
+  return __KVRCalculatedLocation(
+      __KVRLocation(__KVRGeoPoint(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate), KVR::kUnsetInteger,
+                    KVR::kUnsetInteger, KVR::kUnsetInteger),
+      __KVRLocationType::Unknown, __KVRLocationState::Unknown, KVR::kUnsetCoordinate, KVR::kUnsetCoordinate,
+      KVR::kUnsetCoordinate, __KVRHeadingAccuracyClass::Low);
+}
+
+__KVRLocationState __KVRPositionManager::currentLocationState() const {
+  if (_locationType == 1 || _locationType == 2) return __KVRLocationState::Active;
+  if (_isPositionLost) return __KVRLocationState::Lost;
+  return _isPositionFaded ? __KVRLocationState::Faded : __KVRLocationState::Active;
+}
+
+__KVRCalculatedLocation __KVRPositionManager::makeRawLocation(const __KVRRawPosition& raw,
+                                                              __KVRLocationState state) const {
+  return __KVRConversionHelper::toCalculatedLocation(raw, static_cast<__KVRLocationType>(_locationType), state,
+                                                     _currentSiteId, _currentBuildingId, _siteCenter);
+}
+
+__KVRCalculatedLocation __KVRPositionManager::makeFusionLocation(const __KVRFusionPosition& position) const {
+  const bool hasHeading = position._heading != KVR::kUnsetCoordinate && position._isHeadingValid;
+  const __KVRLocation location(
+      __KVRConversionHelper::toExternalCoordinates(__KVRPoint{position._x, position._y}, _siteCenter),
+      position._levelIndex, _currentSiteId, _currentBuildingId);
+  return __KVRCalculatedLocation(location, static_cast<__KVRLocationType>(_locationType), currentLocationState(),
+                                 position._accuracy, hasHeading ? convertHeading(position._heading) : KVR::kUnsetCoordinate,
+                                 position._headingAccuracy,
+                                 hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
+}
+
+void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
+  if (!_isStarted) {
+    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
+    return;
+  }
+  if (position._timestamp < _rawPositionEngine->getResetTime()) return;
+  _lastRawPosition = position;
+  updateLocationType();
+  if (_lastRawPosition.isValid() && _locationType != 1) processRawPosition(_lastRawPosition);
+  advertiseRawPosition(_lastRawPosition);
+}
+
+void __KVRPositionManager::handleFusionPosition(const __KVRFusionPosition& position) {
+  if (!_isStarted) {
+    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
+    return;
+  }
+  if (position._timestamp < _fusionEngine->getResetTime()) return;
+  KVR_LOG_VERBOSE("Fusion position calculated (%f, %f) ± %f, heading: %f ± %f, level: %d", position._x, position._y,
+                  position._accuracy, position._heading, position._headingAccuracy, position._levelIndex);
+  processCalculatedLocation(makeFusionLocation(position));
+}
+
+void __KVRPositionManager::processRawPosition(const __KVRRawPosition& raw) {
+  KVR_LOG_VERBOSE("Raw position <%.2f, %.2f> on lvl %d with accuracy = %f", raw._x, raw._y, raw._levelIndex,
+                  raw._accuracy);
+  bool direct = false;
+  if (!_isAppActive) {
+    direct = raw._type == KVR::kBeaconRawPosition;
+  } else {
+    const bool fusionEnabled = KVR::positionFlag(*_configuration, Item::kIsFusionEnabled, true);
+    if (raw._type == KVR::kBeaconRawPosition) {
+      if (!fusionEnabled) {
+        direct = true;
+      } else {
+        if (KVR::positionFlag(*_configuration, Item::kShouldResetFusionOnLevelChange, false) &&
+            isValidIndoor(_lastProcessedLocation) && raw.isValid() &&
+            raw._levelIndex != _lastProcessedLocation._levelIndex) {
+          KVR_LOG_VERBOSE("Level changed, restarting fusion");
+          restartFusionEngine();
+        }
+        KVR_LOG_VERBOSE("Sending raw beacon position to fusion engine");
+        _fusionEngine->feedRawPosition(raw);
+      }
+    } else if (raw._type == KVR::kGpsRawPosition && fusionEnabled &&
+               KVR::positionReal(*_configuration, Item::kGpsAccuracyThresholdForFusion, 30.0) >= raw._accuracy) {
+      KVR_LOG_VERBOSE("Sending raw GPS position to fusion engine");
+      _fusionEngine->feedRawPosition(raw);
+    }
+  }
+  if (!direct) return;
+  KVR_LOG_VERBOSE("App is not active or engine is disabled, using raw beacon position directly");
+  processCalculatedLocation(makeRawLocation(raw, currentLocationState()));
+}
+
+void __KVRPositionManager::processCalculatedLocation(__KVRCalculatedLocation location) {
+  const int type = static_cast<int>(location._type);
+  if (type == 0 || type == 2 || type == 3) {
+    if (!isValidIndoor(location)) {
+      KVR_LOG_WARNING("Calculated invalid indoor location (%s), won't process further", location.toString().c_str());
+      return;
+    }
+    const double offset = KVR::positionReal(*_configuration, Item::kHeadingOffset, KVR::kUnsetCoordinate);
+    if (location._heading == KVR::kUnsetCoordinate && offset != KVR::kUnsetCoordinate) location._heading = _heading;
+  } else if (type == 1) {
+    if (!isInRange(location._geoPoint)) {
+      KVR_LOG_WARNING("Calculated invalid outdoor location (%s), won't process further", location.toString().c_str());
+      return;
+    }
+    const long long outdoorBuilding =
+        KVR::positionInteger(*_configuration, Item::kOutdoorBuildingInternalIdentifier, KVR::kUnsetInteger);
+    if (outdoorBuilding != KVR::kUnsetInteger) {
+      location._levelIndex = static_cast<int>(KVR::positionInteger(*_configuration, Item::kOutdoorLevelIndex, 0));
+      location._siteId = _siteBuildingLevelCache.getSiteIdForBuilding(static_cast<int>(outdoorBuilding));
+      location._buildingId = static_cast<int>(outdoorBuilding);
+    }
+  }
+  if (location._levelIndex != _lastProcessedLocation._levelIndex) {
+    KVR_LOG_VERBOSE("Level changed from %d to %d", _lastProcessedLocation._levelIndex, location._levelIndex);
+    advertiseDetectedPositionLevelChange(location._buildingId, location._levelIndex);
+  }
+  {
+    std::lock_guard<std::mutex> lock(_arCoordinatorMutex);
+    location = feedLocationToAr(location);
+  }
+  _lastProcessedLocation = location;
+  storeCurrentLocation(_lastProcessedLocation);
+  storeLastValidLocation(_lastProcessedLocation);
+  advertiseCurrentCalculatedLocation();
+}
+
+void __KVRPositionManager::resolveLocationObjects(__KVRCalculatedLocation& location) {
+  location._level = _siteBuildingLevelCache.getLevel(location._buildingId, location._levelIndex);
+  location._building = location._level ? location._level->getBuilding().lock() : nullptr;
+  location._site = location._building ? location._building->getSite().lock() : nullptr;
+}
+
+void __KVRPositionManager::storeCurrentLocation(const __KVRCalculatedLocation& location) {
+  __KVRCalculatedLocation copy = location;
+  resolveLocationObjects(copy);
+  std::lock_guard<std::mutex> lock(_currentLocationMutex);
+  _currentLocation = copy;
+}
+
+void __KVRPositionManager::storeLastValidLocation(const __KVRCalculatedLocation& location) {
+  __KVRCalculatedLocation copy = location;
+  resolveLocationObjects(copy);
+  std::lock_guard<std::mutex> lock(_lastValidLocationMutex);
+  _lastValidLocation = copy;
+}
+
+void __KVRPositionManager::advertiseCurrentCalculatedLocation() {
+  const __KVRCalculatedLocation location = getCurrentLocation();
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [location](__KVRPositionManagerListener* listener) { listener->onPositionManagerCalculatedLocation(location); }));
+}
+
+void __KVRPositionManager::advertisePositioningServiceStateChanged(__KVRPositioningServiceState state) {
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [state](__KVRPositionManagerListener* listener) {
+        listener->onPositionManagerPositioningServiceStateChangedTo(state);
+      }));
+}
+
+void __KVRPositionManager::advertiseDetectedPositionLevelChange(int buildingId, int levelIndex) {
+  std::shared_ptr<__KVRLevel> level = _siteBuildingLevelCache.getLevel(buildingId, levelIndex);
+  if (!level) {
+    KVR_LOG_WARNING("Could not find level object for buildingId = %d, levelIndex = %d", buildingId, levelIndex);
+    level = std::make_shared<__KVRLevel>(levelIndex);
+  }
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [level](__KVRPositionManagerListener* listener) { listener->onPositionManagerDetectedPositionLevelChange(level); }));
+}
+
+void __KVRPositionManager::advertisePositionIsFading() {
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [](__KVRPositionManagerListener* listener) { listener->onPositionManagerPositionIsFading(); }));
+}
+
+void __KVRPositionManager::advertisePositionIsLost() {
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [](__KVRPositionManagerListener* listener) { listener->onPositionManagerPositionIsLost(); }));
+}
+
+void __KVRPositionManager::advertiseToDebugListeners(
+    const std::function<void(__KVRPositionManagerDebugListener&)>& call) {
+  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
+      [call](__KVRPositionManagerListener* listener) {
+        if (auto* debug = dynamic_cast<__KVRPositionManagerDebugListener*>(listener)) call(*debug);
+      }));
+}
+
+void __KVRPositionManager::advertiseRawPosition(const __KVRRawPosition& raw) {
+  const __KVRLocation location = makeRawLocation(raw, __KVRLocationState::Active);
+  advertiseToDebugListeners([raw, location](__KVRPositionManagerDebugListener& listener) {
+    listener.onRawPositionCalculated(raw);
+    listener.onRawLocationCalculated(location);
+  });
+}
+
+void __KVRPositionManager::advertiseChosenBeacons(const std::vector<__KVRInternalBeaconData>& beacons) {
+  advertiseToDebugListeners(
+      [beacons](__KVRPositionManagerDebugListener& listener) { listener.onChosenBeacons(beacons); });
+}
+
+void __KVRPositionManager::advertiseFusionState(const __KVRTransform2D& transform) {
+  advertiseToDebugListeners(
+      [transform](__KVRPositionManagerDebugListener& listener) { listener.onFusionStateUpdated(transform); });
+}
+
+void __KVRPositionManager::advertiseCalculatedARLocation(const __KVRCalculatedLocation& location) {
+  advertiseToDebugListeners(
+      [location](__KVRPositionManagerDebugListener& listener) { listener.onARLocationCalculated(location); });
+}
+
+void __KVRPositionManager::advertiseCalculatedFusionLocation(const __KVRCalculatedLocation& location) {
+  advertiseToDebugListeners(
+      [location](__KVRPositionManagerDebugListener& listener) { listener.onFusionLocationCalculated(location); });
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "position_manager_fixture.h"
+
+namespace {
+
+using KVR::LogLevel;
+using KVR::test::PositionManagerFixture;
+
+class PositionManagerStatesTest : public PositionManagerFixture {};
+
+// The inputs of the indoor and outdoor decision: beacon silence, a beacon position in a building, a
+// fresh GPS fix and high beacon coverage.
+struct TypeCase {
+  int from;
+  bool silence, beaconPosition, gps, coverage;
+  int to;
+};
+
+TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
+  const TypeCase cases[] = {
+      // Unknown
+      {0, true, false, true, false, 1},
+      {0, true, false, false, true, 0},
+      {0, false, true, false, true, 3},
+      {0, false, false, false, true, 0},
+      {0, false, true, true, false, 1},
+      {0, false, true, false, false, 3},
+      {0, false, false, false, false, 0},
+      // Outdoor
+      {1, false, true, true, true, 3},
+      {1, false, false, true, true, 1},
+      {1, false, true, false, false, 0},
+      {1, false, true, true, false, 1},
+      {1, true, false, false, false, 0},
+      // Transition
+      {2, true, false, true, false, 1},
+      {2, true, false, false, false, 0},
+      {2, false, true, true, true, 3},
+      {2, false, true, true, false, 2},
+      // Indoor
+      {3, true, false, true, false, 1},
+      {3, true, false, false, false, 0},
+      {3, false, true, true, false, 2},
+      {3, false, true, false, false, 3},
+      {3, false, true, true, true, 3},
+  };
+  makeManager();
+  for (const TypeCase& c : cases) {
+    int type = -1;
+    run([&] {
+      const __KVRTime::TimePoint now = clock.now();
+      manager->_startTime = now - std::chrono::seconds(10);
+      manager->_locationType = c.from;
+      manager->_isInBeaconSilence = c.silence;
+      manager->_currentBuildingId = kMainBuilding;
+      manager->_lastRawPosition = c.beaconPosition ? rawPosition(1, 2, 0) : __KVRRawPosition();
+      manager->_isInGpsSilence = !c.gps;
+      manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
+      manager->_coverageEstimator->_measurements.clear();
+      for (uint16_t minor = 1; c.coverage && minor <= 3; ++minor) {
+        __KVRInternalBeaconData measurement = KVR::makeBeaconMeasurement(
+            sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0);
+        manager->_coverageEstimator->addMeasurement(measurement);
+      }
+      manager->updateLocationType();
+      type = manager->_locationType;
+    });
+    EXPECT_EQ(type, c.to) << "from " << c.from << " S=" << c.silence << " B=" << c.beaconPosition << " G=" << c.gps
+                          << " C=" << c.coverage;
+  }
+}
+
+TEST_F(PositionManagerStatesTest, LocationTypeWaitsForTheWarmUpAfterStart) {
+  startManager();
+  struct {
+    double sinceStart;
+    int expected;
+  } steps[] = {{4.9, 0}, {5.0, 1}};
+  for (const auto& step : steps) {
+    int type = -1;
+    run([&] {
+      manager->_startTime = clock.now() - __KVRTime::Duration(static_cast<int64_t>(step.sinceStart * 1000000));
+      manager->_locationType = 0;
+      manager->_isInGpsSilence = false;
+      manager->_lastGpsLocation = __KVRGpsLocation(clock.now(), 46.52, 6.62, 8);
+      manager->updateLocationType();
+      type = manager->_locationType;
+    });
+    EXPECT_EQ(type, step.expected) << step.sinceStart << " s after start";
+  }
+}
+
+// Fading after more than 5 s without beacons, lost after more than 30 s, silence at 60 s with an unset
+// current location while the last valid one stays; one beacon clears it all, and the next silence
+// announces again.
+TEST_F(PositionManagerStatesTest, SilenceFadingAndLostFollowTheTimeSinceTheLastBeacon) {
+  setFlag("isFusionEnabled", false);
+  startManager();
+  feed(sighting(kMainBuilding, 1, 1));
+  run([&] { manager->onRawPositionEngineCalculatedPosition(rawPosition(3, 4, 1)); });
+  settle();
+  const __KVRCalculatedLocation fix = manager->getLastValidLocation();
+  ASSERT_EQ(fix._levelIndex, 1);
+  ASSERT_EQ(fix._buildingId, kMainBuilding);
+  EXPECT_EQ(fix._state, __KVRLocationState::Active);
+
+  struct Step {
+    double at;  // seconds since the beacon
+    std::vector<std::string> events;
+  };
+  const Step steps[] = {{5.0, {}},        {5.1, {"fading"}}, {6.0, {}},           {30.0, {}},
+                        {30.1, {"lost"}}, {59.9, {}},        {60.0, {"location"}}, {61.0, {}}};
+  double now = 0;
+  for (const Step& step : steps) {
+    advance(step.at - now);
+    now = step.at;
+    const size_t before = listener->eventCount();
+    tick();
+    std::vector<std::string> events = listener->names();
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(events, step.events) << "at " << step.at << " s";
+  }
+  const __KVRCalculatedLocation silent = listener->named("location").back().location;
+  EXPECT_EQ(silent._type, __KVRLocationType::Unknown);
+  EXPECT_EQ(silent._state, __KVRLocationState::Unknown);
+  EXPECT_FALSE(silent.isGeoValid());
+  EXPECT_TRUE(__KVRCalculatedLocation::isEqual(manager->getLastValidLocation(), fix));
+  run([&] { EXPECT_TRUE(manager->_isInBeaconSilence); });
+
+  feed(sighting(kMainBuilding, 1, 1));
+  run([&] {
+    EXPECT_FALSE(manager->_isInBeaconSilence);
+    EXPECT_FALSE(manager->_isPositionFaded);
+    EXPECT_FALSE(manager->_isPositionLost);
+  });
+  advance(5.1);
+  const size_t before = listener->eventCount();
+  tick();
+  EXPECT_EQ(listener->eventCount(), before + 1);
+  EXPECT_EQ(listener->names().back(), "fading");
+}
+
+TEST_F(PositionManagerStatesTest, SilenceWithAFixGivesAnOutdoorLocation) {
+  startManager();
+  feed(sighting(kMainBuilding, 0, 1));
+  run([&] {
+    manager->_lastGpsLocation = __KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12);
+    manager->_heading = 0.5;
+  });
+  advance(60);
+  tick();
+  const auto locations = listener->named("location");
+  ASSERT_FALSE(locations.empty());
+  const __KVRCalculatedLocation outdoor = locations.back().location;
+  EXPECT_EQ(outdoor._type, __KVRLocationType::Outdoor);
+  EXPECT_EQ(outdoor._state, __KVRLocationState::Active);
+  EXPECT_DOUBLE_EQ(outdoor._headingAccuracy, 1.5707963267948966);
+  EXPECT_EQ(outdoor._headingAccuracyClass, __KVRHeadingAccuracyClass::Low);
+  EXPECT_DOUBLE_EQ(outdoor._heading, 0.5);
+  EXPECT_DOUBLE_EQ(outdoor._accuracy, 12);
+  EXPECT_TRUE(listener->named("level").empty()) << "no level before, none outdoors";
+}
+
+TEST_F(PositionManagerStatesTest, GpsSilenceKeepsTheLocationWhileBeaconsPosition) {
+  startManager();
+  run([&] {
+    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
+  });
+  run([&] { EXPECT_FALSE(manager->_isInGpsSilence); });
+  struct {
+    bool beaconPosition;
+    size_t locations;
+  } cases[] = {{true, 0}, {false, 1}};
+  for (const auto& c : cases) {
+    run([&] {
+      manager->_isInGpsSilence = false;
+      manager->_lastGpsTime = clock.now();
+      manager->_lastRawPosition = c.beaconPosition ? rawPosition(1, 1, 0) : __KVRRawPosition();
+    });
+    const size_t before = listener->named("location").size();
+    advance(120);
+    tick();
+    run([&] {
+      EXPECT_TRUE(manager->_isInGpsSilence);
+      EXPECT_FALSE(KVR::isGpsFixValid(manager->_lastGpsLocation));
+    });
+    EXPECT_EQ(listener->named("location").size() - before, c.locations) << "beacon position " << c.beaconPosition;
+  }
+}
+
+// Leaving the building after the region time-out takes two checks; the building, site and centre go
+// unset together and the engines stop.
+TEST_F(PositionManagerStatesTest, TheBuildingIsLeftOnTheSecondExpiredCheck) {
+  startManager();
+  feed(sighting(kMainBuilding, 0, 1));
+  run([&] { EXPECT_TRUE(manager->_rawPositionEngine->_isStarted.load()); });
+  run([&] { manager->_lastBeaconTime = clock.now() + std::chrono::seconds(400); });  // no beacon silence
+  advance(300.5);
+  tick();
+  run([&] {
+    EXPECT_EQ(manager->_currentBuildingId, kMainBuilding);
+    EXPECT_TRUE(manager->_buildingEstimator->_isExitPending);
+  });
+  advance(1);
+  tick();
+  run([&] {
+    EXPECT_EQ(manager->_currentBuildingId, KVR::kUnsetInteger);
+    EXPECT_EQ(manager->_currentSiteId, KVR::kUnsetInteger);
+    EXPECT_FALSE(KVR::isGeoPointValid(manager->_siteCenter));
+    EXPECT_FALSE(manager->_rawPositionEngine->_isStarted.load()) << "no building, no positioning";
+  });
+  EXPECT_TRUE(log.contains(LogLevel::Info, "Exiting building (id :101)"));
+}
+
+TEST_F(PositionManagerStatesTest, AServiceStateIsAnnouncedOnceAndReadThroughTheQueue) {
+  makeManager();
+  for (int state : {6, 6, 2}) {
+    run([&] { manager->onLocationDataSupplierChangedServiceState(static_cast<__KVRPositioningServiceState>(state)); });
+  }
+  settle();
+  const auto announced = listener->named("serviceState");
+  ASSERT_EQ(announced.size(), 2u);
+  EXPECT_EQ(announced[0].level, 6);
+  EXPECT_EQ(announced[1].level, 2);
+  EXPECT_EQ(manager->getServiceState(), static_cast<__KVRPositioningServiceState>(2));
+  manager->stopQueue();
+  EXPECT_EQ(manager->getServiceState(), static_cast<__KVRPositioningServiceState>(0)) << "Unknown once stopped";
+}
+
+}  // namespace

@@ -17,12 +17,14 @@
 #include "content/site.h"
 #include "geometry/calculated_location.h"
 #include "input/location_data_supplier.h"
+#include "fusion/internal_beacon_data.h"
 #include "input/sensor_data_supplier.h"
 #include "jni/input/sensor_data_supplier_wrapper.h"
 #include "jni/input/supplier_input_objects.h"
 #include "jni/java_handle.h"
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
+#include "positioning/position_manager.h"
 
 namespace {
 
@@ -213,4 +215,60 @@ extern "C" JNIEXPORT jboolean JNICALL KVR_INPUT_PROBE(hasMember0)(JNIEnv* env, j
   }
   env->DeleteLocalRef(owner);
   return found ? JNI_TRUE : JNI_FALSE;
+}
+
+// Announces one event through the position manager's own advertiser, as the manager does: kind 0 a
+// calculated location (47.5, 19.25, active, accuracy 3.5, at 1766800000123 ms), 1 the service state
+// value, 2 a level change to a level of index value, 3 one with no level, 4 fading, 5 lost, 6 a raw
+// location (47.6, 19.3), 7 value chosen beacons (x i, y -i, level i % 3, distance 1.5 i).
+extern "C" JNIEXPORT void JNICALL KVR_INPUT_PROBE(advertisePosition0)(JNIEnv* env, jclass, jobject handle, jint kind,
+                                                                     jint value) {
+  std::shared_ptr<__KVRPositionManager> manager = KVR::readHandle<__KVRPositionManager>(env, handle);
+  manager->advertiseToAllListeners([kind, value](__KVRPositionManagerListener* listener) {
+    auto* debug = dynamic_cast<__KVRPositionManagerDebugListener*>(listener);
+    switch (kind) {
+      case 0: {
+        __KVRCalculatedLocation location(__KVRLocation(47.5, 19.25), __KVRLocationType::Indoor,
+                                         __KVRLocationState::Active, 3.5, 1.0, 0.25, __KVRHeadingAccuracyClass::High);
+        location._timestamp = __KVRTime::fromMicroseconds(1766800000123000);
+        listener->onPositionManagerCalculatedLocation(location);
+        break;
+      }
+      case 1:
+        listener->onPositionManagerPositioningServiceStateChangedTo(static_cast<__KVRPositioningServiceState>(value));
+        break;
+      case 2:
+        listener->onPositionManagerDetectedPositionLevelChange(std::make_shared<__KVRLevel>(value));
+        break;
+      case 3:
+        listener->onPositionManagerDetectedPositionLevelChange(nullptr);
+        break;
+      case 4:
+        listener->onPositionManagerPositionIsFading();
+        break;
+      case 5:
+        listener->onPositionManagerPositionIsLost();
+        break;
+      case 6:
+        if (debug) debug->onRawLocationCalculated(__KVRLocation(47.6, 19.3));
+        break;
+      default: {
+        std::vector<__KVRInternalBeaconData> beacons;
+        for (int i = 0; i < value; ++i) {
+          beacons.emplace_back(__KVRRawBeaconData(), double(i), -double(i), i % 3, 1, 10, 1.5 * i);
+        }
+        if (debug) debug->onChosenBeacons(beacons);
+      }
+    }
+  });
+}
+
+extern "C" JNIEXPORT void JNICALL KVR_INPUT_PROBE(stopPositionManagerQueue0)(JNIEnv* env, jclass, jobject handle) {
+  KVR::readHandle<__KVRPositionManager>(env, handle)->stopQueue();
+}
+
+// The index of the level behind the handle; -1 when it holds none.
+extern "C" JNIEXPORT jint JNICALL KVR_INPUT_PROBE(levelIndexOf0)(JNIEnv* env, jclass, jobject handle) {
+  std::shared_ptr<__KVRLevel> level = handle ? KVR::readHandle<__KVRLevel>(env, handle) : nullptr;
+  return level ? level->_index : -1;
 }

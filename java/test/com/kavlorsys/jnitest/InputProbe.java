@@ -37,4 +37,11 @@ final class InputProbe {
 
     /** Whether the class has the member as the natives look it up: kind 0 method, 1 static method, 2 field. */
     static native boolean hasMember0(String classPath, String name, String signature, int kind);
+
+    /** One event announced through the position manager's advertiser; see input_probe_natives.cpp. */
+    static native void advertisePosition0(CppSharedPtr positionManager, int kind, int value);
+
+    static native void stopPositionManagerQueue0(CppSharedPtr positionManager);
+
+    static native int levelIndexOf0(CppSharedPtr level);
 }

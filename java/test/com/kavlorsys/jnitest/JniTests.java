@@ -21,5 +21,6 @@ import org.junit.runners.Suite;
     InputSuppliersTest.class,
     PositioningModelTest.class,
     StandInsTest.class,
+    PositionManagerTest.class,
 })
 public class JniTests {}

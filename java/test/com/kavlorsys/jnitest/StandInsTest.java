@@ -38,7 +38,7 @@ public class StandInsTest {
             "poi/models/PoiGroup", "geofence/Geofence", "geofence/GeofenceEvent", "management/models/MappedBeacon",
             "pathfinding/model/GraphNode", "pathfinding/model/PathNode", "pathfinding/model/Path",
             "pathfinding/model/PathDirection", "pathfinding/model/LiveDirection", "pathfinding/session/PathSession",
-            "augmentedreality/model/ARPath", "augmentedreality/model/ARPathNode"};
+            "augmentedreality/model/ARPath", "augmentedreality/model/ARPathNode", "management/models/Level"};
         for (String classPath : handleClasses) {
             assertTrue(classPath, InputProbe.hasMember0(CORE + classPath, "<init>", HANDLE, METHOD));
         }
@@ -60,6 +60,9 @@ public class StandInsTest {
             {"augmentedreality/model/ARCameraTransform", "get", "(II)D", METHOD},
             {"augmentedreality/model/ARCameraTransform", "getPitchCompensatedYaw", "()D", METHOD},
             {"positioning/model/DisplayBeacon", "<init>", "(DDIDD)V", METHOD},
+            {"management/PositionManager$DebugListener", "onRawLocationCalculated",
+                "(Lcom/kavlorsys/core/positioning/model/Location;)V", METHOD},
+            {"management/PositionManager$DebugListener", "onChosenBeacons", "(Ljava/util/List;)V", METHOD},
             {"geometry/GeoCircle", "<init>", "(DDD)V", METHOD},
             {"geofence/GeofenceServiceEvent", "<init>",
                 "(Ljava/lang/String;Lcom/kavlorsys/core/geometry/GeoCircle;ILjava/lang/Long;)V", METHOD},

@@ -24,6 +24,7 @@
 #include "jni/java_handle.h"
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
+#include "positioning/ar_location.h"
 #include "positioning/position_manager.h"
 
 namespace {
@@ -271,4 +272,9 @@ extern "C" JNIEXPORT void JNICALL KVR_INPUT_PROBE(stopPositionManagerQueue0)(JNI
 extern "C" JNIEXPORT jint JNICALL KVR_INPUT_PROBE(levelIndexOf0)(JNIEnv* env, jclass, jobject handle) {
   std::shared_ptr<__KVRLevel> level = handle ? KVR::readHandle<__KVRLevel>(env, handle) : nullptr;
   return level ? level->_index : -1;
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_INPUT_PROBE(newARLocation0)(JNIEnv* env, jclass, jdouble x, jdouble y,
+                                                                    jdouble z) {
+  return KVR::makeHandle(env, std::make_shared<__KVRARLocation>(x, y, z));
 }

@@ -44,4 +44,6 @@ final class InputProbe {
     static native void stopPositionManagerQueue0(CppSharedPtr positionManager);
 
     static native int levelIndexOf0(CppSharedPtr level);
+
+    static native CppSharedPtr newARLocation0(double x, double y, double z);
 }

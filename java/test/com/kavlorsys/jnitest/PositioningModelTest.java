@@ -10,6 +10,7 @@ import static org.junit.Assert.assertTrue;
 
 import com.kavlorsys.core.geojson.Feature;
 import com.kavlorsys.core.geometry.GeoPoint;
+import com.kavlorsys.core.positioning.model.ARLocation;
 import com.kavlorsys.core.positioning.model.CalculatedLocation;
 import com.kavlorsys.core.positioning.model.Location;
 import com.kavlorsys.core.positioning.model.LocationAware;
@@ -152,6 +153,28 @@ public class PositioningModelTest {
         Location empty = Location.deserialize(new byte[0]);
         assertEquals(-999999.0, empty.getLat(), 0.0);
         assertFalse(empty.isGeoValid());
+    }
+
+    @Test
+    public void arLocationsNarrowToFloatAndCountNaNAsSet() {
+        Object[][] cases = {
+            // x, y, z, valid
+            {0.1, -2.5, 3.0, true},
+            {Double.NaN, 0.0, 0.0, true},
+            {0.0, 0.0, -999999.0, false},
+            {-999999.0, 1.0, 1.0, false},
+        };
+        for (Object[] c : cases) {
+            ARLocation location = new ARLocation(InputProbe.newARLocation0((Double) c[0], (Double) c[1], (Double) c[2]));
+            String name = Arrays.toString(c);
+            assertEquals(name, (float) (double) (Double) c[0], location.getX(), 0f);
+            assertEquals(name, (float) (double) (Double) c[1], location.getY(), 0f);
+            assertEquals(name, (float) (double) (Double) c[2], location.getZ(), 0f);
+            assertEquals(name, c[3], location.isValid());
+        }
+        assertEquals("the float nearest to 0.1", 0.1f, new ARLocation(InputProbe.newARLocation0(0.1, 0, 0)).getX(), 0f);
+        assertFalse(ARLocation.isValid0(null));
+        assertEquals(0f, ARLocation.getX0(NativeProbe.lendCounted0(1)), 0f);
     }
 
     @Test

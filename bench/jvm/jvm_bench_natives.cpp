@@ -13,6 +13,7 @@
 #include "input/model/mapped_beacon.h"
 #include "jni/input/supplier_input_objects.h"
 #include "jni/java_handle.h"
+#include "positioning/position_manager.h"
 
 namespace {
 
@@ -62,4 +63,23 @@ extern "C" JNIEXPORT jint JNICALL KVR_BENCH_NATIVE(extractOnly0)(JNIEnv* env, jc
   __KVRRawBeaconData sighting;
   if (!supplier || !KVR::rawBeaconDataFromJava(env, beacon, &sighting)) return -1;
   return sighting._minor;
+}
+
+// Announces count events through the position manager's advertiser, each delivered on the global
+// queue: calculated locations (kind 0) or fading notices (kind 1), which carry no object.
+extern "C" JNIEXPORT void JNICALL KVR_BENCH_NATIVE(announce0)(JNIEnv* env, jclass, jobject handle, jint kind,
+                                                             jint count) {
+  std::shared_ptr<__KVRPositionManager> manager = KVR::readHandle<__KVRPositionManager>(env, handle);
+  if (!manager) return;
+  __KVRCalculatedLocation location(__KVRLocation(47.5, 19.25), __KVRLocationType::Indoor, __KVRLocationState::Active,
+                                   3.5, 1.0, 0.25, __KVRHeadingAccuracyClass::High);
+  for (jint i = 0; i < count; ++i) {
+    if (kind == 0) {
+      manager->advertiseToAllListeners(
+          [location](__KVRPositionManagerListener* listener) { listener->onPositionManagerCalculatedLocation(location); });
+    } else {
+      manager->advertiseToAllListeners(
+          [](__KVRPositionManagerListener* listener) { listener->onPositionManagerPositionIsFading(); });
+    }
+  }
 }

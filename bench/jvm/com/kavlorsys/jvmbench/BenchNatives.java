@@ -12,4 +12,7 @@ final class BenchNatives {
     static native void emptyFeed0(CppSharedPtr supplier, RawBeaconData beacon);
 
     static native int extractOnly0(CppSharedPtr supplier, RawBeaconData beacon);
+
+    /** Announces count calculated locations (kind 0) or fading notices (kind 1) to the manager's listeners. */
+    static native void announce0(CppSharedPtr positionManager, int kind, int count);
 }

@@ -2,8 +2,15 @@ package com.kavlorsys.jvmbench;
 
 import com.kavlorsys.core.geometry.GeoLineString;
 import com.kavlorsys.core.geometry.GeoPoint;
+import com.kavlorsys.core.management.Kavlor;
+import com.kavlorsys.core.management.PositionManager;
+import com.kavlorsys.core.management.internal.PositionManagerImpl;
+import com.kavlorsys.core.management.models.KavlorParams;
+import com.kavlorsys.core.management.models.Level;
 import com.kavlorsys.core.positioning.internal.LocationDataSupplierImpl;
 import com.kavlorsys.core.positioning.internal.RawBeaconData;
+import com.kavlorsys.core.positioning.model.CalculatedLocation;
+import com.kavlorsys.core.positioning.model.PositioningTypes.PositioningServiceState;
 import com.kavlorsys.core.util.CppSharedPtr;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -15,6 +22,7 @@ import java.util.Map;
  * The Java bridge measured in a virtual machine, each subject beside its baseline in the same run:
  * feedBeaconData0 with a three-entry advertisement map against an empty native of the same arguments
  * and a native that only reads them (so the JNI extraction and the supplier's work are told apart),
+ * one calculated location delivered to a Java position listener against a notice that builds no object,
  * and a 5 000-point list made by one native against a Java loop making the same points through their
  * constructor (one native each). Each figure
  * is the median of the rounds, in nanoseconds per call (per list for the lists).
@@ -63,8 +71,76 @@ public final class JniBench {
     public static void main(String[] arguments) {
         System.loadLibrary("velmora");
         String only = arguments.length == 0 ? "" : arguments[0];
-        if (!only.equals("list")) feedBeaconData();
-        if (!only.equals("feed")) pointList();
+        if (only.isEmpty() || only.equals("feed")) feedBeaconData();
+        if (only.isEmpty() || only.equals("list")) pointList();
+        if (only.isEmpty() || only.equals("callback")) positionCallback();
+    }
+
+    /** Counts the callbacks it receives and lets the benchmark wait for the last of a batch. */
+    static final class CountingListener implements PositionManager.Listener {
+        private int received;
+
+        synchronized void awaitTotal(int total) {
+            while (received < total) {
+                try {
+                    wait();
+                } catch (InterruptedException interrupted) {
+                    Thread.currentThread().interrupt();
+                    return;
+                }
+            }
+        }
+
+        private synchronized void count() {
+            received++;
+            notifyAll();
+        }
+
+        @Override
+        public void onPositionManagerCalculatedLocation(CalculatedLocation location) {
+            sink = location;
+            count();
+        }
+
+        @Override
+        public void onPositionManagerDetectedPositionLevelChange(Level level) {}
+
+        @Override
+        public void onPositionManagerPositionIsFading() {
+            count();
+        }
+
+        @Override
+        public void onPositionManagerPositionIsLost() {}
+
+        @Override
+        public void onPositionManagerPositioningServiceStateChangedTo(PositioningServiceState state) {}
+    }
+
+    /**
+     * One calculated location delivered through the listener wrapper to a Java listener on the global
+     * queue, against a fading notice, which builds no Java object.
+     */
+    private static void positionCallback() {
+        Kavlor kavlor = new Kavlor();
+        CppSharedPtr core = kavlor.createCppKavlorObject0(new KavlorParams());
+        CppSharedPtr manager = kavlor.getCppPositionManager0(core);
+        CountingListener listener = new CountingListener();
+        CppSharedPtr registration = new PositionManagerImpl(manager).addListener(listener);
+        int batch = 2000;
+        int[] total = {0};
+        double[] callbacks = medians(1, i -> {
+            total[0] += batch;
+            BenchNatives.announce0(manager, 0, batch);
+            listener.awaitTotal(total[0]);
+        }, i -> {
+            total[0] += batch;
+            BenchNatives.announce0(manager, 1, batch);
+            listener.awaitTotal(total[0]);
+        });
+        report("one position callback to a Java listener", callbacks[0] / batch, "fading notice (no object)",
+                callbacks[1] / batch);
+        sink = registration;
     }
 
     private static void feedBeaconData() {

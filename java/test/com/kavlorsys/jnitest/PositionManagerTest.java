@@ -145,16 +145,31 @@ public class PositionManagerTest {
         assertNotNull(afterHandle);
     }
 
+    private static CalculatedLocation outdoor(double lat) {
+        return new CalculatedLocation(CalculatedLocation.createCalculatedLocation0(lat, 19.25, null, null, null, 1, 2,
+                2.5, 0, 0, 1, System.currentTimeMillis()));
+    }
+
     @Test
-    public void gettersGiveSnapshotsAndTheStateUntilTheQueueEnds() {
+    public void gettersGiveSnapshotsAndTheStateUntilTheQueueEnds() throws Exception {
         CalculatedLocation current = manager.getCurrentLocation();
         assertNotNull("returned before the first position too", current);
         assertFalse(current.isValid());
         assertNotSame(current.getCppSharedPtr(), manager.getCurrentLocation().getCppSharedPtr());
         assertNotNull(manager.getLastValidLocation());
         assertNotNull(manager.getServiceState());
-        manager.feedExternalCalculatedLocation(new CalculatedLocation(CalculatedLocation.createCalculatedLocation0(
-                47.5, 19.25, null, null, null, 3, 2, 2.5, 0, 0, 1, System.currentTimeMillis())));
+        RecordingPositionListener listener = new RecordingPositionListener();
+        CppSharedPtr listenerHandle = manager.addListener(listener);
+        manager.feedExternalCalculatedLocation(outdoor(47.5));
+        assertTrue(Conditions.collectUntil(() -> manager.getCurrentLocation().getLat() == 47.5));
+        CalculatedLocation first = manager.getCurrentLocation();
+        manager.feedExternalCalculatedLocation(outdoor(48.0));
+        assertTrue(Conditions.collectUntil(() -> manager.getCurrentLocation().getLat() == 48.0));
+        assertEquals("a snapshot keeps its values", 47.5, first.getLat(), 0.0);
+        assertEquals(-999999.0, current.getLat(), 0.0);
+        assertTrue("the fed locations reach Java listeners", Conditions.collectUntil(
+                () -> listener.calls().contains("location")));
+        assertNotNull(listenerHandle);
         manager.feedExternalCalculatedLocation(null);
         manager.feedExternalCalculatedLocation(new CalculatedLocation(new Location(1, 2).getCppSharedPtr()));
 

@@ -60,6 +60,10 @@ std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle) {
   return readLocationAwareKind<__KVRLocation>(env, handle);
 }
 
+std::shared_ptr<__KVRCalculatedLocation> readCalculatedLocation(JNIEnv* env, jobject handle) {
+  return readKind<__KVRCalculatedLocation>(env, handle);
+}
+
 std::shared_ptr<__KVRLocationAware> readLocationAwareObject(JNIEnv* env, jobject object) {
   jobject handle = modelObjectHandle(env, object, kJavaLocationAwareClass);
   std::shared_ptr<__KVRLocationAware> native = readLocationAware(env, handle);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "geometry/calculated_location.h"
 #include "geometry/feature.h"
 #include "geometry/location.h"
 #include "geometry/location_aware.h"
@@ -23,6 +24,9 @@ std::shared_ptr<__KVRFeature> readFeature(JNIEnv* env, jobject handle);
 
 // The same, as a location; empty, with a WARNING, when the object is none.
 std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle);
+
+// The same, as a calculated location; empty, with a WARNING, when the object is none.
+std::shared_ptr<__KVRCalculatedLocation> readCalculatedLocation(JNIEnv* env, jobject handle);
 
 // The same, as the kind T derived from __KVRLocationAware (a point of interest, a geofence); empty, with
 // a WARNING, when the object is none. Built for __KVRPoi, __KVRGeofence and __KVRGraphNode.

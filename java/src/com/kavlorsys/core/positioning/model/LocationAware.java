@@ -13,4 +13,10 @@ public abstract class LocationAware {
     public CppSharedPtr getCppSharedPtr() {
         return cppSharedPtr;
     }
+
+    public Location getLocation() {
+        return getLocation0(cppSharedPtr);
+    }
+
+    public static native Location getLocation0(CppSharedPtr locationAware);
 }

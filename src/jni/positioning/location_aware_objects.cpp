@@ -61,7 +61,7 @@ std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle) {
 }
 
 std::shared_ptr<__KVRCalculatedLocation> readCalculatedLocation(JNIEnv* env, jobject handle) {
-  return readKind<__KVRCalculatedLocation>(env, handle);
+  return readLocationAwareKind<__KVRCalculatedLocation>(env, handle);
 }
 
 std::shared_ptr<__KVRLocationAware> readLocationAwareObject(JNIEnv* env, jobject object) {

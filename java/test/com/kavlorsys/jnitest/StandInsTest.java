@@ -102,16 +102,16 @@ public class StandInsTest {
 
     @Test
     public void enumFactoriesGiveTheLibrarysValues() {
-        assertSame(PathDirectionType.None, PathDirectionType.valueOf(-1));
-        assertSame(PathDirectionType.Destination, PathDirectionType.valueOf(11));
-        assertSame(PathDirectionType.TurnBack, PathDirectionType.valueOf(12));
-        assertNull("codes 4 to 6 are never given", PathDirectionType.valueOf(4));
-        assertSame(LiveDirectionType.Failed, LiveDirectionType.valueOf(4));
-        assertNull(LiveDirectionType.valueOf(5));
-        assertSame(LiveDirectionMessageType.KeepMovingToCalibrate, LiveDirectionMessageType.valueOf(19));
-        assertSame(LiveDirectionMessageType.Destination, LiveDirectionMessageType.valueOf(13));
-        assertSame(PathSessionState.Failed, PathSessionState.getStateFromOrdinal(5));
-        assertNull(PathSessionState.getStateFromOrdinal(-1));
+        assertSame(PathDirectionType.NONE, PathDirectionType.valueOf(-1));
+        assertSame(PathDirectionType.DESTINATION, PathDirectionType.valueOf(11));
+        assertSame(PathDirectionType.TURN_BACK, PathDirectionType.valueOf(12));
+        assertSame("codes 4 to 6 are never given", PathDirectionType.NONE, PathDirectionType.valueOf(4));
+        assertSame(LiveDirectionType.FAILED, LiveDirectionType.valueOf(4));
+        assertSame(LiveDirectionType.CONTINUE, LiveDirectionType.valueOf(5));
+        assertSame(LiveDirectionMessageType.KEEP_MOVING_TO_CALIBRATE, LiveDirectionMessageType.valueOf(19));
+        assertSame(LiveDirectionMessageType.DESTINATION, LiveDirectionMessageType.valueOf(13));
+        assertSame(PathSessionState.FAILED, PathSessionState.getStateFromOrdinal(5));
+        assertSame(PathSessionState.CREATED, PathSessionState.getStateFromOrdinal(-1));
         assertSame(ARControllerState.Started, ARControllerState.getStateFromOrdinal(1));
         assertSame(ARTrackingState.Tracked, ARTrackingState.getStateFromOrdinal(2));
     }

@@ -18,5 +18,6 @@ import org.junit.runners.Suite;
     PlatformSuppliersTest.class,
     GeometryTest.class,
     FeatureTest.class,
+    ConfigurationTest.class,
 })
 public class JniTests {}

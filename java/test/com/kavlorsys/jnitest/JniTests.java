@@ -19,5 +19,6 @@ import org.junit.runners.Suite;
     GeometryTest.class,
     FeatureTest.class,
     ConfigurationTest.class,
+    SampleSiteTest.class,
 })
 public class JniTests {}

@@ -8,7 +8,8 @@
 //
 // Further options, after the mode:
 //   --content DIR CLIENT   serves the content directory DIR (the sample site's content/) for client CLIENT
-//   --sharing              answers the location sharing requests with scripted lists and a token
+//   --sharing              answers the location sharing requests with scripted lists and a token, and
+//                          every other request with 204
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -37,15 +38,17 @@ void answerRegistrations(KVR::test::LoopbackBackend& backend, bool accept) {
 }
 
 // Two shared positions (the second without a device identifier, so it is left out), one asset and
-// one subscriber list, as the backend sends them.
+// one subscriber list, as the backend sends them; every other request succeeds without a body.
 void answerSharing(KVR::test::LoopbackBackend& backend) {
+  backend.setDefaultAnswer(KVR::test::LoopbackAnswer::json(204, ""));
   backend.setAnswer("/api/v8/location-sharing/positions",
                     KVR::test::LoopbackAnswer::json(
-                        200, R"({"body":[{"deviceIdentifier":"device-7","externalUserId":"ada","name":"Ada",)"
-                             R"("lat":46.5,"lon":6.6,"level":1,"rotation":0.5,"timestamp":1700000000123},)"
+                        200, R"({"body":[{"deviceIdentifier":"device-7","externalUserId":"ada","userName":"Ada",)"
+                             R"("lat":46.5,"lon":6.6,"level":1,"rotation":90,"timestamp":1700000000123},)"
                              R"({"externalUserId":"nobody"}]})"));
   backend.setAnswer("/api/v8/assets/positions",
-                    KVR::test::LoopbackAnswer::json(200, R"({"body":[{"deviceIdentifier":"tag-1","name":"Cart"}]})"));
+                    KVR::test::LoopbackAnswer::json(
+                        200, R"({"body":[{"deviceIdentifier":"tag-1","assetIdentifier":"cart-1"}]})"));
   backend.setAnswer("/api/v8/assets",
                     KVR::test::LoopbackAnswer::json(
                         200, R"({"body":[{"deviceIdentifier":"tag-1","assetIdentifier":"cart-1"},{"userName":"x"}]})"));

@@ -20,5 +20,6 @@ import org.junit.runners.Suite;
     FeatureTest.class,
     ConfigurationTest.class,
     SampleSiteTest.class,
+    LocationSharingTest.class,
 })
 public class JniTests {}

@@ -302,6 +302,17 @@ public class SampleSiteTest {
     }
 
     @Test
+    public void beforeAnyRegistrationThereIsNoUserSession() throws Exception {
+        RecordingKavlor kavlor = new RecordingKavlor();
+        CppSharedPtr core = kavlor.createCppKavlorObject0(KavlorTest.filesParams());
+        UserSession[] session = {new UserSession("", "", "", "")};
+        List<String> lines = Calls.logged(0,
+                () -> session[0] = new UserManagerImpl().getCurrentUserSession0(kavlor.getCppUserManager0(core)));
+        assertNull(session[0]);
+        assertTrue(lines.toString(), Calls.anyEndsWith(lines, "User session is null."));
+    }
+
+    @Test
     public void featureStatesReachEveryWrapperOncePerChangeAndAThrowingListenerHarmsNoOther() throws Exception {
         FeatureAvailabilityCoordinator features = new FeatureAvailabilityCoordinator();
         CppSharedPtr coordinator = sample.kavlor.getFeatureAvailabilityCoordinator0(sample.core);

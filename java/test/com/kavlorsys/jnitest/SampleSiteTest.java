@@ -15,6 +15,7 @@ import com.kavlorsys.core.featuretype.FeatureTypeCoordinator;
 import com.kavlorsys.core.geojson.FeatureType;
 import com.kavlorsys.core.geometry.GeoPoint;
 import com.kavlorsys.core.geometry.GeoPolygon;
+import com.kavlorsys.core.graph.GraphManagerListener;
 import com.kavlorsys.core.graph.impl.GraphManagerImpl;
 import com.kavlorsys.core.management.DataManagerImpl;
 import com.kavlorsys.core.management.DataManagerListener;
@@ -30,6 +31,7 @@ import com.kavlorsys.core.management.models.Site;
 import com.kavlorsys.core.obstacle.impl.ObstacleManagerImpl;
 import com.kavlorsys.core.positioning.model.BoundingBox;
 import com.kavlorsys.core.site.SiteManagerImpl;
+import com.kavlorsys.core.site.SiteManagerListener;
 import com.kavlorsys.core.util.CppSharedPtr;
 import java.lang.ref.WeakReference;
 import java.util.ArrayList;
@@ -47,6 +49,8 @@ public class SampleSiteTest {
     private static final Building BUILDING = new Building(null);
     private static final Level LEVEL = new Level(null);
     private static final Calls DATA_EVENTS = new Calls();
+    private static final Calls CHANGES = new Calls();
+    private static final List<CppSharedPtr> CHANGE_LISTENERS = new ArrayList<>();
     private static SampleSite sample;
     private static CppSharedPtr dataListener;
 
@@ -55,6 +59,15 @@ public class SampleSiteTest {
         NativeProbe.load();
         sample = new SampleSite(true);
         dataListener = new DataManagerImpl().addListener0(sample.kavlor.getCppDataManager0(sample.core), new DataRecorder());
+        // The same Java listener twice: two wrappers, each called for every change.
+        GraphManagerListener graph = site -> CHANGES.record("graph:" + siteId(site));
+        SiteManagerListener sites = () -> CHANGES.record("sites");
+        for (int i = 0; i < 2; i++) {
+            CHANGE_LISTENERS.add(new GraphManagerImpl().addListener0(sample.kavlor.getCppGraphManager0(sample.core), graph));
+            CHANGE_LISTENERS.add(new SiteManagerImpl().addListener0(sample.kavlor.getCppSiteManager0(sample.core), sites));
+        }
+        CHANGE_LISTENERS.add(new ObstacleManagerImpl().addListener0(sample.kavlor.getCppObstacleManager0(sample.core),
+                site -> CHANGES.record("obstacles:" + siteId(site))));
         sample.start(true);
         // The client-level content (beacons, feature types) comes in a pass of its own.
         assertTrue(DATA_EVENTS.calls().toString(), DATA_EVENTS.awaitCall("complete:-999999:true:true:"));
@@ -117,6 +130,20 @@ public class SampleSiteTest {
         data.waitUntilDone0(manager);
         data.removeListener0(manager, dataListener);
         data.removeListener0(manager, dataListener);
+    }
+
+    @Test
+    public void graphObstacleAndSiteChangesReachEveryWrapperWithTheSite() throws Exception {
+        assertTrue(CHANGES.calls().toString(), CHANGES.awaitCall("graph:42"));
+        assertTrue(CHANGES.awaitCall("obstacles:42"));
+        assertTrue(CHANGES.awaitCall("sites"));
+        assertTrue(NativeProbe.drainGlobalQueue0());
+        List<String> changes = CHANGES.calls();
+        for (String change : new String[] {"graph:42", "sites"}) {
+            long heard = changes.stream().filter(change::equals).count();
+            assertTrue(change + " in " + changes, heard > 0 && heard % 2 == 0);
+        }
+        assertFalse(CHANGES.threads().contains(Thread.currentThread().getName()));
     }
 
     @Test

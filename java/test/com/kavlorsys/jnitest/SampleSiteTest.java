@@ -329,7 +329,7 @@ public class SampleSiteTest {
     }
 
     @Test
-    public void beforeAnyRegistrationThereIsNoUserSession() throws Exception {
+    public void beforeAnyRegistrationThereIsNoSessionNoContentAndNoLoadRunning() throws Exception {
         RecordingKavlor kavlor = new RecordingKavlor();
         CppSharedPtr core = kavlor.createCppKavlorObject0(KavlorTest.filesParams());
         UserSession[] session = {new UserSession("", "", "", "")};
@@ -337,6 +337,11 @@ public class SampleSiteTest {
                 () -> session[0] = new UserManagerImpl().getCurrentUserSession0(kavlor.getCppUserManager0(core)));
         assertNull(session[0]);
         assertTrue(lines.toString(), Calls.anyEndsWith(lines, "User session is null."));
+        assertNull("null, not an empty array", new SiteManagerImpl().getSites0(kavlor.getCppSiteManager0(core)));
+        assertNull(new FeatureTypeCoordinator().getFeatureType0(kavlor.getFeatureTypeCoordinator0(core), "entrance"));
+        CppSharedPtr data = kavlor.getCppDataManager0(core);
+        assertFalse(new DataManagerImpl().isRunning0(data));
+        new DataManagerImpl().waitUntilDone0(data);
     }
 
     @Test

@@ -54,6 +54,7 @@ public class ConfigurationTest {
     public void unknownMistypedAndReadOnlyItemsGiveAbsentValuesAndLeaveItemsAsTheyWere() {
         CppSharedPtr configuration = ConfigurationWrapper.createDefaultConfiguration0();
         CppSharedPtr reality = WRAPPER.getAugmentedRealityConfiguration0(configuration);
+        CppSharedPtr sdk = WRAPPER.getSdkConfiguration0(configuration);
         Object[][] reads = {
             {"unknown float", (Runnable) () -> assertEquals(-999999.0, SECTION.getFloat0(reality, "noSuchItem"), 0.0),
                 "Config item noSuchItem does not exist"},
@@ -72,6 +73,10 @@ public class ConfigurationTest {
                 SECTION.setInteger0(reality, "isEnabled", 1);
                 assertFalse(SECTION.getBoolean0(reality, "isEnabled"));
             }, "Config item isEnabled has a different type"},
+            {"read-only list write", (Runnable) () -> {
+                SECTION.setStringList0(sdk, "UUIDLIST", Arrays.asList("6f3c9a2e-8d41-4b7a-9e05-3c2d1b7a4f90"));
+                assertEquals(Collections.emptyList(), SECTION.getStringList0(sdk, "uuidList"));
+            }, "Config item uuidList is read-only"},
         };
         for (Object[] read : reads) {
             List<String> lines = Calls.logged(3, (Runnable) read[1]);

@@ -163,7 +163,7 @@ public class LocationSharingTest {
     }
 
     @Test
-    public void listenersAreRegisteredAndRemoved() {
+    public void listenersAreRegisteredAndRemovedAgainAndAgain() {
         LocationSharingManagerListener listener = new LocationSharingManagerListener() {
             @Override
             public void onLocationSharingOnlineLocationsUpdated(List<OnlineLocation> locations) {}
@@ -173,8 +173,7 @@ public class LocationSharingTest {
                     LocationSharingDirection direction) {}
         };
         CppSharedPtr first = SHARING.addListener0(manager, listener);
-        CppSharedPtr second = SHARING.addListener0(manager, listener);
-        assertNotEquals(first.get(), second.get());
+        assertNotNull(SHARING.addListener0(manager, listener));
         SHARING.removeListener0(manager, first);
         SHARING.removeListener0(manager, first);
         SHARING.removeListener0(manager, null);

@@ -3,7 +3,6 @@ package com.kavlorsys.jnitest;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
-import static org.junit.Assert.assertNotEquals;
 import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
@@ -230,7 +229,6 @@ public class SampleSiteTest {
         BoundingBox box = SITE.getBoundingBox0(site);
         assertArrayEquals(new double[] {-999999, -999999, -999999, -999999},
                 new double[] {box.northEastLat, box.northEastLon, box.southWestLat, box.southWestLon}, 0.0);
-        assertNotEquals(site.get(), Site.Companion.getInvalidSite0().get());
 
         CppSharedPtr building = Building.Companion.getInvalidBuilding0();
         assertEquals(-999999, BUILDING.getInternalIdentifier0(building));

@@ -64,9 +64,9 @@ extern "C" JNIEXPORT jobject JNICALL KVR_SITE_MANAGER_NATIVE(getSiteFromInternal
 extern "C" JNIEXPORT jobject JNICALL KVR_SITE_MANAGER_NATIVE(getSiteFromExternalIdentifier0)(JNIEnv* env, jobject,
                                                                                              jobject handle,
                                                                                              jstring siteId) {
-  std::string identifier = KVR::jstringToString(env, siteId);
-  return lookUp(env, handle, "getSiteFromExternalIdentifier0",
-                [&](const __KVRSiteBuildingManager& manager) { return manager.getSite(identifier); });
+  return lookUp(env, handle, "getSiteFromExternalIdentifier0", [&](const __KVRSiteBuildingManager& manager) {
+    return manager.getSite(KVR::jstringToString(env, siteId));
+  });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_SITE_MANAGER_NATIVE(getBuildingFromInternalIdentifier0)(
@@ -77,9 +77,9 @@ extern "C" JNIEXPORT jobject JNICALL KVR_SITE_MANAGER_NATIVE(getBuildingFromInte
 
 extern "C" JNIEXPORT jobject JNICALL KVR_SITE_MANAGER_NATIVE(getBuildingFromExternalIdentifier0)(
     JNIEnv* env, jobject, jobject handle, jstring buildingId) {
-  std::string identifier = KVR::jstringToString(env, buildingId);
-  return lookUp(env, handle, "getBuildingFromExternalIdentifier0",
-                [&](const __KVRSiteBuildingManager& manager) { return manager.getBuilding(identifier); });
+  return lookUp(env, handle, "getBuildingFromExternalIdentifier0", [&](const __KVRSiteBuildingManager& manager) {
+    return manager.getBuilding(KVR::jstringToString(env, buildingId));
+  });
 }
 
 extern "C" JNIEXPORT jobjectArray JNICALL KVR_SITE_MANAGER_NATIVE(getSites0)(JNIEnv* env, jobject, jobject handle) {

@@ -55,6 +55,8 @@ class __KVRSiteBuildingManager
   // By external identifier; empty for the empty text.
   std::shared_ptr<__KVRSite> getSite(const std::string& externalIdentifier) const;
   std::shared_ptr<__KVRBuilding> getBuilding(const std::string& externalIdentifier) const;
+  // The storage the sites are read from (the stored beacons are there too); never changes.
+  const std::shared_ptr<__KVRDataStorage>& getDataStorage() const { return _dataStorage; }
   // The site identifier of a loaded building, -999999 when unknown.
   int resolveSiteFromBuilding(int buildingId) const override;
 

@@ -12,16 +12,6 @@ constexpr const char* kHandleConstructor = "(Lcom/kavlorsys/core/util/CppSharedP
 constexpr const char* kHandleField = "cppSharedPtr";
 constexpr const char* kHandleType = "Lcom/kavlorsys/core/util/CppSharedPtr;";
 
-// FindClass that never leaves a NoClassDefFoundError pending.
-jclass findClass(JNIEnv* env, const char* classPath) {
-  jclass type = env->FindClass(classPath);
-  if (clearJavaException(env, classPath) || !type) {
-    KVR_LOG_ERROR("Java class %s not found", classPath);
-    return nullptr;
-  }
-  return type;
-}
-
 // Walks an iterator; the iterator's own reference is deleted at the end.
 void walkIterator(JNIEnv* env, jobject iterator, const std::function<bool(jobject)>& visit) {
   const __KVRJniCache& cache = jniCache();
@@ -39,8 +29,17 @@ void walkIterator(JNIEnv* env, jobject iterator, const std::function<bool(jobjec
 
 }  // namespace
 
+jclass findJavaClass(JNIEnv* env, const char* classPath) {
+  jclass type = env->FindClass(classPath);
+  if (clearJavaException(env, classPath) || !type) {
+    KVR_LOG_ERROR("Java class %s not found", classPath);
+    return nullptr;
+  }
+  return type;
+}
+
 jobject newJavaModelObject(JNIEnv* env, const char* classPath, jobject handle) {
-  jclass type = findClass(env, classPath);
+  jclass type = findJavaClass(env, classPath);
   if (!type) return nullptr;
   jmethodID constructor = env->GetMethodID(type, "<init>", kHandleConstructor);
   if (clearJavaException(env, "GetMethodID <init>") || !constructor) {
@@ -56,7 +55,7 @@ jobject newJavaModelObject(JNIEnv* env, const char* classPath, jobject handle) {
 
 jobject modelObjectHandle(JNIEnv* env, jobject object, const char* declaringClassPath) {
   if (!object) return nullptr;
-  jclass type = findClass(env, declaringClassPath);
+  jclass type = findJavaClass(env, declaringClassPath);
   if (!type) return nullptr;
   jfieldID field = env->GetFieldID(type, kHandleField, kHandleType);
   env->DeleteLocalRef(type);

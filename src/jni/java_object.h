@@ -12,6 +12,9 @@
 
 namespace KVR {
 
+// FindClass that never leaves a NoClassDefFoundError pending: null, logged, for a missing class.
+jclass findJavaClass(JNIEnv* env, const char* classPath);
+
 // A new object of the class made with its "(Lcom/kavlorsys/core/util/CppSharedPtr;)V" constructor;
 // the handle may be null. Null, logged, when the class or constructor is missing or the constructor
 // throws.

@@ -1,8 +1,8 @@
-// The two listener natives every manager's Java face has: addListener0 makes the wrapper of the Java
-// listener, registers it without a queue (callbacks then arrive on the global queue) and returns the
-// handle that owns it; removeListener0 takes that handle back. The manager holds wrappers only weakly,
-// so a wrapper lives as long as Java keeps its handle. On the Java caller's thread; a null manager
-// handle registers nothing and gives null.
+// The two listener natives every manager with Java listeners offers: addListener0 makes a wrapper of
+// the Java listener, registers it with the manager without a queue (so it is called on the global
+// queue) and lends it to Java, which owns it through that handle alone (the manager holds it weakly);
+// removeListener0 takes it off the manager again. A null manager or wrapper handle changes nothing.
+// On the Java caller's thread.
 #pragma once
 
 #include <jni.h>
@@ -29,8 +29,22 @@ template <typename Manager, typename Wrapper>
 void removeJavaListener(JNIEnv* env, jobject managerHandle, jobject wrapperHandle) {
   guardNative("removeListener0", [&] {
     std::shared_ptr<Manager> manager = readHandle<Manager>(env, managerHandle);
-    if (manager) manager->removeListener(readHandle<Wrapper>(env, wrapperHandle));
+    if (!manager) return;
+    std::shared_ptr<Wrapper> wrapper = readHandle<Wrapper>(env, wrapperHandle);
+    if (wrapper) manager->removeListener(wrapper);
   });
 }
 
 }  // namespace KVR
+
+// Exports the pair for a Java class: KVR_LISTENER_NATIVES(prefix, Manager, Wrapper) with prefix the
+// JNI name up to the method, as in Java_com_kavlorsys_core_site_SiteManagerImpl_.
+#define KVR_LISTENER_NATIVES(prefix, Manager, Wrapper)                                                      \
+  extern "C" JNIEXPORT jobject JNICALL prefix##addListener0(JNIEnv* env, jobject, jobject handle,           \
+                                                            jobject listener) {                            \
+    return KVR::addJavaListener<Manager, Wrapper>(env, handle, listener);                                  \
+  }                                                                                                        \
+  extern "C" JNIEXPORT void JNICALL prefix##removeListener0(JNIEnv* env, jobject, jobject handle,           \
+                                                            jobject wrapperHandle) {                       \
+    KVR::removeJavaListener<Manager, Wrapper>(env, handle, wrapperHandle);                                 \
+  }

@@ -214,57 +214,10 @@ jlong addressOf(const void* object) { return static_cast<jlong>(reinterpret_cast
 
 }  // namespace
 
-// Gives the configuration manager behind the handle a new runtime configuration; its address.
-extern "C" JNIEXPORT jlong JNICALL Java_com_kavlorsys_jnitest_NativeProbe_giveRuntimeConfiguration0(JNIEnv* env,
-                                                                                                   jclass,
-                                                                                                   jobject handle) {
-  return KVR::guardNative("giveRuntimeConfiguration0", jlong(0), [&]() -> jlong {
-    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
-    if (!manager) return 0;
-    auto configuration = std::make_shared<__KVRConfiguration>(true);
-    manager->updateRuntimeConfiguration(configuration);
-    return addressOf(configuration.get());
-  });
-}
-
 extern "C" JNIEXPORT jlong JNICALL Java_com_kavlorsys_jnitest_NativeProbe_configurationAddress0(JNIEnv* env, jclass,
                                                                                                jobject handle) {
   return KVR::guardNative("configurationAddress0", jlong(0), [&] {
     return addressOf(KVR::readHandle<__KVRConfiguration>(env, handle).get());
-  });
-}
-
-// Whether two global configurations asked for one after the other are distinct objects.
-extern "C" JNIEXPORT jboolean JNICALL Java_com_kavlorsys_jnitest_NativeProbe_globalConfigurationsDiffer0(
-    JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("globalConfigurationsDiffer0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
-    if (!manager) return JNI_FALSE;
-    std::shared_ptr<__KVRConfiguration> first = manager->getGlobalConfiguration();
-    std::shared_ptr<__KVRConfiguration> second = manager->getGlobalConfiguration();
-    return first != second ? JNI_TRUE : JNI_FALSE;
-  });
-}
-
-extern "C" JNIEXPORT jint JNICALL Java_com_kavlorsys_jnitest_NativeProbe_beaconPowerLevelOf0(JNIEnv* env, jclass,
-                                                                                            jobject handle,
-                                                                                            jint buildingId) {
-  return KVR::guardNative("beaconPowerLevelOf0", jint(-1), [&]() -> jint {
-    auto manager = KVR::readHandle<__KVRConfigurationManager>(env, handle);
-    if (!manager) return -1;
-    std::shared_ptr<__KVRConfiguration> configuration = manager->getConfiguration(buildingId);
-    return static_cast<jint>(configuration->_positionManager->get<long long, __KVRInteger>(91, -999999));
-  });
-}
-
-// The connectivity the Java bridge would report.
-extern "C" JNIEXPORT void JNICALL Java_com_kavlorsys_jnitest_NativeProbe_setHasInternet0(JNIEnv* env, jclass,
-                                                                                       jobject handle,
-                                                                                       jboolean hasInternet) {
-  KVR::guardNative("setHasInternet0", [&] {
-    if (auto coordinator = KVR::readHandle<__KVRNetworkCoordinator>(env, handle)) {
-      coordinator->setHasInternet(hasInternet == JNI_TRUE);
-    }
   });
 }
 

@@ -5,6 +5,11 @@
 //
 //   registration_backend accept   registrations get a fresh token (the default)
 //   registration_backend reject   registrations are refused with 400
+//
+// Further options, after the mode:
+//   --content DIR CLIENT   serves the content directory DIR (the sample site's content/) for client CLIENT
+//   --sharing              answers the location sharing requests with scripted lists and a token, and
+//                          every other request with 204
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,12 +37,37 @@ void answerRegistrations(KVR::test::LoopbackBackend& backend, bool accept) {
   }
 }
 
+// Two shared positions (the second without a device identifier, so it is left out), one asset and
+// one subscriber list, as the backend sends them; every other request succeeds without a body.
+void answerSharing(KVR::test::LoopbackBackend& backend) {
+  backend.setDefaultAnswer(KVR::test::LoopbackAnswer::json(204, ""));
+  backend.setAnswer("/api/v8/location-sharing/positions",
+                    KVR::test::LoopbackAnswer::json(
+                        200, R"({"body":[{"deviceIdentifier":"device-7","externalUserId":"ada","userName":"Ada",)"
+                             R"("lat":46.5,"lon":6.6,"level":1,"rotation":90,"timestamp":1700000000123},)"
+                             R"({"externalUserId":"nobody"}]})"));
+  backend.setAnswer("/api/v8/assets/positions",
+                    KVR::test::LoopbackAnswer::json(
+                        200, R"({"body":[{"deviceIdentifier":"tag-1","assetIdentifier":"cart-1"}]})"));
+  backend.setAnswer("/api/v8/assets",
+                    KVR::test::LoopbackAnswer::json(
+                        200, R"({"body":[{"deviceIdentifier":"tag-1","assetIdentifier":"cart-1"},{"userName":"x"}]})"));
+  backend.setAnswer("/api/v8/location-sharing/tokens",
+                    KVR::test::LoopbackAnswer::json(201, R"({"body":{"token":"tok-9"}})"));
+  backend.setAnswer("/api/v8/location-sharing/tokens/all/subscribers",
+                    KVR::test::LoopbackAnswer::json(
+                        200, R"({"body":[{"token":"tok-9","expiryDate":1700000100,)"
+                             R"("subscribers":[{"deviceIdentifier":"device-7","userName":"ada"}]}]})"));
+}
+
 // Prints the requests that arrived since the last call.
 void printNewRequests(const KVR::test::LoopbackBackend& backend, size_t& printed) {
   std::vector<KVR::test::LoopbackRequest> requests = backend.requests();
   for (; printed < requests.size(); ++printed) {
     const KVR::test::LoopbackRequest& request = requests[printed];
-    std::printf("REQUEST %s %s %s\n", request.method.c_str(), request.path.c_str(), request.body.c_str());
+    const std::string query = request.query.empty() ? std::string() : "?" + request.query;
+    std::printf("REQUEST %s %s%s %s\n", request.method.c_str(), request.path.c_str(), query.c_str(),
+                request.body.c_str());
   }
   std::fflush(stdout);
 }
@@ -48,6 +78,13 @@ int main(int argc, char** argv) {
   bool accept = argc < 2 || std::strcmp(argv[1], "reject") != 0;
   KVR::test::LoopbackBackend backend;
   answerRegistrations(backend, accept);
+  for (int index = 2; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--sharing") == 0) answerSharing(backend);
+    if (std::strcmp(argv[index], "--content") == 0 && index + 2 < argc) {
+      backend.serveContent(argv[index + 1], argv[index + 2]);
+      index += 2;
+    }
+  }
   std::printf("%s\n", backend.baseUrl().c_str());
   std::fflush(stdout);
 

@@ -24,12 +24,12 @@ import org.junit.Test;
 public class GeofenceTest {
     private static final String LOBBY = "Hall d'entrée";
 
-    private static SampleSite sample;
+    private static OfflineSampleSite sample;
     private static GeofenceManagerImpl geofences;
 
     @BeforeClass
     public static void startSampleSite() throws Exception {
-        sample = new SampleSite("en");
+        sample = new OfflineSampleSite("en");
         geofences = new GeofenceManagerImpl(sample.kavlor.getCppGeofenceManager0(sample.core));
     }
 
@@ -97,8 +97,8 @@ public class GeofenceTest {
         CppSharedPtr manager = sample.kavlor.getCppGeofenceManager0(sample.core);
         long t0 = System.currentTimeMillis() / 1000;
         // In the lobby of building A, then far away in building B a while later.
-        SampleSiteProbe.checkGeofenceLocation0(manager, SampleSite.latitudeAt(7.0), SampleSite.longitudeAt(5.0),
-                SampleSite.SITE, SampleSite.BUILDING_A, 0, t0);
+        SampleSiteProbe.checkGeofenceLocation0(manager, OfflineSampleSite.latitudeAt(7.0), OfflineSampleSite.longitudeAt(5.0),
+                OfflineSampleSite.SITE, OfflineSampleSite.BUILDING_A, 0, t0);
         assertTrue(Conditions.collectUntil(() -> listener.events().contains(GeofenceEvent.ENTER + ":" + LOBBY)));
         assertTrue(titles(geofences.getInsideGeofences()).contains(LOBBY));
         for (Geofence inside : geofences.getInsideGeofences()) {
@@ -108,8 +108,8 @@ public class GeofenceTest {
         assertTrue(enter.toString().contains("Enter"));
         assertNotSame(Thread.currentThread(), listener.threads().get(0));
 
-        SampleSiteProbe.checkGeofenceLocation0(manager, SampleSite.latitudeAt(3.15), SampleSite.longitudeAt(55.85),
-                SampleSite.SITE, SampleSite.BUILDING_B, 1, t0 + 120);
+        SampleSiteProbe.checkGeofenceLocation0(manager, OfflineSampleSite.latitudeAt(3.15), OfflineSampleSite.longitudeAt(55.85),
+                OfflineSampleSite.SITE, OfflineSampleSite.BUILDING_B, 1, t0 + 120);
         assertTrue(Conditions.collectUntil(() -> listener.events().contains(GeofenceEvent.EXIT + ":" + LOBBY)));
         List<String> events = listener.events();
         assertTrue(events.toString(), events.indexOf(GeofenceEvent.ENTER + ":" + LOBBY)

@@ -26,5 +26,8 @@ import org.junit.runners.Suite;
     GeofenceTest.class,
     PathModelTest.class,
     NavigationTest.class,
+    ConfigurationTest.class,
+    SampleSiteTest.class,
+    LocationSharingTest.class,
 })
 public class JniTests {}

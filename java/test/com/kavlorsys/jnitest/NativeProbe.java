@@ -53,15 +53,7 @@ final class NativeProbe {
 
     static native boolean drainGlobalQueue0();
 
-    static native long giveRuntimeConfiguration0(CppSharedPtr configurationManager);
-
     static native long configurationAddress0(CppSharedPtr configuration);
-
-    static native boolean globalConfigurationsDiffer0(CppSharedPtr configurationManager);
-
-    static native void setHasInternet0(CppSharedPtr networkCoordinator, boolean hasInternet);
-
-    static native int beaconPowerLevelOf0(CppSharedPtr configurationManager, int buildingId);
 
     /** The credential map as the create native reads it: "ordinal=value;" for each entry it keeps. */
     static native String credentialsRead0(Map<?, ?> credentials);

@@ -31,7 +31,7 @@ import org.junit.Test;
 
 /** Routes and a navigation session on the sample site from Java, in German. */
 public class NavigationTest {
-    private static SampleSite sample;
+    private static OfflineSampleSite sample;
     private static PathManagerImpl paths;
     private static CppSharedPtr pathManager;
     private static Poi lavaux;
@@ -39,7 +39,7 @@ public class NavigationTest {
 
     @BeforeClass
     public static void startSampleSite() throws Exception {
-        sample = new SampleSite("de");
+        sample = new OfflineSampleSite("de");
         SampleSiteProbe.startNavigation0(sample.core);
         pathManager = sample.kavlor.getCppPathManager0(sample.core);
         paths = new PathManagerImpl(pathManager);
@@ -56,7 +56,7 @@ public class NavigationTest {
     }
 
     private static void locate(double x, double y, int building, int level) {
-        SampleSiteProbe.locate0(pathManager, SampleSite.latitudeAt(y), SampleSite.longitudeAt(x), building, level);
+        SampleSiteProbe.locate0(pathManager, OfflineSampleSite.latitudeAt(y), OfflineSampleSite.longitudeAt(x), building, level);
     }
 
     /** Remembers what a session tells it, as "state:NAME", "path" and "live:TYPE", and the threads. */
@@ -93,7 +93,7 @@ public class NavigationTest {
 
     @Test
     public void aRouteToAPointOfInterestTakesTheElevatorAndTheBridge() {
-        locate(1.2, 7.0, SampleSite.BUILDING_A, 0);
+        locate(1.2, 7.0, OfflineSampleSite.BUILDING_A, 0);
         Path path = paths.calculatePath(Arrays.asList(lavaux));
         assertNotNull(path);
         assertSame("the latest calculated location", CalculatedLocation.class, path.getSource().getClass());
@@ -120,7 +120,7 @@ public class NavigationTest {
 
     @Test
     public void aSessionReachesItsJavaListenerUntilItArrives() throws Exception {
-        locate(1.2, 7.0, SampleSite.BUILDING_A, 0);
+        locate(1.2, 7.0, OfflineSampleSite.BUILDING_A, 0);
         PathSession session = paths.startPathSession(Arrays.asList(lavaux));
         assertNotNull(session);
         assertEquals(PathSessionState.ACTIVE, session.getState());
@@ -142,7 +142,7 @@ public class NavigationTest {
         assertTrue(joined.get(2), joined.get(2).startsWith("live:"));
         assertNotSame(Thread.currentThread(), listener.threads().get(0));
 
-        locate(55.5, 3.15, SampleSite.BUILDING_B, 1);
+        locate(55.5, 3.15, OfflineSampleSite.BUILDING_B, 1);
         SampleSiteProbe.tickNavigation0(pathManager);
         assertTrue(Conditions.collectUntil(() -> listener.events().contains("state:ARRIVED")));
         assertEquals(PathSessionState.ARRIVED, session.getState());
@@ -154,7 +154,7 @@ public class NavigationTest {
 
     @Test
     public void abortingAndMissingHandles() throws Exception {
-        locate(1.2, 7.0, SampleSite.BUILDING_A, 0);
+        locate(1.2, 7.0, OfflineSampleSite.BUILDING_A, 0);
         PathSession session = paths.startPathSession(Arrays.asList(reception));
         RecordingSessionListener listener = new RecordingSessionListener();
         CppSharedPtr registration = session.addListener(listener);

@@ -25,12 +25,12 @@ import org.junit.Test;
 
 /** The point-of-interest natives against the sample site, with the user's language German. */
 public class PoiTest {
-    private static SampleSite sample;
+    private static OfflineSampleSite sample;
     private static PoiManagerImpl pois;
 
     @BeforeClass
     public static void startSampleSite() throws Exception {
-        sample = new SampleSite("de");
+        sample = new OfflineSampleSite("de");
         pois = new PoiManagerImpl(sample.kavlor.getCppPoiManager0(sample.core));
     }
 
@@ -80,7 +80,7 @@ public class PoiTest {
     @Test
     public void queriesByPlaceTypeAndName() {
         List<String> none = Collections.emptyList();
-        assertTrue(pois.hasContentForSite(SampleSite.SITE));
+        assertTrue(pois.hasContentForSite(OfflineSampleSite.SITE));
         assertFalse(pois.hasContentForSite(-999999));
 
         List<Poi> all = pois.getPoisForSite(sample.site(), none).getPois();
@@ -89,8 +89,8 @@ public class PoiTest {
         for (Poi restroom : pois.getPoisForSite(sample.site(), Arrays.asList("restroom")).getPois()) {
             assertEquals("restroom", restroom.getTypeCode());
         }
-        int inA = pois.getPoisForBuilding(sample.building(SampleSite.BUILDING_A), none).getPois().size();
-        int onA0 = pois.getPoisForLevel(sample.level(SampleSite.BUILDING_A, 0), none).getPois().size();
+        int inA = pois.getPoisForBuilding(sample.building(OfflineSampleSite.BUILDING_A), none).getPois().size();
+        int onA0 = pois.getPoisForLevel(sample.level(OfflineSampleSite.BUILDING_A, 0), none).getPois().size();
         assertTrue(inA < all.size() && onA0 < inA && onA0 > 0);
 
         PoiContainer named = pois.getPoisForSiteWithName(sample.site(), "Aufzug A");
@@ -125,7 +125,7 @@ public class PoiTest {
         assertTrue(titles(pois.searchPoisInSite(sample.site(), "Aufzug", none)).contains("Aufzug A"));
         assertTrue("the default texts are searched too",
                 titles(pois.searchPoisInSite(sample.site(), "ascenseur", none)).contains("Aufzug A"));
-        assertTrue(titles(pois.searchPoisInBuilding(sample.building(SampleSite.BUILDING_B), "Aufzug", none))
+        assertTrue(titles(pois.searchPoisInBuilding(sample.building(OfflineSampleSite.BUILDING_B), "Aufzug", none))
                 .isEmpty());
         PoiContainer empty = pois.searchPoisInSite(sample.site(), "", none);
         assertNotNull("an empty text gives an empty container", empty);
@@ -146,7 +146,7 @@ public class PoiTest {
                 sample.kavlor.getCppGeofenceManager0(sample.core)).getGlobalGeofences().get(0).getCppSharedPtr()));
 
         PoiManagerImpl detached = new PoiManagerImpl(null);
-        assertFalse(detached.hasContentForSite(SampleSite.SITE));
+        assertFalse(detached.hasContentForSite(OfflineSampleSite.SITE));
         assertNull(detached.getPoisForSite(sample.site(), none));
         assertNull(detached.addListener(site -> {}));
         assertNull(new Poi(null).getTitle());

@@ -5,6 +5,7 @@ import java.io.IOException;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 
@@ -17,13 +18,17 @@ final class RegistrationBackend implements AutoCloseable {
     private final String baseUrl;
     private final List<String> requests = new ArrayList<>();
 
-    /** mode: "accept" or "reject". */
-    RegistrationBackend(String mode) throws IOException {
+    /** mode: "accept" or "reject"; options as the backend program takes them ("--sharing", "--content"). */
+    RegistrationBackend(String mode, String... options) throws IOException {
         String program = System.getProperty("velmora.registrationBackend");
         if (program == null) {
             throw new IllegalStateException("velmora.registrationBackend is not set");
         }
-        ProcessBuilder builder = new ProcessBuilder(program, mode).redirectError(ProcessBuilder.Redirect.INHERIT);
+        List<String> command = new ArrayList<>();
+        command.add(program);
+        command.add(mode);
+        command.addAll(Arrays.asList(options));
+        ProcessBuilder builder = new ProcessBuilder(command).redirectError(ProcessBuilder.Redirect.INHERIT);
         // The backend is a program of its own: a sanitizer runtime preloaded into this virtual machine
         // would clash with the one it was linked with.
         builder.environment().remove("LD_PRELOAD");
@@ -53,7 +58,16 @@ final class RegistrationBackend implements AutoCloseable {
         return baseUrl;
     }
 
-    /** "REQUEST <method> <path> <body>" for each request received so far. */
+    /** The sample site's content directory, served with "--content". */
+    static String sampleContent() {
+        String directory = System.getProperty("velmora.sampleContent");
+        if (directory == null) {
+            throw new IllegalStateException("velmora.sampleContent is not set");
+        }
+        return directory;
+    }
+
+    /** "REQUEST <method> <path>[?query] <body>" for each request received so far. */
     List<String> requests() {
         synchronized (requests) {
             return new ArrayList<>(requests);

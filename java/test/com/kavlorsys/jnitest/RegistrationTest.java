@@ -3,6 +3,7 @@ package com.kavlorsys.jnitest;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
+import com.kavlorsys.core.connectivity.KVRConnectivityCoordinator;
 import com.kavlorsys.core.management.models.KavlorEnvironment;
 import com.kavlorsys.core.management.models.KavlorParams;
 import com.kavlorsys.core.util.CppSharedPtr;
@@ -59,7 +60,7 @@ public class RegistrationTest {
         try (RegistrationBackend backend = new RegistrationBackend("accept")) {
             RecordingKavlor kavlor = new RecordingKavlor();
             CppSharedPtr core = kavlor.createCppKavlorObject0(params(backend));
-            NativeProbe.setHasInternet0(kavlor.getCppNetworkCoordinator0(core), false);
+            new KVRConnectivityCoordinator().setHasInternet0(kavlor.getCppNetworkCoordinator0(core), false);
             kavlor.startCppKavlor0(core);
             assertTrue(Conditions.collectUntil(() -> kavlor.states().size() >= 3));
             assertEquals(Arrays.asList(1, 3, -3), kavlor.states());
@@ -67,7 +68,7 @@ public class RegistrationTest {
         }
     }
 
-    private static KavlorParams params(RegistrationBackend backend) throws Exception {
+    static KavlorParams params(RegistrationBackend backend) throws Exception {
         KavlorParams params = KavlorTest.filesParams();
         params.setBaseUrl(backend.baseUrl());
         params.setClientIntIdentifier("client-1");

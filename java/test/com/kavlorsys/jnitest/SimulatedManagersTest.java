@@ -7,15 +7,18 @@ import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertSame;
 import static org.junit.Assert.assertTrue;
 
+import com.kavlorsys.core.configuration.ConfigurationSection;
+import com.kavlorsys.core.configuration.ConfigurationWrapper;
+import com.kavlorsys.core.graph.impl.GraphManagerImpl;
 import com.kavlorsys.core.management.AppStateManagerImpl;
-import com.kavlorsys.core.nativecore.wrappers.Klog;
+import com.kavlorsys.core.management.ConfigurationManagerImpl;
+import com.kavlorsys.core.obstacle.impl.ObstacleManagerImpl;
 import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.unit.appstate.AppStateManagerListenerWrapperTest;
 import com.kavlorsys.unit.appstate.AppStateManagerWrapperTest;
 import com.kavlorsys.unit.configuration.ConfigurationManagerWrapperTest;
 import com.kavlorsys.unit.graph.GraphManagerWrapperTest;
 import com.kavlorsys.unit.obstacle.ObstacleManagerWrapperTest;
-import java.util.Arrays;
 import java.util.List;
 import org.junit.BeforeClass;
 import org.junit.Test;
@@ -59,10 +62,11 @@ public class SimulatedManagersTest {
         assertNotNull(unit.nativeRef);
         assertNull("none given yet", unit.getUpdatedConfig0(unit));
 
-        long given = NativeProbe.giveRuntimeConfiguration0(unit.nativeRef);
-        assertNotEquals(0, given);
+        CppSharedPtr given = ConfigurationWrapper.createDefaultConfiguration0();
+        new ConfigurationManagerImpl().updateRuntimeConfiguration0(unit.nativeRef, new ConfigurationWrapper(given));
         CppSharedPtr updated = unit.getUpdatedConfig0(unit);
-        assertEquals("the same configuration", given, NativeProbe.configurationAddress0(updated));
+        assertEquals("the same configuration", NativeProbe.configurationAddress0(given),
+                NativeProbe.configurationAddress0(updated));
 
         ConfigurationManagerWrapperTest empty = new ConfigurationManagerWrapperTest();
         assertNull(unit.getUpdatedConfig0(empty));
@@ -71,22 +75,29 @@ public class SimulatedManagersTest {
 
     @Test
     public void simulatedConfigurationsAreNewOnEveryCall() {
-        ConfigurationManagerWrapperTest unit = new ConfigurationManagerWrapperTest();
-        CppSharedPtr manager = unit.getTestConfigurationManager0();
-        Klog.setLoggerLevel(3);
-        NativeProbe.startLogCapture0();
-        boolean differ = NativeProbe.globalConfigurationsDiffer0(manager);
-        List<String> lines = Arrays.asList(NativeProbe.stopLogCapture0());
-        Klog.setLoggerLevel(2);
-        assertTrue(differ);
+        CppSharedPtr manager = new ConfigurationManagerWrapperTest().getTestConfigurationManager0();
+        ConfigurationManagerImpl configurations = new ConfigurationManagerImpl();
+        CppSharedPtr[] global = new CppSharedPtr[2];
+        List<String> lines = Calls.logged(3, () -> {
+            global[0] = configurations.getGlobalConfiguration0(manager);
+            global[1] = configurations.getGlobalConfiguration0(manager);
+        });
+        assertNotEquals(NativeProbe.configurationAddress0(global[0]), NativeProbe.configurationAddress0(global[1]));
         assertEquals(2, lines.size());
         assertTrue(lines.get(0), lines.get(0).endsWith("Config item shouldShowSimulationJoystick does not exist"));
-        assertEquals(4, NativeProbe.beaconPowerLevelOf0(manager, 12));
+        CppSharedPtr building = configurations.getConfiguration0(manager, 12);
+        ConfigurationWrapper wrapper = new ConfigurationWrapper(building);
+        assertEquals(4, new ConfigurationSection().getInteger0(wrapper.getPositionManagerConfiguration0(building), "beaconPowerLevel"));
     }
 
     @Test
-    public void simulatedGraphAndObstacleManagersAreHandedOut() {
-        assertNotNull(new GraphManagerWrapperTest().getTestGraphManager0());
-        assertNotNull(new ObstacleManagerWrapperTest().getTestObstacleManager0());
+    public void simulatedGraphAndObstacleManagersHaveContentForEvenSites() {
+        CppSharedPtr graph = new GraphManagerWrapperTest().getTestGraphManager0();
+        CppSharedPtr obstacles = new ObstacleManagerWrapperTest().getTestObstacleManager0();
+        int[][] cases = {{0, 1}, {2, 1}, {-4, 1}, {1, 0}, {3, 0}, {-999999, 0}};
+        for (int[] c : cases) {
+            assertEquals("graph, site " + c[0], c[1] == 1, new GraphManagerImpl().hasContentForSite0(graph, c[0]));
+            assertEquals("obstacles, site " + c[0], c[1] == 1, new ObstacleManagerImpl().hasContentForSite0(obstacles, c[0]));
+        }
     }
 }

@@ -8,4 +8,14 @@ public class MappedBeacon extends Feature {
     public MappedBeacon(CppSharedPtr cppSharedPtr) {
         super(cppSharedPtr);
     }
+
+    public native int getMajor0(CppSharedPtr beacon);
+
+    public native int getMinor0(CppSharedPtr beacon);
+
+    public native String getUuid0(CppSharedPtr beacon);
+
+    public native String getName0(CppSharedPtr beacon);
+
+    public native boolean isEnabled0(CppSharedPtr beacon);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "jni/java_object.h"
 #include "jni/shared_ptr_wrapper.h"
 
 namespace KVR {
@@ -29,6 +30,16 @@ template <typename T>
 jobject makeHandle(JNIEnv* env, const std::shared_ptr<T>& object) {
   if (!object) return nullptr;
   return handleFromHolder(env, std::make_unique<SharedPtr::Wrapper<T>>(object));
+}
+
+// A new Java model object of the class (its handle constructor) around a new handle of the object, or a
+// null handle for an empty pointer; null, logged, as newJavaModelObject says.
+template <typename T>
+jobject newJavaModelObjectOf(JNIEnv* env, const char* classPath, const std::shared_ptr<T>& object) {
+  jobject handle = makeHandle(env, object);
+  jobject created = newJavaModelObject(env, classPath, handle);
+  if (handle) env->DeleteLocalRef(handle);
+  return created;
 }
 
 template <typename T>

@@ -35,4 +35,17 @@ jobject handlesToJavaList(JNIEnv* env, const std::vector<std::shared_ptr<T>>& ob
   return list;
 }
 
+// A new "java/util/ArrayList" of Java model objects of the class, one per object in order (a null handle
+// for an empty pointer); empty, never null, for no object.
+template <typename T>
+jobject modelObjectsToJavaList(JNIEnv* env, const char* classPath, const std::vector<std::shared_ptr<T>>& objects) {
+  jobject list = newJavaList(env);
+  if (!list) return nullptr;
+  for (const std::shared_ptr<T>& object : objects) {
+    jobject created = newJavaModelObjectOf(env, classPath, object);
+    if (!created || !addToJavaList(env, list, created)) break;
+  }
+  return list;
+}
+
 }  // namespace KVR

@@ -14,6 +14,7 @@
 #include "geofence/model/geofence_event.h"
 #include "jni/geofence/geofence_manager_listener_wrapper.h"
 #include "jni/java_handle.h"
+#include "jni/java_lists.h"
 #include "jni/java_object.h"
 #include "jni/java_string.h"
 #include "jni/listener_registration.h"
@@ -30,20 +31,6 @@ std::shared_ptr<__KVRGeofence> geofenceOf(JNIEnv* env, jobject handle) {
 
 std::shared_ptr<__KVRGeofenceManager> managerOf(JNIEnv* env, jobject handle) {
   return KVR::readHandle<__KVRGeofenceManager>(env, handle);
-}
-
-// A new list of Java Geofence objects, one per geofence in order (a null handle for an empty pointer);
-// empty, never null, for no geofence.
-jobject javaGeofenceList(JNIEnv* env, const std::vector<std::shared_ptr<__KVRGeofence>>& geofences) {
-  jobject list = KVR::newJavaList(env);
-  if (!list) return nullptr;
-  for (const std::shared_ptr<__KVRGeofence>& geofence : geofences) {
-    jobject handle = KVR::makeHandle(env, geofence);
-    jobject object = KVR::newJavaModelObject(env, kGeofenceClass, handle);
-    if (handle) env->DeleteLocalRef(handle);
-    if (!object || !KVR::addToJavaList(env, list, object)) break;
-  }
-  return list;
 }
 
 }  // namespace
@@ -108,7 +95,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_GEOFENCE_MANAGER_NATIVE(getInsideGeofen
                                                                                       jobject handle) {
   return KVR::guardNative("getInsideGeofences0", jobject(nullptr), [&]() -> jobject {
     auto manager = managerOf(env, handle);
-    return manager ? javaGeofenceList(env, manager->getInsideGeofences()) : nullptr;
+    return manager ? KVR::modelObjectsToJavaList(env, kGeofenceClass, manager->getInsideGeofences()) : nullptr;
   });
 }
 
@@ -116,7 +103,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_GEOFENCE_MANAGER_NATIVE(getGlobalGeofen
                                                                                       jobject handle) {
   return KVR::guardNative("getGlobalGeofences0", jobject(nullptr), [&]() -> jobject {
     auto manager = managerOf(env, handle);
-    return manager ? javaGeofenceList(env, manager->getGlobalGeofences()) : nullptr;
+    return manager ? KVR::modelObjectsToJavaList(env, kGeofenceClass, manager->getGlobalGeofences()) : nullptr;
   });
 }
 
@@ -126,6 +113,6 @@ extern "C" JNIEXPORT jobject JNICALL KVR_GEOFENCE_MANAGER_NATIVE(getLevelGeofenc
     auto manager = managerOf(env, handle);
     auto place = KVR::readHandle<__KVRSite>(env, site);
     if (!manager || !place) return nullptr;
-    return javaGeofenceList(env, manager->getLevelGeofences(*place));
+    return KVR::modelObjectsToJavaList(env, kGeofenceClass, manager->getLevelGeofences(*place));
   });
 }

@@ -54,11 +54,7 @@ __KVRPathfindingMode modeOf(jint mode) {
 }
 
 jobject javaPathOf(JNIEnv* env, const std::shared_ptr<__KVRPath>& path) {
-  if (!path) return nullptr;
-  jobject handle = KVR::makeHandle(env, path);
-  jobject object = KVR::newJavaModelObject(env, "com/kavlorsys/core/pathfinding/model/Path", handle);
-  if (handle) env->DeleteLocalRef(handle);
-  return object;
+  return path ? KVR::newJavaModelObjectOf(env, "com/kavlorsys/core/pathfinding/model/Path", path) : nullptr;
 }
 
 }  // namespace

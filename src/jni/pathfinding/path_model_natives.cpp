@@ -51,9 +51,7 @@ jobject copiesToJavaList(JNIEnv* env, const std::vector<Element>& elements, cons
   jobject list = KVR::newJavaList(env);
   if (!list) return nullptr;
   for (const Element& element : elements) {
-    jobject handle = KVR::makeHandle(env, std::make_shared<Element>(element));
-    jobject object = KVR::newJavaModelObject(env, classPath, handle);
-    if (handle) env->DeleteLocalRef(handle);
+    jobject object = KVR::newJavaModelObjectOf(env, classPath, std::make_shared<Element>(element));
     if (!object || !KVR::addToJavaList(env, list, object)) break;
   }
   return list;
@@ -335,10 +333,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_DIRECTION_NATIVE(getLocation0)(JNI
   return KVR::guardNative("getLocation0", jobject(nullptr), [&]() -> jobject {
     auto direction = directionOf(env, handle);
     if (!direction) return nullptr;
-    jobject location = KVR::makeHandle(env, std::make_shared<__KVRLocation>(direction->_location));
-    jobject object = KVR::newJavaModelObject(env, kLocationClass, location);
-    if (location) env->DeleteLocalRef(location);
-    return object;
+    return KVR::newJavaModelObjectOf(env, kLocationClass, std::make_shared<__KVRLocation>(direction->_location));
   });
 }
 

@@ -26,15 +26,6 @@ std::shared_ptr<__KVRPathSession> sessionOf(JNIEnv* env, jobject handle) {
   return KVR::readHandle<__KVRPathSession>(env, handle);
 }
 
-// A new Java model object of the class around a new handle of the object (a null handle for none).
-template <typename T>
-jobject javaObject(JNIEnv* env, const char* classPath, const std::shared_ptr<T>& object) {
-  jobject handle = KVR::makeHandle(env, object);
-  jobject created = KVR::newJavaModelObject(env, classPath, handle);
-  if (handle) env->DeleteLocalRef(handle);
-  return created;
-}
-
 }  // namespace
 
 #define KVR_PATH_SESSION_NATIVE(name) Java_com_kavlorsys_core_pathfinding_session_PathSession_##name
@@ -49,7 +40,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_SESSION_NATIVE(getCurrentPath0)(JN
   return KVR::guardNative("getCurrentPath0", jobject(nullptr), [&]() -> jobject {
     auto session = sessionOf(env, handle);
     std::shared_ptr<__KVRPath> path = session ? session->getCurrentPath() : nullptr;
-    return path ? javaObject(env, "com/kavlorsys/core/pathfinding/model/Path", path) : nullptr;
+    return path ? KVR::newJavaModelObjectOf(env, "com/kavlorsys/core/pathfinding/model/Path", path) : nullptr;
   });
 }
 
@@ -59,9 +50,9 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_SESSION_NATIVE(getSource0)(JNIEnv*
     auto session = sessionOf(env, handle);
     std::shared_ptr<__KVRLocationAware> source = session ? session->getSource() : nullptr;
     if (auto poi = std::dynamic_pointer_cast<__KVRPoi>(source)) {
-      return javaObject(env, "com/kavlorsys/core/poi/models/Poi", poi);
+      return KVR::newJavaModelObjectOf(env, "com/kavlorsys/core/poi/models/Poi", poi);
     }
-    return javaObject(env, kLocationClass, source);
+    return KVR::newJavaModelObjectOf(env, kLocationClass, source);
   });
 }
 
@@ -80,7 +71,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_SESSION_NATIVE(getLiveDirection0)(
     auto session = sessionOf(env, handle);
     if (!session) return nullptr;
     auto direction = std::make_shared<__KVRLiveDirection>(session->getLiveDirection());
-    return javaObject(env, "com/kavlorsys/core/pathfinding/model/LiveDirection", direction);
+    return KVR::newJavaModelObjectOf(env, "com/kavlorsys/core/pathfinding/model/LiveDirection", direction);
   });
 }
 

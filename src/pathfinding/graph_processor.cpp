@@ -1,6 +1,8 @@
 #include "pathfinding/graph_processor.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <unordered_set>
 
 #include "configuration/path_manager_configuration.h"
@@ -176,12 +178,60 @@ NodePointer __KVRGraphProcessor::straightTarget(const NodePointer& node, const G
   return splitEdge(edge, closest, node->_position);
 }
 
+const std::vector<GraphEdge>* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32_t levelIndex) {
+  if (_levelEdgesGraph.lock() != _processedGraph) {
+    _levelEdges.clear();
+    _levelEdgesGraph = _processedGraph;
+  }
+  const __KVRInternalSiteGraph::BuildingLevel level(buildingId, levelIndex);
+  const auto known = _levelEdges.find(level);
+  if (known == _levelEdges.end()) {
+    if (_processedGraph->_nodesByBuildingAndLevel.count(level) == 0) {
+      __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);  // logs the missing level
+      return nullptr;
+    }
+    const std::set<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);
+    _attachedLevelEdges.assign(edges.begin(), edges.end());
+    // What the current search attached does not stay.
+    const std::unordered_set<NodePointer> attached(_attachment.nodes.begin(), _attachment.nodes.end());
+    std::vector<GraphEdge>& kept = _levelEdges[level];
+    std::copy_if(_attachedLevelEdges.begin(), _attachedLevelEdges.end(), std::back_inserter(kept),
+                 [&attached](const GraphEdge& edge) {
+                   return attached.count(edge.firstNode) == 0 && attached.count(edge.secondNode) == 0;
+                 });
+    return &_attachedLevelEdges;
+  }
+  // Every edge the current search made leaves a node it recorded.
+  std::set<GraphEdge> added;
+  for (const auto& [from, id] : _attachment.links) {
+    if (from->_position._buildingId != buildingId || from->_position._levelIndex != levelIndex ||
+        !__KVRGraphProcessorHelper::isOrdinary(*from)) {
+      continue;
+    }
+    const auto to = _processedGraph->_nodes.find(id);
+    if (to != _processedGraph->_nodes.end() && __KVRGraphProcessorHelper::isOrdinary(*to->second)) {
+      added.emplace(from, to->second);
+    }
+  }
+  if (added.empty()) return &known->second;
+  _attachedLevelEdges.clear();
+  std::set_union(known->second.begin(), known->second.end(), added.begin(), added.end(),
+                 std::back_inserter(_attachedLevelEdges));
+  return &_attachedLevelEdges;
+}
+
 bool __KVRGraphProcessor::connectNodeToGraph(const NodePointer& node, bool addToGraph) {
   const int32_t building = node->_position._buildingId;
   const auto configuration = __KVRPathfinderHelper::getConfiguration(_configurations, building)->_pathManager;
   const auto trees = __KVRPathfinderHelper::getBspTree(_bspTrees, building, node->_position._levelIndex);
-  std::vector<ConnectionPathContainer> containers =
-      __KVRGraphProcessorHelper::findConnectionPaths(node, _processedGraph, trees, _connectionGrid, configuration);
+  std::vector<ConnectionPathContainer> containers;
+  if (!_processedGraph || !trees) {
+    // Logs why nothing can be joined.
+    containers =
+        __KVRGraphProcessorHelper::findConnectionPaths(node, _processedGraph, trees, _connectionGrid, configuration);
+  } else if (const std::vector<GraphEdge>* edges = levelEdges(building, node->_position._levelIndex)) {
+    containers = __KVRGraphProcessorHelper::findConnectionPaths(node, *edges, trees, _connectionGrid, configuration);
+  }
   if (containers.empty()) return false;
   const double multiplier =
       configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenaltyMultiplier, 10.0);

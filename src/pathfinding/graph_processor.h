@@ -1,8 +1,9 @@
 // __KVRGraphProcessor: the path finder's prepared copy of a site's internal graph with what joining
 // nodes to it needs: the obstacle trees per building level, the building configurations, the table of
 // edges split so far and the connection grid. Portals are joined to it once when it is made; a search
-// attaches its source and destination and takes them off again afterwards. Used on its owner's queue
-// only.
+// attaches its source and destination and takes them off again afterwards. Once it joins nodes, its
+// processed graph is changed only through it (the ordinary edges of each level are kept). Used on its
+// owner's queue only.
 #pragma once
 #include <map>
 #include <memory>
@@ -69,10 +70,18 @@ class __KVRGraphProcessor {
   // A connection node at the point of the edge, linked to the edge's ends and its earlier split nodes.
   NodePointer splitEdge(const GraphEdge& edge, const __KVRPoint& point, const __KVRInternalPosition& like);
   NodePointer straightTarget(const NodePointer& node, const GraphEdge& edge);
+  // The level's ordinary edges as __KVRGraphProcessorHelper::getEdges gives them; null (logged) when
+  // the level has no nodes. Joining nodes adds only connection and grid nodes, which have no ordinary
+  // edges, so the edges are kept per level for the processed graph; what the current search attached
+  // to its source is added.
+  const std::vector<GraphEdge>* levelEdges(int32_t buildingId, int32_t levelIndex);
   void link(const NodePointer& from, const NodePointer& to);
   void linkBoth(const NodePointer& a, const NodePointer& b);
   void addNode(const NodePointer& node);
   void removeNode(const NodePointer& node);
 
   Attachment _attachment;
+  std::weak_ptr<__KVRInternalSiteGraph> _levelEdgesGraph;  // the graph _levelEdges describes
+  std::map<__KVRInternalSiteGraph::BuildingLevel, std::vector<GraphEdge>> _levelEdges;
+  std::vector<GraphEdge> _attachedLevelEdges;
 };

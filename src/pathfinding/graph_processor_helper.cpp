@@ -14,9 +14,9 @@ using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 
 constexpr double kEndNodeTolerance = 0.01;  // metres
 
-bool isOrdinary(const __KVRInternalGraphNode& node) {
-  return !node.isPortal() && node._pathfindingClass != KVR::kPathfindingClassConnectionNode &&
-         node._pathfindingClass != KVR::kPathfindingClassVirtualGridNode;
+GraphEdge withDistance(GraphEdge edge, double distance) {
+  edge.distance = distance;
+  return edge;
 }
 
 __KVRLine lineOf(const GraphEdge& edge) {
@@ -30,14 +30,18 @@ bool isInsideSomeTree(const __KVRTypedBspTree& trees, const __KVRPoint& point) {
   return false;
 }
 
+// Edge indexes nearest first, with the distance of each; equal distances keep the edges' order.
+using EdgeOrder = std::vector<std::pair<double, size_t>>;
+
 // The nearest edge whose closest point the node sees in a straight line; invalid when there is none
 // or the node lies inside an obstacle.
-GraphEdge straightFallback(const std::vector<GraphEdge>& edges, const __KVRPoint& position,
+GraphEdge straightFallback(const std::vector<GraphEdge>& edges, const EdgeOrder& order, const __KVRPoint& position,
                            const __KVRTypedBspTree& trees) {
   if (isInsideSomeTree(trees, position)) return GraphEdge();
-  for (const GraphEdge& edge : edges) {
+  for (const auto& [distance, index] : order) {
+    const GraphEdge& edge = edges[index];
     const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
-    if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) return edge;
+    if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) return withDistance(edge, distance);
   }
   return GraphEdge();
 }
@@ -82,7 +86,7 @@ std::set<GraphEdge> __KVRGraphProcessorHelper::getEdges(const std::shared_ptr<__
     if (!isOrdinary(*node)) continue;
     for (const auto& [farId, neighbor] : node->_neighbors) {
       const auto far = graph->_nodes.find(farId);
-      if (far != graph->_nodes.end() && isOrdinary(*far->second)) edges.insert(GraphEdge(node, far->second));
+      if (far != graph->_nodes.end() && isOrdinary(*far->second)) edges.emplace(node, far->second);
     }
   }
   return edges;
@@ -100,6 +104,14 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     KVR_LOG_WARNING("BSP tree does not exist");
     return {};
   }
+  const std::set<GraphEdge> edges = getEdges(graph, node->_position._buildingId, node->_position._levelIndex);
+  return findConnectionPaths(node, std::vector<GraphEdge>(edges.begin(), edges.end()), trees, grid, configuration);
+}
+
+std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPaths(
+    const std::shared_ptr<__KVRInternalGraphNode>& node, const std::vector<GraphEdge>& edges,
+    const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
+    const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   const double radius = configuration->get<double, __KVRFloat>(Item::kNodeConnectionGridRadius, 10.0);
   const auto cellCount = static_cast<int32_t>(
       configuration->get<long long, __KVRInteger>(Item::kNodeConnectionGridCellCountInRadius, 20));
@@ -110,25 +122,23 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
       configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenetrationPenalty, 100.0);
   const __KVRPoint position = node->_position._point;
 
-  const std::set<GraphEdge> edgeSet = getEdges(graph, node->_position._buildingId, node->_position._levelIndex);
-  std::vector<GraphEdge> edges(edgeSet.begin(), edgeSet.end());
-  for (GraphEdge& edge : edges) {
-    edge.distance = KVR::planarDistance(position, KVR::closestPointOnLine(lineOf(edge), position));
-  }
-  std::stable_sort(edges.begin(), edges.end(),
-                   [](const GraphEdge& a, const GraphEdge& b) { return a.distance < b.distance; });
   if (edges.empty()) return {};
+  EdgeOrder order(edges.size());
+  for (size_t index = 0; index < edges.size(); ++index) {
+    order[index] = {KVR::planarDistance(position, KVR::closestPointOnLine(lineOf(edges[index]), position)), index};
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   size_t candidates = 0;
   const size_t limit = std::min(edges.size(), static_cast<size_t>(std::max(maximumEdges, 0LL)));
-  while (candidates < limit && edges[candidates].distance <= radius) ++candidates;
+  while (candidates < limit && order[candidates].first <= radius) ++candidates;
   candidates = std::max<size_t>(candidates, 1);
 
   if (!grid || grid->getCellCount() != cellCount) grid = std::make_shared<__KVRVirtualGrid>(cellCount);
   grid->place(position, radius, trees);
 
   std::vector<ConnectionPathContainer> containers;
-  for (size_t index = 0; index < candidates; ++index) {
-    const GraphEdge& edge = edges[index];
+  for (size_t rank = 0; rank < candidates; ++rank) {
+    const GraphEdge& edge = edges[order[rank].second];
     const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
     const std::vector<__KVRPoint> path = KVR::anyBspTreeIntersectsSegment(*trees, {position, closest})
                                              ? grid->findPath(lineOf(edge), multiplier, penetration)
@@ -142,12 +152,12 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
                           });
     if (endTaken) continue;
     container.path = path;
-    container.edge = edge;
+    container.edge = withDistance(edge, order[rank].first);
     containers.push_back(std::move(container));
   }
   if (containers.empty()) {
     // Only looked for when no way over the candidates was found.
-    const GraphEdge fallback = straightFallback(edges, position, *trees);
+    const GraphEdge fallback = straightFallback(edges, order, position, *trees);
     if (fallback.valid) {
       ConnectionPathContainer container;
       container.edge = fallback;
@@ -155,6 +165,11 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     }
   }
   return containers;
+}
+
+bool __KVRGraphProcessorHelper::isOrdinary(const __KVRInternalGraphNode& node) {
+  return !node.isPortal() && node._pathfindingClass != KVR::kPathfindingClassConnectionNode &&
+         node._pathfindingClass != KVR::kPathfindingClassVirtualGridNode;
 }
 
 bool __KVRGraphProcessorHelper::isElevatorName(const std::string& name) {

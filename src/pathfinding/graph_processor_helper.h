@@ -26,6 +26,13 @@ class __KVRGraphProcessorHelper {
       const std::shared_ptr<__KVRInternalGraphNode>& node, const std::shared_ptr<__KVRInternalSiteGraph>& graph,
       const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
       const std::shared_ptr<__KVRConfigurationSection>& configuration);
+  // The same over the level's edges as getEdges gives them, in its order; trees not null.
+  static std::vector<ConnectionPathContainer> findConnectionPaths(
+      const std::shared_ptr<__KVRInternalGraphNode>& node, const std::vector<GraphEdge>& edges,
+      const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
+      const std::shared_ptr<__KVRConfigurationSection>& configuration);
+  // No portal, no connection or grid node: a node whose edges count as edges of its level.
+  static bool isOrdinary(const __KVRInternalGraphNode& node);
   // Gives every elevator node an edge (speed 1.0) to each portal of its group that it reaches through
   // portals of that group and has no edge to yet; each elevator gains edges of its own only.
   static void connectElevatorNodes(const std::shared_ptr<__KVRInternalSiteGraph>& graph);

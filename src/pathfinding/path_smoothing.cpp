@@ -52,8 +52,8 @@ Corner judgeCorner(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& e
   const __KVRPoint offset{sign * -h * std::cos(theta), sign * h * std::sin(theta)};
   const __KVRPoint shiftedA = plus(a, offset);
   const __KVRPoint shiftedE = plus(e, offset);
-  const bool blocked = touches(trees, {shiftedA, shiftedE}) || touches(trees, {a, shiftedA}) ||
-                       touches(trees, {e, shiftedE});
+  const bool blocked =
+      touches(trees, {shiftedA, shiftedE}) || touches(trees, {a, shiftedA}) || touches(trees, {e, shiftedE});
   return blocked ? Corner::kKeep : Corner::kCut;
 }
 
@@ -79,9 +79,8 @@ Points cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Cl
     const __KVRPoint& point = points[k];
     const __KVRPoint middle = midpoint(point, points[k + 1]);
     travelled += length(minus(middle, point));
-    const bool keep =
-        k == 0 || judgeCorner(result.back(), point, middle, clearance.at(travelled), clearance.threshold, trees,
-                              KVR::anyBspTreeIntersectsSegment) == Corner::kKeep;
+    const bool keep = k == 0 || judgeCorner(result.back(), point, middle, clearance.at(travelled), clearance.threshold,
+                                            trees, KVR::anyBspTreeIntersectsSegment) == Corner::kKeep;
     if (keep) result.push_back(point);
     result.push_back(middle);
   }

@@ -185,3 +185,34 @@ TEST_F(GraphProcessorTest, FailuresLeaveTheNodeOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphProcessorTest, DestinationJoinsTheEdgeItsSourceMadeAndBothLeaveAgain) {
+  const auto [a, b] = edge(0, 0, 20, 0);
+  // Prime the level's edges before the search, as the portal joins of graph processing do.
+  ASSERT_TRUE(_processor->connectNodeToGraph(graphNode(10, -4), true));
+  const size_t nodes = _processor->_processedGraph->_nodes.size();
+  const size_t aEdges = a->_neighbors.size();
+  const auto splits = _processor->_edges;
+  // The source ends on a, so (source, a) is an ordinary edge; the destination lies nearest to it.
+  const auto ends = _processor->addSourceDestination(__KVRInternalPosition({-3, 0.005}, 0, 4, 9),
+                                                     __KVRInternalPosition({-1.5, 1}, 0, 4, 9));
+  ASSERT_TRUE(ends.source && ends.destination);
+  EXPECT_TRUE(linked(ends.source, a) && linked(a, ends.source));
+  bool onTheSourcesEdge = false;
+  for (const auto& [id, neighbor] : ends.destination->_neighbors) {
+    const Node& split = _processor->_processedGraph->_nodes.at(id);
+    onTheSourcesEdge = onTheSourcesEdge || (split->_pathfindingClass == KVR::kPathfindingClassConnectionNode &&
+                                            linked(split, ends.source));
+  }
+  EXPECT_TRUE(onTheSourcesEdge);
+  _processor->removeSourceDestination();
+  EXPECT_EQ(_processor->_processedGraph->_nodes.size(), nodes);
+  EXPECT_EQ(a->_neighbors.size(), aEdges);
+  EXPECT_EQ(_processor->_edges.size(), splits.size());
+  EXPECT_EQ(_processor->_edges.begin()->second, splits.begin()->second);
+  EXPECT_EQ(__KVRGraphProcessorHelper::getEdges(_processor->_processedGraph, 9, 0).size(), 1u);
+}
+
+}  // namespace

@@ -142,6 +142,19 @@ class MinorPathRefreshTest : public ::testing::Test {
   const __KVRTime::TimePoint _start = __KVRTime::fromMicroseconds(1'700'000'000'000'000);
 };
 
+TEST_F(MinorPathRefreshTest, ThePathFinderUpdatesWithItsOwnWallTrees) {
+  auto path = std::make_shared<__KVRInternalPath>();
+  path->_metroNodes = kRoute;
+  EXPECT_FALSE(_pathfinder.applyMinorPathUpdateIfPossible(userAt(9, 3), nullptr));
+  EXPECT_TRUE(_pathfinder.applyMinorPathUpdateIfPossible(userAt(9, 3), path));
+  EXPECT_EQ(pointsOf(path->_metroNodes), (std::vector<__KVRPoint>{{9, 3}, {10, 3}, {10, 10}, {20, 10}}));
+  _pathfinder._bspTrees.clear();
+  path->_metroNodes = kRoute;
+  LogCapture log;
+  EXPECT_FALSE(_pathfinder.applyMinorPathUpdateIfPossible(userAt(9, 3), path));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Failed to get BSP tree"));
+}
+
 // The directions interval is 1 s by default: they are renewed only once it has passed.
 TEST_F(MinorPathRefreshTest, NodesFollowTheUserAndDirectionsOnlyAfterTheInterval) {
   const auto expectedNodes =

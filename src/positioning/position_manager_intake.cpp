@@ -50,8 +50,7 @@ void __KVRPositionManager::onLocationDataSupplierReceivedGpsLocation(const __KVR
     KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
     return;
   }
-  KVR_LOG_VERBOSE("Received GPS location <lat=%f, lon=%f, accuracy=%f>", fix._latitude, fix._longitude,
-                  fix._accuracy);
+  KVR_LOG_VERBOSE("Received GPS location <lat=%f, lon=%f, accuracy=%f>", fix._latitude, fix._longitude, fix._accuracy);
   if (!KVR::isGpsFixValid(fix)) {
     KVR_LOG_INFO("Received GPS location is not valid, will ignore");
     return;

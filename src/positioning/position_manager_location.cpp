@@ -36,11 +36,10 @@ double convertHeading(double heading) {
 }  // namespace
 
 __KVRCalculatedLocation __KVRPositionManager::makeUnsetLocation() const {
-  return __KVRCalculatedLocation(
-      __KVRLocation(__KVRGeoPoint(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate), KVR::kUnsetInteger,
-                    KVR::kUnsetInteger, KVR::kUnsetInteger),
-      __KVRLocationType::Unknown, __KVRLocationState::Unknown, KVR::kUnsetCoordinate, KVR::kUnsetCoordinate,
-      KVR::kUnsetCoordinate, __KVRHeadingAccuracyClass::Low);
+  return __KVRCalculatedLocation(__KVRLocation(__KVRGeoPoint(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate),
+                                               KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger),
+                                 __KVRLocationType::Unknown, __KVRLocationState::Unknown, KVR::kUnsetCoordinate,
+                                 KVR::kUnsetCoordinate, KVR::kUnsetCoordinate, __KVRHeadingAccuracyClass::Low);
 }
 
 __KVRLocationState __KVRPositionManager::currentLocationState() const {
@@ -60,10 +59,10 @@ __KVRCalculatedLocation __KVRPositionManager::makeFusionLocation(const __KVRFusi
   const __KVRLocation location(
       __KVRConversionHelper::toExternalCoordinates(__KVRPoint{position._x, position._y}, _siteCenter),
       position._levelIndex, _currentSiteId, _currentBuildingId);
-  return __KVRCalculatedLocation(location, static_cast<__KVRLocationType>(_locationType), currentLocationState(),
-                                 position._accuracy, hasHeading ? convertHeading(position._heading) : KVR::kUnsetCoordinate,
-                                 position._headingAccuracy,
-                                 hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
+  return __KVRCalculatedLocation(
+      location, static_cast<__KVRLocationType>(_locationType), currentLocationState(), position._accuracy,
+      hasHeading ? convertHeading(position._heading) : KVR::kUnsetCoordinate, position._headingAccuracy,
+      hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
 }
 
 void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
@@ -184,8 +183,8 @@ void __KVRPositionManager::advertiseCurrentCalculatedLocation() {
 }
 
 void __KVRPositionManager::advertisePositioningServiceStateChanged(__KVRPositioningServiceState state) {
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [state](__KVRPositionManagerListener* listener) {
+  advertiseToAllListeners(
+      std::function<void(__KVRPositionManagerListener*)>([state](__KVRPositionManagerListener* listener) {
         listener->onPositionManagerPositioningServiceStateChangedTo(state);
       }));
 }
@@ -196,8 +195,10 @@ void __KVRPositionManager::advertiseDetectedPositionLevelChange(int buildingId, 
     KVR_LOG_WARNING("Could not find level object for buildingId = %d, levelIndex = %d", buildingId, levelIndex);
     level = std::make_shared<__KVRLevel>(levelIndex);
   }
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [level](__KVRPositionManagerListener* listener) { listener->onPositionManagerDetectedPositionLevelChange(level); }));
+  advertiseToAllListeners(
+      std::function<void(__KVRPositionManagerListener*)>([level](__KVRPositionManagerListener* listener) {
+        listener->onPositionManagerDetectedPositionLevelChange(level);
+      }));
 }
 
 void __KVRPositionManager::advertisePositionIsFading() {
@@ -212,8 +213,8 @@ void __KVRPositionManager::advertisePositionIsLost() {
 
 void __KVRPositionManager::advertiseToDebugListeners(
     const std::function<void(__KVRPositionManagerDebugListener&)>& call) {
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [call](__KVRPositionManagerListener* listener) {
+  advertiseToAllListeners(
+      std::function<void(__KVRPositionManagerListener*)>([call](__KVRPositionManagerListener* listener) {
         if (auto* debug = dynamic_cast<__KVRPositionManagerDebugListener*>(listener)) call(*debug);
       }));
 }

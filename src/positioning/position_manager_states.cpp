@@ -1,8 +1,8 @@
 // Positioning states and the life cycle: beacon and GPS silence, fading and lost, the building in
 // force, the indoor and outdoor decision, start, stop, the service state and external locations. On
 // the manager's queue.
-#include "configuration/geofence_manager_configuration.h"
 #include "configuration/configuration_manager.h"
+#include "configuration/geofence_manager_configuration.h"
 #include "configuration/position_manager_configuration.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
@@ -191,8 +191,7 @@ void __KVRPositionManager::updateLocationType() {
         _locationType = 2;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -101,7 +101,9 @@ class RecordingPositionListener : public __KVRPositionManagerDebugListener, publ
   void onRawPositionCalculated(const __KVRRawPosition&) override { record(PositionEvent("rawPosition")); }
   void onChosenBeacons(const std::vector<__KVRInternalBeaconData>&) override { record(PositionEvent("chosenBeacons")); }
   void onFusionStateUpdated(const __KVRTransform2D&) override { record(PositionEvent("fusionState")); }
-  void onARLocationCalculated(const __KVRCalculatedLocation& location) override { record(PositionEvent("arLocation", location)); }
+  void onARLocationCalculated(const __KVRCalculatedLocation& location) override {
+    record(PositionEvent("arLocation", location));
+  }
   void onFusionLocationCalculated(const __KVRCalculatedLocation& location) override {
     record(PositionEvent("fusionLocation", location));
   }
@@ -134,7 +136,8 @@ class PositionManagerFixture : public testing::Test {
     addBuilding(site, kMainBuilding, 46.522, 6.628, {0, 1, 2});
     addBuilding(site, kPavilion, 46.522, 6.630, {0, 1});
     dataStorage->writeStoredEntry("Sites", std::vector<std::shared_ptr<__KVRSite>>{site});
-    siteBuildingManager = std::make_shared<__KVRSiteBuildingManager>(dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>());
+    siteBuildingManager =
+        std::make_shared<__KVRSiteBuildingManager>(dataStorage, std::weak_ptr<__KVRDataManagerAdvertiser>());
     configurationManager = std::make_shared<__KVRConfigurationManager>(nullptr, siteBuildingManager, "");
     obstacleManager = std::make_shared<__KVRObstacleManager>(dataStorage, std::weak_ptr<__KVRDataManager>());
     graphManager = std::make_shared<__KVRGraphManager>(dataStorage, std::weak_ptr<__KVRDataManager>());
@@ -153,10 +156,10 @@ class PositionManagerFixture : public testing::Test {
   static void addBuilding(const std::shared_ptr<__KVRSite>& site, int id, double lat, double lon,
                           const std::vector<int>& levels) {
     auto building = std::make_shared<__KVRBuilding>(id, "b" + std::to_string(id), "B", site);
-    building->_geometry = __KVRGeoPolygon({__KVRGeoPoint(lat, lon), __KVRGeoPoint(lat, lon + 0.001),
-                                           __KVRGeoPoint(lat + 0.001, lon + 0.001), __KVRGeoPoint(lat + 0.001, lon),
-                                           __KVRGeoPoint(lat, lon)},
-                                          {});
+    building->_geometry = __KVRGeoPolygon(
+        {__KVRGeoPoint(lat, lon), __KVRGeoPoint(lat, lon + 0.001), __KVRGeoPoint(lat + 0.001, lon + 0.001),
+         __KVRGeoPoint(lat + 0.001, lon), __KVRGeoPoint(lat, lon)},
+        {});
     for (int index : levels) building->_levels.push_back(std::make_shared<__KVRLevel>(index, "", "", building, ""));
     site->_buildings.push_back(building);
   }
@@ -169,8 +172,9 @@ class PositionManagerFixture : public testing::Test {
   }
 
   void makeManager() {
-    manager = std::make_shared<__KVRPositionManager>(std::weak_ptr<__KVRLocationDataSupplier>(), sensorSupplier, siteBuildingManager,
-                                                     configurationManager, appState, obstacleManager, graphManager);
+    manager = std::make_shared<__KVRPositionManager>(std::weak_ptr<__KVRLocationDataSupplier>(), sensorSupplier,
+                                                     siteBuildingManager, configurationManager, appState,
+                                                     obstacleManager, graphManager);
     manager->addListener(listener, nullptr);
   }
   void startManager() {
@@ -198,11 +202,11 @@ class PositionManagerFixture : public testing::Test {
   __KVRBeaconData sighting(int buildingId, int levelIndex, uint16_t minor, int rssi = -70, double dLat = 0,
                            double dLon = 0) const {
     const double lon = buildingId == kMainBuilding ? 6.628 : 6.630;
-    const __KVRRawBeaconData raw(clock.now(), 0, 1, minor, __KVRUuid::fromString("f7826da6-4fa2-4e98-8024-bc5b71e0893e"),
-                                 rssi, {});
-    return __KVRBeaconData(raw, __KVRLocation(__KVRGeoPoint(46.5222 + dLat, lon + 0.0002 + dLon), levelIndex, kSite,
-                                              buildingId),
-                           true, {});
+    const __KVRRawBeaconData raw(clock.now(), 0, 1, minor,
+                                 __KVRUuid::fromString("f7826da6-4fa2-4e98-8024-bc5b71e0893e"), rssi, {});
+    return __KVRBeaconData(
+        raw, __KVRLocation(__KVRGeoPoint(46.5222 + dLat, lon + 0.0002 + dLon), levelIndex, kSite, buildingId), true,
+        {});
   }
   void feed(const __KVRBeaconData& beacon) {
     run([&] { manager->onLocationDataSupplierReceivedBeaconData(beacon); });

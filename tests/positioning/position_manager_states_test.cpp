@@ -59,8 +59,8 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
       manager->_coverageEstimator->_measurements.clear();
       for (uint16_t minor = 1; c.coverage && minor <= 3; ++minor) {
-        __KVRInternalBeaconData measurement = KVR::makeBeaconMeasurement(
-            sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0);
+        __KVRInternalBeaconData measurement =
+            KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0);
         manager->_coverageEstimator->addMeasurement(measurement);
       }
       manager->updateLocationType();
@@ -109,8 +109,8 @@ TEST_F(PositionManagerStatesTest, SilenceFadingAndLostFollowTheTimeSinceTheLastB
     double at;  // seconds since the beacon
     std::vector<std::string> events;
   };
-  const Step steps[] = {{5.0, {}},        {5.1, {"fading"}}, {6.0, {}},           {30.0, {}},
-                        {30.1, {"lost"}}, {59.9, {}},        {60.0, {"location"}}, {61.0, {}}};
+  const Step steps[] = {{5.0, {}},  {5.1, {"fading"}},    {6.0, {}}, {30.0, {}}, {30.1, {"lost"}},
+                        {59.9, {}}, {60.0, {"location"}}, {61.0, {}}};
   double now = 0;
   for (const Step& step : steps) {
     advance(step.at - now);
@@ -164,9 +164,7 @@ TEST_F(PositionManagerStatesTest, SilenceWithAFixGivesAnOutdoorLocation) {
 
 TEST_F(PositionManagerStatesTest, GpsSilenceKeepsTheLocationWhileBeaconsPosition) {
   startManager();
-  run([&] {
-    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
-  });
+  run([&] { manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12)); });
   run([&] { EXPECT_FALSE(manager->_isInGpsSilence); });
   struct {
     bool beaconPosition;

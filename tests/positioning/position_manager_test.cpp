@@ -24,6 +24,12 @@ class PositionManagerTest : public PositionManagerFixture {
   }
   // Enters building 101 on its first sighting: positioning runs there from now on.
   void enterMainBuilding(int level = 0) { feed(sighting(kMainBuilding, level, 1)); }
+  // A device lying flat, top edge to magnetic north, now; without a gyroscope when asked.
+  __KVRInertialData motionSample(bool withGyroscope) const {
+    auto vector = [](double x, double y, double z) { return std::make_shared<__KVRVector3D>(__KVRVector3D{x, y, z}); };
+    return __KVRInertialData(1, clock.now(), vector(0, 0, 9.81), vector(0, 20, -40),
+                             withGyroscope ? vector(0, 0, 0) : nullptr, nullptr);
+  }
   __KVRFusionPosition fusionPosition(double heading, bool valid) const {
     __KVRFusionPosition position;
     position._x = 5;
@@ -108,12 +114,13 @@ TEST_F(PositionManagerTest, AppStateSwitchesRegistrationsAndEnginesOnlyWhileStar
 
 TEST_F(PositionManagerTest, NothingRunsBeforeTheFirstBuilding) {
   startManager();
-  run([&] { manager->_isInBeaconSilence = false; manager->updateEnginesState(); });
+  run([&] {
+    manager->_isInBeaconSilence = false;
+    manager->updateEnginesState();
+  });
   EXPECT_FALSE(rawEngineRuns());
   EXPECT_FALSE(fusionEngineRuns());
-  run([&] {
-    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.52, 6.62, 5));
-  });
+  run([&] { manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.52, 6.62, 5)); });
   manager->stop();
   const size_t before = listener->eventCount();
   run([&] {
@@ -137,9 +144,9 @@ TEST_F(PositionManagerTest, ExternalLocationsReplaceInternalPositioning) {
   const __KVRLocation outdoor(__KVRGeoPoint(46.52, 6.62), KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger);
   const __KVRLocation nowhere(__KVRGeoPoint(95, 6.62), KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger);
   const Case cases[] = {
-      {__KVRLocationType::Indoor, indoor, true, true},       {__KVRLocationType::Transition, indoor, true, true},
-      {__KVRLocationType::Indoor, outdoor, false, false},    {__KVRLocationType::Outdoor, outdoor, true, true},
-      {__KVRLocationType::Outdoor, nowhere, false, false},   {__KVRLocationType::Unknown, nowhere, true, false},
+      {__KVRLocationType::Indoor, indoor, true, true},     {__KVRLocationType::Transition, indoor, true, true},
+      {__KVRLocationType::Indoor, outdoor, false, false},  {__KVRLocationType::Outdoor, outdoor, true, true},
+      {__KVRLocationType::Outdoor, nowhere, false, false}, {__KVRLocationType::Unknown, nowhere, true, false},
       {__KVRLocationType::Unknown, indoor, true, true},
   };
   startManager();
@@ -204,8 +211,8 @@ TEST_F(PositionManagerTest, FusionPositionsBecomeLocationsWithCompassHeadings) {
     EXPECT_EQ(location._siteId, kSite);
   }
   run([&] {
-    const __KVRPoint point = __KVRConversionHelper::toInternalCoordinates(manager->getCurrentLocation()._geoPoint,
-                                                                         manager->_siteCenter);
+    const __KVRPoint point =
+        __KVRConversionHelper::toInternalCoordinates(manager->getCurrentLocation()._geoPoint, manager->_siteCenter);
     EXPECT_NEAR(point.x, 5, 1e-6);
     EXPECT_NEAR(point.y, 6, 1e-6);
   });
@@ -264,7 +271,8 @@ TEST_F(PositionManagerTest, GpsRawPositionsReachFusionWithinTheAccuracyThreshold
     run([&] { manager->processRawPosition(gps); });
     bool fed = false;
     manager->_fusionEngine->getQueue()->dispatchSync([&] {
-      fed = manager->_fusionEngine->_latestRawPosition && manager->_fusionEngine->_latestRawPosition->_accuracy == accuracy;
+      fed = manager->_fusionEngine->_latestRawPosition &&
+            manager->_fusionEngine->_latestRawPosition->_accuracy == accuracy;
     });
     EXPECT_EQ(fed, accuracy <= 30.0) << accuracy;
   }
@@ -295,6 +303,76 @@ TEST_F(PositionManagerTest, AnEqualConfigurationChangesNothing) {
   run([&] { EXPECT_NE(manager->_configuration, before); });
   EXPECT_TRUE(rawEngineRuns());
   EXPECT_FALSE(fusionEngineRuns());
+}
+
+// What a GPS fix gives by the location type: an outdoor location, a GPS raw position for fusion, or
+// nothing beyond the stored fix.
+TEST_F(PositionManagerTest, GpsFixesByLocationType) {
+  struct Case {
+    int locationType;
+    size_t locations, rawPositions;
+  } cases[] = {{1, 1, 0}, {2, 0, 1}, {3, 0, 0}, {0, 0, 0}};
+  startManager();
+  enterMainBuilding();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locationType);
+    const size_t locations = listener->named("location").size();
+    const size_t raws = listener->named("rawPosition").size();
+    run([&] {
+      // Past the warm-up, with high coverage and no beacon position: every type holds.
+      manager->_startTime = {};
+      manager->_locationType = c.locationType;
+      manager->_isInBeaconSilence = false;
+      manager->_lastRawPosition = __KVRRawPosition();
+      for (uint16_t minor = 1; minor <= 3; ++minor) {
+        manager->_coverageEstimator->addMeasurement(
+            KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), manager->_siteCenter, 1.0));
+      }
+      manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
+      EXPECT_EQ(manager->_locationType, c.locationType);
+    });
+    settle();
+    EXPECT_EQ(listener->named("location").size() - locations, c.locations);
+    EXPECT_EQ(listener->named("rawPosition").size() - raws, c.rawPositions);
+  }
+}
+
+// Outdoors the location follows the heading of the motion samples, at most ten times a second.
+TEST_F(PositionManagerTest, OutdoorLocationsAreRefreshedByMotionSamples) {
+  startManager();
+  run([&] {
+    manager->_startTime = {};
+    manager->_locationType = 1;
+    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
+  });
+  for (int sample = 0; sample < 15; ++sample) {
+    advance(0.02);
+    run([&] { manager->onSensorDataSupplierReceivedInertialData(motionSample(true)); });
+  }
+  settle();
+  const auto locations = listener->named("location");
+  ASSERT_EQ(locations.size(), 4u) << "the fix, then one refresh per 0.1 s of samples";
+  EXPECT_EQ(locations.front().location._heading, KVR::kUnsetCoordinate);
+  EXPECT_NE(locations.back().location._heading, KVR::kUnsetCoordinate);
+  EXPECT_EQ(locations.back().location._type, __KVRLocationType::Outdoor);
+}
+
+// A device without a gyroscope: its samples are not fused, and the runtime configuration switches
+// fusion off, which the manager applies when the configuration manager announces it.
+TEST_F(PositionManagerTest, MissingCriticalSensorsSwitchFusionOff) {
+  startManager();
+  enterMainBuilding();
+  ASSERT_TRUE(fusionEngineRuns());
+  run([&] {
+    manager->onSensorDataSupplierReceivedInertialData(motionSample(false));
+    EXPECT_NE(manager->_heading, KVR::kUnsetCoordinate) << "the heading comes from gravity and field alone";
+  });
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Critical sensors are missing, fusion will be disabled"));
+  EXPECT_TRUE(KVR::test::waitUntil([&] {
+    run([] {});
+    return !fusionEngineRuns();
+  }));
+  EXPECT_TRUE(rawEngineRuns());
 }
 
 TEST_F(PositionManagerTest, WithoutAnArSessionTheTransformIsTheIdentity) {

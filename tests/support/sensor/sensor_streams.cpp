@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/random.h"
+#include "site_plan.h"
 
 namespace KVR::test {
 
@@ -105,6 +106,32 @@ class FieldDisturbance {
   Wave _waves[3];
 };
 
+// The anomalies' field at a point, each in its own direction.
+class AnomalyField {
+ public:
+  AnomalyField(const std::vector<MagneticAnomaly>& anomalies, Noise& noise) : _anomalies(anomalies) {
+    for (std::size_t i = 0; i < anomalies.size(); ++i) {
+      const double azimuth = noise.uniform(0, 2 * kPi), elevation = noise.uniform(-kPi / 2, kPi / 2);
+      _directions.push_back({std::cos(elevation) * std::cos(azimuth), std::cos(elevation) * std::sin(azimuth),
+                             std::sin(elevation)});
+    }
+  }
+  Vec at(double x, double y) const {
+    Vec field{0, 0, 0};
+    for (std::size_t i = 0; i < _anomalies.size(); ++i) {
+      const MagneticAnomaly& anomaly = _anomalies[i];
+      const __KVRPoint p{x, y};
+      const double distance = ringContains(anomaly.outline, p) ? 0.0 : distanceToRing(anomaly.outline, p);
+      if (distance < anomaly.reach) field = field + anomaly.strength * (1 - distance / anomaly.reach) * _directions[i];
+    }
+    return field;
+  }
+
+ private:
+  const std::vector<MagneticAnomaly>& _anomalies;
+  std::vector<Vec> _directions;
+};
+
 std::shared_ptr<__KVRVector3D> shared(Vec v) { return std::make_shared<__KVRVector3D>(__KVRVector3D{v.x, v.y, v.z}); }
 
 __KVRTime::TimePoint jittered(__KVRTime::TimePoint nominal, Noise& noise) {
@@ -126,6 +153,7 @@ SensorStreams makeSensorStreams(const SyntheticWalk& walk, const SensorStreamOpt
   const double altitudeOffset = noise.uniform(-15, 15);
   const double drift = (noise.uniform(0, 1) < 0.5 ? -1.0 : 1.0) * (noise.enabled() ? 0.5 / 600 : 0.0);  // m/s
   const FieldDisturbance disturbance(noise);
+  const AnomalyField anomalies(options.magneticAnomalies, noise);
   const Vec earthField{21.3 * std::sin(kDeclination), 21.3 * std::cos(kDeclination), -42.5};  // µT
 
   std::vector<Axes> axes;
@@ -143,7 +171,7 @@ SensorStreams makeSensorStreams(const SyntheticWalk& walk, const SensorStreamOpt
     const Vec acceleration = axes[k].read(specificForce) + accelerometerBias + noise.vector(0.04);
     const Vec rate =
         (span > 0 ? bodyRate(axes[before], axes[after], span) : Vec{0, 0, 0}) + gyroscopeBias + noise.vector(0.003);
-    const Vec field = axes[k].read(earthField + disturbance.at(t.x, t.y)) + noise.vector(0.4);
+    const Vec field = axes[k].read(earthField + disturbance.at(t.x, t.y) + anomalies.at(t.x, t.y)) + noise.vector(0.4);
     const __KVRTime::TimePoint nominal = options.start + kMotionPeriod * static_cast<int64_t>(k);
     streams.inertial.emplace_back(1, jittered(nominal, noise), shared(acceleration), shared(field), shared(rate),
                                   nullptr);

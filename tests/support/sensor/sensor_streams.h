@@ -10,9 +10,18 @@
 
 #include "foundation/time.h"
 #include "input/model/sensor_data.h"
+#include "geometry/point.h"
 #include "synthetic_walk.h"
 
 namespace KVR::test {
+
+// A local magnetic disturbance (an elevator shaft): the strength in µT at the outline, falling
+// linearly to nothing at the reach (m) from it, in one direction drawn from the seed.
+struct MagneticAnomaly {
+  std::vector<__KVRPoint> outline;  // closed
+  double reach = 3.0;
+  double strength = 15.0;
+};
 
 struct SensorStreamOptions {
   uint32_t seed = 1;
@@ -20,6 +29,7 @@ struct SensorStreamOptions {
   // Off: exact readings, stamps exactly 20 and 40 ms apart, no barometer offset or drift.
   bool withNoise = true;
   double groundAltitude = 400.0;  // m, of the walk's start floor
+  std::vector<MagneticAnomaly> magneticAnomalies;
 };
 
 struct SensorStreams {

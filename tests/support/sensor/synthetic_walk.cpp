@@ -30,7 +30,10 @@ class Walker {
     _s.y = y;
     _s.heading = heading;
     _s.motion = MotionKind::Standing;
+    _s.segment = -1;
   }
+
+  void mark(int segment) { _s.segment = segment; }
 
   std::vector<WalkTruth>& samples() { return _samples; }
   const WalkTruth& state() const { return _s; }
@@ -45,6 +48,7 @@ class Walker {
     _s.x += _s.speed * std::cos(_s.heading) * SyntheticWalk::kTick;
     _s.y += _s.speed * std::sin(_s.heading) * SyntheticWalk::kTick;
     _s.height += _s.verticalSpeed * SyntheticWalk::kTick;
+    _s.distance += std::hypot(_s.speed, _s.verticalSpeed) * SyntheticWalk::kTick;
   }
 
   void stand(double seconds) {
@@ -188,6 +192,11 @@ SyntheticWalk& SyntheticWalk::rideElevator(double heightChange) {
   return *this;
 }
 
+SyntheticWalk& SyntheticWalk::mark(int segment) {
+  _legs.push_back({LegKind::Mark, 0, 0, 0, 0, static_cast<double>(segment)});
+  return *this;
+}
+
 std::vector<WalkTruth> SyntheticWalk::truth() const {
   Walker walker(_startX, _startY, _startHeading);
   for (std::size_t i = 0; i < _legs.size(); ++i) {
@@ -197,7 +206,9 @@ std::vector<WalkTruth> SyntheticWalk::truth() const {
       case LegKind::Turn: walker.turnTo(leg.heading); break;
       case LegKind::Walk: {
         // Consecutive walks flow into each other; the last one slows to a stop.
-        const bool stops = i + 1 == _legs.size() || _legs[i + 1].kind != LegKind::Walk;
+        std::size_t next = i + 1;
+        while (next < _legs.size() && _legs[next].kind == LegKind::Mark) ++next;
+        const bool stops = next == _legs.size() || _legs[next].kind != LegKind::Walk;
         walker.walkTo(leg.x, leg.y, leg.heightChange, _walkingSpeed, _stepFrequency, stops);
         break;
       }
@@ -208,6 +219,7 @@ std::vector<WalkTruth> SyntheticWalk::truth() const {
         walker.travel(leg.x, leg.y, leg.heightChange, leg.seconds, MotionKind::Escalator, 0);
         break;
       case LegKind::Elevator: walker.rideElevator(leg.heightChange); break;
+      case LegKind::Mark: walker.mark(static_cast<int>(leg.seconds)); break;
     }
   }
   // One closing sample at rest.

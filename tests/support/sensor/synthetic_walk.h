@@ -24,6 +24,8 @@ struct WalkTruth {
   // Gait: its phase in cycles and its strength (0 standing, 1 full walking speed).
   double gaitPhase;
   double gaitAmplitude;
+  double distance;  // m walked or ridden since the start, along the 3-D path
+  int segment;      // the tag of the last mark() before this sample, -1 before the first
 };
 
 class SyntheticWalk {
@@ -45,12 +47,14 @@ class SyntheticWalk {
   SyntheticWalk& rideEscalator(double x, double y, double heightChange);
   // Standing in a cabin: 0.8 m/s^2 for 1.5 s, 1.2 m/s, 0.8 m/s^2 braking.
   SyntheticWalk& rideElevator(double heightChange);
+  // Tags the samples of the legs that follow, up to the next mark (a scenario's segment index).
+  SyntheticWalk& mark(int segment);
 
   // The truth every 20 ms from time 0 to the end of the last leg.
   std::vector<WalkTruth> truth() const;
 
  private:
-  enum class LegKind { Stand, Turn, Walk, Stairs, Escalator, Elevator };
+  enum class LegKind { Stand, Turn, Walk, Stairs, Escalator, Elevator, Mark };
   struct Leg {
     LegKind kind;
     double x, y, heading, heightChange, seconds;

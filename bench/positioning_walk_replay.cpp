@@ -1,0 +1,229 @@
+#include "positioning_walk_replay.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <mutex>
+
+#include "configuration/configuration_manager.h"
+#include "configuration/position_manager_configuration.h"
+#include "foundation/app_state_source.h"
+#include "foundation/dispatch_queue.h"
+#include "gps_track.h"
+#include "input/location_data_supplier.h"
+#include "input/sensor_data_supplier.h"
+#include "positioning/position_manager.h"
+#include "queue_drain.h"
+#include "sensor_streams.h"
+
+namespace KVR::bench {
+
+namespace {
+
+using KVR::test::EstimatedFix;
+using KVR::test::SitePlan;
+using KVR::test::TruthRecord;
+using Item = __KVRPositionManagerConfiguration::Item;
+
+std::atomic<int64_t> clockMicroseconds{0};
+__KVRTime::TimePoint benchNow() { return __KVRTime::fromMicroseconds(clockMicroseconds.load()); }
+void setClock(__KVRTime::TimePoint time) { clockMicroseconds.store(__KVRTime::microseconds(time)); }
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The CPU time of the queue's thread so far.
+double threadSecondsOf(__KVRDispatchQueue& queue) {
+  auto seconds = std::make_shared<std::promise<double>>();
+  auto result = seconds->get_future();
+  queue.dispatchAsync([seconds] { seconds->set_value(threadSeconds()); });
+  return result.get();
+}
+
+// The app in the foreground all along.
+class Foreground : public __KVRAppStateSource {
+ public:
+  int getAppState() override { return 2; }
+  void addListener(const std::shared_ptr<__KVRAppStateFollower>&, const std::shared_ptr<__KVRDispatchQueue>&) override {}
+  void removeListener(const std::shared_ptr<__KVRAppStateFollower>&) override {}
+};
+
+// Keeps every calculated location and every raw location, in the plan's metres.
+class Recorder : public __KVRPositionManagerDebugListener {
+ public:
+  explicit Recorder(const SitePlan& plan) : _plan(plan) {}
+  void onRawLocationCalculated(const __KVRLocation& location) override {
+    const __KVRPoint at = _plan.toLocal(location._geoPoint);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _raw.push_back({__KVRTime::now(), at.x, at.y, location._buildingId, location._levelIndex, false, true,
+                    KVR::kUnsetCoordinate, "raw"});
+  }
+  void onRawPositionCalculated(const __KVRRawPosition&) override {}
+  void onChosenBeacons(const std::vector<__KVRInternalBeaconData>&) override {}
+  void onFusionStateUpdated(const __KVRTransform2D&) override {}
+  void onARLocationCalculated(const __KVRCalculatedLocation&) override {}
+  void onFusionLocationCalculated(const __KVRCalculatedLocation&) override {}
+  std::vector<EstimatedFix> rawFixes() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _raw;
+  }
+  void onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location) override {
+    const __KVRPoint at = _plan.toLocal(location._geoPoint);
+    std::lock_guard<std::mutex> lock(_mutex);
+    static const char* const kinds[] = {"unknown", "outdoor", "transition", "indoor"};
+    const auto type = static_cast<std::size_t>(location.getType());
+    _fixes.push_back({location.getTimestamp(), at.x, at.y, location._buildingId, location._levelIndex,
+                      location.getType() == __KVRLocationType::Indoor,
+                      location.getState() == __KVRLocationState::Active, location.getHeading(),
+                      type < 4 ? kinds[type] : "?"});
+  }
+  std::vector<EstimatedFix> fixes() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _fixes;
+  }
+
+ private:
+  const SitePlan& _plan;
+  std::mutex _mutex;
+  std::vector<EstimatedFix> _fixes;
+  std::vector<EstimatedFix> _raw;
+};
+
+// Waits until the tasks posted to the queue so far have run.
+void flush(__KVRDispatchQueue& queue) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto reached = done->get_future();
+  queue.dispatchAsync([done] { done->set_value(); });
+  reached.wait();
+}
+
+// The manager and both engines, until nothing new is posted between them.
+void settle(__KVRPositionManager& manager) {
+  flush(*manager.getQueue());
+  flush(*manager._rawPositionEngine->_queue);
+  flush(*manager._fusionEngine->getQueue());
+  flush(*manager.getQueue());
+}
+
+// A timer ticked by hand every period.
+struct Ticker {
+  __KVRTime::TimePoint next;
+  __KVRTime::Duration period;
+  __KVRTimerDispatchQueue* queue;
+};
+
+}  // namespace
+
+WalkStreams makeWalkStreams(const KVR::test::SampleWalk& walk, const SitePlan& plan,
+                            const KVR::test::BeaconRadio& radio, const StreamSettings& settings) {
+  WalkStreams streams;
+  KVR::test::SensorStreamOptions options;
+  options.seed = settings.seed;
+  options.start = settings.start;
+  options.groundAltitude = walk.startAltitude();
+  // One disturbance per elevator shaft, however many levels it crosses.
+  for (const auto& obstacle : plan.obstacles()) {
+    if (obstacle.typeCode != "shaft") continue;
+    const auto same = [&](const KVR::test::MagneticAnomaly& known) {
+      return std::hypot(known.outline[0].x - obstacle.ring[0].x, known.outline[0].y - obstacle.ring[0].y) < 0.1;
+    };
+    if (std::none_of(options.magneticAnomalies.begin(), options.magneticAnomalies.end(), same)) {
+      options.magneticAnomalies.push_back({obstacle.ring, 3.0, 15.0});
+    }
+  }
+  KVR::test::SensorStreams sensors = KVR::test::makeSensorStreams(walk.script(), options);
+  streams.truth = walk.truthRecord(sensors.truth, settings.start);
+  streams.inertial = std::move(sensors.inertial);
+  streams.barometer = std::move(sensors.barometer);
+  streams.sightings = radio.sightings(streams.truth, {settings.seed, settings.totalSigma});
+  streams.gps = KVR::test::makeGpsFixes(streams.truth, plan, {settings.seed});
+  return streams;
+}
+
+ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams& streams, uint32_t seed) {
+  __Kavlor& core = site.core();
+  const auto configuration = core._configurationManager->getConfiguration(101)->_positionManager;
+  const auto period = [&](int item, double fallback) {
+    return __KVRTime::Duration(static_cast<int64_t>(configuration->get<double, __KVRFloat>(item, fallback) * 1e6));
+  };
+  __KVRPositionManager::setManualTicks(true);
+  __KVRPositionManager::setRandomFactory([seed] { return __KVRRandom(seed); });
+  const __KVRTime::TimePoint start = streams.truth.front().time;
+  setClock(start);
+  __KVRTime::setClock(&benchNow);
+  auto manager = std::make_shared<__KVRPositionManager>(
+      core._locationDataSupplier, core._sensorDataSupplier, core._siteBuildingManager, core._configurationManager,
+      std::make_shared<Foreground>(), core._obstacleManager, core._graphManager);
+  auto recorder = std::make_shared<Recorder>(plan);
+  auto recorderQueue = std::make_shared<__KVRSerialDispatchQueue>("WalkRecorderQueue");
+  manager->addListener(recorder, recorderQueue);
+  manager->start();
+  KVR::test::drainGlobalQueue();  // the suppliers start with their first listener
+
+  Ticker tickers[] = {
+      {start + period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0), period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0),
+       manager->getQueue().get()},
+      {start + period(Item::kRawPositionEngineCalculationPeriod, 1.0), period(Item::kRawPositionEngineCalculationPeriod, 1.0),
+       manager->_rawPositionEngine->_queue.get()},
+      {start + period(Item::kFusionEngineProcessPeriod, 0.1), period(Item::kFusionEngineProcessPeriod, 0.1),
+       manager->_fusionEngine->getQueue().get()},
+  };
+  std::size_t beacon = 0, motion = 0, altitude = 0, fix = 0;
+  const __KVRTime::TimePoint end = streams.truth.back().time;
+  const __KVRTime::Duration slot(20000);
+  // The CPU time of positioning: the manager's and both engines' threads, and the caller's thread
+  // while it is inside the suppliers (where sightings are decoded).
+  const auto workThreads = [&] {
+    return threadSecondsOf(*manager->getQueue()) + threadSecondsOf(*manager->_rawPositionEngine->_queue) +
+           threadSecondsOf(*manager->_fusionEngine->getQueue());
+  };
+  const double workBefore = workThreads();
+  double feeding = 0;
+  // Slots of 20 ms: the samples stamped up to the slot's end go in with the clock there, then the
+  // ticks due by then run (the periods are whole slots, so each at its own time).
+  for (__KVRTime::TimePoint now = start; now <= end + slot; now += slot) {
+    setClock(now);
+    const double feedStart = threadSeconds();
+    for (; motion < streams.inertial.size() && streams.inertial[motion]._timestamp <= now; ++motion) {
+      core._sensorDataSupplier->advertiseInertialData(streams.inertial[motion]);
+    }
+    for (; altitude < streams.barometer.size() && streams.barometer[altitude]._timestamp <= now; ++altitude) {
+      core._sensorDataSupplier->advertiseBarometerData(streams.barometer[altitude]);
+    }
+    for (; beacon < streams.sightings.size() && streams.sightings[beacon]._timestamp <= now; ++beacon) {
+      core._locationDataSupplier->feedBeaconData(streams.sightings[beacon]);
+    }
+    for (; fix < streams.gps.size() && streams.gps[fix]._timestamp <= now; ++fix) {
+      core._locationDataSupplier->advertiseGpsLocation(streams.gps[fix]);
+    }
+    feeding += threadSeconds() - feedStart;
+    settle(*manager);
+    for (Ticker& ticker : tickers) {
+      if (ticker.next > now) continue;
+      ticker.queue->runTickNow();
+      settle(*manager);
+      ticker.next += ticker.period;
+    }
+  }
+  ReplayResult result;
+  result.cpuSeconds = workThreads() - workBefore + feeding;
+  result.simulatedSeconds = static_cast<double>((end - start).count()) / 1e6;
+  manager->stop();
+  KVR::test::drainGlobalQueue();
+  flush(*recorderQueue);
+  result.fixes = recorder->fixes();
+  result.rawFixes = recorder->rawFixes();
+  manager->stopQueue();
+  recorderQueue->stop();
+  __KVRTime::setClock(nullptr);
+  __KVRPositionManager::setRandomFactory(nullptr);
+  return result;
+}
+
+}  // namespace KVR::bench

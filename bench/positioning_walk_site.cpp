@@ -1,0 +1,85 @@
+#include "positioning_walk_site.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "content/data_manager.h"
+#include "content/site.h"
+#include "content/site_building_manager.h"
+#include "core/kavlor_environment.h"
+#include "foundation/dispatch_queue.h"
+#include "graph/graph_manager.h"
+#include "graph/obstacle_manager.h"
+#include "input/beacon_codec_manager.h"
+#include "package_maker.h"
+
+namespace KVR::bench {
+
+namespace {
+
+// The ends of the offline passes.
+class OfflinePasses : public __KVRDataManagerListener {
+ public:
+  void onDataManagerCompleteAllForSite(std::shared_ptr<__KVRSite> site, bool success, bool online,
+                                       const std::vector<std::string>&) override {
+    if (online) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (success) _completed.insert(site->getInternalIdentifier());
+    _changed.notify_all();
+  }
+  void onDataManagerEndProcessingDataForSite(std::shared_ptr<__KVRSite>, __KVRDataType, bool, bool,
+                                             const std::vector<std::string>&) override {}
+  bool waitFor(int siteId) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _changed.wait_for(lock, std::chrono::seconds(30), [&] { return _completed.count(siteId) != 0; });
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  std::set<int> _completed;
+};
+
+}  // namespace
+
+WalkSite::WalkSite(const std::string& contentDirectory) {
+  __KavlorParams params;
+  params._internalFilesPath = _files.file("files");
+  params._offlineContentPath = _files.file("package");
+  params._baseUrl = "http://127.0.0.1:9";
+  params._clientInternalIdentifier = "client-1";
+  params._deviceIdentifier = "device-1";
+  params._environment = __KavlorEnvironment::Development;
+  params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "secret";
+  std::filesystem::create_directories(params._offlineContentPath);
+  const std::string package = params._offlineContentPath + "/KavlorContent" +
+                              KVR::environmentStorageSuffix(__KavlorEnvironment::Development) + ".zip";
+  const std::string failure = KVR::packageMaker::makePackage(contentDirectory, package);
+  if (!failure.empty()) throw std::runtime_error("package: " + failure);
+
+  _core = std::make_shared<__Kavlor>("3.12.0", params._networkCoordinatorFactory);
+  auto passes = std::make_shared<OfflinePasses>();
+  auto queue = std::make_shared<__KVRSerialDispatchQueue>("WalkSiteListenerQueue");
+  _core->_dataManager->addListener(passes, queue);
+  _core->setParams(params);
+  // What positioning follows; the data manager's start loads the client content.
+  _core->_siteBuildingManager->start();
+  _core->_beaconCodecManager->start();
+  _core->_graphManager->start();
+  _core->_obstacleManager->start();
+  _core->_dataManager->start();
+  _core->_dataManager->loadDataForSite(42);
+  if (!passes->waitFor(KVR::kUnsetInteger) || !passes->waitFor(42)) {
+    throw std::runtime_error("the sample site's content did not load from the package");
+  }
+  _core->_dataManager->removeListener(passes);
+  if (_core->_beaconCodecManager->getCodecs().empty()) throw std::runtime_error("no beacon codecs");
+}
+
+WalkSite::~WalkSite() { _core->stop(); }
+
+}  // namespace KVR::bench

@@ -1,0 +1,155 @@
+#include "site_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "foundation/number_conversion.h"
+#include "geometry/conversion_helper.h"
+
+namespace KVR::test {
+
+namespace {
+
+nlohmann::json readDocument(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return nlohmann::json::parse(file);
+}
+
+std::vector<__KVRPoint> ringOf(const nlohmann::json& polygon, const SitePlan& plan) {
+  std::vector<__KVRPoint> ring;
+  for (const auto& position : polygon.at("coordinates").at(0)) {
+    ring.push_back(plan.toLocal(__KVRGeoPoint(position.at(1).get<double>(), position.at(0).get<double>())));
+  }
+  return ring;
+}
+
+double cross(const __KVRPoint& o, const __KVRPoint& a, const __KVRPoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool segmentsMeet(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& c, const __KVRPoint& d) {
+  const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+double distanceToSegment(const __KVRPoint& p, const __KVRPoint& a, const __KVRPoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+__KVRGeoPoint SitePlan::origin() { return __KVRGeoPoint(46.522, 6.628); }
+
+SitePlan::SitePlan(std::vector<PlanBuilding> buildings, std::vector<PlanObstacle> obstacles)
+    : _buildings(std::move(buildings)), _obstacles(std::move(obstacles)) {}
+
+SitePlan SitePlan::load(const std::string& contentDirectory) {
+  SitePlan plan({}, {});
+  const nlohmann::json sites = readDocument(contentDirectory + "/sites.json");
+  for (const auto& site : sites.at("sites")) {
+    for (const auto& entry : site.at("buildings")) {
+      const auto& data = entry.at("data");
+      PlanBuilding building;
+      building.id = entry.at("buildingInternalIdentifier").get<int>();
+      building.outline = ringOf(data.at("geometry"), plan);
+      building.groundAltitude = std::stod(data.at("buildingExtraData").at("groundFloorAltitude").get<std::string>());
+      building.floorToFloor = std::stod(data.at("buildingExtraData").at("floorToFloor").get<std::string>());
+      for (const auto& level : data.at("levels")) building.levels.push_back(level.at("levelIndex").get<int>());
+      plan._buildings.push_back(std::move(building));
+    }
+  }
+  const nlohmann::json obstacles = readDocument(contentDirectory + "/42/obstacles.json");
+  for (const auto& feature : obstacles.at("features")) {
+    const auto& properties = feature.at("properties");
+    plan._obstacles.push_back({properties.at("bid").get<int>(), properties.at("lvl").get<int>(),
+                               properties.at("typeCode").get<std::string>(), ringOf(feature.at("geometry"), plan)});
+  }
+  return plan;
+}
+
+__KVRPoint SitePlan::toLocal(const __KVRGeoPoint& point) const {
+  return __KVRConversionHelper::toInternalCoordinates(point, origin());
+}
+
+__KVRGeoPoint SitePlan::toGeo(const __KVRPoint& point) const {
+  return __KVRConversionHelper::toExternalCoordinates(point, origin());
+}
+
+const PlanBuilding* SitePlan::building(int id) const {
+  for (const PlanBuilding& building : _buildings) {
+    if (building.id == id) return &building;
+  }
+  return nullptr;
+}
+
+int SitePlan::buildingAt(const __KVRPoint& point) const {
+  for (const PlanBuilding& building : _buildings) {
+    if (ringContains(building.outline, point)) return building.id;
+  }
+  return KVR::kUnsetInteger;
+}
+
+double SitePlan::floorAltitude(int id, int level) const {
+  const PlanBuilding* found = building(id);
+  if (found == nullptr || std::find(found->levels.begin(), found->levels.end(), level) == found->levels.end()) {
+    return KVR::kUnsetCoordinate;
+  }
+  return found->groundAltitude + level * found->floorToFloor;
+}
+
+int SitePlan::levelAt(int id, double altitude) const {
+  const PlanBuilding* found = building(id);
+  if (found == nullptr) return KVR::kUnsetInteger;
+  int best = KVR::kUnsetInteger;
+  double bestGap = std::numeric_limits<double>::infinity();
+  for (int level : found->levels) {
+    const double gap = std::fabs(floorAltitude(id, level) - altitude);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = level;
+    }
+  }
+  return best;
+}
+
+double SitePlan::distanceToFacade(const __KVRPoint& point) const {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const PlanBuilding& building : _buildings) nearest = std::min(nearest, distanceToRing(building.outline, point));
+  return nearest;
+}
+
+bool ringContains(const std::vector<__KVRPoint>& ring, const __KVRPoint& point) {
+  bool inside = false;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const __KVRPoint& a = ring[i];
+    const __KVRPoint& b = ring[j];
+    if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+double distanceToRing(const std::vector<__KVRPoint>& ring, const __KVRPoint& point) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) nearest = std::min(nearest, distanceToSegment(point, ring[i], ring[i + 1]));
+  return nearest;
+}
+
+bool segmentCrossesRing(const __KVRPoint& a, const __KVRPoint& b, const std::vector<__KVRPoint>& ring) {
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    if (segmentsMeet(a, b, ring[i], ring[i + 1])) return true;
+  }
+  return false;
+}
+
+}  // namespace KVR::test

@@ -4,6 +4,7 @@
 // the user manager.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "navigation_walk.h"
 #include "network/user_manager.h"
 #include "pathfinding/model/path.h"
+#include "poi/model/poi.h"
 
 namespace {
 
@@ -56,12 +58,12 @@ void printRoute(const __KVRPath& path) {
 
 void walk(KVR::test::NavigationWalk& visitor, const std::string& language) {
   visitor.core()._userManager->setPreferredLanguage(language);
-  std::printf("-- Language \"%s\"\n", language.c_str());
-  const auto destination = visitor.poi("B1-P03");
+  const auto destination = std::dynamic_pointer_cast<__KVRPoi>(visitor.poi("B1-P03"));
   if (!destination) {
     std::printf("  the point of interest B1-P03 is missing\n");
     return;
   }
+  std::printf("-- Language \"%s\": to \"%s\" (B1-P03)\n", language.c_str(), destination->getTitle(true).c_str());
   const std::vector<KVR::test::NavigationEvent> events = visitor.navigateTo(destination);
   if (!visitor.session()) {
     std::printf("  no session could start\n");
@@ -92,6 +94,8 @@ int main() {
   KVR::loggerLevel.store(static_cast<int32_t>(KVR::LogLevel::Error));
   try {
     KVR::test::NavigationWalk visitor;
+    std::printf("The visitor's locations follow the main walk (sim/walk-main.json), four a second; times in\n"
+                "seconds from the walk's start.\n");
     walk(visitor, "en");
     walk(visitor, "fr");
   } catch (const std::exception& failure) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ struct Language {
   std::string code;
   std::string elevator, bridge, destination, arrived;
 };
+void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
 
 class NavigationWalkLanguageTest : public NavigationWalkTest, public testing::WithParamInterface<Language> {};
 
@@ -181,6 +183,7 @@ struct SideTrip {
   bool isLonger;
   std::optional<std::array<double, 4>> passes;  // x0, y0, x1, y1 that some node of the new route lies in
 };
+void PrintTo(const SideTrip& trip, std::ostream* out) { *out << trip.name; }
 
 class NavigationWalkDetourTest : public NavigationWalkTest, public testing::WithParamInterface<SideTrip> {};
 

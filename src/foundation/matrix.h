@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct __KVRPoint;
+
 class __KVRMatrix {
  public:
   // 0 x 0.
@@ -40,6 +42,9 @@ class __KVRMatrix {
   // The affine image of the plane point (x, y): this 3-column matrix times the column (x, y, 1),
   // first two entries of the product. Needs at least two rows.
   std::pair<double, double> transformPoint(double x, double y) const;
+  // The same for a point of a local plane. The point type belongs to geometry, so this is defined
+  // there (geometry/point_transform.cpp) and callers link velmora_geometry.
+  static __KVRPoint transformPoint(const __KVRMatrix& matrix, const __KVRPoint& point);
 
  private:
   std::size_t index(int row, int col) const {

@@ -88,7 +88,9 @@ bool __KVRBuildingEstimator::allowEnterForBuilding(int buildingId) {
     }
     const int building = _events[i]._buildingId;
     if (scores.count(building) == 0) order.push_back(building);
-    KVR_LOG_VERBOSE("Score for building %d: %d", building, ++scores[building]);
+    // Counted outside the log line, whose arguments are not evaluated below its level.
+    const int score = ++scores[building];
+    KVR_LOG_VERBOSE("Score for building %d: %d", building, score);
   }
   removeEventsBefore(count);
 

@@ -19,8 +19,7 @@
 #include "graph/model/graph_storage.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
-#include "package_maker.h"
-#include "routed_sample_content.h"
+#include "sample_site_params.h"
 #include "storage/data_storage.h"
 #include "test_jwt.h"
 #include "wait_until.h"
@@ -70,15 +69,9 @@ class PassLog : public __KVRDataManagerListener {
 class ContentStartTest : public testing::Test {
  protected:
   void SetUp() override {
-    content = KVR::test::routedSampleContent(VELMORA_SAMPLE_CONTENT_DIR, files.file("content"));
-    params = KVR::test::completeParams(files, recorder);
-    params._deviceIdentifier = "device-1";
-    params._clientCredentials[static_cast<int>(__KavlorEnvironment::Development)] = "dev-secret";
-    params._offlineContentPath = files.path() + "/package";
-    __KVRFileHelper::createDirectories(params._offlineContentPath);
-    ASSERT_EQ(KVR::packageMaker::makePackage(content, params._offlineContentPath + "/KavlorContent" +
-                                                          KVR::environmentStorageSuffix(params._environment) + ".zip"),
-              "");
+    std::string packageError;
+    params = KVR::test::sampleSiteParams(files, recorder, content, packageError);
+    ASSERT_EQ(packageError, "");
     core->_dataManager->addListener(passes, listenerQueue);
   }
   void TearDown() override { core->stop(); }

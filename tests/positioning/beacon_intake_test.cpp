@@ -112,15 +112,16 @@ TEST_F(BuildingEstimatorTest, VoteSequences) {
       {1, {2, 2, 2}, 1, 1, ""},  // a sighting of the current building only confirms it
       {1, {1, 1, 2}, 3, 1, "Will ignore enter event for building 3"},  // 1 wins with 2
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.sighting);
+  // The vote is the same whether its verbose lines are written or not.
+  for (const auto& c : cases) for (KVR::LogLevel threshold : {KVR::LogLevel::Verbose, KVR::LogLevel::Info}) {
+    SCOPED_TRACE(testing::Message() << c.sighting << " at threshold " << static_cast<int>(threshold));
     estimator.reset();
     prefill(c.window);
     estimator._currentBuildingId = c.current;
-    KVR::test::LogCapture log;
+    KVR::test::LogCapture log(threshold);
     estimator.feedBeaconData(sighting(c.sighting));
     EXPECT_EQ(estimator.getCurrentBuildingId(), c.after);
-    if (*c.log) {
+    if (*c.log && threshold == KVR::LogLevel::Verbose) {
       EXPECT_TRUE(log.contains(KVR::LogLevel::Verbose, c.log));
     }
     if (c.after != c.current) {

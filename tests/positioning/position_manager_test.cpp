@@ -297,6 +297,27 @@ TEST_F(PositionManagerTest, AnEqualConfigurationChangesNothing) {
   EXPECT_FALSE(fusionEngineRuns());
 }
 
+// A device without a gyroscope: its samples are not fused, and the runtime configuration switches
+// fusion off, which the manager applies when the configuration manager announces it.
+TEST_F(PositionManagerTest, MissingCriticalSensorsSwitchFusionOff) {
+  startManager();
+  enterMainBuilding();
+  ASSERT_TRUE(fusionEngineRuns());
+  const auto gravity = std::make_shared<__KVRVector3D>(__KVRVector3D{0.0, 0.0, 9.81});
+  const auto field = std::make_shared<__KVRVector3D>(__KVRVector3D{0.0, 20.0, -40.0});
+  run([&] {
+    manager->onSensorDataSupplierReceivedInertialData(
+        __KVRInertialData(1, clock.now(), gravity, field, nullptr, nullptr));
+    EXPECT_NE(manager->_heading, KVR::kUnsetCoordinate) << "the heading comes from gravity and field alone";
+  });
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Critical sensors are missing, fusion will be disabled"));
+  EXPECT_TRUE(KVR::test::waitUntil([&] {
+    run([] {});
+    return !fusionEngineRuns();
+  }));
+  EXPECT_TRUE(rawEngineRuns());
+}
+
 TEST_F(PositionManagerTest, WithoutAnArSessionTheTransformIsTheIdentity) {
   makeManager();
   const __KVRMatrix transform = manager->getMapToArTransform();

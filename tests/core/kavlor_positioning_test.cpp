@@ -1,0 +1,206 @@
+// The core object started with the sample site, and a visitor's walk replayed through the real location
+// data supplier: sightings of the mapped beacons around the walk's path, by a path-loss model without
+// noise, once per second under a fake clock, with every positioning timer ticked by hand. The calculated
+// locations follow the walk from building A's ground floor up to its second floor and across the bridge
+// into building B.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "configuration/configuration_manager.h"
+#include "content/data_manager.h"
+#include "core/app_state_manager.h"
+#include "core/kavlor.h"
+#include "fake_clock.h"
+#include "foundation/file_helper.h"
+#include "input/location_data_supplier.h"
+#include "kavlor_fixture.h"
+#include "loopback_backend.h"
+#include "positioning/position_manager.h"
+#include "sample_site_params.h"
+#include "test_jwt.h"
+#include "wait_until.h"
+
+namespace {
+
+using KVR::test::LoopbackAnswer;
+using KVR::test::waitUntil;
+using Type = __KVRDataType;
+
+// A transmitting beacon of the sample site, in the walk's frame (metres east and north of building A's
+// south-west corner).
+struct SampleBeacon {
+  int building, level;
+  double x, y, mountHeight;
+  __KVRUuid uuid;
+  uint16_t major, minor;
+};
+
+// One leg of the walk: from its start to its end time along its path, in one building and level.
+struct WalkLeg {
+  double from, to;
+  std::vector<std::pair<double, double>> path;
+  int building, level;
+};
+
+nlohmann::json readJson(const std::string& file) { return nlohmann::json::parse(__KVRFileHelper::getContents(file)); }
+
+std::vector<SampleBeacon> heardBeacons() {
+  std::vector<SampleBeacon> beacons;
+  for (const auto& b : readJson(std::string(VELMORA_SAMPLE_SIM_DIR) + "/rf-beacons.json")) {
+    if (!b["mapped"].get<bool>() || !b["isEnabled"].get<bool>() || !b["transmitting"].get<bool>()) continue;
+    beacons.push_back({b["building"], b["level"], b["x"], b["y"], b["mountHeight"],
+                       __KVRUuid::fromString(b["uuid"].get<std::string>()), b["major"], b["minor"]});
+  }
+  return beacons;
+}
+
+std::vector<WalkLeg> walkLegs() {
+  std::vector<WalkLeg> legs;
+  const nlohmann::json walk = readJson(std::string(VELMORA_SAMPLE_SIM_DIR) + "/walk-main.json");
+  for (const auto& s : walk["segments"]) {
+    if (!s.contains("building")) continue;
+    WalkLeg leg{s["from"], s["to"], {}, s["building"], s["level"]};
+    for (const auto& point : s["path"]) leg.path.emplace_back(point[0], point[1]);
+    legs.push_back(leg);
+  }
+  return legs;
+}
+
+// The walker's place at a time of the leg: along the path at an even pace.
+std::pair<double, double> placeOnLeg(const WalkLeg& leg, double time) {
+  if (leg.path.size() == 1) return leg.path[0];
+  double length = 0;
+  for (size_t i = 1; i < leg.path.size(); ++i) {
+    length += std::hypot(leg.path[i].first - leg.path[i - 1].first, leg.path[i].second - leg.path[i - 1].second);
+  }
+  double along = length * std::clamp((time - leg.from) / (leg.to - leg.from), 0.0, 1.0);
+  for (size_t i = 1; i < leg.path.size(); ++i) {
+    const double dx = leg.path[i].first - leg.path[i - 1].first, dy = leg.path[i].second - leg.path[i - 1].second;
+    const double step = std::hypot(dx, dy);
+    if (along <= step && step > 0) {
+      return {leg.path[i - 1].first + dx * along / step, leg.path[i - 1].second + dy * along / step};
+    }
+    along -= step;
+  }
+  return leg.path.back();
+}
+
+class KavlorPositioningTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    __KVRPositionManager::setManualTicks(true);
+    core = KVR::test::makeCore();
+    std::string packageError;
+    params = KVR::test::sampleSiteParams(files, recorder, content, packageError);
+    ASSERT_EQ(packageError, "");
+    backend.serveContent(content, "client-1");
+    const std::string versions = __KVRFileHelper::getContents(content + "/42/versions.json");
+    backend.setAnswer("/api/v8/sites/42/versions",
+                      LoopbackAnswer::json(200, std::regex_replace(versions, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
+                                                                   "\"cdnUrl\": \"" + backend.cdnUrl() + "\"")));
+    backend.setAnswer("/api/v8/auth/token",
+                      LoopbackAnswer::json(200, KVR::test::registrationAnswer(KVR::test::makeJwt("device-1"))));
+    params._baseUrl = backend.baseUrl();
+    core->setParams(params);
+    // Raw positions become locations directly: the walk has no motion samples.
+    auto runtime = std::make_shared<__KVRConfiguration>(true);
+    ASSERT_TRUE(runtime->_positionManager->setBoolean("isFusionEnabled", false, false));
+    core->_configurationManager->updateRuntimeConfiguration(runtime);
+  }
+
+  void TearDown() override {
+    clock.reset();
+    core->stop();
+    core.reset();
+    __KVRPositionManager::setManualTicks(false);
+  }
+
+  // Every mapped beacon of the walker's building and level within 15 m, heard at the walk's time.
+  void hearBeaconsAt(const WalkLeg& leg, double time) {
+    const auto place = placeOnLeg(leg, time);
+    for (const SampleBeacon& beacon : beacons) {
+      if (beacon.building != leg.building || beacon.level != leg.level) continue;
+      const double horizontal = std::hypot(beacon.x - place.first, beacon.y - place.second);
+      if (horizontal > 15) continue;
+      const double distance = std::max(0.5, std::hypot(horizontal, beacon.mountHeight - 1.2));
+      const int rssi = static_cast<int>(std::lround(-(65 + 22 * std::log10(distance))));
+      core->_locationDataSupplier->feedBeaconData(
+          __KVRRawBeaconData(clock->now(), 1, beacon.major, beacon.minor, beacon.uuid, rssi, {}));
+    }
+  }
+
+  // One simulated second: the sightings, then the raw engine's and the manager's ticks.
+  void runSecond(const WalkLeg& leg, double time) {
+    clock->advance(std::chrono::seconds(1));
+    hearBeaconsAt(leg, time);
+    __KVRPositionManager& manager = *core->_positionManager;
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    manager._rawPositionEngine->_queue->runTickNow();
+    ASSERT_TRUE(manager._rawPositionEngine->_queue->dispatchSync([] {}));
+    manager.getQueue()->runTickNow();
+    ASSERT_TRUE(manager.getQueue()->dispatchSync([] {}));
+  }
+
+  // The supplier's deliveries reach the manager's queue through the advertiser; one round trip there
+  // and on the raw engine's queue lets them all land.
+  bool settled() {
+    __KVRPositionManager& manager = *core->_positionManager;
+    return manager.getQueue()->dispatchSync([] {}) && manager._rawPositionEngine->_queue->dispatchSync([] {});
+  }
+
+  KVR::test::TempDir files;
+  std::string content;
+  KVR::test::StateRecorder recorder;
+  KVR::test::LoopbackBackend backend;
+  __KavlorParams params;
+  std::shared_ptr<__Kavlor> core;
+  std::unique_ptr<KVR::test::FakeClock> clock;
+  const std::vector<SampleBeacon> beacons = heardBeacons();
+};
+
+TEST_F(KavlorPositioningTest, TheWalkGoesUpALevelAndAcrossIntoTheOtherBuilding) {
+  core->start();
+  ASSERT_TRUE(waitUntil([&] { return core->_state.load() == __KavlorState::Running; }));
+  ASSERT_TRUE(core->waitUntil({42}, {Type::Beacons, Type::Codec, Type::Sites, Type::Configuration}, 10.0));
+  ASSERT_TRUE(waitUntil([&] { return core->_dataManager->updatesInProgress() == 0; }));
+  core->_appStateManager->onAppStateChanged(2);  // the app in the foreground
+  clock = std::make_unique<KVR::test::FakeClock>(__KVRTime::systemNow());
+
+  const std::vector<WalkLeg> legs = walkLegs();
+  ASSERT_GT(legs.size(), 2u);
+  // The supplier takes its codecs on the global queue once it started: wait for the first sighting to
+  // reach the manager, in the corridor.
+  ASSERT_TRUE(waitUntil([&] {
+    hearBeaconsAt(legs[1], legs[1].from);
+    int building = -1;
+    core->_positionManager->getQueue()->dispatchSync([&] { building = core->_positionManager->_currentBuildingId; });
+    return building == 101;
+  }));
+
+  std::vector<std::pair<int, int>> visited;  // (building, level) of each change of the current location
+  for (const WalkLeg& leg : legs) {
+    for (double time = leg.from; time < leg.to; time += 1.0) {
+      runSecond(leg, time);
+      const __KVRCalculatedLocation location = core->_positionManager->getCurrentLocation();
+      if (!location.isValid()) continue;
+      const std::pair<int, int> where(location._buildingId, location._levelIndex);
+      if (visited.empty() || visited.back() != where) visited.push_back(where);
+    }
+  }
+  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{101, 0}, {101, 2}, {102, 1}}));
+  const __KVRCalculatedLocation last = core->_positionManager->getLastValidLocation();
+  ASSERT_TRUE(last.getLevel());
+  EXPECT_EQ(last.getLevel()->_index, 1);
+  ASSERT_TRUE(last.getBuilding());
+  EXPECT_EQ(last.getBuilding()->getInternalIdentifier(), 102);
+}
+
+}  // namespace

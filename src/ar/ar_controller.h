@@ -47,6 +47,9 @@ class __KVRARController : public __KVRManagerBase<__KVRARController, __KVRARCont
   void advertiseARCameraTransform(const __KVRARCameraTransform& transform, double timestamp,
                                   __KVRARTrackingState trackingState, __KVRARTrackingStateReason reason);
   void advertiseARControllerState(__KVRARControllerState state);
+  void advertiseARReadyState(bool isReady);
+  void advertiseARPath(std::shared_ptr<__KVRARPath> path);
+  void advertisePathSessionState(__KVRPathSessionState state);
 
   // Whether the device supports AR (the coordinator's ARSupport state is Supported).
   bool isARSupported() const;
@@ -63,9 +66,6 @@ class __KVRARController : public __KVRManagerBase<__KVRARController, __KVRARCont
  private:
   // With _mutex held.
   void updateARReadyState();
-  void advertiseARReadyState(bool isReady);
-  void advertiseARPath(std::shared_ptr<__KVRARPath> path);
-  void advertisePathSessionState(__KVRPathSessionState state);
   bool isHeldSession(const std::shared_ptr<__KVRPathSession>& session);
 
   std::shared_ptr<__KVRConfigurationManager> _configurationManager;

@@ -23,6 +23,10 @@ class __KVRARPath {
   // keeps the nodes read before a failing one.
   bool serialization(__KVRSerializationOperation operation, std::iostream& stream);
 
+  // The signed angle (radians, in (-pi, pi]) from the geographic first leg to the heading of the path's
+  // source; -999999 when the source is no calculated location with a heading or there is no first leg.
+  double getUserToPathDirection() const;
+
   std::shared_ptr<__KVRPath> _originalPath;
   std::vector<__KVRARPathNode> _nodes;
 };

@@ -1,6 +1,7 @@
 // The AR path and its nodes: binary form, round trips, reading failures and node equality.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "ar/ar_path.h"
 #include "foundation/serialization.h"
 #include "foundation/serialized_string.h"
+#include "geometry/calculated_location.h"
+#include "geometry/geometric_algorithms.h"
 #include "log_capture.h"
 
 namespace {
@@ -156,6 +159,43 @@ TEST(ARPathModel, NodeEquality) {
   for (const Case& c : cases) EXPECT_EQ(node == c.other, c.equal) << c.name;
   const __KVRARPathNode notANumber = arNode(46.52, nan, 2.0);
   EXPECT_FALSE(notANumber == notANumber);
+}
+
+TEST(ARPathModel, UserToPathDirection) {
+  const auto withSource = [](std::shared_ptr<__KVRLocationAware> source, std::vector<__KVRARPathNode> nodes) {
+    auto path = std::make_shared<__KVRPath>();
+    path->_source = std::move(source);
+    return __KVRARPath(path, std::move(nodes));
+  };
+  const auto heading = [](double radians) {
+    return std::make_shared<__KVRCalculatedLocation>(__KVRLocation(__KVRGeoPoint(46.52, 6.63), 0, 42, 101),
+                                                     __KVRLocationType::Indoor, __KVRLocationState::Active, 2.0,
+                                                     radians, 0.1, __KVRHeadingAccuracyClass::High);
+  };
+  const __KVRARPathNode start(__KVRPathNode(__KVRLocation(__KVRGeoPoint(46.52, 6.63), 0, 42, 101), {}), {});
+  const __KVRARPathNode north(__KVRPathNode(__KVRLocation(__KVRGeoPoint(46.521, 6.63), 0, 42, 101), {}), {});
+  const __KVRARPathNode southSouthWest(__KVRPathNode(__KVRLocation(__KVRGeoPoint(46.519, 6.62995), 0, 42, 101), {}),
+                                       {});
+  EXPECT_NEAR(withSource(heading(0.1), {start, north}).getUserToPathDirection(), 0.1, 1e-12);
+
+  // Across the fold: the small negative angle, not one near 2 pi.
+  const double azimuth = __KVRGeometricAlgorithms::vincentyInverse(46.52, 6.63, 46.519, 6.62995).initialAzimuth;
+  ASSERT_LT(azimuth, -3.0);
+  const double across = withSource(heading(3.1), {start, southSouthWest}).getUserToPathDirection();
+  EXPECT_NEAR(across, 3.1 - azimuth - 2 * M_PI, 1e-12);
+  EXPECT_LT(across, 0.0);
+
+  struct Case {
+    const char* name;
+    __KVRARPath path;
+  };
+  const Case unset[] = {
+      {"a plain location as source", withSource(std::make_shared<__KVRLocation>(46.52, 6.63), {start, north})},
+      {"no heading", withSource(heading(KVR::kUnsetCoordinate), {start, north})},
+      {"one node", withSource(heading(0.1), {start})},
+      {"no original path", __KVRARPath(nullptr, {start, north})},
+  };
+  for (const Case& c : unset) EXPECT_EQ(c.path.getUserToPathDirection(), -999999.0) << c.name;
 }
 
 }  // namespace

@@ -21,5 +21,6 @@ import org.junit.runners.Suite;
     PoiTest.class,
     GeofenceTest.class,
     PathModelTest.class,
+    ARTest.class,
 })
 public class JniTests {}

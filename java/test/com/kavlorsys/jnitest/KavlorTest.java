@@ -110,7 +110,8 @@ public class KavlorTest {
         assertNotNull(kavlor.getCppGraphManager0(core));
         assertNotNull(kavlor.getCppObstacleManager0(core));
         assertNotNull(kavlor.getCppGeofenceManager0(core));
-        assertNull("no path finding in this build", kavlor.getCppPathManager0(core));
+        assertNotNull(kavlor.getCppPathManager0(core));
+        assertNotNull(kavlor.getCppARController0(core));
         assertNotNull(kavlor.getCppDataManager0(core));
         assertNotNull(kavlor.getFeatureTypeCoordinator0(core));
         assertNotNull(kavlor.getFeatureAvailabilityCoordinator0(core));

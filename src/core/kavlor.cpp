@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "ar/ar_controller.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
 #include "content/data_manager.h"
@@ -104,6 +105,7 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   createGeofenceManager();
   createPoiManager();
   createServiceManagers();
+  createARController();
 }
 
 // The app state reaches the position manager through a relay of the app-state manager, which lives
@@ -161,6 +163,18 @@ void __Kavlor::createServiceManagers() {
   _maintenanceManager = std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager,
                                                                   std::make_shared<__KVRCoreMaintenanceSources>(_positionRelay));
   noteWiring("_maintenanceManager");
+}
+
+// Last of all managers. The position manager takes poses and AR states on its own queue; the
+// controller follows sessions, locations and the AR support state on its own.
+void __Kavlor::createARController() {
+  _arController = std::make_shared<__KVRARController>(_configurationManager, _positionManager,
+                                                      _featureAvailabilityCoordinator);
+  _arController->addListener(_positionManager, _positionManager->getQueue());
+  _pathManager->addListener(_arController, _arController->queue());
+  _positionManager->addListener(_arController, _arController->queue());
+  _featureAvailabilityCoordinator->addListener(_arController, _arController->queue());
+  noteWiring("_arController");
 }
 
 // The configuration manager and the site and building manager do not exist yet; they are handed over
@@ -235,6 +249,8 @@ void __Kavlor::stopQueues() {
   noteWiring("stopQueue _locationSharingManager");
   _userManager->stopQueue();
   noteWiring("stopQueue _userManager");
+  _arController->stopQueue();
+  noteWiring("stopQueue _arController");
   _geofenceManager->stopQueue();
   noteWiring("stopQueue _geofenceManager");
   _configurationManager->stopQueue();

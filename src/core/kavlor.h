@@ -135,6 +135,7 @@ class __Kavlor {
   void createGeofenceManager();
   void createPoiManager();
   void createServiceManagers();
+  void createARController();
   void stopQueues();
 
   // Life cycle (kavlor_life_cycle.cpp).

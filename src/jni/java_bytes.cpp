@@ -26,4 +26,19 @@ std::string javaStringToBytes(JNIEnv* env, jstring text) {
   return bytes;
 }
 
+jbyteArray bytesToJavaByteArray(JNIEnv* env, const std::string& bytes) {
+  jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
+  if (clearJavaException(env, "NewByteArray") || !array) return nullptr;
+  env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
+  return array;
+}
+
+std::string javaByteArrayToBytes(JNIEnv* env, jbyteArray array) {
+  std::string bytes;
+  if (!array) return bytes;
+  bytes.resize(static_cast<size_t>(env->GetArrayLength(array)));
+  env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
+  return bytes;
+}
+
 }  // namespace KVR

@@ -16,4 +16,10 @@ jstring bytesToJavaString(JNIEnv* env, const std::string& bytes);
 // that did not come from the library) is cut to its low byte.
 std::string javaStringToBytes(JNIEnv* env, jstring text);
 
+// A new Java byte[] of exactly these bytes; null when it cannot be made.
+jbyteArray bytesToJavaByteArray(JNIEnv* env, const std::string& bytes);
+
+// The whole of a Java byte[], zero bytes included; a null array gives none.
+std::string javaByteArrayToBytes(JNIEnv* env, jbyteArray array);
+
 }  // namespace KVR

@@ -48,4 +48,17 @@ jobject modelObjectsToJavaList(JNIEnv* env, const char* classPath, const std::ve
   return list;
 }
 
+// A new "java/util/ArrayList" of Java model objects of the class, each around a handle of its own copy
+// of one element (the node and direction lists of the path models).
+template <typename Element>
+jobject copiesToJavaList(JNIEnv* env, const std::vector<Element>& elements, const char* classPath) {
+  jobject list = newJavaList(env);
+  if (!list) return nullptr;
+  for (const Element& element : elements) {
+    jobject object = newJavaModelObjectOf(env, classPath, std::make_shared<Element>(element));
+    if (!object || !addToJavaList(env, list, object)) break;
+  }
+  return list;
+}
+
 }  // namespace KVR

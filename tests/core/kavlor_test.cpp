@@ -48,7 +48,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                                       "_sensorDataSupplier", "_userManager", "setUserManager", "_graphManager",
                                       "_obstacleManager", "_positionManager", "_pathManager", "_geofenceManager", "_poiManager",
                                       "_analyticsManager",
-                                      "_locationSharingManager", "_maintenanceManager"}));
+                                      "_locationSharingManager", "_maintenanceManager", "_arController"}));
   EXPECT_EQ(versionSeenByFactory, "3.12.0") << "the version is recorded before the coordinator is made";
   EXPECT_EQ(KVR::libraryVersion(), "3.12.0");
   EXPECT_EQ(KVR::libraryMajorVersion(), 3);
@@ -65,7 +65,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
                        bool(core->_obstacleManager), bool(core->_positionManager), bool(core->_positionRelay),
                        bool(core->_geofenceManager), bool(core->_poiManager),
                        bool(core->_analyticsManager), bool(core->_maintenanceManager),
-                       bool(core->_locationSharingManager)}) {
+                       bool(core->_locationSharingManager), bool(core->_arController)}) {
     EXPECT_TRUE(present);
   }
 }
@@ -83,7 +83,7 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
                                                      "stopQueue _positionManager", "stopQueue _pathManager",
                                                      "stopQueue _analyticsManager", "stopQueue _maintenanceManager",
                                                      "stopQueue _locationSharingManager", "stopQueue _userManager",
-                                                     "stopQueue _geofenceManager",
+                                                     "stopQueue _arController", "stopQueue _geofenceManager",
                                                      "stopQueue _configurationManager",
                                                      "stopQueues _networkCoordinator", "stop _queue", "released"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))

@@ -23,6 +23,7 @@
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 #include "content/site_building_manager.h"
+#include "sample_site_core.h"
 #include "wait_until.h"
 
 namespace {
@@ -97,20 +98,7 @@ class StartedSessions : public __KVRPathManagerListener {
 class NavigationTest : public testing::Test {
  protected:
   void SetUp() override {
-    params = KVR::test::completeParams(files, recorder);
-    params._offlineContentPath = files.path() + "/package";
-    __KVRFileHelper::createDirectories(params._offlineContentPath);
-    ASSERT_EQ(KVR::packageMaker::makePackage(VELMORA_SAMPLE_CONTENT_DIR,
-                                             params._offlineContentPath + "/KavlorContent" +
-                                                 KVR::environmentStorageSuffix(params._environment) + ".zip"),
-              "");
-    core->setParams(params);
-    core->_dataManager->loadGlobalData();
-    core->_dataManager->loadDataForSite(kSite);
-    ASSERT_TRUE(waitUntil([&] { return core->_dataManager->isContentForSiteReady(kSite); }, std::chrono::seconds(20)));
-    core->_siteBuildingManager->start();
-    core->_graphManager->start();
-    core->_obstacleManager->start();
+    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kSite));
     paths = core->_pathManager;
     paths->start();
     paths->addListener(started, nullptr);
@@ -126,7 +114,6 @@ class NavigationTest : public testing::Test {
 
   KVR::test::TempDir files;
   KVR::test::StateRecorder recorder;
-  __KavlorParams params;
   std::shared_ptr<__Kavlor> core = KVR::test::makeCore();
   std::shared_ptr<__KVRPathManager> paths;
   std::shared_ptr<StartedSessions> started = std::make_shared<StartedSessions>();

@@ -18,7 +18,9 @@
 #include "jni/java_bytes.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
+#include "jni/java_lists.h"
 #include "jni/java_object.h"
+#include "jni/java_serialized_node.h"
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
@@ -45,24 +47,12 @@ std::shared_ptr<__KVRPathDirection> directionOf(JNIEnv* env, jobject handle) {
   return KVR::readHandle<__KVRPathDirection>(env, handle);
 }
 
-// A new list of Java model objects, each around its own copy of one element.
-template <typename Element>
-jobject copiesToJavaList(JNIEnv* env, const std::vector<Element>& elements, const char* classPath) {
-  jobject list = KVR::newJavaList(env);
-  if (!list) return nullptr;
-  for (const Element& element : elements) {
-    jobject object = KVR::newJavaModelObjectOf(env, classPath, std::make_shared<Element>(element));
-    if (!object || !KVR::addToJavaList(env, list, object)) break;
-  }
-  return list;
-}
-
 template <typename Element>
 jobject pathList(JNIEnv* env, jobject handle, const char* native, std::vector<Element> __KVRPath::*member,
                  const char* classPath) {
   return KVR::guardNative(native, jobject(nullptr), [&]() -> jobject {
     auto path = pathOf(env, handle);
-    return path ? copiesToJavaList(env, (*path).*member, classPath) : nullptr;
+    return path ? KVR::copiesToJavaList(env, (*path).*member, classPath) : nullptr;
   });
 }
 
@@ -78,22 +68,6 @@ jobject javaEnumOf(JNIEnv* env, const char* classPath, const char* signature, ji
   }
   env->DeleteLocalRef(type);
   return value;
-}
-
-// A node's binary form in a Java string, and back: only the node's own class comes back.
-template <typename Node>
-jstring nodeToJavaString(JNIEnv* env, const std::shared_ptr<Node>& node) {
-  std::stringstream stream;
-  KVR::serialize(stream, node);
-  return KVR::bytesToJavaString(env, stream.str());
-}
-
-template <typename Node>
-jobject nodeFromJavaString(JNIEnv* env, jstring text) {
-  std::stringstream stream(KVR::javaStringToBytes(env, text));
-  std::shared_ptr<Node> node;
-  if (!KVR::deserialize(stream, node) || !node) return nullptr;
-  return KVR::makeHandle(env, node);
 }
 
 int32_t messageTypeOfDirection(int32_t directionType) {
@@ -192,22 +166,13 @@ extern "C" JNIEXPORT jbyteArray JNICALL KVR_PATH_NATIVE(serialize0)(JNIEnv* env,
     __KVRPath copy = *path;
     std::stringstream stream;
     copy.serialization(__KVRSerializationOperation::Serialize, stream);
-    const std::string bytes = stream.str();
-    jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
-    if (KVR::clearJavaException(env, "NewByteArray") || !array) return nullptr;
-    env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
-    return array;
+    return KVR::bytesToJavaByteArray(env, stream.str());
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
   return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
-    std::string data;
-    if (bytes) {
-      data.resize(static_cast<size_t>(env->GetArrayLength(bytes)));
-      env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(data.size()), reinterpret_cast<jbyte*>(data.data()));
-    }
-    std::stringstream stream(data);
+    std::stringstream stream(KVR::javaByteArrayToBytes(env, bytes));
     auto path = std::make_shared<__KVRPath>();
     // What could be read stands; the rest keeps its defaults (the read logs where it stopped).
     path->serialization(__KVRSerializationOperation::Deserialize, stream);
@@ -266,13 +231,13 @@ extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NODE_NATIVE(isEqual0)(JNIEnv* env
 extern "C" JNIEXPORT jstring JNICALL KVR_PATH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
     auto node = nodeOf(env, handle);
-    return node ? nodeToJavaString(env, node) : nullptr;
+    return node ? KVR::nodeToJavaString(env, node) : nullptr;
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
   return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return nodeFromJavaString<__KVRPathNode>(env, text); });
+                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRPathNode>(env, text); });
 }
 
 // PathDirection
@@ -448,11 +413,11 @@ extern "C" JNIEXPORT jboolean JNICALL KVR_GRAPH_NODE_NATIVE(isEqual0)(JNIEnv* en
 extern "C" JNIEXPORT jstring JNICALL KVR_GRAPH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
     auto node = KVR::readLocationAwareKind<__KVRGraphNode>(env, handle);
-    return node ? nodeToJavaString(env, node) : nullptr;
+    return node ? KVR::nodeToJavaString(env, node) : nullptr;
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_GRAPH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
   return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return nodeFromJavaString<__KVRGraphNode>(env, text); });
+                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRGraphNode>(env, text); });
 }

@@ -29,5 +29,6 @@ import org.junit.runners.Suite;
     ConfigurationTest.class,
     SampleSiteTest.class,
     LocationSharingTest.class,
+    ARTest.class,
 })
 public class JniTests {}

@@ -111,6 +111,7 @@ public class KavlorTest {
         assertNotNull(kavlor.getCppObstacleManager0(core));
         assertNotNull(kavlor.getCppGeofenceManager0(core));
         assertNotNull(kavlor.getCppPathManager0(core));
+        assertNotNull(kavlor.getCppARController0(core));
         assertNotNull(kavlor.getCppDataManager0(core));
         assertNotNull(kavlor.getFeatureTypeCoordinator0(core));
         assertNotNull(kavlor.getFeatureAvailabilityCoordinator0(core));

@@ -112,15 +112,16 @@ public class StandInsTest {
         assertSame(LiveDirectionMessageType.DESTINATION, LiveDirectionMessageType.valueOf(13));
         assertSame(PathSessionState.FAILED, PathSessionState.getStateFromOrdinal(5));
         assertSame(PathSessionState.CREATED, PathSessionState.getStateFromOrdinal(-1));
-        assertSame(ARControllerState.Started, ARControllerState.getStateFromOrdinal(1));
-        assertSame(ARTrackingState.Tracked, ARTrackingState.getStateFromOrdinal(2));
+        assertSame(ARControllerState.STARTED, ARControllerState.getStateFromOrdinal(1));
+        assertSame("2 marks a tracked pose", ARTrackingState.NORMAL, ARTrackingState.getStateFromOrdinal(2));
     }
 
     @Test
     public void cameraTransformReadsTheMatrixRowByRow() {
         double c = Math.cos(0.5);
         double s = Math.sin(0.5);
-        ARCameraTransform yawed = new ARCameraTransform(c, -s, 0, 1.5, s, c, 0, -2, 0, 0, 1, 3, 0, 0, 0, 1);
+        // Turned about the session's vertical axis (y up).
+        ARCameraTransform yawed = new ARCameraTransform(c, 0, s, 1.5, 0, 1, 0, -2, -s, 0, c, 3, 0, 0, 0, 1);
         assertTrue(yawed.get(0, 3) == 1.5 && yawed.get(3, 3) == 1);
         assertTrue(yawed.getXPosition() == 1.5 && yawed.getYPosition() == -2 && yawed.getZPosition() == 3);
         assertTrue(Math.abs(yawed.getYaw() - 0.5) < 1e-12);

@@ -3,11 +3,11 @@ package com.kavlorsys.core.augmentedreality;
 import com.kavlorsys.core.augmentedreality.model.ARPath;
 import com.kavlorsys.core.pathfinding.session.PathSessionState;
 
-/** What the augmented-reality controller tells its listeners. */
+/** What the AR controller tells the app; each call arrives on the thread that announces it. */
 public interface ARControllerListener {
     void onARControllerChangedState(ARControllerState state);
 
-    void onARControllerChangedReadyState(boolean ready);
+    void onARControllerChangedReadyState(boolean isReady);
 
     void onARControllerUpdatedPath(ARPath path);
 

@@ -1,12 +1,14 @@
 package com.kavlorsys.core.augmentedreality;
 
-/** The state of the augmented-reality session as the app reports it: 0 stopped, 1 started. */
+/** The state of the app's AR session, passed to the library by ordinal. */
 public enum ARControllerState {
-    Stopped,
-    Started;
+    STOPPED,
+    STARTED,
+    PAUSED;
 
-    /** The constant of the library's value; null outside the enumeration. */
+    /** The state of an ordinal; STOPPED for one that names none. */
     public static ARControllerState getStateFromOrdinal(int ordinal) {
-        return ordinal >= 0 && ordinal < values().length ? values()[ordinal] : null;
+        ARControllerState[] states = values();
+        return ordinal >= 0 && ordinal < states.length ? states[ordinal] : STOPPED;
     }
 }

@@ -1,13 +1,14 @@
 package com.kavlorsys.core.augmentedreality.model;
 
-/** How well the augmented-reality session tracks the camera; only a tracked pose is used. */
+/** How well the AR session tracks the camera; only NORMAL poses align the map. */
 public enum ARTrackingState {
-    NotAvailable,
-    Limited,
-    Tracked;
+    NOT_AVAILABLE,
+    LIMITED,
+    NORMAL;
 
-    /** The constant of the library's value; null outside the enumeration. */
+    /** The state of an ordinal; NOT_AVAILABLE for one that names none. */
     public static ARTrackingState getStateFromOrdinal(int ordinal) {
-        return ordinal >= 0 && ordinal < values().length ? values()[ordinal] : null;
+        ARTrackingState[] states = values();
+        return ordinal >= 0 && ordinal < states.length ? states[ordinal] : NOT_AVAILABLE;
     }
 }

@@ -1,15 +1,16 @@
 package com.kavlorsys.core.augmentedreality.model;
 
-/** Why the augmented-reality session's tracking is limited. */
+/** Why tracking is limited, as the AR session reports it. */
 public enum ARTrackingStateReason {
-    None,
-    Initializing,
-    FastMotion,
-    FewFeatures,
-    Relocalizing;
+    NONE,
+    INITIALIZING,
+    EXCESSIVE_MOTION,
+    INSUFFICIENT_FEATURES,
+    RELOCALIZING;
 
-    /** The constant of the library's value; null outside the enumeration. */
+    /** The reason of an ordinal; NONE for one that names none. */
     public static ARTrackingStateReason getStateFromOrdinal(int ordinal) {
-        return ordinal >= 0 && ordinal < values().length ? values()[ordinal] : null;
+        ARTrackingStateReason[] reasons = values();
+        return ordinal >= 0 && ordinal < reasons.length ? reasons[ordinal] : NONE;
     }
 }

@@ -1,0 +1,126 @@
+// Natives of com.kavlorsys.core.augmentedreality.model.ARPath and ARPathNode: the destination,
+// directions and AR nodes of an AR path, the angle from its first leg to the user's heading, equality
+// and binary forms. All run on the Java caller's thread without a lock: an announced AR path never
+// changes, and every node, direction and location handed to Java is a new copy.
+#include <jni.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ar/ar_path.h"
+#include "foundation/serialization.h"
+#include "jni/java_bytes.h"
+#include "jni/java_exception.h"
+#include "jni/java_handle.h"
+#include "jni/java_lists.h"
+#include "jni/java_object.h"
+#include "jni/java_serialized_node.h"
+#include "jni/native_guard.h"
+#include "jni/positioning/location_aware_objects.h"
+
+namespace {
+
+constexpr const char* kARPathNodeClass = "com/kavlorsys/core/augmentedreality/model/ARPathNode";
+constexpr const char* kPathDirectionClass = "com/kavlorsys/core/pathfinding/model/PathDirection";
+constexpr const char* kARLocationClass = "com/kavlorsys/core/positioning/model/ARLocation";
+
+std::shared_ptr<__KVRARPath> arPathOf(JNIEnv* env, jobject handle) { return KVR::readHandle<__KVRARPath>(env, handle); }
+
+std::shared_ptr<__KVRARPathNode> arNodeOf(JNIEnv* env, jobject handle) {
+  return KVR::readHandle<__KVRARPathNode>(env, handle);
+}
+
+}  // namespace
+
+#define KVR_AR_PATH_NATIVE(name) Java_com_kavlorsys_core_augmentedreality_model_ARPath_##name
+#define KVR_AR_PATH_NODE_NATIVE(name) Java_com_kavlorsys_core_augmentedreality_model_ARPathNode_##name
+
+// ARPath
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(getDestination0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDestination0", jobject(nullptr), [&]() -> jobject {
+    auto arPath = arPathOf(env, handle);
+    if (!arPath || !arPath->_originalPath) return nullptr;
+    return KVR::javaObjectFromLocationAware(env, arPath->_originalPath->_destination);
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(getDirections0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getDirections0", jobject(nullptr), [&]() -> jobject {
+    auto arPath = arPathOf(env, handle);
+    if (!arPath) return nullptr;
+    const std::vector<__KVRPathDirection> directions =
+        arPath->_originalPath ? arPath->_originalPath->_directions : std::vector<__KVRPathDirection>();
+    return KVR::copiesToJavaList(env, directions, kPathDirectionClass);
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(getNodes0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getNodes0", jobject(nullptr), [&]() -> jobject {
+    auto arPath = arPathOf(env, handle);
+    return arPath ? KVR::copiesToJavaList(env, arPath->_nodes, kARPathNodeClass) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jdouble JNICALL KVR_AR_PATH_NATIVE(getUserToPathDirection0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getUserToPathDirection0", jdouble(KVR::kUnsetCoordinate), [&]() -> jdouble {
+    auto arPath = arPathOf(env, handle);
+    return arPath ? arPath->getUserToPathDirection() : KVR::kUnsetCoordinate;
+  });
+}
+
+extern "C" JNIEXPORT jbyteArray JNICALL KVR_AR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
+    auto arPath = arPathOf(env, handle);
+    if (!arPath) return nullptr;
+    // Whatever was written goes to Java.
+    __KVRARPath copy = *arPath;
+    std::stringstream stream;
+    copy.serialization(__KVRSerializationOperation::Serialize, stream);
+    return KVR::bytesToJavaByteArray(env, stream.str());
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
+  return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
+    std::stringstream stream(KVR::javaByteArrayToBytes(env, bytes));
+    auto arPath = std::make_shared<__KVRARPath>();
+    // What could be read stands; the rest keeps its defaults (the read logs where it stopped).
+    arPath->serialization(__KVRSerializationOperation::Deserialize, stream);
+    return KVR::makeHandle(env, arPath);
+  });
+}
+
+// ARPathNode
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NODE_NATIVE(getARLocation0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("getARLocation0", jobject(nullptr), [&]() -> jobject {
+    auto node = arNodeOf(env, handle);
+    if (!node) return nullptr;
+    jobject location = KVR::makeHandle(env, std::make_shared<__KVRARLocation>(node->_arLocation));
+    jobject object = KVR::newJavaModelObject(env, kARLocationClass, location);
+    if (location) env->DeleteLocalRef(location);
+    return object;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL KVR_AR_PATH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
+  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
+    auto first = arNodeOf(env, a);
+    auto second = arNodeOf(env, b);
+    return first && second && *first == *second ? JNI_TRUE : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jstring JNICALL KVR_AR_PATH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
+  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
+    auto node = arNodeOf(env, handle);
+    return node ? KVR::nodeToJavaString(env, node) : nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
+  return KVR::guardNative("deserialize0", jobject(nullptr),
+                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRARPathNode>(env, text); });
+}

@@ -175,6 +175,7 @@ TEST_F(ARPositionManagerTest, TheSessionAndTheBuildingDecideTheCoordinator) {
   EXPECT_FALSE(coordinator());
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "Destroying ARCoordinator"));
   EXPECT_TRUE(isIdentity(manager->getMapToArTransform()));
+  settle();  // what the locations before state 0 told the listeners has arrived
   const size_t before = listener->named("arLocation").size();
   process(indoor({61, 3}, kPavilion));
   settle();

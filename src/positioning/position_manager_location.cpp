@@ -83,6 +83,12 @@ void __KVRPositionManager::handleFusionPosition(const __KVRFusionPosition& posit
     return;
   }
   if (position._timestamp < _fusionEngine->getResetTime()) return;
+  // Outdoors the locations come from GPS; the fusion engine, fed nothing there, only carries its last
+  // indoor transform on with the steps, and its locations would alternate with the GPS ones.
+  if (_locationType == 1) {
+    KVR_LOG_VERBOSE("Location type is outdoor, fusion position won't be processed");
+    return;
+  }
   KVR_LOG_VERBOSE("Fusion position calculated (%f, %f) ± %f, heading: %f ± %f, level: %d", position._x, position._y,
                   position._accuracy, position._heading, position._headingAccuracy, position._levelIndex);
   processCalculatedLocation(makeFusionLocation(position));

@@ -357,6 +357,32 @@ TEST_F(PositionManagerTest, OutdoorLocationsAreRefreshedByMotionSamples) {
   EXPECT_EQ(locations.back().location._type, __KVRLocationType::Outdoor);
 }
 
+// Outdoors the locations are the GPS ones: fusion outputs, still made from the last indoor transform,
+// neither become locations nor make the level flip between the building's level and none.
+TEST_F(PositionManagerTest, OutdoorsFusionOutputsDoNotInterleaveWithGpsLocations) {
+  startManager();
+  enterMainBuilding();
+  run([&] {
+    manager->_startTime = {};
+    manager->_locationType = 1;
+  });
+  for (int round = 0; round < 3; ++round) {
+    advance(0.1);
+    run([&] {
+      manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
+      EXPECT_EQ(manager->_locationType, 1);
+    });
+    advance(0.1);
+    manager->onFusionEngineCalculatedPosition(fusionPosition(0, true));
+    settle();
+  }
+  const auto locations = listener->named("location");
+  ASSERT_EQ(locations.size(), 3u);
+  for (const auto& event : locations) EXPECT_EQ(event.location._type, __KVRLocationType::Outdoor);
+  EXPECT_TRUE(listener->named("level").empty());
+  EXPECT_FALSE(log.contains(LogLevel::Warning, "Could not find level object"));
+}
+
 // A device without a gyroscope: its samples are not fused, and the runtime configuration switches
 // fusion off, which the manager applies when the configuration manager announces it.
 TEST_F(PositionManagerTest, MissingCriticalSensorsSwitchFusionOff) {

@@ -198,7 +198,12 @@ void __KVRPositionManager::advertisePositioningServiceStateChanged(__KVRPosition
 void __KVRPositionManager::advertiseDetectedPositionLevelChange(int buildingId, int levelIndex) {
   std::shared_ptr<__KVRLevel> level = _siteBuildingLevelCache.getLevel(buildingId, levelIndex);
   if (!level) {
-    KVR_LOG_WARNING("Could not find level object for buildingId = %d, levelIndex = %d", buildingId, levelIndex);
+    // Leaving to outdoors (no level) is the normal case, not a level missing from the site content.
+    if (levelIndex == KVR::kUnsetInteger) {
+      KVR_LOG_VERBOSE("Level change to no level in building %d", buildingId);
+    } else {
+      KVR_LOG_WARNING("Could not find level object for buildingId = %d, levelIndex = %d", buildingId, levelIndex);
+    }
     level = std::make_shared<__KVRLevel>(levelIndex);
   }
   advertiseToAllListeners(

@@ -285,11 +285,20 @@ TEST_F(PositionManagerTest, LevelChangesCarryALevelObject) {
   startManager();
   enterMainBuilding();
   for (int level : {1, 1, 2, 7}) run([&] { manager->handleRawPosition(rawPosition(2, 3, level)); });
+  // Then outdoors: a location without a level.
+  run([&] {
+    manager->_startTime = {};
+    manager->_locationType = 1;
+    manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
+  });
   settle();
   std::vector<int> levels;
   for (const auto& event : listener->named("level")) levels.push_back(event.level);
-  EXPECT_EQ(levels, (std::vector<int>{1, 2, 7})) << "level 7 is not in the site content: a bare level";
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 7, KVR::kUnsetInteger}))
+      << "level 7 is not in the site content, and outdoors there is no level: bare levels";
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Could not find level object for buildingId = 101, levelIndex = 7"));
+  EXPECT_FALSE(log.contains(LogLevel::Warning, "Could not find level object for buildingId = -999999"))
+      << "leaving to outdoors is no missing level";
 }
 
 TEST_F(PositionManagerTest, AnEqualConfigurationChangesNothing) {

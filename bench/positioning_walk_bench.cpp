@@ -8,7 +8,8 @@
 // right level and in the right building, time from the door to the first indoor location (negative:
 // indoors before the door), level-change latency, heading error while walking, and the CPU time of
 // positioning (the manager's and engines' threads, the caller inside the suppliers)
-// per simulated second. The first seed's track is drawn as an SVG under the build directory, its truth
+// per simulated second, and, as counts per run, the level changes heard and the outdoor locations
+// that carry a building (the mean per run in the pooled row). The first seed's track is drawn as an SVG under the build directory, its truth
 // record (50 Hz) and locations written beside it as CSV; with
 // BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or any value for
 // info) shows the library's log.
@@ -104,7 +105,23 @@ std::string seconds(const std::vector<double>& values) {
   return text;
 }
 
-void printRow(const char* name, const WalkScore& score, const std::vector<double>& firstFixes, double cpuPerSecond) {
+// Counts of one run, or their means per run over several.
+struct EventCounts {
+  double levelChanges = 0;
+  double outdoorInBuilding = 0;
+};
+
+EventCounts countEvents(const KVR::bench::ReplayResult& replay) {
+  EventCounts counts;
+  counts.levelChanges = replay.levelChanges;
+  for (const auto& fix : replay.fixes) {
+    if (std::strcmp(fix.kind, "outdoor") == 0 && fix.building != KVR::kUnsetInteger) ++counts.outdoorInBuilding;
+  }
+  return counts;
+}
+
+void printRow(const char* name, const WalkScore& score, const std::vector<double>& firstFixes, double cpuPerSecond,
+              const EventCounts& counts) {
   std::vector<double> latencies;
   int never = 0;
   for (double latency : score.levelChangeLatencies) {
@@ -116,13 +133,14 @@ void printRow(const char* name, const WalkScore& score, const std::vector<double
   }
   std::string latency = metres(quantile(latencies, 0.5));
   if (never > 0) latency += " (" + std::to_string(never) + " never)";
-  std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10.1f\n", name,
+  std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10.1f %11.1f %12.1f\n", name,
               metres(quantile(score.errors, 0.5)).c_str(), metres(quantile(score.errors, 0.75)).c_str(),
               metres(quantile(score.errors, 0.95)).c_str(), metres(quantile(score.insideErrors, 0.75)).c_str(),
               metres(quantile(score.rawErrors, 0.75)).c_str(),
               metres(quantile(score.portalErrors, 0.75)).c_str(), share(score.rightLevels, score.judgedLevels).c_str(),
               share(score.rightBuildings, score.judgedBuildings).c_str(), seconds(firstFixes).c_str(),
-              latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), cpuPerSecond * 1000);
+              latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), cpuPerSecond * 1000,
+              counts.levelChanges, counts.outdoorInBuilding);
 }
 
 // BENCH_TRACE=1: every calculated and raw location beside the truth at its time.
@@ -188,12 +206,13 @@ int main(int argc, char** argv) {
                                     : radio.materials().fadingSigma;
     std::printf("\nSimulated walk \"walk-main\", %d seed%s; radio: shadowing %.1f dB, fading %.2f dB (total %.2f dB)\n",
                 options.seeds, options.seeds == 1 ? "" : "s", shadowing, fading, std::hypot(shadowing, fading));
-    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10s\n", "seed", "p50 m", "p75 m", "p95 m",
-                "inside p75", "raw p75", "ride p75",
-                "level ok", "bldg ok", "1st fix s", "level change s", "heading °", "CPU ms/s");
+    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10s %11s %12s\n", "seed", "p50 m", "p75 m",
+                "p95 m", "inside p75", "raw p75", "ride p75", "level ok", "bldg ok", "1st fix s", "level change s",
+                "heading °", "CPU ms/s", "level evts", "out in bldg");
     WalkScore pooled;
     std::vector<double> firstFixes;
     double cpu = 0, simulated = 0;
+    EventCounts pooledCounts;
     for (int seed = 1; seed <= options.seeds; ++seed) {
       KVR::bench::StreamSettings settings;
       settings.seed = static_cast<uint32_t>(seed);
@@ -217,10 +236,13 @@ int main(int argc, char** argv) {
       if (!std::isnan(score.firstIndoorFixDelay)) firstFixes.push_back(score.firstIndoorFixDelay);
       cpu += replay.cpuSeconds;
       simulated += replay.simulatedSeconds;
-      printRow(std::to_string(seed).c_str(), score, firstFix, replay.cpuSeconds / replay.simulatedSeconds);
+      const EventCounts counts = countEvents(replay);
+      pooledCounts.levelChanges += counts.levelChanges / options.seeds;
+      pooledCounts.outdoorInBuilding += counts.outdoorInBuilding / options.seeds;
+      printRow(std::to_string(seed).c_str(), score, firstFix, replay.cpuSeconds / replay.simulatedSeconds, counts);
       std::fflush(stdout);
     }
-    printRow("all", pooled, firstFixes, cpu / simulated);
+    printRow("all", pooled, firstFixes, cpu / simulated, pooledCounts);
     std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s\n", "goal", "", "1.50", "2.60", "", "", "", "99.0 %");
   }
   if (plotted) {

@@ -87,12 +87,21 @@ class Recorder : public __KVRPositionManagerDebugListener {
     std::lock_guard<std::mutex> lock(_mutex);
     return _fixes;
   }
+  void onPositionManagerDetectedPositionLevelChange(std::shared_ptr<__KVRLevel>) override {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_levelChanges;
+  }
+  int levelChanges() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _levelChanges;
+  }
 
  private:
   const SitePlan& _plan;
   std::mutex _mutex;
   std::vector<EstimatedFix> _fixes;
   std::vector<EstimatedFix> _raw;
+  int _levelChanges = 0;
 };
 
 // Waits until the tasks posted to the queue so far have run.
@@ -219,6 +228,7 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
   flush(*recorderQueue);
   result.fixes = recorder->fixes();
   result.rawFixes = recorder->rawFixes();
+  result.levelChanges = recorder->levelChanges();
   manager->stopQueue();
   recorderQueue->stop();
   __KVRTime::setClock(nullptr);

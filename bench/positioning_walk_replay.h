@@ -39,6 +39,7 @@ WalkStreams makeWalkStreams(const KVR::test::SampleWalk& walk, const KVR::test::
 struct ReplayResult {
   std::vector<KVR::test::EstimatedFix> fixes;
   std::vector<KVR::test::EstimatedFix> rawFixes;  // the raw locations, stamped when advertised
+  int levelChanges = 0;                           // level-change events heard
   // CPU time of the manager's and the engines' threads and of the caller inside the suppliers.
   double cpuSeconds = 0;
   double simulatedSeconds = 0;

@@ -48,8 +48,8 @@ bool registerAll() {
                                                                   &__KVRLocation::isEqual);
   ok &= registerSerializedType<__KVRCalculatedLocation, __KVRLocation, __KVRLocationAware>(
       kCalculatedLocationSerializedType, &__KVRCalculatedLocation::isEqual);
-  ok &= registerSerializedTypeEquality<__KVRFeature, __KVRLocationAware>(kFeatureSerializedType,
-                                                                         &__KVRFeature::isEqual);
+  // Built by the factory too: a feature written through a pointer (a path's destination) must read back.
+  ok &= registerSerializedType<__KVRFeature, __KVRLocationAware>(kFeatureSerializedType, &__KVRFeature::isEqual);
   return ok;
 }
 

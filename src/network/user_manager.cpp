@@ -83,6 +83,9 @@ void __KVRUserManager::setPreferredLanguage(const std::string& language) {
     if (dash != std::string::npos) _preferredLanguage[dash] = '_';
     if (!_userSession) {
       KVR_LOG_VERBOSE("Trying to set preferred language but user session doesn't exist - will update on new session");
+      // getPreferredLanguage answers this language from now on, so the listeners (the point-of-interest
+      // translators) hear of it in the same form now, not only once a session arrives.
+      advertisePreferredLanguageUpdated(_preferredLanguage);
       return;
     }
     if (_userSession->_langCode == language) {

@@ -56,6 +56,7 @@ class __KVRUserManager : public __KVRManagerBase<__KVRUserManager, __KVRUserMana
   void setClientCredential(const std::string& clientCredential);
   // Remembered with its first "-" turned into "_" for the next registered session; a cached session
   // that had another language takes the text as given, is stored and the language is announced.
+  // Without a cached session the remembered form is announced.
   void setPreferredLanguage(const std::string& language);
   // The cached session's language, else the language last set.
   std::string getPreferredLanguage() const;

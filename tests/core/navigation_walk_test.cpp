@@ -18,6 +18,8 @@
 #include "pathfinding/model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
+#include "poi/model/poi.h"
+#include "queue_drain.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ NavigationWalk* NavigationWalkTest::visitor = nullptr;
 
 struct Language {
   std::string code;
+  std::string title;  // of the destination
   std::string elevator, bridge, destination, arrived;
 };
 void PrintTo(const Language& language, std::ostream* out) { *out << language.code; }
@@ -95,6 +98,10 @@ class NavigationWalkLanguageTest : public NavigationWalkTest, public testing::Wi
 TEST_P(NavigationWalkLanguageTest, TheVisitorIsGuidedFromTheEntranceToSalleLavaux) {
   const Language& language = GetParam();
   visitor->core()._userManager->setPreferredLanguage(language.code);
+  ASSERT_TRUE(KVR::test::drainGlobalQueue()) << "the translators hear of the language there";
+  const auto lavaux = std::dynamic_pointer_cast<__KVRPoi>(visitor->poi("B1-P03"));
+  ASSERT_NE(lavaux, nullptr);
+  EXPECT_EQ(lavaux->getTitle(true), language.title);
   const std::vector<NavigationEvent> events = navigate();
   ASSERT_NE(visitor->session(), nullptr);
   EXPECT_GE(visitor->sessionStartTime(), 22.0) << "the first indoor location, just inside the main entrance";
@@ -149,9 +156,10 @@ TEST_P(NavigationWalkLanguageTest, TheVisitorIsGuidedFromTheEntranceToSalleLavau
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, NavigationWalkLanguageTest,
-    testing::Values(Language{"en", "Take Elevator up to 2e étage", "Go to Pavillon", "Destination", "You have arrived"},
-                    Language{"fr", "Prener le/les/l' Ascenseur jusqu'au 2e étage", "Aller au Pavillon", "Destination",
-                             "Vous êtes arrivé"}),
+    testing::Values(Language{"en", "Lavaux exhibition room", "Take Elevator up to 2e étage", "Go to Pavillon",
+                             "Destination", "You have arrived"},
+                    Language{"fr", "Salle Lavaux", "Prener le/les/l' Ascenseur jusqu'au 2e étage",
+                             "Aller au Pavillon", "Destination", "Vous êtes arrivé"}),
     [](const testing::TestParamInfo<Language>& language) { return language.param.code; });
 
 // While the visitor waits for the elevator, a few seconds with no building: the session fades at

@@ -166,8 +166,10 @@ TEST_F(UserManagerTest, FirstRegistrationAnnouncesLanguageThenSession) {
   EXPECT_EQ(session._langCode, "pt_BR");
   EXPECT_EQ(session._expirationDate - session._creationDate,
             __KVRTime::Duration(__KVRUserSession::kFreshnessMicroseconds));
-  ASSERT_TRUE(_listener->waitForEvents(2));
-  EXPECT_EQ(_listener->events(), (std::vector<std::string>{"language pt_BR", "session " + _newToken}));
+  // Heard when it was set (no session yet), again with the new session, then the session.
+  ASSERT_TRUE(_listener->waitForEvents(3));
+  EXPECT_EQ(_listener->events(),
+            (std::vector<std::string>{"language pt_BR", "language pt_BR", "session " + _newToken}));
   ASSERT_TRUE(_store->stored());
   EXPECT_EQ(_store->stored()->_jwtToken, _newToken);
   // The coordinator listens too: it now holds the identifier and the token.
@@ -278,6 +280,9 @@ TEST_F(UserManagerTest, PreferredLanguageGoesIntoTheCachedSession) {
   _manager->setPreferredLanguage("de-CH");
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "user session doesn't exist - will update on new session"));
   EXPECT_EQ(_manager->getPreferredLanguage(), "de_CH");
+  // Announced in the form getPreferredLanguage answers, so that the translators follow it.
+  ASSERT_TRUE(_listener->waitForEvents(1));
+  EXPECT_EQ(_listener->events(), std::vector<std::string>{"language de_CH"});
 
   ASSERT_TRUE(_manager->getUserSession());
   EXPECT_EQ(_manager->getPreferredLanguage(), "fr");
@@ -285,15 +290,15 @@ TEST_F(UserManagerTest, PreferredLanguageGoesIntoTheCachedSession) {
   EXPECT_EQ(_manager->getUserSession()->_langCode, "de-CH");
   EXPECT_EQ(_store->stored()->_langCode, "de-CH");
   EXPECT_EQ(_manager->getPreferredLanguage(), "de-CH");
-  ASSERT_TRUE(_listener->waitForEvents(1));
-  EXPECT_EQ(_listener->events(), std::vector<std::string>{"language de-CH"});
+  ASSERT_TRUE(_listener->waitForEvents(2));
+  EXPECT_EQ(_listener->events(), (std::vector<std::string>{"language de_CH", "language de-CH"}));
 
   _manager->setPreferredLanguage("de-CH");
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "Trying to set the same preferred language - won't update"));
   _manager->resetCache();
   EXPECT_EQ(_manager->getPreferredLanguage(), "");
   EXPECT_EQ(_languagesApplied, (std::vector<std::string>{"de-CH", "de-CH", "de-CH", ""}));
-  EXPECT_EQ(_listener->eventCount(), 1u);
+  EXPECT_EQ(_listener->eventCount(), 2u);
 }
 
 TEST_F(UserManagerTest, SettingsMadeBeforeLoadingLeaveTheStoredSessionAsItIs) {

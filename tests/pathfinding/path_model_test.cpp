@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "foundation/serialization.h"
+#include "foundation/serialization_registry.h"
+#include "geometry/feature.h"
+#include "geometry/geo_point.h"
 #include "log_capture.h"
 #include "pathfinding/model/path.h"
 
@@ -32,6 +35,16 @@ std::shared_ptr<__KVRPath> samplePath() {
   return path;
 }
 
+// A path to a plain feature of the site content, as the Java layer may ask for one.
+std::shared_ptr<__KVRPath> pathToFeature() {
+  auto path = samplePath();
+  const __KVRLocation door(__KVRGeoPoint(47.4, 8.6), 2, 4, 9);
+  path->_destination = std::make_shared<__KVRFeature>(
+      __KVRUuid::fromString("00000000-0000-4000-8000-0000000000bb"), "door",
+      std::make_shared<__KVRGeoPoint>(door.getGeoPoint()), door, "D-7", __KVRFeature::Properties());
+  return path;
+}
+
 std::string written(std::shared_ptr<__KVRPath> path) {
   std::stringstream stream;
   EXPECT_TRUE(KVR::serialize(stream, path));
@@ -45,7 +58,7 @@ TEST(PathModel, DefaultsAndRoundTrips) {
   EXPECT_EQ(node.getSerializedType(), 63);
   EXPECT_EQ(__KVRPathDirection()._directionType, -1);
 
-  for (const auto& original : {std::make_shared<__KVRPath>(), samplePath()}) {
+  for (const auto& original : {std::make_shared<__KVRPath>(), samplePath(), pathToFeature()}) {
     std::stringstream stream(written(original));
     std::shared_ptr<__KVRPath> read;
     ASSERT_TRUE(KVR::deserialize(stream, read));
@@ -56,8 +69,11 @@ TEST(PathModel, DefaultsAndRoundTrips) {
     EXPECT_EQ(read->_walkingDistance, original->_walkingDistance);
     EXPECT_EQ(read->_timestamp, original->_timestamp);
     EXPECT_EQ(original->_destination == nullptr, read->_destination == nullptr);
-    if (original->_destination) {
-      EXPECT_TRUE(__KVRLocation::isEqual(read->_destination->getLocation(), original->_destination->getLocation()));
+    if (original->_destination && read->_destination) {
+      const __KVRSerializedType type = original->_destination->getSerializedType();
+      EXPECT_EQ(read->_destination->getSerializedType(), type);
+      EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRLocationAware>(type, read->_destination.get(),
+                                                                 original->_destination.get()));
     }
   }
   // The default path: stamp, two null pointers, four empty lists, two doubles, two times, behind the

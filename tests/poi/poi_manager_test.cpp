@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "configuration/configuration.h"
@@ -24,6 +25,7 @@
 #include "poi/model/poi_container.h"
 #include "poi/model/poi_group.h"
 #include "poi_manager_fakes.h"
+#include "queue_drain.h"
 #include "recording_data_manager.h"
 #include "recording_listener.h"
 #include "sample_pois.h"
@@ -179,6 +181,14 @@ TEST_F(PoiManagerTest, TitlesFollowThePreferredLanguageWhileTheLoadOrderStays) {
   EXPECT_EQ(pois.front()->getTitle(false), "Accueil");  // ordered by the untranslated names
   EXPECT_EQ(pois.front()->getTitle(true), "Empfang");
   EXPECT_EQ(_manager->getPoiWithEid(_site, "A0-P17")->getTitle(true), "Feuerlöscher");
+
+  // Languages set after the load, with no user session, reach the loaded titles once delivered.
+  for (const auto& [language, title] : std::vector<std::pair<std::string, std::string>>{
+           {"en", "Reception"}, {"fr", "Accueil"}, {"de_AT", "Empfang"}}) {
+    _userManager->setPreferredLanguage(language);
+    ASSERT_TRUE(KVR::test::drainGlobalQueue());
+    EXPECT_EQ(pois.front()->getTitle(true), title) << language;
+  }
 }
 
 TEST_F(PoiManagerTest, ListsOfBuildingsAndLevelsFilteredByType) {

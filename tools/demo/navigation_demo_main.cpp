@@ -13,6 +13,7 @@
 #include "network/user_manager.h"
 #include "pathfinding/model/path.h"
 #include "poi/model/poi.h"
+#include "queue_drain.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void printRoute(const __KVRPath& path) {
 
 void walk(KVR::test::NavigationWalk& visitor, const std::string& language) {
   visitor.core()._userManager->setPreferredLanguage(language);
+  // The point-of-interest translators hear of the language on the global queue, after the call returns.
+  KVR::test::drainGlobalQueue();
   const auto destination = std::dynamic_pointer_cast<__KVRPoi>(visitor.poi("B1-P03"));
   if (!destination) {
     std::printf("  the point of interest B1-P03 is missing\n");

@@ -10,7 +10,9 @@
 // Each row reports the median and p99 per query; the library's row also the route cost over the true
 // optimum (Dijkstra's), which exceeds 1 where the search's estimate overestimates. A table at the end
 // sets the medians side by side. A query's time is taken around that query alone (manual time).
-// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run).
+// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run); --routes=FILE writes
+// one line per library route (costs exactly, and a digest of its three node lists) so that two builds
+// can be compared route by route.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 size_t g_pairs = 1000;    // --pairs=N
+std::string g_routesFile;  // --routes=FILE
 constexpr int kMode = 0;  // every portal
 
 // The processed graph as a graph of search states with the search's costs on its edges.
@@ -289,16 +292,58 @@ void BM_BoostAStarStraightLine(benchmark::State& state) {
   report(state, "boost astar_search, straight line", seconds);
 }
 
+// FNV-1a over the bytes of what a path node is: its position and its portal group.
+uint64_t digest(const std::vector<__KVRInternalPathNode>& nodes, uint64_t hash = 14695981039346656037ull) {
+  const auto mix = [&hash](const void* data, size_t size) {
+    for (size_t k = 0; k < size; ++k) hash = (hash ^ static_cast<const unsigned char*>(data)[k]) * 1099511628211ull;
+  };
+  for (const __KVRInternalPathNode& node : nodes) {
+    mix(&node._position._point.x, sizeof(double));
+    mix(&node._position._point.y, sizeof(double));
+    mix(&node._position._levelIndex, sizeof(int32_t));
+    mix(&node._position._buildingId, sizeof(int32_t));
+    const uint64_t group[2] = {node._portalInfo._groupId.getA(), node._portalInfo._groupId.getB()};
+    mix(group, sizeof group);
+  }
+  return hash;
+}
+
+std::string routeLine(size_t index, const std::shared_ptr<__KVRInternalPath>& path) {
+  char line[256];
+  if (!path) {
+    std::snprintf(line, sizeof line, "%zu none\n", index);
+  } else {
+    std::snprintf(line, sizeof line, "%zu %a %a %zu %zu %zu %zu %016llx %016llx %016llx\n", index, path->_travelTime,
+                  path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(),
+                  path->_directionalNodes.size(), path->_directions.size(),
+                  static_cast<unsigned long long>(digest(path->_metroNodes)),
+                  static_cast<unsigned long long>(digest(path->_nodes)),
+                  static_cast<unsigned long long>(digest(path->_directionalNodes)));
+  }
+  return line;
+}
+
+void writeRoutes(const std::vector<std::string>& lines) {
+  if (g_routesFile.empty()) return;
+  FILE* file = std::fopen(g_routesFile.c_str(), "w");
+  if (!file) return;
+  for (const std::string& line : lines) std::fputs(line.c_str(), file);
+  std::fclose(file);
+}
+
 void BM_LibraryRouteQuery(benchmark::State& state) {
   Setup& s = setup();
   std::vector<double> ratio;
   size_t found = 0;
+  std::vector<std::string> routes;
   const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
     const auto path = s.pathfinder->findPath(s.campus.roomPositions[pair.first], s.campus.roomPositions[pair.second],
                                              -999999.0, __KVRTime::TimePoint());
     ratio.push_back(path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0);
     found += path ? 1 : 0;
+    if (!g_routesFile.empty()) routes.push_back(routeLine(routes.size(), path));
   });
+  writeRoutes(routes);
   report(state, "library findPath (join, search, smooth, directions)", seconds);
   state.counters["found"] = static_cast<double>(found);
   state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
@@ -334,13 +379,15 @@ void registerRows() {
   }
 }
 
-// Takes --pairs=N (the number of queries per row, 1 000 by default) off the arguments.
+// Takes --pairs=N (the number of queries per row, 1 000 by default) and --routes=FILE off the arguments.
 void readPairCount(int& argc, char** argv) {
   int kept = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     if (argument.rfind("--pairs=", 0) == 0) {
       g_pairs = std::max<size_t>(1, std::stoul(argument.substr(8)));
+    } else if (argument.rfind("--routes=", 0) == 0) {
+      g_routesFile = argument.substr(9);
     } else {
       argv[kept++] = argv[k];
     }

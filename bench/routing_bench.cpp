@@ -30,6 +30,7 @@
 #include "foundation/log.h"
 #include "graph/line.h"
 #include "pathfinding/pathfinder.h"
+#include "pathfinding/route_graph.h"
 #include "pathfinding/route_neighbors.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -51,43 +52,56 @@ class StateGraph {
   using Graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, Edge>;
   using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
 
-  StateGraph(const __KVRInternalSiteGraph& processed, const KVR::ConfigurationTable& configurations) {
-    std::map<__KVRUuid, NodePointer> ordered(processed._nodes.begin(), processed._nodes.end());
-    for (const auto& [id, node] : ordered) {
-      _plain[id] = add(node);
-      if (node->isPortal()) _arrived[id] = add(node);
+  StateGraph(const std::shared_ptr<__KVRRouteGraph>& routes, const KVR::ConfigurationTable& configurations)
+      : _routes(routes) {
+    std::map<__KVRUuid, uint32_t> ordered;
+    for (uint32_t index = 0; index < routes->size(); ++index) ordered.emplace(routes->object(index)->_id, index);
+    for (const auto& [id, index] : ordered) {
+      _plain[index] = add(index);
+      if (routes->node(index).isPortal) _arrived[index] = add(index);
     }
     std::vector<std::pair<Vertex, Vertex>> edges;
     std::vector<Edge> weights;
-    const auto addMoves = [&](Vertex from, const NodePointer& node, const NodePointer& reachedFrom) {
-      for (const NodePointer& next : KVR::routeNeighbors(processed, kMode, node, reachedFrom)) {
+    __KVRRouteStates states(*routes, kMode);
+    std::vector<uint32_t> moves;
+    const auto addMoves = [&](Vertex from, uint32_t node, uint32_t reachedFrom) {
+      moves.clear();
+      states.moves(__KVRRouteStates::stateOf(node), reachedFrom, moves);
+      const KVR::TravelTimeConstants constants =
+          KVR::travelTimeConstants(configurations, routes->node(node).position._buildingId);
+      for (const uint32_t move : moves) {
+        const uint32_t next = states.nodeOf(move);
         // A portal reached from a portal is on its far side; reached from a walkway it is entered.
-        const bool arrived = next->isPortal() && node->isPortal();
-        edges.emplace_back(from, arrived ? _arrived.at(next->_id) : _plain.at(next->_id));
-        weights.push_back({KVR::travelTimeCost(node, next, configurations)});
+        const bool arrived = routes->node(next).isPortal && routes->node(node).isPortal;
+        edges.emplace_back(from, arrived ? _arrived.at(next) : _plain.at(next));
+        weights.push_back({KVR::travelTimeCost(*routes, node, next, constants)});
       }
     };
-    for (const auto& [id, node] : ordered) {
-      addMoves(_plain.at(id), node, nullptr);
-      if (node->isPortal()) addMoves(_arrived.at(id), node, node);
+    for (const auto& [id, index] : ordered) {
+      addMoves(_plain.at(index), index, __KVRRouteStates::kNoState);
+      if (routes->node(index).isPortal) addMoves(_arrived.at(index), index, __KVRRouteStates::stateOf(index));
     }
     _graph = Graph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(), weights.begin(), _nodes.size());
   }
 
   const Graph& graph() const { return _graph; }
-  Vertex vertexOf(const __KVRUuid& id) const { return _plain.at(id); }
-  const NodePointer& nodeOf(Vertex vertex) const { return _nodes[vertex]; }
+  Vertex vertexOf(const __KVRUuid& id) const { return _plain.at(_routes->indexOf(id)); }
+  // The route graph's node of the vertex.
+  uint32_t indexOf(Vertex vertex) const { return _nodes[vertex]; }
+  const NodePointer& nodeOf(Vertex vertex) const { return _routes->object(_nodes[vertex]); }
+  const std::shared_ptr<__KVRRouteGraph>& routes() const { return _routes; }
   size_t size() const { return _nodes.size(); }
 
  private:
-  Vertex add(const NodePointer& node) {
+  Vertex add(uint32_t node) {
     _nodes.push_back(node);
     return _nodes.size() - 1;
   }
 
-  std::vector<NodePointer> _nodes;
-  std::unordered_map<__KVRUuid, Vertex> _plain;
-  std::unordered_map<__KVRUuid, Vertex> _arrived;
+  std::shared_ptr<__KVRRouteGraph> _routes;
+  std::vector<uint32_t> _nodes;
+  std::unordered_map<uint32_t, Vertex> _plain;
+  std::unordered_map<uint32_t, Vertex> _arrived;
   Graph _graph;
 };
 
@@ -100,7 +114,9 @@ struct Setup {
     pathfinder = std::make_unique<__KVRPathfinder>(campus.graph, campus.configurations, kMode, nullptr);
     pathfinder->_bspTrees = campus.obstacles;
     pathfinder->processGraph();
-    states = std::make_unique<StateGraph>(*pathfinder->_graphProcessor->_processedGraph, campus.configurations);
+    // A numbering of its own, so that the portal-exit estimates the Boost rows keep serve them only.
+    states = std::make_unique<StateGraph>(
+        std::make_shared<__KVRRouteGraph>(pathfinder->_graphProcessor->_processedGraph), campus.configurations);
     std::mt19937 random(27);
     std::uniform_int_distribution<size_t> room(0, campus.roomNodes.size() - 1);
     while (pairs.size() < g_pairs) {
@@ -229,7 +245,7 @@ class LibraryEstimate : public boost::astar_heuristic<StateGraph::Graph, double>
  public:
   LibraryEstimate(const StateGraph& states, const std::shared_ptr<__KVRSearchHeuristic>& heuristic)
       : _states(&states), _heuristic(heuristic) {}
-  double operator()(StateGraph::Vertex vertex) const { return (*_heuristic)(_states->nodeOf(vertex)); }
+  double operator()(StateGraph::Vertex vertex) const { return (*_heuristic)(_states->indexOf(vertex)); }
 
  private:
   const StateGraph* _states;
@@ -269,7 +285,8 @@ void BM_BoostAStarLibraryEstimate(benchmark::State& state) {
   std::vector<double> ratio;
   const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
     const auto goal = s.states->vertexOf(s.campus.roomNodes[pair.second]);
-    auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->nodeOf(goal), processed);
+    auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
+                                                            s.states->nodeOf(goal), processed);
     const double cost = boostAStar(*s.states, maps, s.states->vertexOf(s.campus.roomNodes[pair.first]), goal,
                                    LibraryEstimate(*s.states, heuristic));
     ratio.push_back(cost);

@@ -1,5 +1,7 @@
 #include "pathfinding/route_graph.h"
 
+#include <algorithm>
+
 #include "graph/internal_portal_node.h"
 
 __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
@@ -7,13 +9,54 @@ __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& 
   _nodes.reserve(graph->_nodes.size());
   _objects.reserve(graph->_nodes.size());
   _indices.reserve(graph->_nodes.size());
+  // Numbered level by level, each in breadth-first order, so that a search's neighbours lie close in
+  // memory.
+  for (const auto& [level, nodes] : graph->_nodesByBuildingAndLevel) {
+    for (const auto& [id, node] : nodes) {
+      if (!node || _indices.count(id) != 0) continue;
+      for (size_t next = add(node); next < _objects.size(); ++next) {
+        for (const auto& [farId, neighbor] : _objects[next]->_neighbors) {
+          const auto far = nodes.find(farId);
+          if (far != nodes.end() && far->second && _indices.count(farId) == 0) add(far->second);
+        }
+      }
+    }
+  }
   for (const auto& [id, node] : graph->_nodes) {
-    if (node) add(node);
+    if (node && _indices.count(id) == 0) add(node);  // filed under another identifier
   }
   for (uint32_t index = 0; index < size(); ++index) readEdges(index);
   _baseSize = size();
   _baseEdges = _edges.size();
   _portalExits.assign(_baseSize, std::nan(""));
+  readIncoming();
+}
+
+void __KVRRouteGraph::readIncoming() {
+  _incomingFirst.assign(_baseSize + 1, 0);
+  for (const Edge& edge : _edges) ++_incomingFirst[edge.to + 1];
+  for (uint32_t index = 0; index < _baseSize; ++index) _incomingFirst[index + 1] += _incomingFirst[index];
+  _incoming.resize(_edges.size());
+  std::vector<uint32_t> placed(_incomingFirst.begin(), _incomingFirst.end() - 1);
+  for (uint32_t index = 0; index < _baseSize; ++index) {
+    for (const Edge* edge = edgesBegin(index); edge != edgesEnd(index); ++edge) _incoming[placed[edge->to]++] = index;
+  }
+}
+
+std::vector<uint32_t> __KVRRouteGraph::nodesWithEdgeTo(uint32_t target) const {
+  std::vector<uint32_t> sources;
+  if (target < _baseSize) {
+    sources.assign(_incoming.begin() + _incomingFirst[target], _incoming.begin() + _incomingFirst[target + 1]);
+  }
+  // Only what a search attached or changed can hold edges beyond those.
+  const auto check = [&](uint32_t index) {
+    if (edge(index, target) && std::find(sources.begin(), sources.end(), index) == sources.end()) {
+      sources.push_back(index);
+    }
+  };
+  for (uint32_t index = _baseSize; index < size(); ++index) check(index);
+  for (const auto& changed : _changed) check(changed.first);
+  return sources;
 }
 
 bool __KVRRouteGraph::describes(const std::shared_ptr<__KVRInternalSiteGraph>& graph) const {
@@ -91,6 +134,6 @@ void __KVRRouteGraph::readEdges(uint32_t index) {
   Edge* edge = _edges.data() + node.firstEdge;
   for (const auto& [id, neighbor] : neighbors) {
     const uint32_t to = indexOf(id);
-    if (to != kNoNode) *edge++ = {to, neighbor._speed};
+    if (to != kNoNode) *edge++ = {to, portalKey(_nodes[to]), neighbor._speed};
   }
 }

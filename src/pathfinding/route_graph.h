@@ -20,10 +20,17 @@ class __KVRRouteGraph {
   using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
   static constexpr uint32_t kNoNode = UINT32_MAX;
 
+  // The far node's portal data are kept in the edge too (portalKey), so that the moves of a node read
+  // its edges only.
   struct Edge {
     uint32_t to = 0;
+    uint32_t toPortal = 0;  // portalKey of the far node
     double speed = 1.0;
   };
+  static constexpr uint32_t kPortalBit = 1;
+  static constexpr uint32_t kComfortableBit = 2;
+  static constexpr uint32_t kAccessibleBit = 4;
+  static constexpr int kGroupShift = 3;
   struct Node {
     __KVRInternalPosition position;
     uint32_t firstEdge = 0;
@@ -52,11 +59,19 @@ class __KVRRouteGraph {
     return found == _indices.end() ? kNoNode : found->second;
   }
   const Node& node(uint32_t index) const { return _nodes[index]; }
+  // 0 for an ordinary node; for a portal its bits and its group number above kGroupShift.
+  static uint32_t portalKey(const Node& node) {
+    if (!node.isPortal) return 0;
+    return kPortalBit | (node.isComfortable ? kComfortableBit : 0) | (node.isAccessible ? kAccessibleBit : 0) |
+           (node.group << kGroupShift);
+  }
   const NodePointer& object(uint32_t index) const { return _objects[index]; }
   const Edge* edgesBegin(uint32_t index) const { return _edges.data() + _nodes[index].firstEdge; }
   const Edge* edgesEnd(uint32_t index) const { return edgesBegin(index) + _nodes[index].edgeCount; }
   // The edge from one node to another, null when there is none.
   const Edge* edge(uint32_t from, uint32_t to) const;
+  // The nodes with an edge to the target, each once, in no fixed order.
+  std::vector<uint32_t> nodesWithEdgeTo(uint32_t target) const;
 
   // The portal-exit estimate of a node as kept by an earlier search; NaN when not kept yet. Only nodes
   // of the processed graph itself keep theirs.
@@ -71,6 +86,8 @@ class __KVRRouteGraph {
   // Reads the node's edges into the edge list: at its current place when the count is unchanged,
   // else at the end.
   void readEdges(uint32_t index);
+  // The nodes with an edge to each node of the graph itself, from its own edges.
+  void readIncoming();
 
   std::weak_ptr<__KVRInternalSiteGraph> _graph;
   bool _stale = false;
@@ -83,6 +100,8 @@ class __KVRRouteGraph {
   std::unordered_map<__KVRUuid, uint32_t> _indices;
   std::unordered_map<__KVRUuid, uint32_t> _groups;
   std::vector<double> _portalExits;
+  std::vector<uint32_t> _incomingFirst;  // per node of the graph itself, into _incoming; one more at the end
+  std::vector<uint32_t> _incoming;
   // What attach changed: the nodes whose edges it read again, with their former place.
   std::vector<std::pair<uint32_t, std::pair<uint32_t, uint32_t>>> _changed;
 };

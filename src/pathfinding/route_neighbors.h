@@ -26,7 +26,7 @@ class __KVRRouteStates {
   void moves(uint32_t state, uint32_t reachedFrom, std::vector<uint32_t>& moves);
 
  private:
-  bool allowedByMode(const __KVRRouteGraph::Node& portal) const;
+  bool allowedByMode(uint32_t portalKey) const;
 
   const __KVRRouteGraph& _graph;
   int _mode;

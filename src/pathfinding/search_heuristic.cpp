@@ -10,7 +10,9 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
       _routes(std::move(routes)),
       _destination(std::move(destination)),
       _destinationIndex(_routes->indexOf(_destination->_id)),
-      _graph(std::move(graph)) {}
+      _graph(std::move(graph)) {
+  if (_destinationIndex != __KVRRouteGraph::kNoNode) _besideDestination = _routes->nodesWithEdgeTo(_destinationIndex);
+}
 
 __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, NodePointer destination,
                                            std::shared_ptr<__KVRInternalSiteGraph> graph)
@@ -19,7 +21,7 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
 double __KVRSearchHeuristic::operator()(uint32_t node) {
   const __KVRInternalPosition& position = _routes->node(node).position;
   const Building& from = building(position._buildingId);
-  if (_destinationIndex != __KVRRouteGraph::kNoNode && _routes->edge(node, _destinationIndex)) {
+  if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
     return KVR::travelTimeCost(*_routes, node, _destinationIndex, from.constants);
   }
   if (position._buildingId == _destination->_position._buildingId) {

@@ -56,6 +56,7 @@ class __KVRSearchHeuristic {
   std::shared_ptr<__KVRRouteGraph> _routes;
   NodePointer _destination;
   uint32_t _destinationIndex;
+  std::vector<uint32_t> _besideDestination;  // the nodes with an edge to the destination
   std::shared_ptr<__KVRInternalSiteGraph> _graph;
   std::unordered_map<int, Building> _buildings;
   int _lastBuildingId = 0;

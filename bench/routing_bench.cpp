@@ -39,9 +39,9 @@
 namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
-size_t g_pairs = 1000;    // --pairs=N
+size_t g_pairs = 1000;     // --pairs=N
 std::string g_routesFile;  // --routes=FILE
-constexpr int kMode = 0;  // every portal
+constexpr int kMode = 0;   // every portal
 
 // The processed graph as a graph of search states with the search's costs on its edges.
 class StateGraph {
@@ -331,9 +331,8 @@ std::string routeLine(size_t index, const std::shared_ptr<__KVRInternalPath>& pa
     std::snprintf(line, sizeof line, "%zu none\n", index);
   } else {
     std::snprintf(line, sizeof line, "%zu %a %a %zu %zu %zu %zu %016llx %016llx %016llx\n", index, path->_travelTime,
-                  path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(),
-                  path->_directionalNodes.size(), path->_directions.size(),
-                  static_cast<unsigned long long>(digest(path->_metroNodes)),
+                  path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(), path->_directionalNodes.size(),
+                  path->_directions.size(), static_cast<unsigned long long>(digest(path->_metroNodes)),
                   static_cast<unsigned long long>(digest(path->_nodes)),
                   static_cast<unsigned long long>(digest(path->_directionalNodes)));
   }

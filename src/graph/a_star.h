@@ -84,11 +84,10 @@ class __KVRAStar {
   using Goal = std::function<bool(const NodeType&)>;
 
   __KVRAStar(Neighbors neighbors, Heuristic heuristic, Cost cost, Goal goal)
-      : __KVRAStar(NeighborsInto([into = std::move(neighbors)](const NodeType& node, const NodeType& from,
-                                                               std::vector<NodeType>& moves) {
-                     moves = into(node, from);
-                   }),
-                   std::move(heuristic), std::move(cost), std::move(goal)) {}
+      : __KVRAStar(
+            NeighborsInto([into = std::move(neighbors)](const NodeType& node, const NodeType& from,
+                                                        std::vector<NodeType>& moves) { moves = into(node, from); }),
+            std::move(heuristic), std::move(cost), std::move(goal)) {}
   __KVRAStar(NeighborsInto neighbors, Heuristic heuristic, Cost cost, Goal goal)
       : _neighbors(std::move(neighbors)),
         _heuristic(std::move(heuristic)),

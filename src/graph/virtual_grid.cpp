@@ -91,8 +91,9 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
     return {};
   }
   __KVRAStar<Node*> search(
-      __KVRAStar<Node*>::NeighborsInto(
-          [this, &line](Node* const& node, Node* const&, std::vector<Node*>& moves) { neighborsOf(node, line, moves); }),
+      __KVRAStar<Node*>::NeighborsInto([this, &line](Node* const& node, Node* const&, std::vector<Node*>& moves) {
+        neighborsOf(node, line, moves);
+      }),
       [this, &line](Node* const& node) {
         if (node->goal) return 0.0;
         const __KVRPoint position = toMetres(*node);

@@ -48,10 +48,10 @@ std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProce
   States states(*routes, _mode);
   const uint32_t goal = States::stateOf(routes->indexOf(ends.destination->_id));
   __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>> search(
-      __KVRAStar<uint32_t>::NeighborsInto([&states](const uint32_t& state, const uint32_t& reachedFrom,
-                                                    std::vector<uint32_t>& moves) {
-        states.moves(state, reachedFrom, moves);
-      }),
+      __KVRAStar<uint32_t>::NeighborsInto(
+          [&states](const uint32_t& state, const uint32_t& reachedFrom, std::vector<uint32_t>& moves) {
+            states.moves(state, reachedFrom, moves);
+          }),
       [&heuristic, &states](const uint32_t& state) { return heuristic(states.nodeOf(state)); },
       [&heuristic, &states, &routes](const uint32_t& from, const uint32_t& to) {
         const uint32_t node = states.nodeOf(from);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graph/internal_portal_node.h"
+#include "graph/line.h"
 
 __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
     : _graph(graph), _graphSize(graph->_nodes.size()) {
@@ -134,6 +135,8 @@ void __KVRRouteGraph::readEdges(uint32_t index) {
   Edge* edge = _edges.data() + node.firstEdge;
   for (const auto& [id, neighbor] : neighbors) {
     const uint32_t to = indexOf(id);
-    if (to != kNoNode) *edge++ = {to, portalKey(_nodes[to]), neighbor._speed};
+    if (to == kNoNode) continue;
+    const double distance = KVR::planarDistance(node.position._point, _nodes[to].position._point);
+    *edge++ = {to, portalKey(_nodes[to]), distance / neighbor._speed};
   }
 }

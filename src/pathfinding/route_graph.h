@@ -21,11 +21,11 @@ class __KVRRouteGraph {
   static constexpr uint32_t kNoNode = UINT32_MAX;
 
   // The far node's portal data are kept in the edge too (portalKey), so that the moves of a node read
-  // its edges only.
+  // its edges only, and so is the time of walking it.
   struct Edge {
     uint32_t to = 0;
     uint32_t toPortal = 0;  // portalKey of the far node
-    double speed = 1.0;
+    double walkingTime = 0.0;  // seconds: the planar distance over the edge's speed
   };
   static constexpr uint32_t kPortalBit = 1;
   static constexpr uint32_t kComfortableBit = 2;

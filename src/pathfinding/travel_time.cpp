@@ -60,8 +60,8 @@ double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, 
     return a.isInterBuildingPortal ? constants.facilityTransitionTime : constants.levelTransitionTime;
   }
   const __KVRRouteGraph::Edge* edge = graph.edge(from, to);
-  const double speed = edge ? edge->speed : constants.walkingSpeed / 60.0;
-  return planarDistance(a.position._point, b.position._point) / speed;
+  if (edge) return edge->walkingTime;
+  return planarDistance(a.position._point, b.position._point) / (constants.walkingSpeed / 60.0);
 }
 
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,

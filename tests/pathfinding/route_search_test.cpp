@@ -258,7 +258,7 @@ std::string changes(const std::string& before, const std::string& after) {
   return result;
 }
 
-// Per node of the graph, its numbered edges as the route search reads them (far identifier, speed and
+// Per node of the graph, its numbered edges as the route search reads them (far identifier, time and
 // portal flags and group, in order), one line per node sorted by identifier. Group numbers are labels
 // of the numbering: they are written as the group they stand for, once checked to stand for one.
 std::string routeText(const __KVRRouteGraph& routes, const __KVRInternalSiteGraph& graph) {
@@ -282,7 +282,7 @@ std::string routeText(const __KVRRouteGraph& routes, const __KVRInternalSiteGrap
       line << portalText(index) << ":";
       for (auto edge = routes.edgesBegin(index); edge != routes.edgesEnd(index); ++edge) {
         EXPECT_EQ(edge->toPortal, __KVRRouteGraph::portalKey(routes.node(edge->to)));
-        line << ' ' << routes.object(edge->to)->_id.toString() << '/' << edge->speed << '/' << portalText(edge->to);
+        line << ' ' << routes.object(edge->to)->_id.toString() << '/' << edge->walkingTime << '/' << portalText(edge->to);
       }
     }
     lines[id] = line.str();

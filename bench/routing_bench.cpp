@@ -12,7 +12,8 @@
 // sets the medians side by side. A query's time is taken around that query alone (manual time).
 // --pairs=N runs N queries per row instead of 1 000 (the test script's brief run); --routes=FILE writes
 // one line per library route (costs exactly, and a digest of its three node lists) so that two builds
-// can be compared route by route.
+// can be compared route by route. The joined ends get random identifiers, which order the neighbour
+// tables they join; where two ways cost exactly the same, two runs of one build may take either.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -24,7 +24,7 @@ class __KVRRouteGraph {
   // its edges only, and so is the time of walking it.
   struct Edge {
     uint32_t to = 0;
-    uint32_t toPortal = 0;  // portalKey of the far node
+    uint32_t toPortal = 0;     // portalKey of the far node
     double walkingTime = 0.0;  // seconds: the planar distance over the edge's speed
   };
   static constexpr uint32_t kPortalBit = 1;

@@ -282,7 +282,8 @@ std::string routeText(const __KVRRouteGraph& routes, const __KVRInternalSiteGrap
       line << portalText(index) << ":";
       for (auto edge = routes.edgesBegin(index); edge != routes.edgesEnd(index); ++edge) {
         EXPECT_EQ(edge->toPortal, __KVRRouteGraph::portalKey(routes.node(edge->to)));
-        line << ' ' << routes.object(edge->to)->_id.toString() << '/' << edge->walkingTime << '/' << portalText(edge->to);
+        line << ' ' << routes.object(edge->to)->_id.toString() << '/' << edge->walkingTime << '/'
+             << portalText(edge->to);
       }
     }
     lines[id] = line.str();

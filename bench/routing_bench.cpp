@@ -10,7 +10,10 @@
 // Each row reports the median and p99 per query; the library's row also the route cost over the true
 // optimum (Dijkstra's), which exceeds 1 where the search's estimate overestimates. A table at the end
 // sets the medians side by side. A query's time is taken around that query alone (manual time).
-// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run).
+// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run); --routes=FILE writes
+// one line per library route (costs exactly, and a digest of its three node lists) so that two builds
+// can be compared route by route. The joined ends get random identifiers, which order the neighbour
+// tables they join; where two ways cost exactly the same, two runs of one build may take either.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include "foundation/log.h"
 #include "graph/line.h"
 #include "pathfinding/pathfinder.h"
+#include "pathfinding/route_graph.h"
 #include "pathfinding/route_neighbors.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -36,8 +40,9 @@
 namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
-size_t g_pairs = 1000;    // --pairs=N
-constexpr int kMode = 0;  // every portal
+size_t g_pairs = 1000;     // --pairs=N
+std::string g_routesFile;  // --routes=FILE
+constexpr int kMode = 0;   // every portal
 
 // The processed graph as a graph of search states with the search's costs on its edges.
 class StateGraph {
@@ -48,43 +53,56 @@ class StateGraph {
   using Graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, Edge>;
   using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
 
-  StateGraph(const __KVRInternalSiteGraph& processed, const KVR::ConfigurationTable& configurations) {
-    std::map<__KVRUuid, NodePointer> ordered(processed._nodes.begin(), processed._nodes.end());
-    for (const auto& [id, node] : ordered) {
-      _plain[id] = add(node);
-      if (node->isPortal()) _arrived[id] = add(node);
+  StateGraph(const std::shared_ptr<__KVRRouteGraph>& routes, const KVR::ConfigurationTable& configurations)
+      : _routes(routes) {
+    std::map<__KVRUuid, uint32_t> ordered;
+    for (uint32_t index = 0; index < routes->size(); ++index) ordered.emplace(routes->object(index)->_id, index);
+    for (const auto& [id, index] : ordered) {
+      _plain[index] = add(index);
+      if (routes->node(index).isPortal) _arrived[index] = add(index);
     }
     std::vector<std::pair<Vertex, Vertex>> edges;
     std::vector<Edge> weights;
-    const auto addMoves = [&](Vertex from, const NodePointer& node, const NodePointer& reachedFrom) {
-      for (const NodePointer& next : KVR::routeNeighbors(processed, kMode, node, reachedFrom)) {
+    __KVRRouteStates states(*routes, kMode);
+    std::vector<uint32_t> moves;
+    const auto addMoves = [&](Vertex from, uint32_t node, uint32_t reachedFrom) {
+      moves.clear();
+      states.moves(__KVRRouteStates::stateOf(node), reachedFrom, moves);
+      const KVR::TravelTimeConstants constants =
+          KVR::travelTimeConstants(configurations, routes->node(node).position._buildingId);
+      for (const uint32_t move : moves) {
+        const uint32_t next = states.nodeOf(move);
         // A portal reached from a portal is on its far side; reached from a walkway it is entered.
-        const bool arrived = next->isPortal() && node->isPortal();
-        edges.emplace_back(from, arrived ? _arrived.at(next->_id) : _plain.at(next->_id));
-        weights.push_back({KVR::travelTimeCost(node, next, configurations)});
+        const bool arrived = routes->node(next).isPortal && routes->node(node).isPortal;
+        edges.emplace_back(from, arrived ? _arrived.at(next) : _plain.at(next));
+        weights.push_back({KVR::travelTimeCost(*routes, node, next, constants)});
       }
     };
-    for (const auto& [id, node] : ordered) {
-      addMoves(_plain.at(id), node, nullptr);
-      if (node->isPortal()) addMoves(_arrived.at(id), node, node);
+    for (const auto& [id, index] : ordered) {
+      addMoves(_plain.at(index), index, __KVRRouteStates::kNoState);
+      if (routes->node(index).isPortal) addMoves(_arrived.at(index), index, __KVRRouteStates::stateOf(index));
     }
     _graph = Graph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(), weights.begin(), _nodes.size());
   }
 
   const Graph& graph() const { return _graph; }
-  Vertex vertexOf(const __KVRUuid& id) const { return _plain.at(id); }
-  const NodePointer& nodeOf(Vertex vertex) const { return _nodes[vertex]; }
+  Vertex vertexOf(const __KVRUuid& id) const { return _plain.at(_routes->indexOf(id)); }
+  // The route graph's node of the vertex.
+  uint32_t indexOf(Vertex vertex) const { return _nodes[vertex]; }
+  const NodePointer& nodeOf(Vertex vertex) const { return _routes->object(_nodes[vertex]); }
+  const std::shared_ptr<__KVRRouteGraph>& routes() const { return _routes; }
   size_t size() const { return _nodes.size(); }
 
  private:
-  Vertex add(const NodePointer& node) {
+  Vertex add(uint32_t node) {
     _nodes.push_back(node);
     return _nodes.size() - 1;
   }
 
-  std::vector<NodePointer> _nodes;
-  std::unordered_map<__KVRUuid, Vertex> _plain;
-  std::unordered_map<__KVRUuid, Vertex> _arrived;
+  std::shared_ptr<__KVRRouteGraph> _routes;
+  std::vector<uint32_t> _nodes;
+  std::unordered_map<uint32_t, Vertex> _plain;
+  std::unordered_map<uint32_t, Vertex> _arrived;
   Graph _graph;
 };
 
@@ -97,7 +115,9 @@ struct Setup {
     pathfinder = std::make_unique<__KVRPathfinder>(campus.graph, campus.configurations, kMode, nullptr);
     pathfinder->_bspTrees = campus.obstacles;
     pathfinder->processGraph();
-    states = std::make_unique<StateGraph>(*pathfinder->_graphProcessor->_processedGraph, campus.configurations);
+    // A numbering of its own, so that the portal-exit estimates the Boost rows keep serve them only.
+    states = std::make_unique<StateGraph>(
+        std::make_shared<__KVRRouteGraph>(pathfinder->_graphProcessor->_processedGraph), campus.configurations);
     std::mt19937 random(27);
     std::uniform_int_distribution<size_t> room(0, campus.roomNodes.size() - 1);
     while (pairs.size() < g_pairs) {
@@ -226,7 +246,7 @@ class LibraryEstimate : public boost::astar_heuristic<StateGraph::Graph, double>
  public:
   LibraryEstimate(const StateGraph& states, const std::shared_ptr<__KVRSearchHeuristic>& heuristic)
       : _states(&states), _heuristic(heuristic) {}
-  double operator()(StateGraph::Vertex vertex) const { return (*_heuristic)(_states->nodeOf(vertex)); }
+  double operator()(StateGraph::Vertex vertex) const { return (*_heuristic)(_states->indexOf(vertex)); }
 
  private:
   const StateGraph* _states;
@@ -266,7 +286,8 @@ void BM_BoostAStarLibraryEstimate(benchmark::State& state) {
   std::vector<double> ratio;
   const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
     const auto goal = s.states->vertexOf(s.campus.roomNodes[pair.second]);
-    auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->nodeOf(goal), processed);
+    auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
+                                                            s.states->nodeOf(goal), processed);
     const double cost = boostAStar(*s.states, maps, s.states->vertexOf(s.campus.roomNodes[pair.first]), goal,
                                    LibraryEstimate(*s.states, heuristic));
     ratio.push_back(cost);
@@ -289,16 +310,57 @@ void BM_BoostAStarStraightLine(benchmark::State& state) {
   report(state, "boost astar_search, straight line", seconds);
 }
 
+// FNV-1a over the bytes of what a path node is: its position and its portal group.
+uint64_t digest(const std::vector<__KVRInternalPathNode>& nodes, uint64_t hash = 14695981039346656037ull) {
+  const auto mix = [&hash](const void* data, size_t size) {
+    for (size_t k = 0; k < size; ++k) hash = (hash ^ static_cast<const unsigned char*>(data)[k]) * 1099511628211ull;
+  };
+  for (const __KVRInternalPathNode& node : nodes) {
+    mix(&node._position._point.x, sizeof(double));
+    mix(&node._position._point.y, sizeof(double));
+    mix(&node._position._levelIndex, sizeof(int32_t));
+    mix(&node._position._buildingId, sizeof(int32_t));
+    const uint64_t group[2] = {node._portalInfo._groupId.getA(), node._portalInfo._groupId.getB()};
+    mix(group, sizeof group);
+  }
+  return hash;
+}
+
+std::string routeLine(size_t index, const std::shared_ptr<__KVRInternalPath>& path) {
+  char line[256];
+  if (!path) {
+    std::snprintf(line, sizeof line, "%zu none\n", index);
+  } else {
+    std::snprintf(line, sizeof line, "%zu %a %a %zu %zu %zu %zu %016llx %016llx %016llx\n", index, path->_travelTime,
+                  path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(), path->_directionalNodes.size(),
+                  path->_directions.size(), static_cast<unsigned long long>(digest(path->_metroNodes)),
+                  static_cast<unsigned long long>(digest(path->_nodes)),
+                  static_cast<unsigned long long>(digest(path->_directionalNodes)));
+  }
+  return line;
+}
+
+void writeRoutes(const std::vector<std::string>& lines) {
+  if (g_routesFile.empty()) return;
+  FILE* file = std::fopen(g_routesFile.c_str(), "w");
+  if (!file) return;
+  for (const std::string& line : lines) std::fputs(line.c_str(), file);
+  std::fclose(file);
+}
+
 void BM_LibraryRouteQuery(benchmark::State& state) {
   Setup& s = setup();
   std::vector<double> ratio;
   size_t found = 0;
+  std::vector<std::string> routes;
   const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
     const auto path = s.pathfinder->findPath(s.campus.roomPositions[pair.first], s.campus.roomPositions[pair.second],
                                              -999999.0, __KVRTime::TimePoint());
     ratio.push_back(path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0);
     found += path ? 1 : 0;
+    if (!g_routesFile.empty()) routes.push_back(routeLine(routes.size(), path));
   });
+  writeRoutes(routes);
   report(state, "library findPath (join, search, smooth, directions)", seconds);
   state.counters["found"] = static_cast<double>(found);
   state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
@@ -334,13 +396,15 @@ void registerRows() {
   }
 }
 
-// Takes --pairs=N (the number of queries per row, 1 000 by default) off the arguments.
+// Takes --pairs=N (the number of queries per row, 1 000 by default) and --routes=FILE off the arguments.
 void readPairCount(int& argc, char** argv) {
   int kept = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     if (argument.rfind("--pairs=", 0) == 0) {
       g_pairs = std::max<size_t>(1, std::stoul(argument.substr(8)));
+    } else if (argument.rfind("--routes=", 0) == 0) {
+      g_routesFile = argument.substr(9);
     } else {
       argv[kept++] = argv[k];
     }

@@ -1,25 +1,94 @@
 // __KVRAStar: a best-first search with an admissible estimate over any node type that hashes (graph
-// nodes of the path finder, lattice points of the virtual grid). The open list is a binary heap of
+// nodes of the path finder, lattice points of the virtual grid) or that numbers its nodes densely from
+// 0 (the route search's states, with __KVRAStarNumberedRecords). The open list is a binary heap of
 // (node, f) entries with fixed tie rules, so equal costs always give the same way; a node whose cost
 // improves gets a further entry and a closed node is never reopened. One instance serves one thread.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 #include "foundation/log.h"
 
+// What the search keeps of one node it met.
 template <class NodeType>
+struct __KVRAStarRecord {
+  double h = 0.0;
+  double g = 0.0;
+  double f = 0.0;
+  bool closed = false;
+  bool hasParent = false;
+  NodeType parent{};
+};
+
+// The node table as a hash table keyed by node identity.
+template <class NodeType>
+class __KVRAStarHashedRecords {
+ public:
+  using Record = __KVRAStarRecord<NodeType>;
+  void clear() { _records.clear(); }
+  // Null when the node has no record; valid until the next add.
+  Record* find(const NodeType& node) {
+    const auto found = _records.find(node);
+    return found == _records.end() ? nullptr : &found->second;
+  }
+  Record& add(const NodeType& node, Record record) { return _records.emplace(node, std::move(record)).first->second; }
+  size_t size() const { return _records.size(); }
+
+ private:
+  std::unordered_map<NodeType, Record> _records;
+};
+
+// The node table for nodes numbered 0, 1, 2 ...: a slot per number, grown as higher numbers come, and
+// the records in the order they were made.
+template <class NodeType>
+class __KVRAStarNumberedRecords {
+ public:
+  using Record = __KVRAStarRecord<NodeType>;
+  void clear() {
+    _slots.clear();
+    _records.clear();
+  }
+  Record* find(const NodeType& node) {
+    const size_t number = static_cast<size_t>(node);
+    return number < _slots.size() && _slots[number] != 0 ? &_records[_slots[number] - 1] : nullptr;
+  }
+  Record& add(const NodeType& node, Record record) {
+    const size_t number = static_cast<size_t>(node);
+    if (number >= _slots.size()) _slots.resize(std::max(number + 1, 2 * _slots.size()), 0);
+    _records.push_back(std::move(record));
+    _slots[number] = static_cast<uint32_t>(_records.size());
+    return _records.back();
+  }
+  // Makes room for nodes below count at once.
+  void reserve(size_t count) { _slots.resize(std::max(count, _slots.size()), 0); }
+  size_t size() const { return _records.size(); }
+
+ private:
+  std::vector<uint32_t> _slots;  // record number + 1, 0 for none
+  std::vector<Record> _records;
+};
+
+template <class NodeType, class Records = __KVRAStarHashedRecords<NodeType>>
 class __KVRAStar {
  public:
   // The nodes one step away from the first argument, reached from the second (a default node for
   // the start).
   using Neighbors = std::function<std::vector<NodeType>(const NodeType&, const NodeType&)>;
+  // The same written into the list given, which arrives empty; spares a list per expanded node.
+  using NeighborsInto = std::function<void(const NodeType&, const NodeType&, std::vector<NodeType>&)>;
   using Heuristic = std::function<double(const NodeType&)>;
   using Cost = std::function<double(const NodeType&, const NodeType&)>;
   using Goal = std::function<bool(const NodeType&)>;
 
   __KVRAStar(Neighbors neighbors, Heuristic heuristic, Cost cost, Goal goal)
+      : __KVRAStar(
+            NeighborsInto([into = std::move(neighbors)](const NodeType& node, const NodeType& from,
+                                                        std::vector<NodeType>& moves) { moves = into(node, from); }),
+            std::move(heuristic), std::move(cost), std::move(goal)) {}
+  __KVRAStar(NeighborsInto neighbors, Heuristic heuristic, Cost cost, Goal goal)
       : _neighbors(std::move(neighbors)),
         _heuristic(std::move(heuristic)),
         _cost(std::move(cost)),
@@ -28,32 +97,28 @@ class __KVRAStar {
   // The nodes from the start to the first goal taken from the open list, both included; empty (logged)
   // when the open list runs dry.
   std::vector<NodeType> findPath(const NodeType& start);
+  // The table the next search starts from (emptied first), e.g. to size it.
+  Records& records() { return _records; }
 
  private:
-  struct Record {
-    double h = 0.0;
-    double g = 0.0;
-    double f = 0.0;
-    bool closed = false;
-    bool hasParent = false;
-    NodeType parent{};
-  };
+  using Record = __KVRAStarRecord<NodeType>;
   using Entry = std::pair<NodeType, double>;
 
   void push(const NodeType& node, double f);
   NodeType pop();
-  std::vector<NodeType> pathTo(const NodeType& goal) const;
+  std::vector<NodeType> pathTo(const NodeType& goal);
 
-  Neighbors _neighbors;
+  NeighborsInto _neighbors;
   Heuristic _heuristic;
   Cost _cost;
   Goal _goal;
-  std::unordered_map<NodeType, Record> _records;
+  Records _records;
   std::vector<Entry> _open;
+  std::vector<NodeType> _moves;
 };
 
-template <class NodeType>
-void __KVRAStar<NodeType>::push(const NodeType& node, double f) {
+template <class NodeType, class Records>
+void __KVRAStar<NodeType, Records>::push(const NodeType& node, double f) {
   _open.emplace_back(node, f);
   size_t index = _open.size() - 1;
   while (index > 0) {
@@ -64,8 +129,8 @@ void __KVRAStar<NodeType>::push(const NodeType& node, double f) {
   }
 }
 
-template <class NodeType>
-NodeType __KVRAStar<NodeType>::pop() {
+template <class NodeType, class Records>
+NodeType __KVRAStar<NodeType, Records>::pop() {
   NodeType top = std::move(_open.front().first);
   if (_open.size() > 1) _open.front() = std::move(_open.back());
   _open.pop_back();
@@ -83,35 +148,38 @@ NodeType __KVRAStar<NodeType>::pop() {
   return top;
 }
 
-template <class NodeType>
-std::vector<NodeType> __KVRAStar<NodeType>::pathTo(const NodeType& goal) const {
+template <class NodeType, class Records>
+std::vector<NodeType> __KVRAStar<NodeType, Records>::pathTo(const NodeType& goal) {
   std::vector<NodeType> path{goal};
-  for (auto record = _records.find(goal); record != _records.end() && record->second.hasParent;
-       record = _records.find(record->second.parent)) {
-    path.push_back(record->second.parent);
+  for (Record* record = _records.find(goal); record && record->hasParent; record = _records.find(record->parent)) {
+    path.push_back(record->parent);
   }
   return std::vector<NodeType>(path.rbegin(), path.rend());
 }
 
-template <class NodeType>
-std::vector<NodeType> __KVRAStar<NodeType>::findPath(const NodeType& start) {
+template <class NodeType, class Records>
+std::vector<NodeType> __KVRAStar<NodeType, Records>::findPath(const NodeType& start) {
   _records.clear();
   _open.clear();
-  Record& first = _records[start];
+  Record first;
   first.h = _heuristic(start);
   first.f = first.h;
+  _records.add(start, first);
   push(start, first.f);
   while (!_open.empty()) {
     const NodeType node = pop();
-    Record& record = _records[node];
+    Record& record = *_records.find(node);
     if (record.closed) continue;
     if (_goal(node)) return pathTo(node);
     record.closed = true;
+    // Copies: adding records below may move this one.
     const double g = record.g;
     const NodeType from = record.hasParent ? record.parent : NodeType{};
-    for (const NodeType& neighbor : _neighbors(node, from)) {
-      const auto found = _records.find(neighbor);
-      if (found == _records.end()) {
+    _moves.clear();
+    _neighbors(node, from, _moves);
+    for (const NodeType& neighbor : _moves) {
+      Record* found = _records.find(neighbor);
+      if (!found) {
         Record created;
         created.h = _heuristic(neighbor);
         created.g = g + _cost(node, neighbor);
@@ -119,16 +187,16 @@ std::vector<NodeType> __KVRAStar<NodeType>::findPath(const NodeType& start) {
         created.hasParent = true;
         created.parent = node;
         const double f = created.f;
-        _records.emplace(neighbor, std::move(created));
+        _records.add(neighbor, std::move(created));
         push(neighbor, f);
-      } else if (!found->second.closed) {
+      } else if (!found->closed) {
         const double tentative = g + _cost(node, neighbor);
-        if (found->second.g > tentative) {
-          found->second.parent = node;
-          found->second.hasParent = true;
-          found->second.g = tentative;
-          found->second.f = tentative + found->second.h;
-          push(neighbor, found->second.f);
+        if (found->g > tentative) {
+          found->parent = node;
+          found->hasParent = true;
+          found->g = tentative;
+          found->f = tentative + found->h;
+          push(neighbor, found->f);
         }
       }
     }

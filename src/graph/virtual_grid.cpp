@@ -48,16 +48,15 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _goals.clear();
 }
 
-std::vector<__KVRVirtualGrid::Node*> __KVRVirtualGrid::neighborsOf(Node* node, const __KVRLine& line) const {
-  std::vector<Node*> result = node->neighbors;
+void __KVRVirtualGrid::neighborsOf(Node* node, const __KVRLine& line, std::vector<Node*>& moves) const {
+  moves.insert(moves.end(), node->neighbors.begin(), node->neighbors.end());
   const __KVRPoint position = toMetres(*node);
   const __KVRPoint closest = KVR::closestPointOnLine(line, position);
   if (KVR::splitSegmentByBspTrees(treesOrNone(_trees), {position, closest}).size() <= 1) {
     _goals.push_back(std::make_unique<Node>(
         Node{(closest.x - _origin.x) / _scale, (closest.y - _origin.y) / _scale, {}, true}));
-    result.push_back(_goals.back().get());
+    moves.push_back(_goals.back().get());
   }
-  return result;
 }
 
 double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
@@ -92,7 +91,9 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
     return {};
   }
   __KVRAStar<Node*> search(
-      [this, &line](Node* const& node, Node* const&) { return neighborsOf(node, line); },
+      __KVRAStar<Node*>::NeighborsInto([this, &line](Node* const& node, Node* const&, std::vector<Node*>& moves) {
+        neighborsOf(node, line, moves);
+      }),
       [this, &line](Node* const& node) {
         if (node->goal) return 0.0;
         const __KVRPoint position = toMetres(*node);

@@ -5,8 +5,9 @@
 // time; findPath writes only the cache and the goal nodes.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "geometry/point.h"
@@ -44,14 +45,22 @@ class __KVRVirtualGrid {
                   double obstaclePenetrationPenalty) const;
 
  private:
-  std::vector<Node*> neighborsOf(Node* node, const __KVRLine& line) const;
+  // The node's lattice neighbours and, when the line is reached from it in a straight way, a goal node
+  // on the line, appended to moves.
+  void neighborsOf(Node* node, const __KVRLine& line, std::vector<Node*>& moves) const;
+
+  struct MoveHash {
+    size_t operator()(const std::pair<const Node*, const Node*>& move) const {
+      return std::hash<const Node*>()(move.first) * 31 + std::hash<const Node*>()(move.second);
+    }
+  };
 
   Rows _rows;
   int32_t _cellCount = 0;
   __KVRPoint _origin{0.0, 0.0};
   double _scale = 1.0;
   std::shared_ptr<__KVRTypedBspTree> _trees;
-  mutable std::map<std::pair<const Node*, const Node*>, double> _costCache;
+  mutable std::unordered_map<std::pair<const Node*, const Node*>, double, MoveHash> _costCache;
   // Goal nodes live until the next placement, so that no cached cost of one answers for a later node.
   mutable std::vector<std::unique_ptr<Node>> _goals;
 };

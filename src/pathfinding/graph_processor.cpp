@@ -69,6 +69,7 @@ void __KVRGraphProcessor::connectDisconnectedPortalsToGraph() {
       KVR_LOG_WARNING("Portal node %s could not be connected to the graph", portal->_id.toString().c_str());
     }
   }
+  routeGraph();
   KVR_LOG_VERBOSE("Finished connecting portal nodes, pathfinding is ready for siteId = %d", _processedGraph->_siteId);
 }
 
@@ -79,6 +80,7 @@ __KVRGraphProcessor::SourceDestinationPair __KVRGraphProcessor::addSourceDestina
     return {};
   }
   removeSourceDestination();
+  routeGraph();
   _attachment.active = true;
   SourceDestinationPair pair{std::make_shared<__KVRInternalGraphNode>(source, KVR::kPathfindingClassSource),
                              std::make_shared<__KVRInternalGraphNode>(destination, KVR::kPathfindingClassDestination)};
@@ -86,6 +88,17 @@ __KVRGraphProcessor::SourceDestinationPair __KVRGraphProcessor::addSourceDestina
   if (!connectNodeToGraph(pair.destination, true)) {
     KVR_LOG_WARNING("Destination node could not be connected to the graph");
   }
+  // Both ends are numbered also when they could not be joined: the search starts and ends at them.
+  std::vector<NodePointer> added = _attachment.nodes;
+  added.push_back(pair.source);
+  added.push_back(pair.destination);
+  const std::unordered_set<NodePointer> attached(added.begin(), added.end());
+  std::vector<NodePointer> changed;
+  std::unordered_set<NodePointer> seen;
+  for (const auto& [from, id] : _attachment.links) {
+    if (attached.count(from) == 0 && seen.insert(from).second) changed.push_back(from);
+  }
+  _routeGraph->attach(added, changed);
   return pair;
 }
 
@@ -106,11 +119,25 @@ void __KVRGraphProcessor::removeSourceDestination() {
   }
   for (const NodePointer& node : _attachment.nodes) removeNode(node);
   _attachment = Attachment();
+  if (_routeGraph) _routeGraph->detach();
+}
+
+std::shared_ptr<__KVRRouteGraph> __KVRGraphProcessor::routeGraph() {
+  if (!_processedGraph) {
+    _routeGraph.reset();
+  } else if (!_attachment.active && (!_routeGraph || !_routeGraph->describes(_processedGraph))) {
+    _routeGraph = std::make_shared<__KVRRouteGraph>(_processedGraph);
+  }
+  return _routeGraph;
 }
 
 void __KVRGraphProcessor::link(const NodePointer& from, const NodePointer& to) {
   if (!from->_neighbors.emplace(to->_id, __KVRInternalGraphNeighbor(to->_id, 1.0)).second) return;
-  if (_attachment.active) _attachment.links.emplace_back(from, to->_id);
+  if (_attachment.active) {
+    _attachment.links.emplace_back(from, to->_id);
+  } else {
+    _routeGraph.reset();  // a lasting change: number the graph again
+  }
 }
 
 void __KVRGraphProcessor::linkBoth(const NodePointer& a, const NodePointer& b) {

@@ -16,6 +16,7 @@
 #include "graph/virtual_grid.h"
 #include "pathfinding/connection_path_container.h"
 #include "pathfinding/graph_edge.h"
+#include "pathfinding/route_graph.h"
 
 class __KVRGraphProcessor {
  public:
@@ -51,6 +52,9 @@ class __KVRGraphProcessor {
   // nodes it added leave the graph and its tables, the links it gave existing nodes are removed and
   // the split table loses the entries it gained. The nodes themselves stay intact for their holders.
   void removeSourceDestination();
+  // The processed graph numbered for searches, with what the current search attached; null without a
+  // processed graph. Made again when the graph was replaced, gained nodes or links outside a search.
+  std::shared_ptr<__KVRRouteGraph> routeGraph();
 
   KVR::TypedBspTable _bspTrees;
   std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> _configurations;
@@ -81,6 +85,7 @@ class __KVRGraphProcessor {
   void removeNode(const NodePointer& node);
 
   Attachment _attachment;
+  std::shared_ptr<__KVRRouteGraph> _routeGraph;
   std::weak_ptr<__KVRInternalSiteGraph> _levelEdgesGraph;  // the graph _levelEdges describes
   std::map<__KVRInternalSiteGraph::BuildingLevel, std::vector<GraphEdge>> _levelEdges;
   std::vector<GraphEdge> _attachedLevelEdges;

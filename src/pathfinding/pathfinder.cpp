@@ -5,6 +5,7 @@
 #include "graph/a_star.h"
 #include "pathfinding/direction_calculator.h"
 #include "pathfinding/path_smoothing.h"
+#include "pathfinding/route_graph.h"
 #include "pathfinding/route_neighbors.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -36,6 +37,35 @@ __KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
 }
 
 }  // namespace
+
+// A* over the states of the route graph (route_neighbors.h): the nodes of the processed graph and the
+// arrivals by riding, numbered densely so that the search's table is an array.
+std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProcessor::SourceDestinationPair& ends,
+                                                           const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
+  using States = __KVRRouteStates;
+  const std::shared_ptr<__KVRRouteGraph> routes = _graphProcessor->routeGraph();
+  __KVRSearchHeuristic heuristic(_configurations, routes, ends.destination, graph);
+  States states(*routes, _mode);
+  const uint32_t goal = States::stateOf(routes->indexOf(ends.destination->_id));
+  __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>> search(
+      __KVRAStar<uint32_t>::NeighborsInto(
+          [&states](const uint32_t& state, const uint32_t& reachedFrom, std::vector<uint32_t>& moves) {
+            states.moves(state, reachedFrom, moves);
+          }),
+      [&heuristic, &states](const uint32_t& state) { return heuristic(states.nodeOf(state)); },
+      [&heuristic, &states, &routes](const uint32_t& from, const uint32_t& to) {
+        const uint32_t node = states.nodeOf(from);
+        return KVR::travelTimeCost(*routes, node, states.nodeOf(to),
+                                   heuristic.constantsOf(routes->node(node).position._buildingId));
+      },
+      [goal](const uint32_t& state) { return state == goal; });
+  search.records().reserve(routes->size() + 1);
+  std::vector<__KVRInternalPathNode> nodes;
+  for (const uint32_t state : search.findPath(States::stateOf(routes->indexOf(ends.source->_id)))) {
+    nodes.push_back(pathNodeOf(*routes->object(states.nodeOf(state))));
+  }
+  return nodes;
+}
 
 __KVRPathfinder::__KVRPathfinder(std::shared_ptr<__KVRInternalSiteGraph> internalGraph,
                                  std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> configurations, int mode,
@@ -94,24 +124,14 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
     KVR_LOG_WARNING("Cannot find path, pathfinding graph could not be processed");
     return nullptr;
   }
-  const int mode = _mode;
-  auto heuristic = std::make_shared<__KVRSearchHeuristic>(_configurations, ends.destination, graph);
-  __KVRAStar<NodePointer> search(
-      [&graph, mode](const NodePointer& node, const NodePointer& reachedFrom) {
-        return KVR::routeNeighbors(*graph, mode, node, reachedFrom);
-      },
-      [heuristic](const NodePointer& node) { return (*heuristic)(node); },
-      [this](const NodePointer& from, const NodePointer& to) { return KVR::travelTimeCost(from, to, _configurations); },
-      [goal = ends.destination](const NodePointer& node) { return node == goal; });
-  const std::vector<NodePointer> found = search.findPath(ends.source);
+  const std::vector<__KVRInternalPathNode> found = search(ends, graph);
   _graphProcessor->removeSourceDestination();
   if (found.empty()) {
     KVR_LOG_WARNING("Could not find path between two valid nodes");
     return nullptr;
   }
   auto path = std::make_shared<__KVRInternalPath>();
-  path->_metroNodes.reserve(found.size());
-  for (const NodePointer& node : found) path->_metroNodes.push_back(pathNodeOf(*node));
+  path->_metroNodes = found;
   path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
   path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
   path->_directions = _directionCalculator->calculateDirections(path->_directionalNodes, heading,

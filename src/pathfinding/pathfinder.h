@@ -52,4 +52,9 @@ class __KVRPathfinder {
   std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;
   std::shared_ptr<__KVRDirectionCalculator> _directionCalculator;
   std::shared_ptr<__KVRGraphProcessor> _graphProcessor;
+
+ private:
+  // The path nodes of the fastest route between the attached ends over the graph; empty when none.
+  std::vector<__KVRInternalPathNode> search(const __KVRGraphProcessor::SourceDestinationPair& ends,
+                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph);
 };

@@ -2,43 +2,27 @@
 
 #include "pathfinding/pathfinding_mode.h"
 
-namespace KVR {
-namespace {
-
-bool allowedByMode(const __KVRInternalPortalNode& portal, int mode) {
-  if (mode == kPathfindingModeComfortablePortalsOnly) return portal._portalInfo._isComfortable;
-  if (mode == kPathfindingModeAccessiblePortalsOnly) return portal._portalInfo._isAccessible;
+bool __KVRRouteStates::allowedByMode(uint32_t portalKey) const {
+  if (_mode == kPathfindingModeComfortablePortalsOnly) return (portalKey & __KVRRouteGraph::kComfortableBit) != 0;
+  if (_mode == kPathfindingModeAccessiblePortalsOnly) return (portalKey & __KVRRouteGraph::kAccessibleBit) != 0;
   return true;
 }
 
-const __KVRUuid& groupOf(const __KVRInternalGraphNode& portal) {
-  return static_cast<const __KVRInternalPortalNode&>(portal)._portalInfo._groupId;
-}
-
-}  // namespace
-
-std::vector<std::shared_ptr<__KVRInternalGraphNode>> routeNeighbors(
-    const __KVRInternalSiteGraph& graph, int mode, const std::shared_ptr<__KVRInternalGraphNode>& node,
-    const std::shared_ptr<__KVRInternalGraphNode>& reachedFrom) {
-  const bool entering = node->isPortal() && (!reachedFrom || !reachedFrom->isPortal());
-  std::vector<std::shared_ptr<__KVRInternalGraphNode>> moves;
-  moves.reserve(node->_neighbors.size());
-  for (const auto& [id, neighbor] : node->_neighbors) {
-    const auto found = graph._nodes.find(id);
-    if (found == graph._nodes.end()) continue;
-    const std::shared_ptr<__KVRInternalGraphNode>& next = found->second;
-    if (!next->isPortal()) {
-      if (!entering) moves.push_back(next);
+void __KVRRouteStates::moves(uint32_t state, uint32_t reachedFrom, std::vector<uint32_t>& moves) {
+  const uint32_t index = nodeOf(state);
+  const __KVRRouteGraph::Node& node = _graph.node(index);
+  const bool entering = node.isPortal && (reachedFrom == kNoState || !_graph.node(nodeOf(reachedFrom)).isPortal);
+  for (const __KVRRouteGraph::Edge* edge = _graph.edgesBegin(index); edge != _graph.edgesEnd(index); ++edge) {
+    if ((edge->toPortal & __KVRRouteGraph::kPortalBit) == 0) {
+      if (!entering) moves.push_back(stateOf(edge->to));
       continue;
     }
-    if (!allowedByMode(static_cast<const __KVRInternalPortalNode&>(*next), mode)) continue;
+    if (!allowedByMode(edge->toPortal)) continue;
     if (!entering) {
-      moves.push_back(next);
-    } else if (groupOf(*next) == groupOf(*node)) {
-      moves.push_back(next->clone());
+      moves.push_back(stateOf(edge->to));
+    } else if ((edge->toPortal >> __KVRRouteGraph::kGroupShift) == node.group) {
+      _rides.push_back(edge->to);
+      moves.push_back(_first + static_cast<uint32_t>(_rides.size()) - 1);
     }
   }
-  return moves;
 }
-
-}  // namespace KVR

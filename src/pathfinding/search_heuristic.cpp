@@ -1,17 +1,29 @@
 #include "pathfinding/search_heuristic.h"
 
 #include <algorithm>
+#include <cmath>
+
+__KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& configurations,
+                                           std::shared_ptr<__KVRRouteGraph> routes, NodePointer destination,
+                                           std::shared_ptr<__KVRInternalSiteGraph> graph)
+    : _configurations(configurations),
+      _routes(std::move(routes)),
+      _destination(std::move(destination)),
+      _destinationIndex(_routes->indexOf(_destination->_id)),
+      _graph(std::move(graph)) {
+  if (_destinationIndex != __KVRRouteGraph::kNoNode) _besideDestination = _routes->nodesWithEdgeTo(_destinationIndex);
+}
 
 __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, NodePointer destination,
                                            std::shared_ptr<__KVRInternalSiteGraph> graph)
-    : _configurations(configurations), _destination(std::move(destination)), _graph(std::move(graph)) {}
+    : __KVRSearchHeuristic(configurations, std::make_shared<__KVRRouteGraph>(graph), std::move(destination), graph) {}
 
-double __KVRSearchHeuristic::operator()(const NodePointer& node) {
-  if (node->_neighbors.count(_destination->_id) != 0) {
-    return KVR::travelTimeCost(node, _destination, _configurations);
-  }
-  const __KVRInternalPosition& position = node->_position;
+double __KVRSearchHeuristic::operator()(uint32_t node) {
+  const __KVRInternalPosition& position = _routes->node(node).position;
   const Building& from = building(position._buildingId);
+  if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
+    return KVR::travelTimeCost(*_routes, node, _destinationIndex, from.constants);
+  }
   if (position._buildingId == _destination->_position._buildingId) {
     return KVR::travelTimeHeuristic(position, _destination->_position, from.constants);
   }
@@ -22,7 +34,15 @@ double __KVRSearchHeuristic::operator()(const NodePointer& node) {
     _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.constants, to.exits);
     _hasDestinationExit = true;
   }
-  return KVR::portalExitTravelTime(position, from.constants, from.exits) + _destinationExit;
+  return portalExit(node, from) + _destinationExit;
+}
+
+double __KVRSearchHeuristic::portalExit(uint32_t node, const Building& from) {
+  const double kept = _routes->portalExit(node);
+  if (!std::isnan(kept)) return kept;
+  const double estimate = KVR::portalExitTravelTime(_routes->node(node).position, from.constants, from.exits);
+  _routes->keepPortalExit(node, estimate);
+  return estimate;
 }
 
 double __KVRSearchHeuristic::crossingEstimate(const __KVRInternalPosition& position, const Building& from) const {
@@ -36,15 +56,20 @@ double __KVRSearchHeuristic::crossingEstimate(const __KVRInternalPosition& posit
 }
 
 const __KVRSearchHeuristic::Building& __KVRSearchHeuristic::building(int buildingId) {
-  const auto known = _buildings.find(buildingId);
-  if (known != _buildings.end()) return known->second;
-  Building building;
-  building.constants = KVR::travelTimeConstants(_configurations, buildingId);
-  building.exits = KVR::portalExits(buildingId, building.constants, _graph);
-  if (buildingId != _destination->_position._buildingId) {
-    building.crossings = crossingsFrom(buildingId, building.constants);
+  if (_lastBuilding && _lastBuildingId == buildingId) return *_lastBuilding;
+  auto known = _buildings.find(buildingId);
+  if (known == _buildings.end()) {
+    Building building;
+    building.constants = KVR::travelTimeConstants(_configurations, buildingId);
+    building.exits = KVR::portalExits(buildingId, building.constants, _graph);
+    if (buildingId != _destination->_position._buildingId) {
+      building.crossings = crossingsFrom(buildingId, building.constants);
+    }
+    known = _buildings.emplace(buildingId, std::move(building)).first;
   }
-  return _buildings.emplace(buildingId, std::move(building)).first->second;
+  _lastBuildingId = buildingId;
+  _lastBuilding = &known->second;
+  return known->second;
 }
 
 std::vector<__KVRSearchHeuristic::Crossing> __KVRSearchHeuristic::crossingsFrom(

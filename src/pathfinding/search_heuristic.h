@@ -2,23 +2,35 @@
 // search's destination: the exact cost of a direct edge, the straight-line estimate within the
 // destination's building, otherwise the best crossing through a portal that leads into the
 // destination's building, and failing that the two portal-exit estimates. It may overestimate; the
-// search uses it as it is. Made fresh for each search over its graph, which must not change while the
-// search runs: the constants, portals and crossings of a building are looked up once and kept.
+// search uses it as it is. Made fresh for each search over its graph and the graph's route numbering,
+// which must not change while the search runs: the constants, portals and crossings of a building are
+// looked up once and kept, and a node's portal-exit estimate is kept in the route graph for later
+// searches (it depends on the node and its building's portals only).
 #pragma once
 #include <memory>
 #include <unordered_map>
 #include <vector>
 #include "graph/internal_site_graph.h"
+#include "pathfinding/route_graph.h"
 #include "pathfinding/travel_time.h"
 
 class __KVRSearchHeuristic {
  public:
   using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 
+  // Over the route graph, whose numbering holds the destination.
+  __KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, std::shared_ptr<__KVRRouteGraph> routes,
+                       NodePointer destination, std::shared_ptr<__KVRInternalSiteGraph> graph);
+  // Over a route numbering of its own made from the graph.
   __KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, NodePointer destination,
                        std::shared_ptr<__KVRInternalSiteGraph> graph);
 
-  double operator()(const NodePointer& node);
+  // The estimate for a node of the route graph.
+  double operator()(uint32_t node);
+  // The estimate for a node of the graph.
+  double operator()(const NodePointer& node) { return (*this)(_routes->indexOf(node->_id)); }
+  // The travel-time constants of a building, as the estimate reads them (for the search's costs).
+  const KVR::TravelTimeConstants& constantsOf(int buildingId) { return building(buildingId).constants; }
 
  private:
   // A portal W of a building with the first neighbour N of W that is an inter-building portal of the
@@ -38,11 +50,17 @@ class __KVRSearchHeuristic {
   const Building& building(int buildingId);
   std::vector<Crossing> crossingsFrom(int buildingId, const KVR::TravelTimeConstants& constants);
   double crossingEstimate(const __KVRInternalPosition& position, const Building& from) const;
+  double portalExit(uint32_t node, const Building& from);
 
   const KVR::ConfigurationTable& _configurations;
+  std::shared_ptr<__KVRRouteGraph> _routes;
   NodePointer _destination;
+  uint32_t _destinationIndex;
+  std::vector<uint32_t> _besideDestination;  // the nodes with an edge to the destination
   std::shared_ptr<__KVRInternalSiteGraph> _graph;
   std::unordered_map<int, Building> _buildings;
+  int _lastBuildingId = 0;
+  const Building* _lastBuilding = nullptr;
   bool _hasDestinationExit = false;
   double _destinationExit = 0.0;
 };

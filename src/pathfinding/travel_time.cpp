@@ -52,6 +52,18 @@ double travelTimeCost(const std::shared_ptr<__KVRInternalGraphNode>& from,
   return planarDistance(from->_position._point, to->_position._point) / speed;
 }
 
+double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, const TravelTimeConstants& constants) {
+  const __KVRRouteGraph::Node& a = graph.node(from);
+  const __KVRRouteGraph::Node& b = graph.node(to);
+  if (a.isPortal && b.isPortal && a.group == b.group) {
+    if (a.portalTravelTime > 0.0) return a.portalTravelTime;
+    return a.isInterBuildingPortal ? constants.facilityTransitionTime : constants.levelTransitionTime;
+  }
+  const __KVRRouteGraph::Edge* edge = graph.edge(from, to);
+  if (edge) return edge->walkingTime;
+  return planarDistance(a.position._point, b.position._point) / (constants.walkingSpeed / 60.0);
+}
+
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,
                           const ConfigurationTable& configurations) {
   const int building = from._position._buildingId;

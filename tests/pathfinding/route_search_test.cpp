@@ -19,6 +19,7 @@
 #include "log_capture.h"
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/pathfinding_mode.h"
+#include "pathfinding/route_graph.h"
 #include "pathfinding/travel_time.h"
 
 namespace {
@@ -257,6 +258,44 @@ std::string changes(const std::string& before, const std::string& after) {
   return result;
 }
 
+// Per node of the graph, its numbered edges as the route search reads them (far identifier, time and
+// portal flags and group, in order), one line per node sorted by identifier. Group numbers are labels
+// of the numbering: they are written as the group they stand for, once checked to stand for one.
+std::string routeText(const __KVRRouteGraph& routes, const __KVRInternalSiteGraph& graph) {
+  std::map<uint32_t, __KVRUuid> groups;
+  const auto portalText = [&](uint32_t index) {
+    const uint32_t key = __KVRRouteGraph::portalKey(routes.node(index));
+    const Node& object = routes.object(index);
+    if (!object->isPortal()) return std::to_string(key);
+    const __KVRUuid& group = static_cast<const __KVRInternalPortalNode&>(*object)._portalInfo._groupId;
+    const auto known = groups.emplace(key >> __KVRRouteGraph::kGroupShift, group).first;
+    EXPECT_EQ(known->second, group) << "one number for two groups";
+    return std::to_string(key & ((1u << __KVRRouteGraph::kGroupShift) - 1)) + "/" + group.toString();
+  };
+  std::map<__KVRUuid, std::string> lines;
+  for (const auto& [id, node] : graph._nodes) {
+    const uint32_t index = routes.indexOf(id);
+    std::ostringstream line;
+    if (index == __KVRRouteGraph::kNoNode) {
+      line << "not numbered";
+    } else {
+      line << portalText(index) << ":";
+      for (auto edge = routes.edgesBegin(index); edge != routes.edgesEnd(index); ++edge) {
+        EXPECT_EQ(edge->toPortal, __KVRRouteGraph::portalKey(routes.node(edge->to)));
+        line << ' ' << routes.object(edge->to)->_id.toString() << '/' << edge->walkingTime << '/'
+             << portalText(edge->to);
+      }
+    }
+    lines[id] = line.str();
+  }
+  std::set<__KVRUuid> distinct;
+  for (const auto& [number, group] : groups) distinct.insert(group);
+  EXPECT_EQ(distinct.size(), groups.size()) << "two numbers for one group";
+  std::string text;
+  for (const auto& [id, line] : lines) text += id.toString() + " " + line + "\n";
+  return text;
+}
+
 bool usesPortal(const __KVRInternalPath& path, const std::string& name) {
   return std::any_of(path._metroNodes.begin(), path._metroNodes.end(),
                      [&name](const __KVRInternalPathNode& node) { return node._portalInfo._name == name; });
@@ -433,4 +472,44 @@ TEST_F(RouteSearchTest, ResultCarriesThePortalsTheTimesAndTheTimestamps) {
   EXPECT_DOUBLE_EQ(path->_travelTime, KVR::pathTravelTime(path->_directionalNodes, _pathfinder->_configurations));
 }
 
+// The search reads a numbering of the processed graph that is kept between searches: while the ends
+// are attached and after they are taken off again it must read exactly what a fresh numbering of the
+// graph reads. Every table is filled up with identifiers of no node to the size at which one more
+// edge makes it grow, so that joining reorders the tables it adds to for good.
+TEST_F(RouteSearchTest, TheSearchNumberingFollowsTheGraphThroughEverySearch) {
+  KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)},
+                                            {2, std::make_shared<__KVRConfiguration>(true)}};
+  const auto graph = _campus.graph()->clone();
+  uint64_t dangling = 0;
+  for (const auto& [id, node] : graph->_nodes) {
+    while (node->_neighbors.size() < 13) node->addNeighbor({__KVRUuid(0xdead, ++dangling), 1.0});
+  }
+  __KVRPathfinder pathfinder(graph, configurations, 0, nullptr);
+  pathfinder._bspTrees = _campus.trees(configurations);
+  pathfinder.processGraph();
+  ASSERT_TRUE(pathfinder._graphProcessor);
+  __KVRGraphProcessor& processor = *pathfinder._graphProcessor;
+  const auto fresh = [&processor] {
+    return routeText(__KVRRouteGraph(processor._processedGraph), *processor._processedGraph);
+  };
+  const std::shared_ptr<__KVRRouteGraph> kept = processor.routeGraph();
+  ASSERT_TRUE(kept);
+  for (int round = 0; round < 8; ++round) {
+    const auto source = at(1.0 + 4.5 * round, 3.0 + round, round % 2, 1);
+    const auto destination = at(230.0 - 3.0 * round, 4.0 + round, round % 2, 2);
+    const auto ends = processor.addSourceDestination(source, destination);
+    ASSERT_EQ(processor.routeGraph(), kept);
+    EXPECT_EQ(routeText(*kept, *processor._processedGraph), fresh()) << "attached, round " << round;
+    EXPECT_NE(kept->indexOf(ends.source->_id), __KVRRouteGraph::kNoNode);
+    processor.removeSourceDestination();
+    ASSERT_EQ(processor.routeGraph(), kept);
+    EXPECT_EQ(routeText(*kept, *processor._processedGraph), fresh()) << "detached, round " << round;
+    EXPECT_EQ(kept->size(), processor._processedGraph->_nodes.size());
+  }
+  // A lasting change outside a search numbers the graph again.
+  const Node loose = std::make_shared<__KVRInternalGraphNode>(at(20, 10, 0, 1), KVR::kPathfindingClassRegular);
+  ASSERT_TRUE(processor.connectNodeToGraph(loose, true));
+  EXPECT_NE(processor.routeGraph(), kept);
+  EXPECT_EQ(routeText(*processor.routeGraph(), *processor._processedGraph), fresh());
+}
 }  // namespace

@@ -1,0 +1,142 @@
+#include "pathfinding/route_graph.h"
+
+#include <algorithm>
+
+#include "graph/internal_portal_node.h"
+#include "graph/line.h"
+
+__KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
+    : _graph(graph), _graphSize(graph->_nodes.size()) {
+  _nodes.reserve(graph->_nodes.size());
+  _objects.reserve(graph->_nodes.size());
+  _indices.reserve(graph->_nodes.size());
+  // Numbered level by level, each in breadth-first order, so that a search's neighbours lie close in
+  // memory.
+  for (const auto& [level, nodes] : graph->_nodesByBuildingAndLevel) {
+    for (const auto& [id, node] : nodes) {
+      if (!node || _indices.count(id) != 0) continue;
+      for (size_t next = add(node); next < _objects.size(); ++next) {
+        for (const auto& [farId, neighbor] : _objects[next]->_neighbors) {
+          const auto far = nodes.find(farId);
+          if (far != nodes.end() && far->second && _indices.count(farId) == 0) add(far->second);
+        }
+      }
+    }
+  }
+  for (const auto& [id, node] : graph->_nodes) {
+    if (node && _indices.count(id) == 0) add(node);  // filed under another identifier
+  }
+  for (uint32_t index = 0; index < size(); ++index) readEdges(index);
+  _baseSize = size();
+  _baseEdges = _edges.size();
+  _portalExits.assign(_baseSize, std::nan(""));
+  readIncoming();
+}
+
+void __KVRRouteGraph::readIncoming() {
+  _incomingFirst.assign(_baseSize + 1, 0);
+  for (const Edge& edge : _edges) ++_incomingFirst[edge.to + 1];
+  for (uint32_t index = 0; index < _baseSize; ++index) _incomingFirst[index + 1] += _incomingFirst[index];
+  _incoming.resize(_edges.size());
+  std::vector<uint32_t> placed(_incomingFirst.begin(), _incomingFirst.end() - 1);
+  for (uint32_t index = 0; index < _baseSize; ++index) {
+    for (const Edge* edge = edgesBegin(index); edge != edgesEnd(index); ++edge) _incoming[placed[edge->to]++] = index;
+  }
+}
+
+std::vector<uint32_t> __KVRRouteGraph::nodesWithEdgeTo(uint32_t target) const {
+  std::vector<uint32_t> sources;
+  if (target < _baseSize) {
+    sources.assign(_incoming.begin() + _incomingFirst[target], _incoming.begin() + _incomingFirst[target + 1]);
+  }
+  // Only what a search attached or changed can hold edges beyond those.
+  const auto check = [&](uint32_t index) {
+    if (edge(index, target) && std::find(sources.begin(), sources.end(), index) == sources.end()) {
+      sources.push_back(index);
+    }
+  };
+  for (uint32_t index = _baseSize; index < size(); ++index) check(index);
+  for (const auto& changed : _changed) check(changed.first);
+  return sources;
+}
+
+bool __KVRRouteGraph::describes(const std::shared_ptr<__KVRInternalSiteGraph>& graph) const {
+  return !_stale && graph && _graph.lock() == graph && graph->_nodes.size() == _graphSize;
+}
+
+void __KVRRouteGraph::attach(const std::vector<NodePointer>& added, const std::vector<NodePointer>& changed) {
+  const uint32_t first = size();
+  for (const NodePointer& node : added) {
+    if (node && _indices.count(node->_id) == 0) add(node);
+  }
+  for (uint32_t index = first; index < size(); ++index) readEdges(index);
+  for (const NodePointer& node : changed) {
+    const uint32_t index = node ? indexOf(node->_id) : kNoNode;
+    if (index == kNoNode || index >= _baseSize) continue;
+    _changed.emplace_back(index, std::make_pair(_nodes[index].firstEdge, _nodes[index].edgeCount));
+    _nodes[index].edgeCount = 0;  // read at the end
+    readEdges(index);
+  }
+}
+
+void __KVRRouteGraph::detach() {
+  for (uint32_t index = _baseSize; index < size(); ++index) _indices.erase(_objects[index]->_id);
+  _nodes.resize(_baseSize);
+  _objects.resize(_baseSize);
+  _edges.resize(_baseEdges);
+  for (const auto& [index, place] : _changed) {
+    _nodes[index].firstEdge = place.first;
+    _nodes[index].edgeCount = place.second;
+    readEdges(index);
+    // Another count means the table is not what it held: number the graph again.
+    if (_nodes[index].firstEdge != place.first) _stale = true;
+  }
+  _changed.clear();
+}
+
+const __KVRRouteGraph::Edge* __KVRRouteGraph::edge(uint32_t from, uint32_t to) const {
+  for (const Edge* edge = edgesBegin(from); edge != edgesEnd(from); ++edge) {
+    if (edge->to == to) return edge;
+  }
+  return nullptr;
+}
+
+uint32_t __KVRRouteGraph::add(const NodePointer& object) {
+  const uint32_t index = size();
+  Node node;
+  node.position = object->_position;
+  if (object->isPortal()) {
+    const auto& portal = static_cast<const __KVRInternalPortalNode&>(*object);
+    node.isPortal = true;
+    node.isInterBuildingPortal = portal._isInterBuildingPortal;
+    node.isComfortable = portal._portalInfo._isComfortable;
+    node.isAccessible = portal._portalInfo._isAccessible;
+    node.group = groupNumber(portal._portalInfo._groupId);
+    node.portalTravelTime = portal._portalInfo._travelTime;
+  }
+  _nodes.push_back(node);
+  _objects.push_back(object);
+  _indices.emplace(object->_id, index);
+  return index;
+}
+
+uint32_t __KVRRouteGraph::groupNumber(const __KVRUuid& group) {
+  return _groups.emplace(group, static_cast<uint32_t>(_groups.size())).first->second;
+}
+
+void __KVRRouteGraph::readEdges(uint32_t index) {
+  const auto& neighbors = _objects[index]->_neighbors;
+  uint32_t count = 0;
+  for (const auto& [id, neighbor] : neighbors) count += _indices.count(id) != 0 ? 1 : 0;
+  Node& node = _nodes[index];
+  if (count != node.edgeCount) node.firstEdge = static_cast<uint32_t>(_edges.size());
+  node.edgeCount = count;
+  if (node.firstEdge == _edges.size()) _edges.resize(_edges.size() + count);
+  Edge* edge = _edges.data() + node.firstEdge;
+  for (const auto& [id, neighbor] : neighbors) {
+    const uint32_t to = indexOf(id);
+    if (to == kNoNode) continue;
+    const double distance = KVR::planarDistance(node.position._point, _nodes[to].position._point);
+    *edge++ = {to, portalKey(_nodes[to]), distance / neighbor._speed};
+  }
+}

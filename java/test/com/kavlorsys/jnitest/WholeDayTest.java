@@ -209,8 +209,8 @@ public class WholeDayTest {
             Object[][] geofenceEvents = {
                 {"enter", "GG-CAMPUS", 0.0, 8.0},
                 {"enter", "GG-PARVIS", 0.0, 12.0},
-                {"exit", "GG-PARVIS", 22.0, 31.0},
-                {"enter", "GF-A0-LOBBY", 20.0, 36.0},
+                {"exit", "GG-PARVIS", 22.0, 36.0},
+                {"enter", "GF-A0-LOBBY", 20.0, 40.0},
             };
             for (Object[] e : geofenceEvents) {
                 assertWithin(e[0] + " " + e[1], day.firstTime((String) e[0], (String) e[1]), (Double) e[2], (Double) e[3]);

@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ar/ar_path.h"
@@ -73,23 +72,13 @@ extern "C" JNIEXPORT jdouble JNICALL KVR_AR_PATH_NATIVE(getUserToPathDirection0)
 extern "C" JNIEXPORT jbyteArray JNICALL KVR_AR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
     auto arPath = arPathOf(env, handle);
-    if (!arPath) return nullptr;
-    // Whatever was written goes to Java.
-    __KVRARPath copy = *arPath;
-    std::stringstream stream;
-    copy.serialization(__KVRSerializationOperation::Serialize, stream);
-    return KVR::bytesToJavaByteArray(env, stream.str());
+    return arPath ? KVR::recordToJavaByteArray(env, *arPath) : nullptr;
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
-  return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
-    std::stringstream stream(KVR::javaByteArrayToBytes(env, bytes));
-    auto arPath = std::make_shared<__KVRARPath>();
-    // What could be read stands; the rest keeps its defaults (the read logs where it stopped).
-    arPath->serialization(__KVRSerializationOperation::Deserialize, stream);
-    return KVR::makeHandle(env, arPath);
-  });
+  return KVR::guardNative("deserialize0", jobject(nullptr),
+                          [&]() -> jobject { return KVR::recordFromJavaByteArray<__KVRARPath>(env, bytes); });
 }
 
 // ARPathNode

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,22 +161,13 @@ extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getDistanceInFeet0)(JNIEnv*
 extern "C" JNIEXPORT jbyteArray JNICALL KVR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
     auto path = pathOf(env, handle);
-    if (!path) return nullptr;
-    __KVRPath copy = *path;
-    std::stringstream stream;
-    copy.serialization(__KVRSerializationOperation::Serialize, stream);
-    return KVR::bytesToJavaByteArray(env, stream.str());
+    return path ? KVR::recordToJavaByteArray(env, *path) : nullptr;
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
-  return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
-    std::stringstream stream(KVR::javaByteArrayToBytes(env, bytes));
-    auto path = std::make_shared<__KVRPath>();
-    // What could be read stands; the rest keeps its defaults (the read logs where it stopped).
-    path->serialization(__KVRSerializationOperation::Deserialize, stream);
-    return KVR::makeHandle(env, path);
-  });
+  return KVR::guardNative("deserialize0", jobject(nullptr),
+                          [&]() -> jobject { return KVR::recordFromJavaByteArray<__KVRPath>(env, bytes); });
 }
 
 extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {

@@ -12,25 +12,35 @@ import java.util.List;
 
 /**
  * The sample walk's streams (written by velmora_walk_streams, one record a line, stamped in microseconds
- * from the walk's start) played back in real time through the supplier natives, stamped on the wall
- * clock from the moment the replay starts. Shared by the Java tests and the demo.
+ * from the walk's start) played back through the supplier natives, each record when its time comes and
+ * stamped on the wall clock from the moment the replay starts. At a speed above 1 the walk is played that
+ * many times faster, its records closer together on the wall clock: the library then sees a hurried
+ * walk, which still exercises every manager but no longer matches the walk's plan.
  */
 public final class WalkReplay {
     private final List<String> lines;
     private final LocationDataSupplierImpl location;
     private final SensorDataSupplierImpl sensor;
-    private long startMillis;
+    private final double speed;
+    private volatile long startMillis;
 
-    public WalkReplay(String streamsFile, LocationDataSupplierImpl location, SensorDataSupplierImpl sensor)
-            throws IOException {
+    public WalkReplay(String streamsFile, LocationDataSupplierImpl location, SensorDataSupplierImpl sensor,
+            double speed) throws IOException {
+        if (!(speed >= 1.0)) throw new IllegalArgumentException("a replay speed below 1: " + speed);
         this.lines = Files.readAllLines(Paths.get(streamsFile), StandardCharsets.UTF_8);
         this.location = location;
         this.sensor = sensor;
+        this.speed = speed;
+        this.startMillis = System.currentTimeMillis();
     }
 
-    /** Seconds since the replay started. */
+    /** Seconds of the walk since the replay started (wall seconds times the speed). */
     public double elapsed() {
-        return (System.currentTimeMillis() - startMillis) / 1000.0;
+        return (System.currentTimeMillis() - startMillis) * speed / 1000.0;
+    }
+
+    public double speed() {
+        return speed;
     }
 
     /** Plays every record, each when its time comes; returns the walk's length in seconds. */
@@ -40,10 +50,10 @@ public final class WalkReplay {
         for (String line : lines) {
             String[] f = line.split(" ");
             long offset = Long.parseLong(f[1]);
-            long due = startMillis + offset / 1000;
-            long wait = due - System.currentTimeMillis();
+            long wallOffset = (long) (offset / speed);
+            long wait = startMillis + wallOffset / 1000 - System.currentTimeMillis();
             if (wait > 0) Thread.sleep(wait);
-            feed(f, startMillis * 1000 + offset);
+            feed(f, startMillis * 1000 + wallOffset);
             last = offset;
         }
         return last / 1e6;

@@ -10,6 +10,7 @@ import com.kavlorsys.core.management.models.Level;
 import com.kavlorsys.core.management.models.MappedBeacon;
 import com.kavlorsys.core.management.models.Site;
 import com.kavlorsys.core.poi.models.Poi;
+import com.kavlorsys.core.poi.models.PoiContainer;
 import com.kavlorsys.core.positioning.model.BoundingBox;
 import com.kavlorsys.core.positioning.model.CalculatedLocation;
 import com.kavlorsys.core.positioning.model.Location;
@@ -135,8 +136,7 @@ public final class TrackPicture {
             if (location != null) panel.beacons.add(new double[] {location.getLat(), location.getLon()});
         }
         if (poiManager != null) {
-            for (Poi poi : new PoiManagerImpl(poiManager).getPoisForLevel(levelHandle, Collections.emptyList())
-                    .getPois()) {
+            for (Poi poi : pois(new PoiManagerImpl(poiManager).getPoisForLevel(levelHandle, Collections.emptyList()))) {
                 panel.addPoi(poi);
             }
         }
@@ -146,10 +146,14 @@ public final class TrackPicture {
     private void addOutdoorPois(Panel outdoors) {
         CppSharedPtr site = site();
         if (poiManager == null || site == null) return;
-        for (Poi poi : new PoiManagerImpl(poiManager).getPoisForSite(site, Collections.emptyList()).getPois()) {
+        for (Poi poi : pois(new PoiManagerImpl(poiManager).getPoisForSite(site, Collections.emptyList()))) {
             Location location = poi.getLocation();
             if (location != null && location.getLevel() == null) outdoors.addPoi(poi);
         }
+    }
+
+    private static List<Poi> pois(PoiContainer container) {
+        return container == null ? Collections.emptyList() : container.getPois();
     }
 
     private CppSharedPtr site() {

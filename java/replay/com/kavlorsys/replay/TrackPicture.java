@@ -4,6 +4,7 @@ import com.kavlorsys.core.geometry.GeoMultiPolygon;
 import com.kavlorsys.core.geometry.GeoPoint;
 import com.kavlorsys.core.geometry.GeoPolygon;
 import com.kavlorsys.core.geometry.Geometry;
+import com.kavlorsys.core.geometry.GeometryType;
 import com.kavlorsys.core.management.PoiManagerImpl;
 import com.kavlorsys.core.management.models.Building;
 import com.kavlorsys.core.management.models.Level;
@@ -87,25 +88,25 @@ public final class TrackPicture {
             track = new ArrayList<>(fixes);
         }
         track.sort(Comparator.comparingDouble(fix -> fix.seconds));
-        List<Panel> panels = readPanels();
-        Projection projection = projectionFor(track);
+        CppSharedPtr site = site();
+        List<Panel> panels = readPanels(site);
+        Projection projection = projectionFor(site, track);
         List<Panel> drawn = new ArrayList<>(panels);
         Panel outdoors = Panel.outdoors(panels);
-        addOutdoorPois(outdoors);
+        addOutdoorPois(site, outdoors);
         for (int i = 0; i < track.size(); i++) {
             panelOf(track.get(i), panels, outdoors).fixes.add(i);
         }
         if (!outdoors.fixes.isEmpty()) drawn.add(outdoors);
         try (Writer out = Files.newBufferedWriter(file, StandardCharsets.UTF_8)) {
-            out.write(new Drawing(projection, track, siteTitle()).svg(drawn));
+            out.write(new Drawing(projection, track, siteTitle(site)).svg(drawn));
         }
     }
 
     // Reading the floor plans
 
-    private List<Panel> readPanels() {
+    private List<Panel> readPanels(CppSharedPtr site) {
         List<Panel> panels = new ArrayList<>();
-        CppSharedPtr site = site();
         if (site == null) return panels;
         List<Building> buildings = new Site(site).getBuildings0(site);
         if (buildings == null) return panels;
@@ -143,8 +144,7 @@ public final class TrackPicture {
         return panel;
     }
 
-    private void addOutdoorPois(Panel outdoors) {
-        CppSharedPtr site = site();
+    private void addOutdoorPois(CppSharedPtr site, Panel outdoors) {
         if (poiManager == null || site == null) return;
         for (Poi poi : pois(new PoiManagerImpl(poiManager).getPoisForSite(site, Collections.emptyList()))) {
             Location location = poi.getLocation();
@@ -160,14 +160,12 @@ public final class TrackPicture {
         return siteManager == null ? null : new SiteManagerImpl().getSiteFromInternalIdentifier0(siteManager, siteId);
     }
 
-    private String siteTitle() {
-        CppSharedPtr site = site();
+    private String siteTitle(CppSharedPtr site) {
         return site == null ? "Site " + siteId : text(new Site(site).getTitle0(site));
     }
 
     // The site's south-west corner, or the first fix when the site is not loaded.
-    private Projection projectionFor(List<Fix> track) {
-        CppSharedPtr site = site();
+    private static Projection projectionFor(CppSharedPtr site, List<Fix> track) {
         BoundingBox box = site == null ? null : new Site(site).getBoundingBox0(site);
         if (box != null) return new Projection(box.southWestLat, box.southWestLon);
         return track.isEmpty() ? new Projection(0, 0) : new Projection(track.get(0).lat, track.get(0).lon);
@@ -186,8 +184,9 @@ public final class TrackPicture {
     }
 
     private static Geometry geometryOf(CppSharedPtr handle) {
-        if (handle == null) return null;
-        switch (Geometry.getType0(handle)) {
+        GeometryType type = handle == null ? null : Geometry.getType0(handle);
+        if (type == null) return null;
+        switch (type) {
             case Polygon:
                 return new GeoPolygon(handle);
             case MultiPolygon:

@@ -12,6 +12,7 @@ import com.kavlorsys.core.positioning.model.CalculatedLocation;
 import com.kavlorsys.core.positioning.model.PositioningTypes.PositioningServiceState;
 import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.replay.AppDay;
+import com.kavlorsys.replay.TrackPicture;
 import java.nio.file.Paths;
 
 /**
@@ -32,6 +33,8 @@ public final class DayDemo implements AppDay.Listener {
 
     private AppDay day;
     private TrackPicture picture;
+    private java.nio.file.Path pictureFile;
+    private boolean pictureWritten;
     private double lastPrinted = -1;
     private String lastLevel = "";
     private String lastDirection = "";
@@ -46,19 +49,26 @@ public final class DayDemo implements AppDay.Listener {
         settings.clientCredential = "demo-secret";
         settings.deviceIdentifier = "demo-device";
         DayDemo demo = new DayDemo();
+        demo.pictureFile = Paths.get(args[2]).toAbsolutePath().resolve("day-track.svg");
         demo.day = new AppDay(settings, demo);
         demo.day.run();
-        if (demo.picture != null) {
-            java.nio.file.Path file = Paths.get(args[2]).toAbsolutePath().resolve("day-track.svg");
-            demo.picture.writeSvg(file);
-            System.out.println("\n-- The track: " + file);
-        }
+        if (demo.pictureWritten) System.out.println("\n-- The track, beside the floor plans: " + demo.pictureFile);
     }
 
     @Override
     public void onStep(String step, String text) {
         if (step.equals(AppDay.STARTED_OFFLINE)) {
-            picture = new TrackPicture(day.kavlor().getCppSiteManager0(day.core()), AppDay.SITE);
+            picture = new TrackPicture(day.kavlor().getCppSiteManager0(day.core()),
+                    day.kavlor().getCppPoiManager0(day.core()), AppDay.SITE);
+        }
+        // Drawn while the site's managers still run.
+        if (step.equals(AppDay.STOPPING) && picture != null) {
+            try {
+                picture.writeSvg(pictureFile);
+                pictureWritten = true;
+            } catch (java.io.IOException e) {
+                System.out.println("the track picture could not be written: " + e.getMessage());
+            }
         }
         if (HEADINGS.contains(step)) {
             System.out.println("\n-- " + text);

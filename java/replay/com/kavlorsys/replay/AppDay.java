@@ -177,6 +177,7 @@ public final class AppDay {
         CppSharedPtr positionHandle = positions.addListener(listener);
         CppSharedPtr geofenceHandle = geofences.addListener(listener);
         CppSharedPtr watchHandle = positions.addListener(new IndoorWatch());
+        configureUploads();
         boolean walked = false;
         try {
             if (startOnline(outcome) && startOffline(outcome)) {
@@ -329,16 +330,21 @@ public final class AppDay {
         listener.onStep(BACK_IN_FOREGROUND, "The app went into the background and came back");
     }
 
-    /** Connectivity returns; the app shares the location from here on, uploaded every ten seconds. */
+    /**
+     * The app's own settings, made once before the first start: the positions on the site are kept for
+     * upload. (A change of the configuration during the walk would restart the position estimate.)
+     */
+    private void configureUploads() {
+        ConfigurationWrapper sharing = new ConfigurationWrapper(ConfigurationWrapper.createDefaultConfiguration0());
+        CppSharedPtr section = sharing.getLocationSharingConfiguration0(sharing.cppConfiguration);
+        new ConfigurationSection().setBoolean0(section, "shouldUploadLocationDataOnSite", true);
+        new ConfigurationManagerImpl().updateRuntimeConfiguration0(kavlor.getCppConfigurationManager0(core), sharing);
+    }
+
+    /** Connectivity returns; the app starts sharing the location. */
     private void connectivityBack(Outcome outcome) {
         connectivity(true);
         listener.onStep(CONNECTIVITY_BACK, "Connectivity back");
-        ConfigurationWrapper sharing = new ConfigurationWrapper(ConfigurationWrapper.createDefaultConfiguration0());
-        CppSharedPtr section = sharing.getLocationSharingConfiguration0(sharing.cppConfiguration);
-        ConfigurationSection items = new ConfigurationSection();
-        items.setBoolean0(section, "shouldUploadLocationDataOnSite", true);
-        items.setFloat0(section, "positionUploadIntervalInSeconds", 10.0f);
-        new ConfigurationManagerImpl().updateRuntimeConfiguration0(kavlor.getCppConfigurationManager0(core), sharing);
         new LocationSharingManagerImpl().startSharingSession0(kavlor.getCppLocationSharingManager0(core), "day", 3600,
                 (token, hasToken) -> {
                     if (hasToken) outcome.sharingToken = token;

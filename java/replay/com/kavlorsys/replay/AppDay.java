@@ -72,11 +72,13 @@ public final class AppDay {
     public static final String STOPPED_ONLINE = "stopped";
     public static final String STARTING_OFFLINE = "starting offline";
     public static final String STARTED_OFFLINE = "started offline";
+    public static final String SEARCHED = "search";
     public static final String WALK_STARTED = "walk started";
     public static final String NAVIGATION_STARTED = "navigation started";
     public static final String CONNECTIVITY_BACK = "connectivity back";
     public static final String SHARING_STARTED = "sharing started";
     public static final String WALK_ENDED = "walk ended";
+    public static final String NAVIGATION_ENDED = "navigation";
     public static final String BACK_IN_FOREGROUND = "back in the foreground";
     public static final String STOPPING = "stopping";
     public static final String STOPPED = "stopped at the end";
@@ -277,12 +279,12 @@ public final class AppDay {
         CppSharedPtr site = new SiteManagerImpl().getSiteFromInternalIdentifier0(kavlor.getCppSiteManager0(core), SITE);
         outcome.found.addAll(new PoiManagerImpl(kavlor.getCppPoiManager0(core)).searchPoisInSite(site, SEARCH, null).getPois());
         Poi destination = outcome.found.isEmpty() ? null : outcome.found.get(0);
-        listener.onStep("search", "Search \"" + SEARCH + "\": "
+        listener.onStep(SEARCHED, "Search \"" + SEARCH + "\": "
                 + (destination == null ? "nothing" : destination.getTitle() + " (" + destination.getEid() + ")"));
 
         Walker walker = new Walker();
         walker.start();
-        listener.onStep(WALK_STARTED, String.format("Walking (%.0f s of walk%s)", 110.0,
+        listener.onStep(WALK_STARTED, String.format("Walking (%.0f s of walk%s)", replay.length(),
                 settings.speed == 1.0 ? ", in real time" : String.format(", %.0f times faster", settings.speed)));
         PathSession session = null;
         CppSharedPtr sessionHandle = null;
@@ -316,7 +318,7 @@ public final class AppDay {
                 Thread.sleep(20);
             }
             outcome.finalState = session.getState();
-            listener.onStep("navigation", "Navigation ends " + outcome.finalState);
+            listener.onStep(NAVIGATION_ENDED, "Navigation ends " + outcome.finalState);
             session.removeListener(sessionHandle);
         }
         if (outcome.sharingToken != null) {

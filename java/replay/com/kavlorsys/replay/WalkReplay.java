@@ -43,6 +43,11 @@ public final class WalkReplay {
         return speed;
     }
 
+    /** The walk's length in seconds: the time of its last record. */
+    public double length() {
+        return lines.isEmpty() ? 0.0 : Long.parseLong(lines.get(lines.size() - 1).split(" ")[1]) / 1e6;
+    }
+
     /** Plays every record, each when its time comes; returns the walk's length in seconds. */
     public double play() throws InterruptedException {
         startMillis = System.currentTimeMillis();

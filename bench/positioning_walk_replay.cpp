@@ -12,12 +12,10 @@
 #include "configuration/position_manager_configuration.h"
 #include "foundation/app_state_source.h"
 #include "foundation/dispatch_queue.h"
-#include "gps_track.h"
 #include "input/location_data_supplier.h"
 #include "input/sensor_data_supplier.h"
 #include "positioning/position_manager.h"
 #include "queue_drain.h"
-#include "sensor_streams.h"
 
 namespace KVR::bench {
 
@@ -128,32 +126,6 @@ struct Ticker {
 };
 
 }  // namespace
-
-WalkStreams makeWalkStreams(const KVR::test::SampleWalk& walk, const SitePlan& plan,
-                            const KVR::test::BeaconRadio& radio, const StreamSettings& settings) {
-  WalkStreams streams;
-  KVR::test::SensorStreamOptions options;
-  options.seed = settings.seed;
-  options.start = settings.start;
-  options.groundAltitude = walk.startAltitude();
-  // One disturbance per elevator shaft, however many levels it crosses.
-  for (const auto& obstacle : plan.obstacles()) {
-    if (obstacle.typeCode != "shaft") continue;
-    const auto same = [&](const KVR::test::MagneticAnomaly& known) {
-      return std::hypot(known.outline[0].x - obstacle.ring[0].x, known.outline[0].y - obstacle.ring[0].y) < 0.1;
-    };
-    if (std::none_of(options.magneticAnomalies.begin(), options.magneticAnomalies.end(), same)) {
-      options.magneticAnomalies.push_back({obstacle.ring, 3.0, 15.0});
-    }
-  }
-  KVR::test::SensorStreams sensors = KVR::test::makeSensorStreams(walk.script(), options);
-  streams.truth = walk.truthRecord(sensors.truth, settings.start);
-  streams.inertial = std::move(sensors.inertial);
-  streams.barometer = std::move(sensors.barometer);
-  streams.sightings = radio.sightings(streams.truth, {settings.seed, settings.totalSigma});
-  streams.gps = KVR::test::makeGpsFixes(streams.truth, plan, {settings.seed});
-  return streams;
-}
 
 ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams& streams, uint32_t seed) {
   __Kavlor& core = site.core();

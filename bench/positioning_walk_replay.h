@@ -16,25 +16,13 @@
 #include "sample_walk.h"
 #include "site_plan.h"
 #include "walk_metrics.h"
+#include "walk_streams.h"
 
 namespace KVR::bench {
 
-struct WalkStreams {
-  std::vector<KVR::test::TruthRecord> truth;
-  std::vector<__KVRRawBeaconData> sightings;
-  std::vector<__KVRInertialData> inertial;
-  std::vector<__KVRBarometerData> barometer;
-  std::vector<__KVRGpsLocation> gps;
-};
-
-struct StreamSettings {
-  uint32_t seed = 1;
-  double totalSigma = 0;  // 0: the materials' fading
-  __KVRTime::TimePoint start;
-};
-
-WalkStreams makeWalkStreams(const KVR::test::SampleWalk& walk, const KVR::test::SitePlan& plan,
-                            const KVR::test::BeaconRadio& radio, const StreamSettings& settings);
+using KVR::test::makeWalkStreams;
+using KVR::test::StreamSettings;
+using KVR::test::WalkStreams;
 
 struct ReplayResult {
   std::vector<KVR::test::EstimatedFix> fixes;

@@ -155,7 +155,8 @@ void __Kavlor::createServiceManagers() {
   auto appState = std::make_shared<__KVRAppStateRelay>(_appStateManager);
   _analyticsManager = std::make_shared<__KVRAnalyticsManager>(
       _userManager, _dataStorage, _configurationManager,
-      std::make_shared<__KVRCoreAnalyticsSources>(appState, _positionRelay));
+      std::make_shared<__KVRCoreAnalyticsSources>(appState, _positionRelay,
+                                                  __KVRAnalyticsFollowedManagers{_poiManager, _pathManager, _geofenceManager}));
   noteWiring("_analyticsManager");
   _locationSharingManager =
       std::make_shared<__KVRLocationSharingManager>(_userManager->getRequests(), _configurationManager, appState);

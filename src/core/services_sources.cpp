@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "core/app_state_manager.h"
+#include "geofence/geofence_manager.h"
 #include "pathfinding/path_manager.h"
+#include "pathfinding/path_session.h"
+#include "poi/poi_manager.h"
 #include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 
@@ -87,37 +90,85 @@ __KVRPositionRelay::Result __KVRPositionRelay::removeListener(std::shared_ptr<__
   return manager ? manager->removeListener(std::move(listener)) : Result(false, 0);
 }
 
-class __KVRCoreAnalyticsSources::LocationForwarder : public __KVRPositionManagerListener {
+// Delivers what the analytics manager follows to its entry points. A navigation session towards a
+// point of interest is followed for its state changes on the queue the forwarder was registered with.
+class __KVRCoreAnalyticsSources::Forwarder : public __KVRPositionManagerListener,
+                                              public __KVRPoiManagerListener,
+                                              public __KVRPathManagerListener,
+                                              public __KVRGeofenceManagerListener {
  public:
-  explicit LocationForwarder(const std::shared_ptr<__KVRAnalyticsManager>& manager) : _manager(manager) {}
+  Forwarder(const std::shared_ptr<__KVRAnalyticsManager>& manager, std::shared_ptr<__KVRDispatchQueue> queue)
+      : _manager(manager), _queue(std::move(queue)), _sessions(std::make_shared<SessionForwarder>(manager)) {}
 
   void onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location) override {
     if (const auto manager = _manager.lock()) manager->onPositionManagerCalculatedLocation(location);
   }
+  void onPoiManagerChangedPoisForSite(std::shared_ptr<__KVRSite>) override {}
+  void onPoiManagerUpdatedSearchedPoi(std::shared_ptr<__KVRPoiContainer> container, const __KVRUuid& poiId,
+                                      const std::string& text) override {
+    if (const auto manager = _manager.lock()) manager->onPoiManagerUpdatedSearchedPoi(std::move(container), poiId, text);
+  }
+  void onPathManagerStartedPathSession(std::shared_ptr<__KVRPathSession> session) override {
+    const auto manager = _manager.lock();
+    if (!manager || !session || !manager->onPathManagerStartedPathSession(session->getDestination())) return;
+    session->addListener(_sessions, _queue);
+  }
+  void onGeofenceManagerGeofenceEvent(const __KVRGeofenceEvent& event) override {
+    if (const auto manager = _manager.lock()) manager->onGeofenceManagerGeofenceEvent(event);
+  }
   bool follows(const std::shared_ptr<__KVRAnalyticsManager>& manager) const { return _manager.lock() == manager; }
 
  private:
+  class SessionForwarder : public __KVRPathSessionListener {
+   public:
+    explicit SessionForwarder(std::weak_ptr<__KVRAnalyticsManager> manager) : _manager(std::move(manager)) {}
+    void onPathSessionUpdatedState(std::shared_ptr<__KVRPathSession> session, __KVRPathSessionState state) override {
+      const auto manager = _manager.lock();
+      if (manager && session) manager->onPathSessionUpdatedState(session->getDestination(), static_cast<int>(state));
+    }
+
+   private:
+    std::weak_ptr<__KVRAnalyticsManager> _manager;
+  };
+
   std::weak_ptr<__KVRAnalyticsManager> _manager;
+  std::shared_ptr<__KVRDispatchQueue> _queue;
+  // Sessions hold their listeners weakly: this one lives as long as the forwarder.
+  std::shared_ptr<SessionForwarder> _sessions;
 };
 
 __KVRCoreAnalyticsSources::__KVRCoreAnalyticsSources(std::shared_ptr<__KVRAppStateRelay> appState,
-                                                     std::shared_ptr<__KVRPositionRelay> positions)
-    : _appState(std::move(appState)), _positions(std::move(positions)) {}
+                                                     std::shared_ptr<__KVRPositionRelay> positions,
+                                                     __KVRAnalyticsFollowedManagers followed)
+    : _appState(std::move(appState)), _positions(std::move(positions)), _followed(std::move(followed)) {}
 
 __KVRCoreAnalyticsSources::~__KVRCoreAnalyticsSources() = default;
+
+std::vector<std::shared_ptr<__KVRGeofence>> __KVRCoreAnalyticsSources::getInsideGeofences() {
+  const auto geofences = _followed.geofenceManager.lock();
+  return geofences ? geofences->getInsideGeofences() : std::vector<std::shared_ptr<__KVRGeofence>>();
+}
 
 void __KVRCoreAnalyticsSources::addListener(const std::shared_ptr<__KVRAnalyticsManager>& manager,
                                             const std::shared_ptr<__KVRDispatchQueue>& queue) {
   _appState->addListener(manager, queue);
-  auto forwarder = std::make_shared<LocationForwarder>(manager);
+  auto forwarder = std::make_shared<Forwarder>(manager, queue);
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _forwarders.push_back(forwarder);
   }
   _positions->addListener(forwarder, queue);
+  if (const auto pois = _followed.poiManager.lock()) pois->addListener(forwarder, queue);
+  if (const auto paths = _followed.pathManager.lock()) paths->addListener(forwarder, queue);
+  if (const auto geofences = _followed.geofenceManager.lock()) geofences->addListener(forwarder, queue);
 }
 
 void __KVRCoreAnalyticsSources::removeListener(const std::shared_ptr<__KVRAnalyticsManager>& manager) {
   _appState->removeListener(manager);
-  for (const auto& forwarder : takeForwarders(_forwarders, _mutex, manager)) _positions->removeListener(forwarder);
+  for (const auto& forwarder : takeForwarders(_forwarders, _mutex, manager)) {
+    _positions->removeListener(forwarder);
+    if (const auto pois = _followed.poiManager.lock()) pois->removeListener(forwarder);
+    if (const auto paths = _followed.pathManager.lock()) paths->removeListener(forwarder);
+    if (const auto geofences = _followed.geofenceManager.lock()) geofences->removeListener(forwarder);
+  }
 }

@@ -1,7 +1,8 @@
 // What the core object gives the managers of the components they follow: the app state through the
 // app-state manager; the position manager's locations and calculated-location notifications to the
-// point-of-interest, geofence, analytics and maintenance managers; and, until geofencing and beacon
-// input join these sources, no geofences inside and no sightings. Registrations forward notifications
+// point-of-interest, geofence, analytics and maintenance managers; the searches, navigation sessions,
+// geofence events and entered geofences to the analytics manager; and, until beacon input joins these
+// sources, no sightings. Registrations forward notifications
 // to the follower on the follower's queue. Any thread; the forwarders are kept under a mutex.
 #pragma once
 
@@ -18,7 +19,9 @@
 #include "services/maintenance_sources.h"
 
 class __KVRAppStateManager;
+class __KVRGeofenceManager;
 class __KVRPathManager;
+class __KVRPoiManager;
 class __KVRPositionManager;
 
 class __KVRAppStateRelay : public __KVRAppStateSource {
@@ -68,27 +71,36 @@ class __KVRPositionRelay : public __KVRLastValidLocationSource, public __KVRGeof
   std::weak_ptr<__KVRPositionManager> _positionManager;
 };
 
+// The managers the analytics manager follows; each held weakly (a manager that is gone is skipped).
+struct __KVRAnalyticsFollowedManagers {
+  std::weak_ptr<__KVRPoiManager> poiManager;
+  std::weak_ptr<__KVRPathManager> pathManager;
+  std::weak_ptr<__KVRGeofenceManager> geofenceManager;
+};
+
 class __KVRCoreAnalyticsSources : public __KVRAnalyticsSources {
  public:
   __KVRCoreAnalyticsSources(std::shared_ptr<__KVRAppStateRelay> appState,
-                            std::shared_ptr<__KVRPositionRelay> positions);
+                            std::shared_ptr<__KVRPositionRelay> positions, __KVRAnalyticsFollowedManagers followed);
   ~__KVRCoreAnalyticsSources() override;
 
   int getAppState() override { return _appState->getAppState(); }
   __KVRCalculatedLocation getCurrentLocation() override { return _positions->getCurrentLocation(); }
-  std::vector<std::shared_ptr<__KVRGeofence>> getInsideGeofences() override { return {}; }
-  // The app state and the calculated locations, both on the manager's queue.
+  std::vector<std::shared_ptr<__KVRGeofence>> getInsideGeofences() override;
+  // The app state, the calculated locations, the searches, the navigation sessions started towards a
+  // point of interest (and their state changes) and the geofence events, all on the manager's queue.
   void addListener(const std::shared_ptr<__KVRAnalyticsManager>& manager,
                    const std::shared_ptr<__KVRDispatchQueue>& queue) override;
   void removeListener(const std::shared_ptr<__KVRAnalyticsManager>& manager) override;
 
  private:
-  class LocationForwarder;
+  class Forwarder;
 
   std::shared_ptr<__KVRAppStateRelay> _appState;
   std::shared_ptr<__KVRPositionRelay> _positions;
+  __KVRAnalyticsFollowedManagers _followed;
   std::mutex _mutex;
-  std::vector<std::shared_ptr<LocationForwarder>> _forwarders;
+  std::vector<std::shared_ptr<Forwarder>> _forwarders;
 };
 
 class __KVRCoreMaintenanceSources : public __KVRMaintenanceSources {

@@ -20,4 +20,14 @@ final class Conditions {
         }
         return true;
     }
+
+    /** Polls the condition until it holds or the bound (seconds) has passed. */
+    static boolean waitUntil(BooleanSupplier condition, double boundSeconds) throws InterruptedException {
+        long deadline = System.currentTimeMillis() + (long) (boundSeconds * 1000);
+        while (!condition.getAsBoolean()) {
+            if (System.currentTimeMillis() >= deadline) return condition.getAsBoolean();
+            Thread.sleep(20);
+        }
+        return true;
+    }
 }

@@ -30,5 +30,6 @@ import org.junit.runners.Suite;
     SampleSiteTest.class,
     LocationSharingTest.class,
     ARTest.class,
+    TrackPictureTest.class,
 })
 public class JniTests {}

@@ -2,6 +2,7 @@ package com.kavlorsys.jnitest;
 
 import static org.junit.Assert.assertTrue;
 
+import com.kavlorsys.core.management.models.KavlorParams;
 import com.kavlorsys.core.util.CppSharedPtr;
 import java.util.Arrays;
 
@@ -18,6 +19,11 @@ final class SampleSite implements AutoCloseable {
 
     /** Before starts the core object, so listeners can be added to its managers first. */
     SampleSite(boolean content, String... backendOptions) throws Exception {
+        this(null, content, backendOptions);
+    }
+
+    /** The same, with the user's preferred language (null: the default). */
+    SampleSite(String language, boolean content, String... backendOptions) throws Exception {
         String[] options = backendOptions;
         if (content) {
             options = Arrays.copyOf(backendOptions, backendOptions.length + 3);
@@ -26,7 +32,9 @@ final class SampleSite implements AutoCloseable {
             options[backendOptions.length + 2] = "client-1";
         }
         backend = new RegistrationBackend("accept", options);
-        core = kavlor.createCppKavlorObject0(RegistrationTest.params(backend));
+        KavlorParams params = RegistrationTest.params(backend);
+        if (language != null) params.setPreferredLanguage(language);
+        core = kavlor.createCppKavlorObject0(params);
     }
 
     /** Starts and waits until running (and, with content, until site 42's POIs, obstacles and graph are stored). */

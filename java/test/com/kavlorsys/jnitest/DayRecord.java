@@ -1,0 +1,193 @@
+package com.kavlorsys.jnitest;
+
+import com.kavlorsys.core.geofence.GeofenceEvent;
+import com.kavlorsys.core.management.models.Building;
+import com.kavlorsys.core.management.models.Level;
+import com.kavlorsys.core.pathfinding.model.LiveDirection;
+import com.kavlorsys.core.pathfinding.model.Path;
+import com.kavlorsys.core.pathfinding.session.PathSession;
+import com.kavlorsys.core.pathfinding.session.PathSessionState;
+import com.kavlorsys.core.positioning.model.CalculatedLocation;
+import com.kavlorsys.core.positioning.model.PositioningTypes.PositioningServiceState;
+import com.kavlorsys.core.util.CppSharedPtr;
+import com.kavlorsys.replay.AppDay;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.stream.Stream;
+
+/**
+ * Everything the app hears during its day, each stamped with the seconds of the walk, and the backend's
+ * requests counted at each step of the day.
+ */
+final class DayRecord implements AppDay.Listener {
+    static final int OUTDOOR = 1;
+    static final int INDOOR = 3;
+
+    private final RegistrationBackend backend;
+    private AppDay day;
+    private final List<double[]> fixes = new ArrayList<>();  // t, type, building, level
+    private final List<String> events = new ArrayList<>();   // "t kind detail"
+    private final List<String> directions = new ArrayList<>();
+    private final Map<String, Integer> requestsAtStep = new HashMap<>();
+
+    DayRecord(RegistrationBackend backend) {
+        this.backend = backend;
+    }
+
+    /** A backend serving the sample site's content with analytics enabled, and answering location sharing. */
+    static RegistrationBackend backend(java.nio.file.Path folder) throws IOException {
+        java.nio.file.Path content = folder.resolve("content");
+        java.nio.file.Path source = Paths.get(RegistrationBackend.sampleContent());
+        try (Stream<java.nio.file.Path> paths = Files.walk(source)) {
+            for (java.nio.file.Path path : (Iterable<java.nio.file.Path>) paths::iterator) {
+                java.nio.file.Path target = content.resolve(source.relativize(path).toString());
+                if (Files.isDirectory(path)) {
+                    Files.createDirectories(target);
+                } else {
+                    Files.copy(path, target);
+                }
+            }
+        }
+        java.nio.file.Path configurations = content.resolve("configurations.json");
+        String text = new String(Files.readAllBytes(configurations), StandardCharsets.UTF_8);
+        String opening = "{\"globalConfiguration\": {";
+        if (!text.startsWith(opening)) throw new IOException("unexpected client configuration: " + configurations);
+        text = opening + "\"analyticsConfiguration\": {\"isEnabled\": true}, " + text.substring(opening.length());
+        Files.write(configurations, text.getBytes(StandardCharsets.UTF_8));
+        return new RegistrationBackend("accept", "--sharing", "--content", content.toString(), "client-1");
+    }
+
+    AppDay.Settings settings(double speed) {
+        AppDay.Settings settings = new AppDay.Settings();
+        settings.baseUrl = backend.baseUrl();
+        settings.walkStreams = System.getProperty("velmora.walkStreams");
+        settings.speed = speed;
+        return settings;
+    }
+
+    void setDay(AppDay day) {
+        this.day = day;
+    }
+
+    private synchronized void note(String kind, String detail) {
+        events.add(String.format("%.1f %s %s", day.elapsed(), kind, detail));
+    }
+
+    synchronized List<String> events() {
+        return new ArrayList<>(events);
+    }
+
+    synchronized List<double[]> fixes() {
+        return new ArrayList<>(fixes);
+    }
+
+    synchronized List<String> directions() {
+        return new ArrayList<>(directions);
+    }
+
+    /** The backend's requests received between two steps of the day. */
+    List<String> requestsBetween(String from, String to) {
+        List<String> all = backend.requests();
+        Integer first;
+        Integer last;
+        synchronized (this) {
+            first = requestsAtStep.get(from);
+            last = requestsAtStep.get(to);
+        }
+        int end = last == null ? all.size() : Math.min(last, all.size());
+        return new ArrayList<>(all.subList(first == null ? end : Math.min(first, end), end));
+    }
+
+    /** The time of the first event of this kind and detail, or -1. */
+    synchronized double firstTime(String kind, String detail) {
+        for (String event : events) {
+            String[] f = event.split(" ", 3);
+            if (f[1].equals(kind) && f[2].equals(detail)) return Double.parseDouble(f[0]);
+        }
+        return -1;
+    }
+
+    synchronized double[] firstIndoorFix() {
+        for (double[] fix : fixes) {
+            if (fix[1] == INDOOR) return fix;
+        }
+        return null;
+    }
+
+    @Override
+    public void onStep(String step, String text) {
+        int count = backend.requests().size();
+        synchronized (this) {
+            requestsAtStep.put(step, count);
+        }
+        note("step", step);
+    }
+
+    @Override
+    public void onPositionManagerCalculatedLocation(CalculatedLocation location) {
+        CppSharedPtr building = location.getBuilding();
+        CppSharedPtr level = location.getLevel();
+        double[] fix = {day.elapsed(), location.getType(),
+            building == null ? -999999 : new Building(building).getInternalIdentifier0(building),
+            level == null ? -999999 : new Level(level).getIndex0(level)};
+        synchronized (this) {
+            fixes.add(fix);
+        }
+    }
+
+    @Override
+    public void onPositionManagerDetectedPositionLevelChange(Level level) {
+        CppSharedPtr handle = level.getCppSharedPtr();
+        if (handle == null) {
+            note("level", "none");
+            return;
+        }
+        CppSharedPtr building = level.getBuilding0(handle);
+        note("level", (building == null ? -999999 : new Building(building).getInternalIdentifier0(building)) + "/"
+                + level.getIndex0(handle));
+    }
+
+    @Override
+    public void onPositionManagerPositionIsFading() {
+        note("fading", "");
+    }
+
+    @Override
+    public void onPositionManagerPositionIsLost() {
+        note("lost", "");
+    }
+
+    @Override
+    public void onPositionManagerPositioningServiceStateChangedTo(PositioningServiceState state) {
+        note("service", String.valueOf(state));
+    }
+
+    @Override
+    public void onGeofenceManagerGeofenceEvent(GeofenceEvent event) {
+        note(event.getType() == GeofenceEvent.ENTER ? "enter" : "exit", event.getGeofence().getEid());
+    }
+
+    @Override
+    public void onPathSessionCalculatedPath(PathSession session, Path path) {
+        note("path", String.valueOf(path.getNodes().size()));
+    }
+
+    @Override
+    public void onPathSessionCalculatedLiveDirection(PathSession session, LiveDirection direction) {
+        synchronized (this) {
+            directions.add(direction.getMessage());
+        }
+        note("live", direction.getType() + " " + direction.getMessage());
+    }
+
+    @Override
+    public void onPathSessionUpdatedState(PathSession session, PathSessionState state) {
+        note("state", String.valueOf(state));
+    }
+}

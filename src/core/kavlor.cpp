@@ -161,8 +161,9 @@ void __Kavlor::createServiceManagers() {
   _locationSharingManager =
       std::make_shared<__KVRLocationSharingManager>(_userManager->getRequests(), _configurationManager, appState);
   noteWiring("_locationSharingManager");
-  _maintenanceManager = std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager,
-                                                                  std::make_shared<__KVRCoreMaintenanceSources>(_positionRelay));
+  auto maintenanceSources = std::make_shared<__KVRCoreMaintenanceSources>(_positionRelay, _locationDataSupplier);
+  _maintenanceManager =
+      std::make_shared<__KVRMaintenanceManager>(_userManager->getRequests(), _configurationManager, maintenanceSources);
   noteWiring("_maintenanceManager");
 }
 

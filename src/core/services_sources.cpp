@@ -4,11 +4,13 @@
 
 #include "core/app_state_manager.h"
 #include "geofence/geofence_manager.h"
+#include "input/location_data_supplier.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 #include "poi/poi_manager.h"
 #include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
+#include "services/maintenance_manager.h"
 
 namespace {
 
@@ -170,5 +172,43 @@ void __KVRCoreAnalyticsSources::removeListener(const std::shared_ptr<__KVRAnalyt
     if (const auto pois = _followed.poiManager.lock()) pois->removeListener(forwarder);
     if (const auto paths = _followed.pathManager.lock()) paths->removeListener(forwarder);
     if (const auto geofences = _followed.geofenceManager.lock()) geofences->removeListener(forwarder);
+  }
+}
+
+class __KVRCoreMaintenanceSources::SightingForwarder : public __KVRLocationDataListener {
+ public:
+  explicit SightingForwarder(const std::shared_ptr<__KVRMaintenanceManager>& manager) : _manager(manager) {}
+
+  void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beaconData) override {
+    if (const auto manager = _manager.lock()) manager->onLocationDataSupplierReceivedBeaconData(beaconData);
+  }
+  bool follows(const std::shared_ptr<__KVRMaintenanceManager>& manager) const { return _manager.lock() == manager; }
+
+ private:
+  std::weak_ptr<__KVRMaintenanceManager> _manager;
+};
+
+__KVRCoreMaintenanceSources::__KVRCoreMaintenanceSources(std::shared_ptr<__KVRPositionRelay> positions,
+                                                         std::weak_ptr<__KVRLocationDataSupplier> locationDataSupplier)
+    : _positions(std::move(positions)), _locationDataSupplier(std::move(locationDataSupplier)) {}
+
+__KVRCoreMaintenanceSources::~__KVRCoreMaintenanceSources() = default;
+
+void __KVRCoreMaintenanceSources::addListener(const std::shared_ptr<__KVRMaintenanceManager>& manager,
+                                              const std::shared_ptr<__KVRDispatchQueue>& queue) {
+  const auto supplier = _locationDataSupplier.lock();
+  if (!supplier) return;
+  auto forwarder = std::make_shared<SightingForwarder>(manager);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _forwarders.push_back(forwarder);
+  }
+  supplier->addListener(forwarder, queue);
+}
+
+void __KVRCoreMaintenanceSources::removeListener(const std::shared_ptr<__KVRMaintenanceManager>& manager) {
+  const auto supplier = _locationDataSupplier.lock();
+  for (const auto& forwarder : takeForwarders(_forwarders, _mutex, manager)) {
+    if (supplier) supplier->removeListener(forwarder);
   }
 }

@@ -1,9 +1,9 @@
 // What the core object gives the managers of the components they follow: the app state through the
 // app-state manager; the position manager's locations and calculated-location notifications to the
 // point-of-interest, geofence, analytics and maintenance managers; the searches, navigation sessions,
-// geofence events and entered geofences to the analytics manager; and, until beacon input joins these
-// sources, no sightings. Registrations forward notifications
-// to the follower on the follower's queue. Any thread; the forwarders are kept under a mutex.
+// geofence events and entered geofences to the analytics manager; the decoded beacon sightings to the
+// maintenance manager. Registrations forward notifications to the follower on the follower's queue. Any
+// thread; the forwarders are kept under a mutex.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@
 
 class __KVRAppStateManager;
 class __KVRGeofenceManager;
+class __KVRLocationDataSupplier;
 class __KVRPathManager;
 class __KVRPoiManager;
 class __KVRPositionManager;
@@ -103,16 +104,24 @@ class __KVRCoreAnalyticsSources : public __KVRAnalyticsSources {
   std::vector<std::shared_ptr<Forwarder>> _forwarders;
 };
 
+// The position manager's current location, and the location data supplier's decoded sightings
+// forwarded to the maintenance manager on the manager's queue.
 class __KVRCoreMaintenanceSources : public __KVRMaintenanceSources {
  public:
-  explicit __KVRCoreMaintenanceSources(std::shared_ptr<__KVRPositionRelay> positions)
-      : _positions(std::move(positions)) {}
+  __KVRCoreMaintenanceSources(std::shared_ptr<__KVRPositionRelay> positions,
+                              std::weak_ptr<__KVRLocationDataSupplier> locationDataSupplier);
+  ~__KVRCoreMaintenanceSources() override;
 
   __KVRLocation getCurrentLocation() override { return _positions->getCurrentLocation(); }
-  void addListener(const std::shared_ptr<__KVRMaintenanceManager>&,
-                   const std::shared_ptr<__KVRDispatchQueue>&) override {}
-  void removeListener(const std::shared_ptr<__KVRMaintenanceManager>&) override {}
+  void addListener(const std::shared_ptr<__KVRMaintenanceManager>& manager,
+                   const std::shared_ptr<__KVRDispatchQueue>& queue) override;
+  void removeListener(const std::shared_ptr<__KVRMaintenanceManager>& manager) override;
 
  private:
+  class SightingForwarder;
+
   std::shared_ptr<__KVRPositionRelay> _positions;
+  std::weak_ptr<__KVRLocationDataSupplier> _locationDataSupplier;
+  std::mutex _mutex;
+  std::vector<std::shared_ptr<SightingForwarder>> _forwarders;
 };

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
+#include "configuration/data_manager_configuration.h"
 #include "content/data_manager.h"
 #include "core/app_state_manager.h"
 #include "core/kavlor.h"
@@ -27,6 +29,7 @@
 #include "positioning/position_manager.h"
 #include "sample_site_params.h"
 #include "sensor_streams.h"
+#include "services/maintenance_manager.h"
 #include "synthetic_walk.h"
 #include "test_jwt.h"
 #include "wait_until.h"
@@ -118,9 +121,13 @@ class KavlorPositioningTest : public testing::Test {
 
   // Runs the core object with fusion on or off, once the content is in and the app in the foreground,
   // then moves to the fake clock; the first sighting in building A's corridor enters the building.
-  void startWalking(bool fusionEnabled) {
+  void startWalking(bool fusionEnabled, bool beaconStatusUploads = false) {
     auto runtime = std::make_shared<__KVRConfiguration>(true);
     ASSERT_TRUE(runtime->_positionManager->setBoolean("isFusionEnabled", fusionEnabled, false));
+    if (beaconStatusUploads) {
+      ASSERT_TRUE(runtime->_dataManager->setBoolean(__KVRDataManagerConfiguration::kIsBeaconStatusesUploadEnabled,
+                                                    true, false));
+    }
     core->_configurationManager->updateRuntimeConfiguration(runtime);
     core->start();
     ASSERT_TRUE(waitUntil([&] { return core->_state.load() == __KavlorState::Running; }));
@@ -212,6 +219,35 @@ TEST_F(KavlorPositioningTest, TheWalkGoesUpALevelAndAcrossIntoTheOtherBuilding) 
   EXPECT_EQ(last.getLevel()->_index, 1);
   ASSERT_TRUE(last.getBuilding());
   EXPECT_EQ(last.getBuilding()->getInternalIdentifier(), 102);
+}
+
+// A beacon that reports its own state is heard by the running core object's maintenance manager, which
+// uploads its status with the place the device heard it from.
+TEST_F(KavlorPositioningTest, TheMaintenanceManagerReportsTheStatusOfABeaconHeardOnSite) {
+  ASSERT_NO_FATAL_FAILURE(startWalking(false, true));
+  for (int second = 0; second < 5; ++second) {
+    clock->advance(std::chrono::seconds(1));
+    hearBeacons(101, 0, {1, 7});
+    ASSERT_NO_FATAL_FAILURE(tickRawEngineAndManager());
+  }
+  ASSERT_TRUE(core->_positionManager->getCurrentLocation().isValid());
+  const SampleBeacon& beacon = beacons.front();
+  const __KVRRawBeaconData reporting(clock->now(), 1, beacon.major, beacon.minor, beacon.uuid, -60,
+                                     {{"kKVRUniqueNameKey", std::string("\x01\x02\xAB")},
+                                      {"kKVRFirmwareKey", std::string("\x01\x02")},
+                                      {"kKVRTxPowerKey", std::string("\xC5")},
+                                      {"kKVRBatteryKey", std::string("\x50")}});
+  const auto statusesPosted = [&] {
+    for (const auto& request : backend.requests()) {
+      if (request.path.find("/beacons/all/statuses") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitUntil([&] {
+    core->_locationDataSupplier->feedBeaconData(reporting);
+    core->_maintenanceManager->flushCache();
+    return statusesPosted();
+  }));
 }
 
 // The same walk with motion samples and fusion: the elevator ride, the corridor and the bridge as a

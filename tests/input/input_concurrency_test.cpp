@@ -18,6 +18,7 @@
 #include "input/model/json_beacon_codec.h"
 #include "input_fixture.h"
 #include "log_capture.h"
+#include "queue_drain.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ TEST_F(InputConcurrencyTest, FeedersCodecUpdatesAndConfigurationChangesTogether)
   auto listener = std::make_shared<CountingListener>();
   codecManager->start();
   supplier->addListener(listener, listenerQueue);
+  // The first listener starts the supplier from the global queue, and that start fetches the codecs:
+  // without it landing first, every sighting could be fed undecoded on a loaded machine.
+  EXPECT_TRUE(KVR::test::drainGlobalQueue());
 
   std::vector<std::future<void>> work;
   for (int feeder = 0; feeder < kFeeders; ++feeder) {

@@ -11,15 +11,13 @@ import com.kavlorsys.core.positioning.model.CalculatedLocation;
 import com.kavlorsys.core.positioning.model.PositioningTypes.PositioningServiceState;
 import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.replay.AppDay;
+import com.kavlorsys.replay.DayContent;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.stream.Stream;
 
 /**
  * Everything the app hears during its day, each stamped with the seconds of the walk, and the backend's
@@ -43,23 +41,7 @@ final class DayRecord implements AppDay.Listener {
     /** A backend serving the sample site's content with analytics enabled, and answering location sharing. */
     static RegistrationBackend backend(java.nio.file.Path folder) throws IOException {
         java.nio.file.Path content = folder.resolve("content");
-        java.nio.file.Path source = Paths.get(RegistrationBackend.sampleContent());
-        try (Stream<java.nio.file.Path> paths = Files.walk(source)) {
-            for (java.nio.file.Path path : (Iterable<java.nio.file.Path>) paths::iterator) {
-                java.nio.file.Path target = content.resolve(source.relativize(path).toString());
-                if (Files.isDirectory(path)) {
-                    Files.createDirectories(target);
-                } else {
-                    Files.copy(path, target);
-                }
-            }
-        }
-        java.nio.file.Path configurations = content.resolve("configurations.json");
-        String text = new String(Files.readAllBytes(configurations), StandardCharsets.UTF_8);
-        String opening = "{\"globalConfiguration\": {";
-        if (!text.startsWith(opening)) throw new IOException("unexpected client configuration: " + configurations);
-        text = opening + "\"analyticsConfiguration\": {\"isEnabled\": true}, " + text.substring(opening.length());
-        Files.write(configurations, text.getBytes(StandardCharsets.UTF_8));
+        DayContent.write(Paths.get(RegistrationBackend.sampleContent()), content);
         return new RegistrationBackend("accept", "--sharing", "--content", content.toString(), "client-1");
     }
 

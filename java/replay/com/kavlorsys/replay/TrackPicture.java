@@ -41,7 +41,6 @@ import java.util.Locale;
 public final class TrackPicture {
     private static final int UNSET = -999999;
     private static final int OUTDOOR_TYPE = 1;
-    private static final double METRES_PER_DEGREE = 6371008.8 * Math.PI / 180;
     private static final double PIXELS_PER_METRE = 14;
     private static final double MARGIN_METRES = 3;
     private static final double GAP = 24;
@@ -309,26 +308,6 @@ public final class TrackPicture {
     }
 
     /** Equirectangular: metres east and north of an origin. */
-    private static final class Projection {
-        final double lat0;
-        final double lon0;
-        final double cosLat0;
-
-        Projection(double lat0, double lon0) {
-            this.lat0 = lat0;
-            this.lon0 = lon0;
-            this.cosLat0 = Math.cos(Math.toRadians(lat0));
-        }
-
-        double x(double lon) {
-            return (lon - lon0) * cosLat0 * METRES_PER_DEGREE;
-        }
-
-        double y(double lat) {
-            return (lat - lat0) * METRES_PER_DEGREE;
-        }
-    }
-
     /** Writes the SVG text of the panels: one row per building, the outdoor panel on a row of its own. */
     private static final class Drawing {
         private final Projection projection;

@@ -17,6 +17,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
+import java.util.Locale;
 import java.util.Map;
 
 /**
@@ -29,7 +30,7 @@ final class DayRecord implements AppDay.Listener {
 
     private final RegistrationBackend backend;
     private AppDay day;
-    private final List<double[]> fixes = new ArrayList<>();  // t, type, building, level
+    private final List<double[]> fixes = new ArrayList<>();  // t, type, building, level, lat, lon
     private final List<String> events = new ArrayList<>();   // "t kind detail"
     private final List<String> directions = new ArrayList<>();
     private final Map<String, Integer> requestsAtStep = new HashMap<>();
@@ -58,7 +59,7 @@ final class DayRecord implements AppDay.Listener {
     }
 
     private synchronized void note(String kind, String detail) {
-        events.add(String.format("%.1f %s %s", day.elapsed(), kind, detail));
+        events.add(String.format(Locale.ROOT, "%.1f %s %s", day.elapsed(), kind, detail));
     }
 
     synchronized List<String> events() {
@@ -95,6 +96,38 @@ final class DayRecord implements AppDay.Listener {
         return -1;
     }
 
+    /** The time of the first path calculated no longer than this, or -1. */
+    synchronized double firstPathWithin(double metres) {
+        for (String event : events) {
+            String[] f = event.split(" ");
+            if (f[1].equals("path") && Double.parseDouble(f[4]) <= metres) return Double.parseDouble(f[0]);
+        }
+        return -1;
+    }
+
+    /** The fixes reported between two times of the walk, both included. */
+    synchronized List<double[]> fixesBetween(double from, double to) {
+        List<double[]> found = new ArrayList<>();
+        for (double[] fix : fixes) {
+            if (fix[0] >= from && fix[0] <= to) found.add(fix);
+        }
+        return found;
+    }
+
+    /** The geofences whose events do not alternate between entry and exit, beginning with an entry. */
+    synchronized List<String> geofencesOutOfStep() {
+        Map<String, String> last = new HashMap<>();
+        List<String> found = new ArrayList<>();
+        for (String event : events) {
+            String[] f = event.split(" ", 3);
+            if (!f[1].equals("enter") && !f[1].equals("exit")) continue;
+            String expected = "exit".equals(last.get(f[2])) || !last.containsKey(f[2]) ? "enter" : "exit";
+            if (!f[1].equals(expected) && !found.contains(f[2])) found.add(f[2]);
+            last.put(f[2], f[1]);
+        }
+        return found;
+    }
+
     synchronized double[] firstIndoorFix() {
         for (double[] fix : fixes) {
             if (fix[1] == INDOOR) return fix;
@@ -117,7 +150,7 @@ final class DayRecord implements AppDay.Listener {
         CppSharedPtr level = location.getLevel();
         double[] fix = {day.elapsed(), location.getType(),
             building == null ? -999999 : new Building(building).getInternalIdentifier0(building),
-            level == null ? -999999 : new Level(level).getIndex0(level)};
+            level == null ? -999999 : new Level(level).getIndex0(level), location.getLat(), location.getLon()};
         synchronized (this) {
             fixes.add(fix);
         }
@@ -157,7 +190,7 @@ final class DayRecord implements AppDay.Listener {
 
     @Override
     public void onPathSessionCalculatedPath(PathSession session, Path path) {
-        note("path", String.valueOf(path.getNodes().size()));
+        note("path", String.format(Locale.ROOT, "%d nodes %.2f m", path.getNodes().size(), path.getWalkingDistance()));
     }
 
     @Override

@@ -76,4 +76,12 @@ final class OfflineSampleSite {
     static double longitudeAt(double x) {
         return ORIGIN_LON + x * LON_PER_METRE;
     }
+
+    static double eastOf(double longitude) {
+        return (longitude - ORIGIN_LON) / LON_PER_METRE;
+    }
+
+    static double northOf(double latitude) {
+        return (latitude - ORIGIN_LAT) / LAT_PER_METRE;
+    }
 }

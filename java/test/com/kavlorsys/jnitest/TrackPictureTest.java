@@ -5,6 +5,9 @@ import static org.junit.Assert.assertTrue;
 
 import com.kavlorsys.core.positioning.model.CalculatedLocation;
 import com.kavlorsys.core.util.CppSharedPtr;
+import com.kavlorsys.core.management.PoiManagerImpl;
+import com.kavlorsys.core.poi.models.Poi;
+import com.kavlorsys.replay.FloorArea;
 import com.kavlorsys.replay.TrackPicture;
 import java.io.File;
 import java.nio.file.Files;
@@ -80,6 +83,23 @@ public class TrackPictureTest {
         assertEquals(Arrays.asList("101/0", "101/1", "101/2", "102/0", "102/1"), new ArrayList<>(panels.keySet()));
         assertTrue("the building outline", !elements(panels.get("102/0"), "path", "outline").isEmpty());
         assertTrue("the mapped beacons", !elements(panels.get("102/0"), "rect", "beacon").isEmpty());
+    }
+
+    @Test
+    public void aFloorAreaTellsHowFarAPointLiesFromTheRoom() {
+        Poi lavaux = new PoiManagerImpl(sample.kavlor.getCppPoiManager0(sample.core))
+                .getPoiWithExternalIdentifier(sample.site(), "B1-P03");
+        FloorArea room = new FloorArea(lavaux.getGeometry());  // 54.2,1.5 - 57.5,4.8
+        double[][] cases = {  // x, y, metres
+            {55.85, 3.15, 0}, {54.3, 1.6, 0}, {52.2, 3.15, 2.0}, {55.85, 0.5, 1.0}, {60.0, 6.8, Math.hypot(2.5, 2.0)},
+        };
+        for (double[] c : cases) {
+            double lat = OfflineSampleSite.latitudeAt(c[1]);
+            double lon = OfflineSampleSite.longitudeAt(c[0]);
+            assertEquals(c[0] + ", " + c[1], c[2], room.metresTo(lat, lon), 0.02);
+            assertEquals(c[0] + ", " + c[1], c[2] == 0, room.contains(lat, lon));
+        }
+        assertTrue("no geometry, no area", new FloorArea(null).isEmpty());
     }
 
     private static CalculatedLocation fix(double x, double y, int buildingId, int levelIndex, int type) {

@@ -6,12 +6,14 @@ import static org.junit.Assert.assertTrue;
 
 import com.kavlorsys.core.pathfinding.session.PathSessionState;
 import com.kavlorsys.replay.AppDay;
+import com.kavlorsys.replay.FloorArea;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import java.util.Locale;
 import org.junit.BeforeClass;
 import org.junit.Test;
 
@@ -36,6 +38,39 @@ public class WholeDayTest {
 
         void within(String what, double time, double from, double to) {
             check(what + " at " + time + " s, expected " + from + "-" + to + " s", time >= from && time <= to);
+        }
+    }
+
+    /**
+     * The session arrives once its route enters the room within the arrival threshold (3 m): so a route
+     * that short must end the session at once, and the estimate must lie that near when it ends.
+     */
+    private static void checkArrival(Milestones milestones, DayRecord record, AppDay.Outcome outcome) {
+        double threshold = 3.0;
+        double arrived = record.firstTime("state", "ARRIVED");
+        double shortRoute = record.firstPathWithin(threshold - 0.2);
+        System.out.println("arrival at " + arrived + " s, first route under " + threshold + " m at " + shortRoute + " s");
+        milestones.check("arrived, not " + outcome.finalState + ", once the route was short",
+                shortRoute == -1 || outcome.finalState == PathSessionState.ARRIVED);
+        if (shortRoute != -1) milestones.within("arrived", arrived, 0, shortRoute + 0.2);
+        if (arrived == -1) return;
+        milestones.within("arrived", arrived, 97 - 3, 122);
+        FloorArea room = new FloorArea(outcome.found.get(0).getGeometry());
+        double nearest = record.fixesBetween(arrived - 1, arrived).stream()
+                .filter(f -> f[2] == 102 && f[3] == 1)
+                .mapToDouble(f -> room.metresTo(f[4], f[5])).min().orElse(Double.POSITIVE_INFINITY);
+        milestones.check("arrived with the estimate within " + threshold + " m of the room, not " + nearest + " m",
+                nearest <= threshold + 0.5);
+    }
+
+    /** About one fix a second, in metres east and north of the site's south-west corner. */
+    private static void printTrack(DayRecord record) {
+        double next = 0;
+        for (double[] f : record.fixes()) {
+            if (f[0] < next) continue;
+            next = f[0] + 1;
+            System.out.printf(Locale.ROOT, "fix %.1f type %d at %d/%d %.2f %.2f%n", f[0], (int) f[1], (int) f[2],
+                    (int) f[3], OfflineSampleSite.eastOf(f[5]), OfflineSampleSite.northOf(f[4]));
         }
     }
 
@@ -78,11 +113,10 @@ public class WholeDayTest {
             assertTrue("the search and the navigation go out at the next start: " + morning,
                     morning.stream().filter(line -> line.startsWith("REQUEST POST /api/v8/mobile-sdk-analytics ")).count() >= 2);
 
-            // Looser than the walk's plan where the position manager is known to be off: its first indoor
-            // fix comes well before the door, the parvis is entered and left late, the lobby's events move
-            // with the estimate's jitter along the lobby's edge (a late first entry, an early or a late
-            // exit), the arrival is announced only once the walker has stood still for a while, and the info
-            // desk, the bridge and the room's own geofences are not heard reliably. Every miss is listed.
+            // Judged against the estimate, not the walker: where the estimate lies is the walk bench's
+            // measure (it runs some metres off, enters A early through the open door and may keep south of
+            // the pavilion's rooms). So the times of the estimate's own floors anchor the geofence events,
+            // and the arrival follows the estimate's distance to the room. Every miss is listed.
             Milestones milestones = new Milestones();
             double[] first = record.firstIndoorFix();
             milestones.check("a first indoor fix", first != null);
@@ -93,24 +127,27 @@ public class WholeDayTest {
                         record.fixes().stream().anyMatch(f -> f[1] == DayRecord.OUTDOOR && f[0] < first[0]));
                 milestones.within("navigation from the first indoor fix", outcome.navigationStart, first[0], first[0] + 2);
             }
-            milestones.within("the ground floor of A", record.firstTime("level", "101/0"), 5, 28);
-            milestones.within("level 2 of A", record.firstTime("level", "101/2"), 55, 67 + 3);
+            double groundFloor = record.firstTime("level", "101/0");
+            double upstairs = record.firstTime("level", "101/2");
+            milestones.within("the ground floor of A", groundFloor, 5, 28);
+            milestones.within("level 2 of A", upstairs, 55, 67 + 3);
             milestones.within("level 1 of B", record.firstTime("level", "102/1"), 74, 90 + 3);
-            Object[][] geofenceEvents = {
-                {"enter", "GG-CAMPUS", 0.0, 5.0 + 3},
-                {"enter", "GG-PARVIS", 0.0, 12.0},
-                {"enter", "GF-A0-LOBBY", 23.0 - 3, 25.0 + 3 + 6},
-                {"exit", "GF-A0-LOBBY", 30.0 - 6, 31.0 + 3 + 11},
-                {"exit", "GG-PARVIS", 25.0 - 3, 28.0 + 3 + 4},
-            };
-            for (Object[] e : geofenceEvents) {
-                milestones.within(e[0] + " " + e[1], record.firstTime((String) e[0], (String) e[1]), (Double) e[2], (Double) e[3]);
-            }
+            milestones.within("enter GG-CAMPUS", record.firstTime("enter", "GG-CAMPUS"), 0, 5 + 3);
+            milestones.within("enter GG-PARVIS", record.firstTime("enter", "GG-PARVIS"), 0, 12);
+            // The lobby and the parvis's edge are passed on A's ground floor, before the ride up; the
+            // level and the geofence events come through different managers, hence the second before.
+            double lobby = record.firstTime("enter", "GF-A0-LOBBY");
+            milestones.within("enter GF-A0-LOBBY", lobby, groundFloor - 1, upstairs);
+            milestones.within("exit GF-A0-LOBBY", record.firstTime("exit", "GF-A0-LOBBY"), lobby, upstairs);
+            milestones.within("exit GG-PARVIS", record.firstTime("exit", "GG-PARVIS"),
+                    first == null ? 0 : first[0], upstairs);
             milestones.check("the campus stays entered", record.firstTime("exit", "GG-CAMPUS") == -1);
-            milestones.check("arrived, not " + outcome.finalState, outcome.finalState == PathSessionState.ARRIVED);
-            milestones.within("arrived", record.firstTime("state", "ARRIVED"), 97 - 3, 122);
+            milestones.check("each geofence's events alternate, from an entry: " + record.geofencesOutOfStep(),
+                    record.geofencesOutOfStep().isEmpty());
+            checkArrival(milestones, record, outcome);
             milestones.check("live directions name the elevator",
                     record.directions().stream().anyMatch(message -> message.toLowerCase().contains("ascenseur")));
+            if (!milestones.missed.isEmpty()) printTrack(record);
             assertEquals("milestones missed", Collections.emptyList(), milestones.missed);
         }
     }

@@ -169,7 +169,7 @@ TEST(NetworkCoordinatorLoopbackTest, TheBodyLimitSettingReachesTheTransfers) {
   auto request = std::make_shared<__KVRApiRequest>("/big", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
   coordinator->sendApiRequest(request, __KVRHttpPriority::Normal, false, false, responses.callback(), 0);
   ASSERT_TRUE(responses.waitFor(1));
-  coordinator->stop();
+  stopAndRelease(coordinator);
   EXPECT_EQ(responses.responses().front()->_message, "Response too large");
 }
 
@@ -193,7 +193,7 @@ TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePacka
       std::make_shared<__KVRApiRequest>("/shared", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data),
       __KVRHttpPriority::Normal, false, true, responses.callback(), -1);
   ASSERT_TRUE(responses.waitFor(1));
-  coordinator->stop();
+  stopAndRelease(coordinator);
   EXPECT_EQ(responses.responses().front()->_body, "{\"ok\":true}");
   auto requests = backend.requests();
   ASSERT_EQ(requests.size(), 2u);

@@ -52,7 +52,8 @@ void __KVRVirtualGrid::neighborsOf(Node* node, const __KVRLine& line, std::vecto
   moves.insert(moves.end(), node->neighbors.begin(), node->neighbors.end());
   const __KVRPoint position = toMetres(*node);
   const __KVRPoint closest = KVR::closestPointOnLine(line, position);
-  if (KVR::splitSegmentByBspTrees(treesOrNone(_trees), {position, closest}).size() <= 1) {
+  _splitter.split(treesOrNone(_trees), {position, closest});
+  if (_splitter.size() <= 1) {
     _goals.push_back(std::make_unique<Node>(
         Node{(closest.x - _origin.x) / _scale, (closest.y - _origin.y) / _scale, {}, true}));
     moves.push_back(_goals.back().get());
@@ -67,19 +68,13 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
     return cached->second;
   }
   const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
-  const auto pieces = KVR::splitSegmentByBspTrees(treesOrNone(_trees), segment);
-  double cost = pieces.empty() ? KVR::planarDistance(segment.start, segment.end) : 0.0;
-  for (size_t index = 0; index < pieces.size(); ++index) {
-    const auto& piece = pieces[index];
-    const double length = KVR::planarDistance(piece.segment.start, piece.segment.end);
-    cost += piece.typeCodes.empty() ? length : length * obstaclePenaltyMultiplier;
-    if (index == 0) continue;
-    for (const auto& name : piece.typeCodes) {
-      if (pieces[index - 1].typeCodes.count(name) == 0) {
-        cost += obstaclePenetrationPenalty;
-        break;
-      }
-    }
+  _splitter.split(treesOrNone(_trees), segment);
+  double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
+  for (size_t index = 0; index < _splitter.size(); ++index) {
+    const __KVRBspSegment& piece = _splitter.segment(index);
+    const double length = KVR::planarDistance(piece.start, piece.end);
+    cost += _splitter.isFree(index) ? length : length * obstaclePenaltyMultiplier;
+    if (index > 0 && _splitter.entersTypeOutside(index, index - 1)) cost += obstaclePenetrationPenalty;
   }
   _costCache.emplace(key, cost);
   return cost;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "geometry/point.h"
+#include "geometry/typed_bsp_splitter.h"
 #include "geometry/typed_bsp_tree.h"
 #include "graph/line.h"
 
@@ -63,4 +64,5 @@ class __KVRVirtualGrid {
   mutable std::unordered_map<std::pair<const Node*, const Node*>, double, MoveHash> _costCache;
   // Goal nodes live until the next placement, so that no cached cost of one answers for a later node.
   mutable std::vector<std::unique_ptr<Node>> _goals;
+  mutable __KVRTypedBspSplitter _splitter;  // scratch of the segment splits
 };

@@ -1,9 +1,10 @@
 #include "geometry/bsp_tree.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "geometry/stable_order.h"
@@ -11,13 +12,16 @@
 namespace {
 
 // The stack of a tree walk. Its first entries live in place, so that the usual shallow walk of a query
-// allocates nothing; deeper walks spill onto the heap.
+// allocates nothing; deeper walks spill onto the heap. The places are written before they are read, so
+// they are not initialised (a walk is short; setting up every place cost more than the walk).
 template <class Entry>
 class WalkStack {
  public:
+  static_assert(std::is_trivially_destructible<Entry>::value, "walk entries are plain values");
+
   void push(const Entry& entry) {
     if (_size < kInPlace) {
-      _inPlace[_size] = entry;
+      new (&_inPlace[_size].entry) Entry(entry);
     } else {
       _spilled.push_back(entry);
     }
@@ -25,7 +29,7 @@ class WalkStack {
   }
   Entry pop() {
     --_size;
-    if (_size < kInPlace) return _inPlace[_size];
+    if (_size < kInPlace) return _inPlace[_size].entry;
     Entry entry = _spilled.back();
     _spilled.pop_back();
     return entry;
@@ -33,8 +37,12 @@ class WalkStack {
   bool empty() const { return _size == 0; }
 
  private:
+  union Place {
+    Place() {}  // left unset
+    Entry entry;
+  };
   static constexpr size_t kInPlace = 32;
-  std::array<Entry, kInPlace> _inPlace{};
+  Place _inPlace[kInPlace];
   std::vector<Entry> _spilled;
   size_t _size = 0;
 };

@@ -226,26 +226,30 @@ bool __KVRBspTree::isPointInside(const __KVRPoint& point) const {
 
 bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
   if (!_root) return false;
-  // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment.
+  // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment; a
+  // piece follows its one side down, and only the front piece of a split waits.
   WalkStack<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending;
   pending.push({_root.get(), segment});
   while (!pending.empty()) {
-    const auto [node, piece] = pending.pop();
-    const __KVRBspNode::Classification classification = node->classify(piece);
-    switch (classification.side) {
-      case __KVRBspSide::Front:
-        if (node->front()) pending.push({node->front(), piece});
-        break;
-      case __KVRBspSide::Back:
-      case __KVRBspSide::OnLine:
-        if (!node->back()) return true;
-        pending.push({node->back(), piece});
-        break;
-      case __KVRBspSide::Split:
-        if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
-        pending.push({node->back(), classification.backPiece});
-        if (node->front()) pending.push({node->front(), classification.frontPiece});
-        break;
+    auto [node, piece] = pending.pop();
+    while (node) {
+      const __KVRBspNode::Classification classification = node->classify(piece);
+      switch (classification.side) {
+        case __KVRBspSide::Front:
+          node = node->front();  // none: free space
+          break;
+        case __KVRBspSide::Back:
+        case __KVRBspSide::OnLine:
+          if (!node->back()) return true;
+          node = node->back();
+          break;
+        case __KVRBspSide::Split:
+          if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
+          if (node->front()) pending.push({node->front(), classification.frontPiece});
+          node = node->back();
+          piece = classification.backPiece;
+          break;
+      }
     }
   }
   return false;

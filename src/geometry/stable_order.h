@@ -25,7 +25,8 @@ void stableSortBy(std::vector<T>& items, Key key) {
     while (at > 0 && placed < key(items[at - 1])) --at;
     if (at == next) continue;
     T item = std::move(items[next]);
-    std::move_backward(items.begin() + static_cast<std::ptrdiff_t>(at), items.begin() + static_cast<std::ptrdiff_t>(next),
+    std::move_backward(items.begin() + static_cast<std::ptrdiff_t>(at),
+                       items.begin() + static_cast<std::ptrdiff_t>(next),
                        items.begin() + static_cast<std::ptrdiff_t>(next + 1));
     items[at] = std::move(item);
   }

@@ -6,7 +6,9 @@
 // - Boost Graph's astar_search with the library's own estimate, astar_search with a straight-line
 //   estimate that never overestimates, and dijkstra_shortest_paths, each stopping at the destination,
 //   on the same processed graph, moves and costs (the portal rules of the search turned into a graph of
-//   states: a portal node entered from a walkway and the same node reached through its portal).
+//   states: a portal node entered from a walkway and the same node reached through its portal);
+// - the library's joining of both ends alone (attached and taken off again, no search), and its search
+//   alone between the joined ends.
 // Each row reports the median and p99 per query; the library's row also the route cost over the true
 // optimum (Dijkstra's), which exceeds 1 where the search's estimate overestimates. A table at the end
 // sets the medians side by side. A query's time is taken around that query alone (manual time).
@@ -371,6 +373,40 @@ void BM_LibraryRouteQuery(benchmark::State& state) {
   state.counters["cost_over_optimum_max"] = percentile(ratio, 1.0);
 }
 
+// Only the joining of both ends to the processed graph and taking them off again, as the route query
+// does it before and after its search.
+void BM_LibraryJoinEnds(benchmark::State& state) {
+  Setup& s = setup();
+  __KVRGraphProcessor& processor = *s.pathfinder->_graphProcessor;
+  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
+    const auto ends = processor.addSourceDestination(s.campus.roomPositions[pair.first],
+                                                     s.campus.roomPositions[pair.second]);
+    benchmark::DoNotOptimize(ends.source);
+    processor.removeSourceDestination();
+  });
+  report(state, "library join both ends (part of findPath)", seconds);
+}
+
+// Only the search between the joined ends; joining them and taking them off again are not timed.
+void BM_LibrarySearch(benchmark::State& state) {
+  Setup& s = setup();
+  __KVRGraphProcessor& processor = *s.pathfinder->_graphProcessor;
+  std::vector<double> seconds;
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& pair = s.pairs[next++ % s.pairs.size()];
+    const auto ends = processor.addSourceDestination(s.campus.roomPositions[pair.first],
+                                                     s.campus.roomPositions[pair.second]);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(s.pathfinder->search(ends, processor._processedGraph).size());
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    processor.removeSourceDestination();
+    state.SetIterationTime(elapsed);
+    seconds.push_back(elapsed);
+  }
+  report(state, "library search alone (part of findPath)", seconds);
+}
+
 void printTable() {
   const auto& table = medians();
   const auto baseline = table.find("boost astar_search, library estimate");
@@ -387,7 +423,9 @@ void registerRows() {
       {"BM_BoostDijkstra", BM_BoostDijkstra},
       {"BM_BoostAStarLibraryEstimate", BM_BoostAStarLibraryEstimate},
       {"BM_BoostAStarStraightLine", BM_BoostAStarStraightLine},
-      {"BM_LibraryRouteQuery", BM_LibraryRouteQuery}};
+      {"BM_LibraryRouteQuery", BM_LibraryRouteQuery},
+      {"BM_LibraryJoinEnds", BM_LibraryJoinEnds},
+      {"BM_LibrarySearch", BM_LibrarySearch}};
   for (const auto& [name, function] : rows) {
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(static_cast<benchmark::IterationCount>(g_pairs))

@@ -1,20 +1,27 @@
 #include "geometry/bsp_tree.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
+#include <new>
+#include <type_traits>
 #include <utility>
+
+#include "geometry/stable_order.h"
 
 namespace {
 
 // The stack of a tree walk. Its first entries live in place, so that the usual shallow walk of a query
-// allocates nothing; deeper walks spill onto the heap.
+// allocates nothing; deeper walks spill onto the heap. The places are written before they are read, so
+// they are not initialised (a walk is short; setting up every place cost more than the walk).
 template <class Entry>
 class WalkStack {
  public:
+  static_assert(std::is_trivially_destructible<Entry>::value, "walk entries are plain values");
+
   void push(const Entry& entry) {
     if (_size < kInPlace) {
-      _inPlace[_size] = entry;
+      new (&_inPlace[_size].entry) Entry(entry);
     } else {
       _spilled.push_back(entry);
     }
@@ -22,7 +29,7 @@ class WalkStack {
   }
   Entry pop() {
     --_size;
-    if (_size < kInPlace) return _inPlace[_size];
+    if (_size < kInPlace) return _inPlace[_size].entry;
     Entry entry = _spilled.back();
     _spilled.pop_back();
     return entry;
@@ -30,8 +37,12 @@ class WalkStack {
   bool empty() const { return _size == 0; }
 
  private:
+  union Place {
+    Place() {}  // left unset
+    Entry entry;
+  };
   static constexpr size_t kInPlace = 32;
-  std::array<Entry, kInPlace> _inPlace{};
+  Place _inPlace[kInPlace];
   std::vector<Entry> _spilled;
   size_t _size = 0;
 };
@@ -67,6 +78,25 @@ void placeOrDescend(std::unique_ptr<__KVRBspNode>& child, const __KVRBspSegment&
 
 bool isStrictlyBetween(double value, double a, double b) { return std::min(a, b) < value && value < std::max(a, b); }
 
+// The largest n with n / length <= tolerance as divided in floating point, found from tolerance * length
+// by single steps: the quotient only grows with n. NaN for a length that is not positive and finite.
+double largestNumeratorWithin(double tolerance, double length) {
+  if (!(length > 0.0) || !std::isfinite(length)) return std::nan("");
+  constexpr int kMaximumSteps = 64;
+  const double up = std::numeric_limits<double>::infinity();
+  double numerator = tolerance * length;
+  for (int step = 0; step < kMaximumSteps; ++step) {
+    if (!(numerator / length <= tolerance)) {
+      numerator = std::nextafter(numerator, -up);
+      continue;
+    }
+    const double next = std::nextafter(numerator, up);
+    if (!(next / length <= tolerance)) return numerator;
+    numerator = next;
+  }
+  return std::nan("");
+}
+
 }  // namespace
 
 __KVRBspNode::__KVRBspNode(const __KVRBspSegment& segment)
@@ -75,7 +105,8 @@ __KVRBspNode::__KVRBspNode(const __KVRBspSegment& segment)
       _direction{segment.end.x - segment.start.x, segment.end.y - segment.start.y},
       _startYEndX(segment.start.y * segment.end.x),
       _startXEndY(segment.start.x * segment.end.y),
-      _length(std::sqrt(_direction.x * _direction.x + _direction.y * _direction.y)) {}
+      _length(std::sqrt(_direction.x * _direction.x + _direction.y * _direction.y)),
+      _onLineNumerator(largestNumeratorWithin(kOnLineTolerance, _length)) {}
 
 __KVRBspNode::~__KVRBspNode() {
   std::vector<std::unique_ptr<__KVRBspNode>> pending;
@@ -90,29 +121,37 @@ __KVRBspNode::~__KVRBspNode() {
   }
 }
 
-double __KVRBspNode::sideValue(const __KVRPoint& point) const {
-  return ((_direction.y * point.x - _direction.x * point.y) + _startYEndX - _startXEndY) / _length;
-}
+double __KVRBspNode::sideValue(const __KVRPoint& point) const { return sideNumerator(point) / _length; }
 
 __KVRBspSide __KVRBspNode::sideOfValue(double value) {
   if (std::fabs(value) <= kOnLineTolerance) return __KVRBspSide::OnLine;
   return value > kOnLineTolerance ? __KVRBspSide::Front : __KVRBspSide::Back;
 }
 
-__KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const { return sideOfValue(sideValue(point)); }
+// Within the tolerance exactly when the side value is (-n / l is -(n / l) in floating point); NaN is
+// behind as it is for the value.
+__KVRBspSide __KVRBspNode::sideOfNumerator(double numerator) const {
+  if (std::isnan(_onLineNumerator)) return sideOfValue(numerator / _length);
+  if (numerator > _onLineNumerator) return __KVRBspSide::Front;
+  return numerator >= -_onLineNumerator ? __KVRBspSide::OnLine : __KVRBspSide::Back;
+}
+
+__KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const { return sideOfNumerator(sideNumerator(point)); }
 
 __KVRBspNode::Classification __KVRBspNode::classify(const __KVRBspSegment& segment) const {
   Classification result;
-  const double startValue = sideValue(segment.start);
-  const double endValue = sideValue(segment.end);
-  const __KVRBspSide startSide = sideOfValue(startValue);
-  const __KVRBspSide endSide = sideOfValue(endValue);
+  const double startNumerator = sideNumerator(segment.start);
+  const double endNumerator = sideNumerator(segment.end);
+  const __KVRBspSide startSide = sideOfNumerator(startNumerator);
+  const __KVRBspSide endSide = sideOfNumerator(endNumerator);
   if (startSide == endSide || endSide == __KVRBspSide::OnLine) {
     result.side = startSide;
   } else if (startSide == __KVRBspSide::OnLine) {
     result.side = endSide;
   } else {
     result.side = __KVRBspSide::Split;
+    const double startValue = startNumerator / _length;
+    const double endValue = endNumerator / _length;
     result.crossing = {segment.start.x + (segment.end.x - segment.start.x) * startValue / (startValue - endValue),
                        segment.start.y + (segment.end.y - segment.start.y) * startValue / (startValue - endValue)};
     const __KVRBspSegment first{segment.start, result.crossing};
@@ -187,26 +226,30 @@ bool __KVRBspTree::isPointInside(const __KVRPoint& point) const {
 
 bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
   if (!_root) return false;
-  // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment.
+  // The answer is true as soon as one piece ends behind a leaf or crosses a node's own wall segment; a
+  // piece follows its one side down, and only the front piece of a split waits.
   WalkStack<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending;
   pending.push({_root.get(), segment});
   while (!pending.empty()) {
-    const auto [node, piece] = pending.pop();
-    const __KVRBspNode::Classification classification = node->classify(piece);
-    switch (classification.side) {
-      case __KVRBspSide::Front:
-        if (node->front()) pending.push({node->front(), piece});
-        break;
-      case __KVRBspSide::Back:
-      case __KVRBspSide::OnLine:
-        if (!node->back()) return true;
-        pending.push({node->back(), piece});
-        break;
-      case __KVRBspSide::Split:
-        if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
-        pending.push({node->back(), classification.backPiece});
-        if (node->front()) pending.push({node->front(), classification.frontPiece});
-        break;
+    auto [node, piece] = pending.pop();
+    while (node) {
+      const __KVRBspNode::Classification classification = node->classify(piece);
+      switch (classification.side) {
+        case __KVRBspSide::Front:
+          node = node->front();  // none: free space
+          break;
+        case __KVRBspSide::Back:
+        case __KVRBspSide::OnLine:
+          if (!node->back()) return true;
+          node = node->back();
+          break;
+        case __KVRBspSide::Split:
+          if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
+          if (node->front()) pending.push({node->front(), classification.frontPiece});
+          node = node->back();
+          piece = classification.backPiece;
+          break;
+      }
     }
   }
   return false;
@@ -214,53 +257,97 @@ bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
 
 std::vector<__KVRBspFragment> __KVRBspTree::collectFragments(const __KVRBspSegment& segment) const {
   std::vector<__KVRBspFragment> fragments;
-  if (!_root) return fragments;
-  // A piece that reaches a missing child becomes a fragment, solid behind the node and free in front.
-  // Front pieces are pushed last so that they are finished first, in the order of a recursive walk.
-  struct Pending {
-    const __KVRBspNode* node;
-    __KVRBspSegment piece;
-    bool inside;
-  };
-  WalkStack<Pending> pending;
-  pending.push({_root.get(), segment, false});
-  while (!pending.empty()) {
-    const Pending next = pending.pop();
-    if (!next.node) {
-      fragments.push_back({next.piece, next.inside});
-      continue;
-    }
-    const __KVRBspNode* node = next.node;
-    const __KVRBspNode::Classification classification = node->classify(next.piece);
-    switch (classification.side) {
-      case __KVRBspSide::Front:
-        pending.push({node->front(), next.piece, false});
-        break;
-      case __KVRBspSide::Back:
-      case __KVRBspSide::OnLine:
-        pending.push({node->back(), next.piece, true});
-        break;
-      case __KVRBspSide::Split:
-        pending.push({node->back(), classification.backPiece, true});
-        pending.push({node->front(), classification.frontPiece, false});
-        break;
-    }
-  }
+  collectFragments(segment, fragments);
   return fragments;
 }
 
-std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& segment) const {
-  std::vector<__KVRBspFragment> fragments = collectFragments(segment);
-  std::stable_sort(fragments.begin(), fragments.end(), [&](const __KVRBspFragment& a, const __KVRBspFragment& b) {
-    return KVR::manhattanDistance(a.segment.start, segment.start) < KVR::manhattanDistance(b.segment.start, segment.start);
+namespace {
+
+// A piece on its way down the tree, solid when it came to its node from behind the parent.
+struct PendingPiece {
+  const __KVRBspNode* node;
+  __KVRBspSegment piece;
+  bool inside;
+};
+
+// Walks the pieces of the segment down the tree as a recursive walk would (front pieces first) and
+// hands each one that reaches a missing child to reached(piece, inside), solid behind the node and free
+// in front; stops early when reached returns false. A piece follows its one side down without waiting
+// on the stack; only the back piece of a split waits.
+template <class Reached>
+void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Reached reached) {
+  WalkStack<PendingPiece> pending;
+  pending.push({root, segment, false});
+  while (!pending.empty()) {
+    PendingPiece next = pending.pop();
+    while (next.node) {
+      const __KVRBspNode* node = next.node;
+      const __KVRBspNode::Classification classification = node->classify(next.piece);
+      switch (classification.side) {
+        case __KVRBspSide::Front:
+          next = {node->front(), next.piece, false};
+          break;
+        case __KVRBspSide::Back:
+        case __KVRBspSide::OnLine:
+          next = {node->back(), next.piece, true};
+          break;
+        case __KVRBspSide::Split:
+          pending.push({node->back(), classification.backPiece, true});
+          next = {node->front(), classification.frontPiece, false};
+          break;
+      }
+    }
+    if (!reached(next.piece, next.inside)) return;
+  }
+}
+
+}  // namespace
+
+void __KVRBspTree::collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const {
+  if (!_root) return;
+  walkFragments(_root.get(), segment, [&fragments](const __KVRBspSegment& piece, bool inside) {
+    fragments.push_back({piece, inside});
+    return true;
   });
-  std::vector<__KVRBspFragment> merged;
-  for (const __KVRBspFragment& fragment : fragments) {
-    if (!merged.empty() && merged.back().inside == fragment.inside) {
-      merged.back().segment.end = fragment.segment.end;
+}
+
+bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment) const {
+  if (!_root) return false;
+  bool first = true;
+  bool firstInside = false;
+  bool mixed = false;
+  walkFragments(_root.get(), segment, [&](const __KVRBspSegment&, bool inside) {
+    if (first) {
+      first = false;
+      firstInside = inside;
+    } else if (inside != firstInside) {
+      mixed = true;
+    }
+    return !mixed;
+  });
+  return mixed;
+}
+
+std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& segment) const {
+  std::vector<__KVRBspFragment> clipped;
+  clipSegment(segment, clipped);
+  return clipped;
+}
+
+void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const {
+  clipped.clear();
+  collectFragments(segment, clipped);
+  KVR::stableSortBy(clipped, [&segment](const __KVRBspFragment& fragment) {
+    return KVR::manhattanDistance(fragment.segment.start, segment.start);
+  });
+  // Neighbours of one kind merge, in place.
+  size_t merged = 0;
+  for (size_t index = 0; index < clipped.size(); ++index) {
+    if (merged > 0 && clipped[merged - 1].inside == clipped[index].inside) {
+      clipped[merged - 1].segment.end = clipped[index].segment.end;
     } else {
-      merged.push_back(fragment);
+      clipped[merged++] = clipped[index];
     }
   }
-  return merged;
+  clipped.resize(merged);
 }

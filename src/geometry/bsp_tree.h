@@ -80,6 +80,12 @@ class __KVRBspNode {
   friend class __KVRBspTree;
 
   static __KVRBspSide sideOfValue(double value);
+  // The signed distance before its division by the length.
+  double sideNumerator(const __KVRPoint& point) const {
+    return ((_direction.y * point.x - _direction.x * point.y) + _startYEndX - _startXEndY);
+  }
+  // The side of a point from its numerator, as sideOfValue gives it for the side value.
+  __KVRBspSide sideOfNumerator(double numerator) const;
 
   __KVRPoint _start;
   __KVRPoint _end;
@@ -87,6 +93,9 @@ class __KVRBspNode {
   double _startYEndX;
   double _startXEndY;
   double _length;
+  // The largest numerator whose side value is within the tolerance, so that a side is found without
+  // dividing; NaN when the length allows no such bound (then the side value is computed).
+  double _onLineNumerator;
   std::unique_ptr<__KVRBspNode> _front;
   std::unique_ptr<__KVRBspNode> _back;
 };
@@ -111,8 +120,14 @@ class __KVRBspTree {
   bool intersectsSegment(const __KVRBspSegment& segment) const;
   // The segment cut into pieces that alternate between free and solid space, ordered from its start.
   std::vector<__KVRBspFragment> clipSegment(const __KVRBspSegment& segment) const;
+  // The same written into the list given (emptied first), so that a caller's list serves many queries.
+  void clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const;
   // The raw pieces of clipSegment, in tree order, neither sorted nor merged.
   std::vector<__KVRBspFragment> collectFragments(const __KVRBspSegment& segment) const;
+  // The same appended to the list given.
+  void collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const;
+  // Whether the raw pieces of the segment are not all free or all solid (false without partition lines).
+  bool hasFreeAndSolidFragments(const __KVRBspSegment& segment) const;
 
  private:
   void insert(const __KVRBspSegment& segment);

@@ -117,34 +117,40 @@ class __KVRAStar {
   std::vector<NodeType> _moves;
 };
 
+// Both sift the moving entry through a hole, comparing it as a swap at every step would, so the heap
+// ends up as it would by swapping.
 template <class NodeType, class Records>
 void __KVRAStar<NodeType, Records>::push(const NodeType& node, double f) {
+  size_t index = _open.size();
   _open.emplace_back(node, f);
-  size_t index = _open.size() - 1;
+  Entry entry = std::move(_open.back());
   while (index > 0) {
     const size_t parent = (index - 1) / 2;
-    if (!(_open[parent].second > _open[index].second)) break;
-    std::swap(_open[parent], _open[index]);
+    if (!(_open[parent].second > entry.second)) break;
+    _open[index] = std::move(_open[parent]);
     index = parent;
   }
+  _open[index] = std::move(entry);
 }
 
 template <class NodeType, class Records>
 NodeType __KVRAStar<NodeType, Records>::pop() {
   NodeType top = std::move(_open.front().first);
-  if (_open.size() > 1) _open.front() = std::move(_open.back());
+  Entry entry = std::move(_open.back());
   _open.pop_back();
-  size_t index = 0;
   const size_t size = _open.size();
+  if (size == 0) return top;
+  size_t index = 0;
   while (true) {
     const size_t left = 2 * index + 1;
     if (left >= size) break;
     const size_t right = left + 1;
     const size_t child = (right < size && _open[left].second > _open[right].second) ? right : left;
-    if (_open[child].second > _open[index].second) break;
-    std::swap(_open[child], _open[index]);
+    if (_open[child].second > entry.second) break;
+    _open[index] = std::move(_open[child]);
     index = child;
   }
+  _open[index] = std::move(entry);
   return top;
 }
 

@@ -1,5 +1,6 @@
 #include "graph/virtual_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graph/a_star.h"
@@ -22,7 +23,12 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
     for (int j = -n; j <= n; ++j) {
       const double x = static_cast<double>(i) / n;
       const double y = static_cast<double>(j) / n;
-      row.push_back(std::sqrt(x * x + y * y) <= 1.0 ? std::make_shared<Node>(Node{x, y, {}, false}) : nullptr);
+      if (!(std::sqrt(x * x + y * y) <= 1.0)) {  // NaN for no cells too
+        row.push_back(nullptr);
+        continue;
+      }
+      row.push_back(std::make_shared<Node>(Node{x, y, {}, false, static_cast<uint32_t>(_lattice.size())}));
+      _lattice.push_back(row.back().get());
     }
     _rows.push_back(std::move(row));
   }
@@ -38,50 +44,70 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
       }
     }
   }
+  _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
   _origin = origin;
   _scale = scale;
   _trees = std::move(trees);
+  for (const size_t priced : _pricedMoves) _latticeCosts[priced] = std::nan("");
+  _pricedMoves.clear();
   _costCache.clear();
-  _goals.clear();
+  _goalCount = 0;
 }
 
-void __KVRVirtualGrid::neighborsOf(Node* node, const __KVRLine& line, std::vector<Node*>& moves) const {
-  moves.insert(moves.end(), node->neighbors.begin(), node->neighbors.end());
-  const __KVRPoint position = toMetres(*node);
+const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point) const {
+  if (_goalCount == _goals.size()) _goals.push_back(std::make_unique<Node>());
+  Node& goal = *_goals[_goalCount];
+  goal = Node{(point.x - _origin.x) / _scale, (point.y - _origin.y) / _scale, {}, true,
+              static_cast<uint32_t>(_lattice.size() + _goalCount)};
+  ++_goalCount;
+  return goal;
+}
+
+void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRLine& line, std::vector<uint32_t>& moves) const {
+  for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
+  const __KVRPoint position = toMetres(node);
   const __KVRPoint closest = KVR::closestPointOnLine(line, position);
-  if (KVR::splitSegmentByBspTrees(treesOrNone(_trees), {position, closest}).size() <= 1) {
-    _goals.push_back(std::make_unique<Node>(
-        Node{(closest.x - _origin.x) / _scale, (closest.y - _origin.y) / _scale, {}, true}));
-    moves.push_back(_goals.back().get());
-  }
+  _splitter.split(treesOrNone(_trees), {position, closest});
+  if (_splitter.size() <= 1) moves.push_back(addGoal(closest).number);
 }
 
+// A goal is new to every search step that makes it, so its moves are priced once and not kept.
 double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                   double obstaclePenetrationPenalty) const {
+  if (to->goal) return computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+  const bool onLattice = !from->goal && from->number < _lattice.size() && _lattice[from->number] == from;
+  const auto place = std::find(from->neighbors.begin(), from->neighbors.end(), to);
+  if (onLattice && place != from->neighbors.end()) {
+    const size_t slot = from->number * kMaximumNeighbors + static_cast<size_t>(place - from->neighbors.begin());
+    double& cost = _latticeCosts[slot];
+    if (std::isnan(cost)) {
+      cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+      _pricedMoves.push_back(slot);
+    }
+    return cost;
+  }
   const auto key = std::make_pair(from, to);
   const auto cached = _costCache.find(key);
-  if (cached != _costCache.end()) {
-    return cached->second;
-  }
-  const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
-  const auto pieces = KVR::splitSegmentByBspTrees(treesOrNone(_trees), segment);
-  double cost = pieces.empty() ? KVR::planarDistance(segment.start, segment.end) : 0.0;
-  for (size_t index = 0; index < pieces.size(); ++index) {
-    const auto& piece = pieces[index];
-    const double length = KVR::planarDistance(piece.segment.start, piece.segment.end);
-    cost += piece.typeCodes.empty() ? length : length * obstaclePenaltyMultiplier;
-    if (index == 0) continue;
-    for (const auto& name : piece.typeCodes) {
-      if (pieces[index - 1].typeCodes.count(name) == 0) {
-        cost += obstaclePenetrationPenalty;
-        break;
-      }
-    }
-  }
+  if (cached != _costCache.end()) return cached->second;
+  const double cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   _costCache.emplace(key, cost);
+  return cost;
+}
+
+double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
+                                         double obstaclePenetrationPenalty) const {
+  const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
+  _splitter.split(treesOrNone(_trees), segment);
+  double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
+  for (size_t index = 0; index < _splitter.size(); ++index) {
+    const __KVRBspSegment& piece = _splitter.segment(index);
+    const double length = KVR::planarDistance(piece.start, piece.end);
+    cost += _splitter.isFree(index) ? length : length * obstaclePenaltyMultiplier;
+    if (index > 0 && _splitter.entersTypeOutside(index, index - 1)) cost += obstaclePenetrationPenalty;
+  }
   return cost;
 }
 
@@ -90,22 +116,25 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   if (_cellCount < 0 || !_rows[_cellCount][_cellCount]) {
     return {};
   }
-  __KVRAStar<Node*> search(
-      __KVRAStar<Node*>::NeighborsInto([this, &line](Node* const& node, Node* const&, std::vector<Node*>& moves) {
-        neighborsOf(node, line, moves);
+  using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>>;
+  Search search(
+      Search::NeighborsInto([this, &line](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
+        neighborsOf(nodeNumbered(node), line, moves);
       }),
-      [this, &line](Node* const& node) {
-        if (node->goal) return 0.0;
-        const __KVRPoint position = toMetres(*node);
+      [this, &line](const uint32_t& number) {
+        const Node& node = nodeNumbered(number);
+        if (node.goal) return 0.0;
+        const __KVRPoint position = toMetres(node);
         return KVR::planarDistance(position, KVR::closestPointOnLine(line, position));
       },
-      [this, obstaclePenaltyMultiplier, obstaclePenetrationPenalty](Node* const& from, Node* const& to) {
-        return moveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+      [this, obstaclePenaltyMultiplier, obstaclePenetrationPenalty](const uint32_t& from, const uint32_t& to) {
+        return moveCost(&nodeNumbered(from), &nodeNumbered(to), obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
       },
-      [](Node* const& node) { return node->goal; });
+      [this](const uint32_t& number) { return nodeNumbered(number).goal; });
+  search.records().reserve(2 * _lattice.size());
   std::vector<__KVRPoint> points;
-  for (Node* node : search.findPath(_rows[_cellCount][_cellCount].get())) {
-    points.push_back(toMetres(*node));
+  for (const uint32_t number : search.findPath(_rows[_cellCount][_cellCount]->number)) {
+    points.push_back(toMetres(nodeNumbered(number)));
   }
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
   size_t k = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "geometry/point.h"
+#include "geometry/typed_bsp_splitter.h"
 #include "geometry/typed_bsp_tree.h"
 #include "graph/line.h"
 
@@ -21,6 +22,7 @@ class __KVRVirtualGrid {
     double y = 0.0;
     std::vector<Node*> neighbors;
     bool goal = false;
+    uint32_t number = 0;  // lattice nodes first, row by row, then the goals of the placement
   };
   using Rows = std::vector<std::vector<std::shared_ptr<Node>>>;
 
@@ -37,7 +39,7 @@ class __KVRVirtualGrid {
   const Rows& getRows() const { return _rows; }
   const __KVRPoint& getOrigin() const { return _origin; }
   double getScale() const { return _scale; }
-  size_t getCachedCostCount() const { return _costCache.size(); }
+  size_t getCachedCostCount() const { return _pricedMoves.size() + _costCache.size(); }
   __KVRPoint toMetres(const Node& node) const { return {_origin.x + _scale * node.x, _origin.y + _scale * node.y}; }
   // The price of the straight move: inside lengths times the multiplier, plus the penalty for every
   // entry into an obstacle type.
@@ -46,8 +48,15 @@ class __KVRVirtualGrid {
 
  private:
   // The node's lattice neighbours and, when the line is reached from it in a straight way, a goal node
-  // on the line, appended to moves.
-  void neighborsOf(Node* node, const __KVRLine& line, std::vector<Node*>& moves) const;
+  // on the line, appended to moves by number.
+  void neighborsOf(const Node& node, const __KVRLine& line, std::vector<uint32_t>& moves) const;
+  const Node& nodeNumbered(uint32_t number) const {
+    return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
+  }
+  // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
+  const Node& addGoal(const __KVRPoint& point) const;
+  double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
+                         double obstaclePenetrationPenalty) const;
 
   struct MoveHash {
     size_t operator()(const std::pair<const Node*, const Node*>& move) const {
@@ -55,12 +64,22 @@ class __KVRVirtualGrid {
     }
   };
 
+  static constexpr size_t kMaximumNeighbors = 8;
+
   Rows _rows;
+  std::vector<Node*> _lattice;  // by number
   int32_t _cellCount = 0;
   __KVRPoint _origin{0.0, 0.0};
   double _scale = 1.0;
   std::shared_ptr<__KVRTypedBspTree> _trees;
+  // Lattice moves by the mover's number and the neighbour's place among its neighbours (NaN while not
+  // priced), with the places priced since the placement; other moves in the table.
+  mutable std::vector<double> _latticeCosts;
+  mutable std::vector<size_t> _pricedMoves;
   mutable std::unordered_map<std::pair<const Node*, const Node*>, double, MoveHash> _costCache;
-  // Goal nodes live until the next placement, so that no cached cost of one answers for a later node.
+  // Goal nodes live until the next placement, so that no cached cost of one answers for a later node;
+  // their storage is kept for the next.
   mutable std::vector<std::unique_ptr<Node>> _goals;
+  mutable size_t _goalCount = 0;
+  mutable __KVRTypedBspSplitter _splitter;  // scratch of the segment splits
 };

@@ -5,6 +5,7 @@
 
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
+#include "geometry/typed_bsp_splitter.h"
 #include "graph/line.h"
 
 namespace {
@@ -47,21 +48,17 @@ GraphEdge straightFallback(const std::vector<GraphEdge>& edges, const EdgeOrder&
 }
 
 // Fills the lengths; false when the way passes into an obstacle type it was not already in.
-bool measure(const std::vector<__KVRPoint>& path, const __KVRTypedBspTree& trees, ConnectionPathContainer& container) {
-  std::vector<__KVRBspLabelledSegment> pieces;
+bool measure(const std::vector<__KVRPoint>& path, const __KVRTypedBspTree& trees, __KVRTypedBspSplitter& pieces,
+             ConnectionPathContainer& container) {
+  pieces.clear();
   for (size_t k = 0; k + 1 < path.size(); ++k) {
-    auto split = KVR::splitSegmentByBspTrees(trees, {path[k], path[k + 1]});
-    if (split.empty()) split.push_back({{path[k], path[k + 1]}, {}});
-    pieces.insert(pieces.end(), split.begin(), split.end());
+    if (pieces.append(trees, {path[k], path[k + 1]}) == 0) pieces.appendFree({path[k], path[k + 1]});
   }
   for (size_t index = 0; index < pieces.size(); ++index) {
-    const auto& piece = pieces[index];
-    const double length = KVR::planarDistance(piece.segment.start, piece.segment.end);
-    (piece.typeCodes.empty() ? container.outsideLength : container.insideLength) += length;
-    if (index == 0) continue;
-    for (const auto& name : piece.typeCodes) {
-      if (pieces[index - 1].typeCodes.count(name) == 0) return false;
-    }
+    const __KVRBspSegment& piece = pieces.segment(index);
+    const double length = KVR::planarDistance(piece.start, piece.end);
+    (pieces.isFree(index) ? container.outsideLength : container.insideLength) += length;
+    if (index > 0 && pieces.entersTypeOutside(index, index - 1)) return false;
   }
   return true;
 }
@@ -140,6 +137,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   grid->place(position, radius, trees);
 
   std::vector<ConnectionPathContainer> containers;
+  __KVRTypedBspSplitter pieces;
   for (size_t rank = 0; rank < candidates; ++rank) {
     const GraphEdge& edge = edges[order[rank].second];
     const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
@@ -148,7 +146,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
                                              : std::vector<__KVRPoint>{position, closest};
     if (path.size() < 2) continue;
     ConnectionPathContainer container;
-    if (!measure(path, *trees, container)) continue;
+    if (!measure(path, *trees, pieces, container)) continue;
     container.endNode = endNodeOf(edge, path.back());
     const bool endTaken = container.endNode && std::any_of(containers.begin(), containers.end(), [&](const auto& c) {
                             return c.endNode == container.endNode;

@@ -44,6 +44,10 @@ class __KVRPathfinder {
   // nodes start at the position; otherwise the path is unchanged.
   bool applyMinorPathUpdateIfPossible(const __KVRInternalPosition& position,
                                       const std::shared_ptr<__KVRInternalPath>& path) const;
+  // The path nodes of the fastest route between the ends that the graph processor attached, over its
+  // processed graph; empty when none: the step of findPath between joining and smoothing.
+  std::vector<__KVRInternalPathNode> search(const __KVRGraphProcessor::SourceDestinationPair& ends,
+                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph);
 
   std::shared_ptr<__KVRInternalSiteGraph> _internalGraph;
   KVR::TypedBspTable _bspTrees;
@@ -52,9 +56,4 @@ class __KVRPathfinder {
   std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;
   std::shared_ptr<__KVRDirectionCalculator> _directionCalculator;
   std::shared_ptr<__KVRGraphProcessor> _graphProcessor;
-
- private:
-  // The path nodes of the fastest route between the attached ends over the graph; empty when none.
-  std::vector<__KVRInternalPathNode> search(const __KVRGraphProcessor::SourceDestinationPair& ends,
-                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph);
 };

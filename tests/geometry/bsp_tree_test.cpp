@@ -123,6 +123,41 @@ TEST(BspTree, SegmentsOnAPartitionLineAreDiscarded) {
   }
 }
 
+// The side of a point comes from its side value: on the line within the tolerance, in front beyond it,
+// behind otherwise. Points are stepped by single units in the last place across both edges of the
+// tolerance band of lines through the origin, where the side values are finest.
+TEST(BspTree, SidesAtTheToleranceEdgeFollowTheSideValue) {
+  const auto expectedSide = [](double value) {
+    if (std::fabs(value) <= __KVRBspNode::kOnLineTolerance) return __KVRBspSide::OnLine;
+    return value > __KVRBspNode::kOnLineTolerance ? __KVRBspSide::Front : __KVRBspSide::Back;
+  };
+  const std::pair<double, double> lines[] = {{1.0, 0.0}, {3.7, 0.3}, {0.013, 1.1}, {250.0, 2.5}, {7.1, 4.0}};
+  for (const auto& [length, angle] : lines) {
+    SCOPED_TRACE(::testing::Message() << "length " << length << ", angle " << angle);
+    const __KVRPoint end{length * std::cos(angle), length * std::sin(angle)};
+    const __KVRBspTree tree(polygonsOf({{{0, 0}, end, {end.x - end.y, end.y + end.x}}}));
+    const __KVRBspNode& root = *tree.root();
+    size_t onLine = 0, off = 0;
+    for (const double side : {1.0, -1.0}) {
+      // At the tolerance's distance to the right (side 1) or the left of the line.
+      const double distance = side * __KVRBspNode::kOnLineTolerance / length;
+      const __KVRPoint edge{end.y * distance, -end.x * distance};
+      // Stepped along the coordinate the side value depends on most.
+      __KVRPoint point = edge;
+      double& stepped = std::fabs(end.y) >= std::fabs(end.x) ? point.x : point.y;
+      for (int step = 0; step < 400; ++step) stepped = std::nextafter(stepped, -1.0);
+      for (int step = 0; step < 800; ++step, stepped = std::nextafter(stepped, 1.0)) {
+        const __KVRBspSide expected = expectedSide(root.sideValue(point));
+        ASSERT_EQ(root.classify(point), expected) << ::testing::PrintToString(point);
+        ASSERT_EQ(root.classify(__KVRBspSegment{point, point}).side, expected);
+        (expected == __KVRBspSide::OnLine ? onLine : off) += 1;
+      }
+    }
+    EXPECT_GT(onLine, 0u);
+    EXPECT_GT(off, 0u);
+  }
+}
+
 // One random floor, its tree and its brute-force oracle, shared by the comparisons below.
 class BspTreeOnRandomFloor : public ::testing::Test {
  protected:

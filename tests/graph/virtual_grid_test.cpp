@@ -106,4 +106,32 @@ TEST(VirtualGrid, CostsAreCachedPerPlacement) {
   EXPECT_EQ(grid.getCachedCostCount(), 0u);
 }
 
+// A placement with other obstacles at the same place prices every move afresh, and a way found after
+// it follows the new obstacles.
+TEST(VirtualGrid, ObstaclesChangedAtTheSamePlaceAreNotPricedFromTheCache) {
+  __KVRVirtualGrid grid(10);
+  const auto open = makeLevelTrees({});
+  const auto walled = makeLevelTrees({makeRectangleObstacle("wall", 0.5, -3, 3, 3)});
+  const __KVRLine target{{5.0, -5.0}, {5.0, 5.0}};
+  const auto* centre = at(grid, 0, 0);
+  const auto* east = at(grid, 1, 0);
+  struct Step {
+    std::shared_ptr<__KVRTypedBspTree> trees;
+    double eastCost;  // about
+    size_t pathSize;  // straight to the line, or round the wall
+  };
+  const Step steps[] = {{open, 1.0, 2}, {walled, 0.5 + 0.5 * 10.0 + 100.0, 0}, {open, 1.0, 2}};
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    grid.place({0.0, 0.0}, 10.0, steps[k].trees);
+    const std::vector<__KVRPoint> path = grid.findPath(target, 10.0, 100.0);
+    EXPECT_NEAR(grid.moveCost(centre, east, 10.0, 100.0), steps[k].eastCost, 0.01);
+    if (steps[k].pathSize != 0) {
+      EXPECT_EQ(path.size(), steps[k].pathSize);
+    } else {
+      EXPECT_GT(path.size(), 2u);
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+#include "geometry/typed_bsp_splitter.h"
+
+#include <algorithm>
+
+#include "geometry/stable_order.h"
+
+void __KVRTypedBspSplitter::collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
+  _events.clear();
+  _typeCodes.clear();
+  for (const auto& [typeCode, tree] : trees.getTrees()) {
+    const auto index = static_cast<int32_t>(_typeCodes.size());
+    _typeCodes.push_back(&typeCode);
+    if (!tree || tree->empty()) continue;
+    tree->clipSegment(segment, _clipped);
+    // A type code that is empty reads as free space.
+    for (const __KVRBspFragment& fragment : _clipped) {
+      const int32_t label = fragment.inside && !typeCode.empty() ? index : -1;
+      const __KVRBspSegment& piece = fragment.segment;
+      _events.push_back({piece.start, KVR::manhattanDistance(piece.start, segment.start), true, label});
+      _events.push_back({piece.end, KVR::manhattanDistance(piece.end, segment.start), false, label});
+    }
+  }
+  KVR::stableSortBy(_events, [](const Event& event) { return event.distance; });
+}
+
+void __KVRTypedBspSplitter::split(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
+  clear();
+  append(trees, segment);
+}
+
+void __KVRTypedBspSplitter::clear() {
+  _pieces.clear();
+  _words.clear();
+}
+
+size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
+  collectEvents(trees, segment);
+  _wordCount = std::max<size_t>(1, (_typeCodes.size() + 63) / 64);
+  _current.assign(_wordCount, 0);
+  const size_t before = _pieces.size();
+  for (size_t i = 0; i < _events.size(); ++i) {
+    const Event& event = _events[i];
+    // The piece that ends here is made before this event changes the types; equal points make none.
+    if (i > 0 && event.point != _events[i - 1].point) {
+      _pieces.push_back({_events[i - 1].point, event.point});
+      _words.insert(_words.end(), _current.begin(), _current.end());
+    }
+    if (event.tree < 0) continue;
+    const uint64_t bit = uint64_t{1} << (event.tree % 64);
+    uint64_t& word = _current[static_cast<size_t>(event.tree / 64)];
+    word = event.opening ? (word | bit) : (word & ~bit);
+  }
+  return _pieces.size() - before;
+}
+
+void __KVRTypedBspSplitter::appendFree(const __KVRBspSegment& segment) {
+  _pieces.push_back(segment);
+  _words.insert(_words.end(), _wordCount, 0);
+}
+
+bool __KVRTypedBspSplitter::isFree(size_t piece) const {
+  const uint64_t* words = wordsOf(piece);
+  return std::all_of(words, words + _wordCount, [](uint64_t word) { return word == 0; });
+}
+
+bool __KVRTypedBspSplitter::entersTypeOutside(size_t piece, size_t other) const {
+  const uint64_t* words = wordsOf(piece);
+  const uint64_t* others = wordsOf(other);
+  for (size_t k = 0; k < _wordCount; ++k) {
+    if ((words[k] & ~others[k]) != 0) return true;
+  }
+  return false;
+}
+
+bool __KVRTypedBspSplitter::liesIn(size_t piece, size_t tree) const {
+  return (wordsOf(piece)[tree / 64] >> (tree % 64) & 1) != 0;
+}

@@ -9,8 +9,8 @@
 // indoors before the door), level-change latency, heading error while walking, and the CPU time of
 // positioning (the manager's and engines' threads, the caller inside the suppliers)
 // per simulated second, and, as counts per run, the level changes heard and the outdoor locations
-// that carry a building (the mean per run in the pooled row). The first seed's track is drawn as an SVG under the build directory, its truth
-// record (50 Hz) and locations written beside it as CSV; with
+// that carry a building (the mean per run in the pooled row). The first seed's track is drawn as an
+// SVG under the build directory, its truth record (50 Hz) and locations written beside it as CSV; with
 // BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or any value for
 // info) shows the library's log.
 //

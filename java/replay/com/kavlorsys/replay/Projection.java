@@ -4,8 +4,8 @@ package com.kavlorsys.replay;
 final class Projection {
     private static final double METRES_PER_DEGREE = 6371008.8 * Math.PI / 180;
 
-    final double lat0;
-    final double lon0;
+    private final double lat0;
+    private final double lon0;
     private final double cosLat0;
 
     Projection(double lat0, double lon0) {

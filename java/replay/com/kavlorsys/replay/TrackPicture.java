@@ -307,7 +307,6 @@ public final class TrackPicture {
         }
     }
 
-    /** Equirectangular: metres east and north of an origin. */
     /** Writes the SVG text of the panels: one row per building, the outdoor panel on a row of its own. */
     private static final class Drawing {
         private final Projection projection;

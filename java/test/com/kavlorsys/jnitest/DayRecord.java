@@ -121,7 +121,7 @@ final class DayRecord implements AppDay.Listener {
         for (String event : events) {
             String[] f = event.split(" ", 3);
             if (!f[1].equals("enter") && !f[1].equals("exit")) continue;
-            String expected = "exit".equals(last.get(f[2])) || !last.containsKey(f[2]) ? "enter" : "exit";
+            String expected = "enter".equals(last.get(f[2])) ? "exit" : "enter";
             if (!f[1].equals(expected) && !found.contains(f[2])) found.add(f[2]);
             last.put(f[2], f[1]);
         }

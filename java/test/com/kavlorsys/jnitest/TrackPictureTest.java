@@ -3,10 +3,10 @@ package com.kavlorsys.jnitest;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
-import com.kavlorsys.core.positioning.model.CalculatedLocation;
-import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.core.management.PoiManagerImpl;
 import com.kavlorsys.core.poi.models.Poi;
+import com.kavlorsys.core.positioning.model.CalculatedLocation;
+import com.kavlorsys.core.util.CppSharedPtr;
 import com.kavlorsys.replay.FloorArea;
 import com.kavlorsys.replay.TrackPicture;
 import java.io.File;

@@ -142,8 +142,8 @@ public class WholeDayTest {
             milestones.within("exit GG-PARVIS", record.firstTime("exit", "GG-PARVIS"),
                     first == null ? 0 : first[0], upstairs);
             milestones.check("the campus stays entered", record.firstTime("exit", "GG-CAMPUS") == -1);
-            milestones.check("each geofence's events alternate, from an entry: " + record.geofencesOutOfStep(),
-                    record.geofencesOutOfStep().isEmpty());
+            List<String> outOfStep = record.geofencesOutOfStep();
+            milestones.check("each geofence's events alternate, from an entry: " + outOfStep, outOfStep.isEmpty());
             checkArrival(milestones, record, outcome);
             milestones.check("live directions name the elevator",
                     record.directions().stream().anyMatch(message -> message.toLowerCase().contains("ascenseur")));

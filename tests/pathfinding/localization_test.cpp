@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/md5.h"
 #include "log_capture.h"
 #include "pathfinding/route_instruction_templates.h"
 
@@ -120,7 +121,9 @@ TEST_F(LocalizationTest, LiteralCellsAndUnknownTextsComeBackAsGiven) {
       {"tr", "Train", "Train"},
       {"es", "Rotate Back", "Rote hacia atrás"},
       {"zh", "Stairs", "阶梯"},
-      {"zh", "Ramp", "阶梯"},
+      // a ramp is not stairs: accessible routes name it to wheelchair users
+      {"zh", "Ramp", "坡道"},
+      {"zh-Hant", "Ramp", "緩坡道"},
       {"zh-Hant", "Keep moving for the system to calibrate", "請往前走幾步，以允許應用程式計算您目前的位置訊息"},
       {"hi", "Go to {Building}", "{Building} तक जाएँ"},
       {"de", "turn left", "turn left"},
@@ -129,6 +132,27 @@ TEST_F(LocalizationTest, LiteralCellsAndUnknownTextsComeBackAsGiven) {
     __KVRLocalization::findLocalizationMap(c.code);
     EXPECT_EQ(__KVRLocalization::localize(c.english), c.expected) << c.code << ": " << c.english;
   }
+}
+
+// Every cell of every language but the mended simplified Chinese "Ramp" keeps its bytes: the digest of
+// the sorted (code, English, text) triples without that cell is the one taken before the mend.
+TEST_F(LocalizationTest, EveryOtherCellKeepsItsBytes) {
+  std::set<std::vector<std::string>> cells;
+  for (const std::string& code : kCodes) {
+    for (const auto& [english, text] : __KVRLocalization::findLocalizationMap(code)) {
+      if (code == "zh" && english == "Ramp") continue;
+      cells.insert({code, english, text});
+    }
+  }
+  ASSERT_EQ(cells.size(), kCodes.size() * 37 - 1);
+  __KVRMD5 digest;
+  for (const std::vector<std::string>& cell : cells) {
+    for (const std::string& part : cell) {
+      digest.update(part);
+      digest.update("\0", 1);
+    }
+  }
+  EXPECT_EQ(digest.hexDigest(), "4136eed5afb3c0d34cc7ab3660d8774c");
 }
 
 TEST_F(LocalizationTest, InstructionTextsAreLocalizedBeforeTheirTransitionIsFilled) {

@@ -12,6 +12,7 @@
 #include "content/site_building_manager.h"
 #include "core/app_state_manager.h"
 #include "core/geofence_content_link.h"
+#include "core/geofence_input_link.h"
 #include "core/library_version.h"
 #include "core/network_settings_relay.h"
 #include "core/services_sources.h"
@@ -126,12 +127,14 @@ void __Kavlor::createPoiManager() {
   noteWiring("_poiManager");
 }
 
-// The platform's location input reaches geofencing as it joins the build.
+// Geofencing reaches the data manager and the location data supplier through links of its own shape:
+// platform geofence events in, the circles for the platform to watch out.
 void __Kavlor::createGeofenceManager() {
   _geofenceContentLink = std::make_shared<__KVRGeofenceContentLink>(_dataManager);
-  _geofenceManager = std::make_shared<__KVRGeofenceManager>(
-      _dataStorage, _geofenceContentLink, _configurationManager, _positionRelay, _appStateManager,
-      _siteBuildingManager, std::weak_ptr<__KVRGeofenceLocationSupplier>());
+  _geofenceInputLink = std::make_shared<__KVRGeofenceInputLink>(_locationDataSupplier);
+  _geofenceManager =
+      std::make_shared<__KVRGeofenceManager>(_dataStorage, _geofenceContentLink, _configurationManager, _positionRelay,
+                                             _appStateManager, _siteBuildingManager, _geofenceInputLink);
   noteWiring("_geofenceManager");
 }
 

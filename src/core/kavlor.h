@@ -50,6 +50,7 @@ class __KVRFeatureTypeCoordinator;
 class __KVRSerialDispatchQueue;
 class __KVRNetworkSettingsRelay;
 class __KVRGeofenceContentLink;
+class __KVRGeofenceInputLink;
 class __KVRPositionRelay;
 
 class __Kavlor {
@@ -119,6 +120,8 @@ class __Kavlor {
   std::shared_ptr<__KVRNetworkSettingsRelay> _networkSettingsRelay;
   // The data manager as geofencing's content source; the geofence manager holds it weakly.
   std::shared_ptr<__KVRGeofenceContentLink> _geofenceContentLink;
+  // The location data supplier as geofencing's platform input; the geofence manager holds it weakly.
+  std::shared_ptr<__KVRGeofenceInputLink> _geofenceInputLink;
   // The position manager as the position source of points of interest, geofencing and the services;
   // those managers hold it weakly.
   std::shared_ptr<__KVRPositionRelay> _positionRelay;

@@ -149,7 +149,8 @@ void __KVRGeofenceChecker::check(const __KVRCalculatedLocation& location) {
                     threshold);
     return;
   }
-  const int64_t time = secondsOf(location);
+  // Without a time the geofence would never count as entered, and the next re-check would enter again.
+  const int64_t time = KVR::geofenceSecondsOrNow(secondsOf(location));
   if (location._siteId != _lastLoadedSiteId) load(location._siteId, time);
   const bool nativeOnly = isPlatformIos() ? flag(Item::kIsGlobalGeofencingNativeOnlyIos, true)
                                           : flag(Item::kIsGlobalGeofencingNativeOnlyAndroid, false);

@@ -41,8 +41,11 @@ __KVRCalculatedLocation locationAt(const __KVRGeoCircle& circle) {
 
 }  // namespace
 
+// A report without a time happened now, as a location without one does.
 void __KVRGeofenceChecker::checkGeofenceServiceEvent(const __KVRGeofenceServiceEvent& event, bool isRecheck) {
-  _queue->dispatchSync([this, event, isRecheck] { applyServiceEvent(event, isRecheck); });
+  __KVRGeofenceServiceEvent timed = event;
+  timed._time = KVR::geofenceSecondsOrNow(event._time);
+  _queue->dispatchSync([this, timed, isRecheck] { applyServiceEvent(timed, isRecheck); });
 }
 
 void __KVRGeofenceChecker::applyServiceEvent(const __KVRGeofenceServiceEvent& event, bool isRecheck) {

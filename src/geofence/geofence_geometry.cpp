@@ -18,4 +18,6 @@ double geofenceDistance(const __KVRGeoPoint& a, const __KVRGeoPoint& b) {
 
 int64_t geofenceNowSeconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1000000; }
 
+int64_t geofenceSecondsOrNow(int64_t seconds) { return seconds > 0 ? seconds : geofenceNowSeconds(); }
+
 }  // namespace KVR

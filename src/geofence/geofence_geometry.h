@@ -15,5 +15,7 @@ __KVRGeoCircle geofenceEnclosingCircle(const __KVRGeofence& geofence);
 double geofenceDistance(const __KVRGeoPoint& a, const __KVRGeoPoint& b);
 // The library's clock in whole seconds since the epoch.
 int64_t geofenceNowSeconds();
+// A time of 0 or less is one that was not given: now.
+int64_t geofenceSecondsOrNow(int64_t seconds);
 
 }  // namespace KVR

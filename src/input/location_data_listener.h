@@ -1,7 +1,8 @@
 // __KVRLocationDataListener: what the location data supplier advertises: decoded sightings, the state
-// of the platform's positioning service, GPS fixes and platform geofence events. Each callback has an
-// empty default, so a listener overrides only what it needs. Calls arrive as tasks on the queue the
-// listener registered with (the global queue when it gave none).
+// of the platform's positioning service, GPS fixes, platform geofence events and the installation of a
+// platform side (a geofence list the platform could not take before can be handed over then). Each
+// callback has an empty default, so a listener overrides only what it needs. Calls arrive as tasks on
+// the queue the listener registered with (the global queue when it gave none).
 #pragma once
 
 #include "input/model/beacon_data.h"
@@ -17,4 +18,5 @@ class __KVRLocationDataListener {
   virtual void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) {}
   virtual void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& location) {}
   virtual void onLocationDataSupplierReceivedGeofenceEvent(const __KVRGeofenceServiceEvent& event) {}
+  virtual void onLocationDataSupplierInstalledPlatformSide() {}
 };

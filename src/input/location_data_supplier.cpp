@@ -77,8 +77,16 @@ void __KVRLocationDataSupplier::stop() {
 }
 
 void __KVRLocationDataSupplier::setNativeLocationDataSupplier(std::weak_ptr<__KVRNativeLocationDataSupplier> supplier) {
-  std::lock_guard<std::mutex> lock(_nativeSupplierMutex);
-  _nativeSupplier = std::move(supplier);
+  bool installed = false;
+  {
+    std::lock_guard<std::mutex> lock(_nativeSupplierMutex);
+    _nativeSupplier = std::move(supplier);
+    installed = !_nativeSupplier.expired();
+  }
+  if (installed) {
+    advertiseToAllListeners(std::function<void(__KVRLocationDataListener*)>(
+        [](__KVRLocationDataListener* listener) { listener->onLocationDataSupplierInstalledPlatformSide(); }));
+  }
 }
 
 std::shared_ptr<__KVRNativeLocationDataSupplier> __KVRLocationDataSupplier::platformSide() {

@@ -51,6 +51,7 @@ class __KVRLocationDataSupplier : public __KVRAutoStartStopAdvertiser<__KVRLocat
   // Unregisters and stops the platform side; codecs, history and configuration stay.
   void stop() override;
 
+  // Replaces the platform side; a live one is announced to the listeners.
   virtual void setNativeLocationDataSupplier(std::weak_ptr<__KVRNativeLocationDataSupplier> supplier);
   // The platform side's answers; false and Unknown without a live platform side.
   virtual bool platformQuery();

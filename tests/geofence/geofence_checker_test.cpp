@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_clock.h"
 #include "geofence_fixture.h"
 #include "log_capture.h"
 
@@ -233,6 +234,44 @@ TEST_F(CheckerTest, PlatformReportsResumeTheTimerAndAreReappliedByTheRecheck) {
   checker->recheckLatestEvents(kT0 + 13);  // the stored Exit, re-applied after the ignore period
   EXPECT_EQ(take(), "X:Campus");
   EXPECT_EQ(dataManager->globalLoads, 2);  // re-applied reports ask for nothing
+}
+
+// A report or a location without a time (0 or less) happened now: the geofence counts as entered,
+// with now as the event's time, and the next re-check sends no second Enter.
+TEST_F(CheckerTest, AMissingTimeIsTakenAsNow) {
+  content.store(kNone, {circleGeofence(1, "Campus", 15, 7, 70)});
+  struct Case {
+    const char* what;
+    bool platform;
+    int64_t seconds;
+  };
+  const Case cases[] = {{"platform report at 0", true, 0},
+                        {"platform report before the epoch", true, -5},
+                        {"location at 0", false, 0},
+                        {"location before the epoch", false, -3}};
+  for (const Case& c : cases) {
+    KVR::test::FakeClock clock(__KVRTime::fromMicroseconds((kT0 + 100) * 1000000));
+    auto checker = makeChecker();
+    std::vector<int64_t> times;
+    checker->_onGeofenceEvent = [&](const __KVRGeofenceEvent& event) {
+      events.push_back((event.type == __KVRGeofenceEventType::Enter ? "E:" : "X:") + event.geofence->getTitle());
+      times.push_back(event._timestamp);
+    };
+    checker->loadGeofences(kNone, kT0);
+    if (c.platform) {
+      checker->checkGeofenceServiceEvent({KVR::test::fidUuid(1), {}, 0, c.seconds}, false);
+    } else {
+      __KVRCalculatedLocation location = fix(0, 15, 7, 5);
+      location._timestamp = __KVRTime::fromMicroseconds(c.seconds * 1000000);
+      checker->checkLocation(location);
+    }
+    EXPECT_EQ(take(), "E:Campus") << c.what;
+    EXPECT_EQ(times, std::vector<int64_t>{kT0 + 100}) << c.what;
+    EXPECT_EQ(checker->getInsideGeofences().size(), 1u) << c.what;
+    checker->recheckLatestEvents(kT0 + 200);
+    EXPECT_EQ(take(), "") << c.what;
+    checker->getQueue()->stop();
+  }
 }
 
 TEST_F(CheckerTest, RecheckInPositioningModeChecksTheAssumedLocationAgain) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/ar_path_node.h"
 #include "foundation/json_arena.h"
 #include "foundation/json_reader.h"
 #include "foundation/uuid.h"
@@ -51,6 +52,20 @@ extern "C" JNIEXPORT jobject JNICALL KVR_PATH_PROBE(samplePath0)(JNIEnv* env, jc
                                             __KVRTransitionInfo())};
     path->_walkingDistance = 30.0;
     path->_travelTime = 89.0;
+    return KVR::makeHandle(env, path);
+  });
+}
+
+// A path whose ends are nodes: from the elevator's path node to an AR path node 3 m ahead in the AR
+// frame.
+extern "C" JNIEXPORT jobject JNICALL KVR_PATH_PROBE(nodeEndedPath0)(JNIEnv* env, jclass) {
+  return KVR::guardNative("nodeEndedPath0", jobject(nullptr), [&]() -> jobject {
+    auto path = std::make_shared<__KVRPath>();
+    const __KVRTransitionInfo elevator("lift", "Elevator A",
+                                       __KVRUuid::fromString("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b"), 12.5, true, true);
+    path->_source = std::make_shared<__KVRPathNode>(placeAt(46.5220882, 6.6282248, 0), elevator);
+    path->_destination = std::make_shared<__KVRARPathNode>(
+        __KVRPathNode(placeAt(46.5220882, 6.6282248, 2), __KVRTransitionInfo()), __KVRARLocation(3.0, 0.0, 0.0));
     return KVR::makeHandle(env, path);
   });
 }

@@ -73,6 +73,13 @@ extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(checkGeofenceLocation0)(JNIEn
   });
 }
 
+// Starts geofencing as a running core object does after the device registration.
+extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(startGeofencing0)(JNIEnv* env, jclass, jobject geofenceManager) {
+  KVR::guardNative("startGeofencing0", [&] {
+    if (auto manager = KVR::readHandle<__KVRGeofenceManager>(env, geofenceManager)) manager->start();
+  });
+}
+
 // Asks the core's data manager to load the site now, as a start that is not yet running does not.
 extern "C" JNIEXPORT void JNICALL KVR_SAMPLE_PROBE(loadSite0)(JNIEnv* env, jclass, jobject kavlor, jint siteId) {
   KVR::guardNative("loadSite0", [&] {

@@ -26,8 +26,9 @@ constexpr const char* kARLocationClass = "com/kavlorsys/core/positioning/model/A
 
 std::shared_ptr<__KVRARPath> arPathOf(JNIEnv* env, jobject handle) { return KVR::readHandle<__KVRARPath>(env, handle); }
 
+// Lent as a node of the AR path's list, or as a path's end (a location-aware handle).
 std::shared_ptr<__KVRARPathNode> arNodeOf(JNIEnv* env, jobject handle) {
-  return KVR::readHandle<__KVRARPathNode>(env, handle);
+  return KVR::readLocationAwareKind<__KVRARPathNode>(env, handle);
 }
 
 }  // namespace

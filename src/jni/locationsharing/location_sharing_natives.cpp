@@ -1,7 +1,8 @@
 // Natives of com.kavlorsys.core.management.LocationSharingManagerImpl. Except for the listener pair,
 // each builds its backend request through the location sharing manager's request builder and returns
 // at once; answers that Java must see call the given Java callback object later, on the network
-// coordinator's thread, and only for a successful answer. Java enumerations cross by their "getValue";
+// coordinator's thread; a failed request, or one never sent, calls it with an empty list (the session
+// callback with an empty token and false). Java enumerations cross by their "getValue";
 // a number outside 0 to 3 refuses the call with a WARNING. Java long arguments are taken whole.
 #include <jni.h>
 
@@ -73,8 +74,23 @@ std::vector<std::string> javaStrings(JNIEnv* env, jobject list) {
   return texts;
 }
 
-Callback resultCallback(JNIEnv* env, jobject callback, const char* name, const char* signature, bool models) {
-  return std::make_shared<const __KVRLocationSharingResultCallback>(env, callback, name, signature, models);
+// The list callbacks' answer for a failed request: an empty list.
+void emptyList(JNIEnv* env, jobject target, jmethodID method, const __KVRLocationSharingJavaModels*) {
+  jobject list = KVR::newJavaList(env);
+  env->CallVoidMethod(target, method, list);
+  if (list) env->DeleteLocalRef(list);
+}
+
+// The session callback's failure form: no token.
+void noToken(JNIEnv* env, jobject target, jmethodID method, const __KVRLocationSharingJavaModels*) {
+  jstring token = KVR::stringToJstring(env, "");
+  env->CallVoidMethod(target, method, token, JNI_FALSE);
+  if (token) env->DeleteLocalRef(token);
+}
+
+Callback listCallback(JNIEnv* env, jobject callback, const char* name) {
+  return std::make_shared<const __KVRLocationSharingResultCallback>(env, callback, name, "(Ljava/util/List;)V", true,
+                                                                    emptyList);
 }
 
 // The list answers: the Java method gets the list that list() builds with the models.
@@ -113,7 +129,7 @@ extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(setExternalUserId0)(JNIEnv*
 extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(getSubscribers0)(JNIEnv* env, jobject, jobject handle,
                                                                      jobject callback) {
   KVR::guardNative("getSubscribers0", [&] {
-    Callback answer = resultCallback(env, callback, "onSubscribersRetrieved", "(Ljava/util/List;)V", true);
+    Callback answer = listCallback(env, callback, "onSubscribersRetrieved");
     if (auto requests = requestsOf(env, handle))
       requests->getLocationSharingSubscribers(listAnswer(answer, &__KVRLocationSharingJavaModels::subscribers));
   });
@@ -124,7 +140,8 @@ extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(startSharingSession0)(JNIEn
                                                                           jobject callback, jobject notificationType,
                                                                           jobject direction, jobject recipients) {
   KVR::guardNative("startSharingSession0", [&] {
-    Callback answer = resultCallback(env, callback, "onSessionSharedResult", "(Ljava/lang/String;Z)V", false);
+    Callback answer = std::make_shared<const __KVRLocationSharingResultCallback>(
+        env, callback, "onSessionSharedResult", "(Ljava/lang/String;Z)V", false, noToken);
     std::string aliasText = KVR::jstringToString(env, alias);
     std::optional<int32_t> notification = enumValue(env, notificationType, "notification type");
     std::optional<int32_t> sharing = notification ? enumValue(env, direction, "direction") : std::nullopt;
@@ -156,7 +173,7 @@ extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(getLocations0)(JNIEnv* env,
                                                                    jobject callback) {
   KVR::guardNative("getLocations0", [&] {
     std::optional<int32_t> peer = enumValue(env, peerType, "peer type");
-    Callback answer = resultCallback(env, callback, "onLocationsRetrieved", "(Ljava/util/List;)V", true);
+    Callback answer = listCallback(env, callback, "onLocationsRetrieved");
     std::shared_ptr<__KVRLocationSharingManager> manager = managerOf(env, handle);
     if (!manager || !manager->getRequests() || !peer) return;
     manager->getRequests()->getLocationSharingLocations(
@@ -168,7 +185,7 @@ extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(getLocations0)(JNIEnv* env,
 extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(getAssets0)(JNIEnv* env, jobject, jobject handle,
                                                                 jobject callback, jlong expiry) {
   KVR::guardNative("getAssets0", [&] {
-    Callback answer = resultCallback(env, callback, "onAssetsRetrieved", "(Ljava/util/List;)V", true);
+    Callback answer = listCallback(env, callback, "onAssetsRetrieved");
     if (auto requests = requestsOf(env, handle))
       requests->getLocationSharingAssets(listAnswer(answer, &__KVRLocationSharingJavaModels::identifierPairs), expiry);
   });
@@ -178,7 +195,7 @@ extern "C" JNIEXPORT void JNICALL KVR_SHARING_NATIVE(getAssetLocations0)(JNIEnv*
                                                                         jstring assetIdentifier, jlong lastNSeconds,
                                                                         jobject callback) {
   KVR::guardNative("getAssetLocations0", [&] {
-    Callback answer = resultCallback(env, callback, "onLocationsRetrieved", "(Ljava/util/List;)V", true);
+    Callback answer = listCallback(env, callback, "onLocationsRetrieved");
     std::string asset = KVR::jstringToString(env, assetIdentifier);
     if (auto requests = requestsOf(env, handle))
       requests->getLocationSharingAssetLocations(asset, lastNSeconds,

@@ -38,8 +38,9 @@ constexpr const char* kLocationClass = "com/kavlorsys/core/positioning/model/Loc
 
 std::shared_ptr<__KVRPath> pathOf(JNIEnv* env, jobject handle) { return KVR::readHandle<__KVRPath>(env, handle); }
 
+// Lent as a path node of a list, or as a path's end (a location-aware handle).
 std::shared_ptr<__KVRPathNode> nodeOf(JNIEnv* env, jobject handle) {
-  return KVR::readHandle<__KVRPathNode>(env, handle);
+  return KVR::readLocationAwareKind<__KVRPathNode>(env, handle);
 }
 
 std::shared_ptr<__KVRPathDirection> directionOf(JNIEnv* env, jobject handle) {

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "ar/ar_path_node.h"
 #include "foundation/log.h"
 #include "geofence/model/geofence.h"
 #include "geometry/calculated_location.h"
@@ -10,6 +11,7 @@
 #include "input/model/mapped_beacon.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
+#include "pathfinding/model/path_node.h"
 #include "poi/model/poi.h"
 
 namespace KVR {
@@ -30,7 +32,8 @@ std::shared_ptr<__KVRLocationAware> objectOf(SharedPtr::WrapperBase* holder) {
       readAs<__KVRLocation>(holder, &object) || readAs<__KVRCalculatedLocation>(holder, &object) ||
       readAs<__KVRPoi>(holder, &object) || readAs<__KVRGeofence>(holder, &object) ||
       readAs<__KVRMappedBeacon>(holder, &object) || readAs<__KVRGraphNode>(holder, &object) ||
-      readAs<__KVRObstacle>(holder, &object);
+      readAs<__KVRObstacle>(holder, &object) || readAs<__KVRPathNode>(holder, &object) ||
+      readAs<__KVRARPathNode>(holder, &object);
   return object;
 }
 
@@ -47,6 +50,8 @@ std::shared_ptr<T> readLocationAwareKind(JNIEnv* env, jobject handle) {
 template std::shared_ptr<__KVRPoi> readLocationAwareKind<__KVRPoi>(JNIEnv* env, jobject handle);
 template std::shared_ptr<__KVRGeofence> readLocationAwareKind<__KVRGeofence>(JNIEnv* env, jobject handle);
 template std::shared_ptr<__KVRGraphNode> readLocationAwareKind<__KVRGraphNode>(JNIEnv* env, jobject handle);
+template std::shared_ptr<__KVRPathNode> readLocationAwareKind<__KVRPathNode>(JNIEnv* env, jobject handle);
+template std::shared_ptr<__KVRARPathNode> readLocationAwareKind<__KVRARPathNode>(JNIEnv* env, jobject handle);
 
 std::shared_ptr<__KVRLocationAware> readLocationAware(JNIEnv* env, jobject handle) {
   return readLocationAwareKind<__KVRLocationAware>(env, handle);
@@ -83,6 +88,9 @@ const char* javaLocationAwareClass(const __KVRLocationAware* object) {
     return "com/kavlorsys/core/positioning/model/CalculatedLocation";
   }
   if (dynamic_cast<const __KVRLocation*>(object)) return "com/kavlorsys/core/positioning/model/Location";
+  // An AR path node is also a path node.
+  if (dynamic_cast<const __KVRARPathNode*>(object)) return "com/kavlorsys/core/augmentedreality/model/ARPathNode";
+  if (dynamic_cast<const __KVRPathNode*>(object)) return "com/kavlorsys/core/pathfinding/model/PathNode";
   return nullptr;
 }
 

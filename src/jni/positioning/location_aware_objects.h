@@ -29,7 +29,8 @@ std::shared_ptr<__KVRLocation> readLocation(JNIEnv* env, jobject handle);
 std::shared_ptr<__KVRCalculatedLocation> readCalculatedLocation(JNIEnv* env, jobject handle);
 
 // The same, as the kind T derived from __KVRLocationAware (a point of interest, a geofence); empty, with
-// a WARNING, when the object is none. Built for __KVRPoi, __KVRGeofence and __KVRGraphNode.
+// a WARNING, when the object is none. Built for __KVRPoi, __KVRGeofence, __KVRGraphNode, __KVRPathNode
+// and __KVRARPathNode.
 template <typename T>
 std::shared_ptr<T> readLocationAwareKind(JNIEnv* env, jobject handle);
 

@@ -24,6 +24,7 @@ import org.junit.runners.Suite;
     PositionManagerTest.class,
     PoiTest.class,
     GeofenceTest.class,
+    PlatformGeofencingTest.class,
     PathModelTest.class,
     NavigationTest.class,
     ConfigurationTest.class,

@@ -19,6 +19,7 @@ import java.lang.ref.WeakReference;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import java.util.Set;
 import java.util.function.Consumer;
 import org.junit.AfterClass;
 import org.junit.BeforeClass;
@@ -132,34 +133,45 @@ public class LocationSharingTest {
         assertEquals("tok-9:true", token);
     }
 
-    @Test
-    public void callbacksAreLetGoOnEveryPath() throws Exception {
-        LocationSharingLocationsCallback[] neverSent = {new LocationSharingLocationsCallback() {
-            @Override
-            public void onLocationsRetrieved(List<OnlineLocation> locations) {}
-        }};
-        WeakReference<Object> refused = new WeakReference<>(neverSent[0]);
-        List<String> lines = Calls.logged(3, () -> SHARING.getLocations0(manager, null, 0, neverSent[0]));
-        assertTrue(lines.toString(), Calls.anyEndsWith(lines, "No location sharing peer type given, request not sent"));
-        neverSent[0] = null;
-        assertTrue("a request never sent", Conditions.collectUntil(() -> refused.get() == null));
+    /** Records each list answer by its size, or each session answer as "token:hasToken". */
+    private static LocationSharingLocationsCallback recordingLocations(Calls calls) {
+      return locations -> calls.record("locations " + locations.size());
+    }
 
-        try (SampleSite silent = new SampleSite(false).start(false)) {
-            CppSharedPtr other = silent.kavlor.getCppLocationSharingManager0(silent.core);
-            Calls calls = new Calls();
-            LocationSharingLocationsCallback failing = new LocationSharingLocationsCallback() {
-                @Override
-                public void onLocationsRetrieved(List<OnlineLocation> locations) {
-                    calls.record("called");
-                }
-            };
-            WeakReference<Object> unanswered = new WeakReference<>(failing);
-            SHARING.getLocations0(other, LocationSharingPeerType.UNKNOWN, 10, failing);
-            failing = null;
-            assertTrue(requested(silent.backend, "REQUEST GET /api/v8/location-sharing/positions?lastNSeconds=10 "));
-            assertTrue("a failed answer", Conditions.collectUntil(() -> unanswered.get() == null));
-            assertEquals("Java is not called for a failed answer", Collections.emptyList(), calls.calls());
-        }
+    @Test
+    public void aRequestThatFailsOrIsNeverSentAnswersOnceAndLetsTheCallbackGo() throws Exception {
+      Calls neverSentCalls = new Calls();
+      LocationSharingLocationsCallback[] neverSent = {recordingLocations(neverSentCalls)};
+      WeakReference<Object> refused = new WeakReference<>(neverSent[0]);
+      List<String> lines = Calls.logged(3, () -> SHARING.getLocations0(manager, null, 0, neverSent[0]));
+      assertTrue(lines.toString(), Calls.anyEndsWith(lines, "No location sharing peer type given, request not sent"));
+      neverSent[0] = null;
+      assertTrue("a request never sent", Conditions.collectUntil(() -> refused.get() == null));
+      assertEquals("a request never sent answers with nothing", List.of("locations 0"), neverSentCalls.calls());
+
+      Calls sessionCalls = new Calls();
+      SHARING.startSharingSession0(manager, "walk", 60,
+          (token, hasToken)
+              -> sessionCalls.record(token + ":" + hasToken),
+          null, LocationSharingDirection.SHARE, Collections.emptyList());
+      assertTrue(Conditions.collectUntil(() -> !sessionCalls.calls().isEmpty()));
+      assertEquals("a session never started has no token", List.of(":false"), sessionCalls.calls());
+
+      try (SampleSite silent = new SampleSite(false).start(false)) {
+        CppSharedPtr other = silent.kavlor.getCppLocationSharingManager0(silent.core);
+        Calls calls = new Calls();
+        LocationSharingLocationsCallback failing = recordingLocations(calls);
+        WeakReference<Object> unanswered = new WeakReference<>(failing);
+        SHARING.getLocations0(other, LocationSharingPeerType.UNKNOWN, 10, failing);
+        SHARING.getAssets0(other, assets -> calls.record("assets " + assets.size()), 60);
+        SHARING.getSubscribers0(other, subscribers -> calls.record("subscribers " + subscribers.size()));
+        failing = null;
+        assertTrue(requested(silent.backend, "REQUEST GET /api/v8/location-sharing/positions?lastNSeconds=10 "));
+        assertTrue("a failed answer", Conditions.collectUntil(() -> unanswered.get() == null));
+        assertTrue(Conditions.collectUntil(() -> calls.calls().size() == 3));
+        assertEquals("each failed request answers once with an empty list",
+            Set.of("locations 0", "assets 0", "subscribers 0"), Set.copyOf(calls.calls()));
+      }
     }
 
     @Test

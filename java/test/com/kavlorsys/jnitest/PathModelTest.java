@@ -8,6 +8,7 @@ import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertSame;
 import static org.junit.Assert.assertTrue;
 
+import com.kavlorsys.core.augmentedreality.model.ARPathNode;
 import com.kavlorsys.core.geojson.Feature;
 import com.kavlorsys.core.pathfinding.model.GraphNode;
 import com.kavlorsys.core.pathfinding.model.Path;
@@ -80,6 +81,24 @@ public class PathModelTest {
         assertEquals(path.getTravelTime(), copy.getTravelTime(), 0.0);
         assertSame(Location.class, copy.getDestination().getClass());
         assertArrayEquals(path.serialize(), copy.serialize());
+    }
+
+    @Test
+    public void pathEndsThatAreNodesComeBackAsTheirNodeClassesAndReadAsNodes() {
+      Path path = new Path(PathProbe.nodeEndedPath0());
+      Object source = path.getSource();
+      Object destination = path.getDestination();
+      assertNotNull("a path node source", source);
+      assertNotNull("an AR path node destination", destination);
+      assertSame(PathNode.class, source.getClass());
+      assertSame(ARPathNode.class, destination.getClass());
+      PathNode elevator = (PathNode) source;
+      assertTrue(elevator.isPortal());
+      assertEquals(ELEVATOR_GROUP, elevator.getPortalGroupId());
+      assertTrue(elevator.isEqual((PathNode) path.getSource()));
+      ARPathNode arrival = (ARPathNode) destination;
+      assertEquals(3.0f, arrival.getARLocation().getX(), 0.0f);
+      assertTrue(arrival.isEqual(ARPathNode.deserialize(arrival.serialize())));
     }
 
     @Test

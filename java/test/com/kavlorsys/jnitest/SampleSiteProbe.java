@@ -22,6 +22,8 @@ final class SampleSiteProbe {
 
     static native void tickNavigation0(CppSharedPtr pathManager);
 
+    static native void startGeofencing0(CppSharedPtr geofenceManager);
+
     static native void checkGeofenceLocation0(CppSharedPtr geofenceManager, double lat, double lon, int siteId,
             int buildingId, int levelIndex, long seconds);
 }

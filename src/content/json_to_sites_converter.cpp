@@ -14,6 +14,17 @@ std::map<std::string, std::string> readExtraData(const JsonValue& value) {
 
 }  // namespace
 
+bool __KVRJsonToSitesConverter::parseGlobalData(const JsonValue& data) {
+  if (data.type != JsonValueType::Array) return true;
+  for (const JsonEntry* element = data.firstEntry(); element != nullptr; element = element->next) {
+    if (element->value.type != JsonValueType::Object) {
+      KVR_LOG_WARNING("Invalid JSON format, site is not a JSON object");
+      throw __KVRJsonDataError();
+    }
+  }
+  return true;
+}
+
 bool __KVRJsonToSitesConverter::parseSiteData(const JsonValue& site, int siteId) {
   auto parsed = std::make_shared<__KVRSite>(siteId, _currentSiteExternalIdentifier, _currentSiteTitle);
   for (const JsonEntry* member = site.firstEntry(); member != nullptr; member = member->next) {

@@ -22,6 +22,9 @@ class __KVRJsonToSitesConverter : public __KVRJsonBaseConverter {
   std::map<int, std::shared_ptr<__KVRSite>> _sites;
 
  protected:
+  // A body array that holds anything but objects is no list of sites and fails the document, so that
+  // it cannot replace the stored sites with none.
+  bool parseGlobalData(const JsonValue& data) override;
   bool parseSiteData(const JsonValue& site, int siteId) override;
   bool parseBuildingData(const JsonValue& data, int siteId, int buildingId) override;
 

@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"NoSitesMember", R"({"data":{}})", true, "", ""},
         Case{"ArrayWithoutSites", R"([{"x":1}])", true, "", ""},
+        Case{"EmptyArray", "[]", true, "", ""},
+        Case{"ArrayOfNumbers", "[1,2,3]", false, "", "Invalid JSON format, site is not a JSON object"},
+        Case{"BodyArrayOfTexts", R"({"body":["a"]})", false, "", "Invalid JSON format, site is not a JSON object"},
+        Case{"NumberAfterAnObject", R"([{"x":1},2])", false, "", "Invalid JSON format, site is not a JSON object"},
         Case{"LaterSiteReplacesEarlier",
              R"([{"siteInternalIdentifier":1,"title":"a","buildings":[{"buildingInternalIdentifier":2,"title":"b"}]},
                  {"siteInternalIdentifier":1,"title":"c"}])",

@@ -115,4 +115,15 @@ TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAn
   EXPECT_EQ(storage->sqliteStorage().select("geofences", "*", "siteId=4").size(), 1u);
 }
 
+// A signed document of the wrong shape must fail as the other types do, not store an empty list.
+TEST_F(ParseAndStoreTest, ASitesDocumentOfTheWrongShapeFailsAndKeepsTheStoredSites) {
+  ASSERT_EQ(__KVRDataUpdater::parseAndStoreSites(*storage, sample("sites.json"), -999999), "");
+  ASSERT_EQ(__KVRSiteStorage(storage).getSites().size(), 1u);
+  LogCapture log;
+  EXPECT_EQ(__KVRDataUpdater::parseAndStoreSites(*storage, "[1,2,3]", -999999),
+            "Failed to parse JSON response for Sites");
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Failed to parse Sites JSON:\n[1,2,3]"));
+  EXPECT_EQ(__KVRSiteStorage(storage).getSites().size(), 1u);
+}
+
 }  // namespace

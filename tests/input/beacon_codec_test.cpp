@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/model/beacon_codec_encryption.h"
+#include "input/model/beacon_codec_mapped_field.h"
 #include "input/model/beacon_codec_scramble.h"
 #include "log_capture.h"
 
@@ -54,6 +58,47 @@ TEST(BeaconCodec, WithoutFieldsItRecognisesNothing) {
   EXPECT_TRUE(codec.decode(std::string(20, '\x7f')).empty());
   EXPECT_EQ(codec.encode({}, 4), std::string(4, '\0'));
   EXPECT_EQ(codec.toString(), "{__KVRBeaconCodec: fields=[null], operations=[null]}");
+}
+
+// With a payload of zeros the decrypted word is the key itself, and a scramble undone after the
+// decryption sees the decrypted bytes: a verbose decode must show neither them nor any decoded value.
+TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
+  constexpr uint32_t kKey = 0x5EC2E7A9u;
+  const uint32_t scrambledKey = __KVRBeaconCodecScramble::scrambleWord(kKey);
+  __KVRBeaconCodec codec;
+  codec._fields = {field(0, 32, "word", 1), field(0, 32, "signedWord", 2), field(32, 32, "text", 0),
+                   field(32, 8, "low", 1),
+                   std::make_shared<__KVRBeaconCodecMappedField>(0, 32, "venue", std::string("\xa9\xe7\xc2\x5e", 4),
+                                                                 __KVRValue("venue-of-the-key"), std::string())};
+  // Decode undoes the last operation first: the encryption, then the scramble of bytes 4 to 7.
+  codec._operations = {std::make_shared<__KVRBeaconCodecScramble>(32, 32),
+                       std::make_shared<__KVRBeaconCodecEncryption>(0, 64, kKey)};
+  const std::string payload(20, '\0');
+
+  LogCapture capture(LogLevel::Verbose);
+  auto values = codec.decode(payload);
+  ASSERT_EQ(values["word"].getInteger(), static_cast<int64_t>(kKey));  // the fixture shows what a leak would be
+  ASSERT_EQ(values["venue"].toString(), __KVRValue("venue-of-the-key").toString());
+  ASSERT_FALSE(capture.lines().empty());
+
+  auto hex = [](uint32_t word, bool leastFirst) {
+    char text[9];
+    const uint32_t shown =
+        leastFirst ? (word >> 24 | (word >> 8 & 0xff00u) | (word << 8 & 0xff0000u) | word << 24) : word;
+    std::snprintf(text, sizeof(text), "%08x", shown);
+    return std::string(text);
+  };
+  // The decoded values, and the key and the unscrambled word as hex (either byte order) and in decimal.
+  std::vector<std::string> secrets = {"venue-of-the-key", std::to_string(kKey & 0xffu)};
+  for (uint32_t word : {kKey, scrambledKey}) {
+    secrets.push_back(hex(word, true));
+    secrets.push_back(hex(word, false));
+    secrets.push_back(std::to_string(word));
+    secrets.push_back(std::to_string(static_cast<int32_t>(word)));
+  }
+  for (const auto& line : capture.lines()) {
+    for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
 }
 
 }  // namespace

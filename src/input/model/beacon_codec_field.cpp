@@ -6,7 +6,6 @@
 
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
-#include "foundation/string_helper.h"
 #include "foundation/text_form.h"
 
 namespace {
@@ -97,8 +96,8 @@ __KVRValue __KVRBeaconCodecField::decode(const std::string& payload) const {
   bool numeric = _type >= static_cast<int32_t>(__KVRBeaconCodecFieldType::UnsignedInteger) &&
                  _type <= static_cast<int32_t>(__KVRBeaconCodecFieldType::Boolean);
   uint64_t raw = numeric ? lowWord(bits) : 0;
-  KVR_LOG_VERBOSE("%s: %s, intval=%d", _name.c_str(), __KVRStringHelper::stringToHex(bits, "").c_str(),
-                  static_cast<int32_t>(static_cast<uint32_t>(raw)));
+  // Neither the bits nor the value: after a decryption either would give the codec's key away.
+  KVR_LOG_VERBOSE("%s: %d bits from bit %d", _name.c_str(), _bitLength, _startBit);
 
   switch (static_cast<__KVRBeaconCodecFieldType>(_type)) {
     case __KVRBeaconCodecFieldType::String:
@@ -144,10 +143,9 @@ void __KVRBeaconCodecField::encode(std::string& payload, const __KVRValue& value
       KVR_LOG_WARNING("Invalid field type, cannot encode value");
       break;
   }
-  KVR_LOG_VERBOSE("%s: applying %s to old value %s", _name.c_str(), __KVRStringHelper::stringToHex(bytes, "").c_str(),
-                  __KVRStringHelper::stringToHex(payload, "").c_str());
+  // The bits are what an encryption then hides, so they stay out of the log.
+  KVR_LOG_VERBOSE("%s: writing %d bits from bit %d", _name.c_str(), _bitLength, _startBit);
   payload = writeBits(payload, bytes);
-  KVR_LOG_VERBOSE("%s: new value %s", _name.c_str(), __KVRStringHelper::stringToHex(payload, "").c_str());
 }
 
 void __KVRBeaconCodecField::dump() const { KVR_LOG_INFO("%s", toString().c_str()); }

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "foundation/log.h"
-#include "foundation/string_helper.h"
 #include "foundation/text_form.h"
 
 __KVRValue __KVRBeaconCodecMappedField::decode(const std::string& payload) const {
@@ -27,11 +26,9 @@ __KVRValue __KVRBeaconCodecMappedField::decode(const std::string& payload) const
                       bits.size());
     }
   }
-  KVR_LOG_VERBOSE("%s: \nvalue=\n%s\n vs mappedFrom=\n%s\n mask=\n%s\n", _name.c_str(),
-                  __KVRStringHelper::stringToHex(bits, "").c_str(), __KVRStringHelper::stringToHex(from, "").c_str(),
-                  __KVRStringHelper::stringToHex(_mask, "").c_str());
+  // Whether it matched, never the bits or the value: after a decryption they would give the key away.
   if (bits != from) return __KVRValue();
-  KVR_LOG_VERBOSE("Found match 0x%s => %s", __KVRStringHelper::stringToHex(bits, "").c_str(), _to.toString().c_str());
+  KVR_LOG_VERBOSE("%s: found a match", _name.c_str());
   return _to;
 }
 

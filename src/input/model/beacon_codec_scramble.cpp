@@ -1,7 +1,6 @@
 #include "input/model/beacon_codec_scramble.h"
 
 #include "foundation/log.h"
-#include "foundation/string_helper.h"
 #include "input/model/input_settings.h"
 
 __KVRBeaconCodecScramble::__KVRBeaconCodecScramble(int startBit, int bitLength)
@@ -17,11 +16,8 @@ uint32_t __KVRBeaconCodecScramble::scrambleWord(uint32_t word) {
   return result;
 }
 
-void __KVRBeaconCodecScramble::decode(std::string& payload) const {
-  KVR_LOG_VERBOSE("Before unscramble: %s", __KVRStringHelper::stringToHex(payload, "").c_str());
-  transformGroups(payload);
-  KVR_LOG_VERBOSE("After unscramble: %s", __KVRStringHelper::stringToHex(payload, "").c_str());
-}
+// Only the range is logged: a scramble undone after a decryption holds decrypted bits on both sides.
+void __KVRBeaconCodecScramble::decode(std::string& payload) const { transformGroups(payload); }
 
 void __KVRBeaconCodecScramble::encode(std::string& payload) const { decode(payload); }
 

@@ -149,10 +149,11 @@ size_t writeCallback(char* data, size_t size, size_t count, void* transfer) {
   return static_cast<__KVRApiTransfer*>(transfer)->accept(data, bytes) ? bytes : 0;
 }
 
-// Called at least once a second while a transfer runs, so a cancel takes effect within a second
-// even on a connection that trickles.
-int progressCallback(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const __KVRApiTransfer*>(transfer)->isCancelled() ? 1 : 0;
+// Called at least once a second while a transfer runs, so a cancel or a too slow body takes effect
+// within a second even on a connection that trickles.
+int progressCallback(void* transfer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  const uint64_t bytes = received > 0 ? static_cast<uint64_t>(received) : 0;
+  return static_cast<__KVRApiTransfer*>(transfer)->shouldEnd(bytes) ? 1 : 0;
 }
 
 curl_slist* prepareHeaders(const __KVRApiRequest& request) {
@@ -238,12 +239,16 @@ CURL* setupCURLRequest(const __KVRApiRequest& request, const std::string& url, c
 
 }  // namespace
 
-__KVRApiTransfer::__KVRApiTransfer(const __KVRApiRequest& request, size_t maxBodyBytes,
+__KVRApiTransfer::__KVRApiTransfer(const __KVRApiRequest& request, const __KVRTransferLimits& limits,
                                    const std::atomic<bool>* cancelled)
-    : _request(request), _maxBodyBytes(maxBodyBytes), _cancelled(cancelled) {}
+    : _request(request),
+      _limits(limits.withUsablePace()),
+      _cancelled(cancelled),
+      _pace(limits._slowWindowSeconds, limits._slowFloorBytesPerSecond) {}
 
 bool __KVRApiTransfer::accept(const char* data, size_t size) {
-  if (size > _maxBodyBytes - std::min(_maxBodyBytes, _body.size())) {
+  const size_t maxBodyBytes = _limits._maxBodyBytes;
+  if (size > maxBodyBytes - std::min(maxBodyBytes, _body.size())) {
     _bodyTooLarge = true;
     return false;
   }
@@ -262,7 +267,7 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::perform() {
   KVR_LOG_VERBOSE("Submitting request to %s (baseUrl=%s, full=%s)", loggedUrl.c_str(), _request._baseUrl.c_str(),
                   loggedUrl.c_str());
   curl_slist* headers = prepareHeaders(_request);
-  CURL* curl = setupCURLRequest(_request, url, headers, this, _maxBodyBytes);
+  CURL* curl = setupCURLRequest(_request, url, headers, this, _limits._maxBodyBytes);
   if (curl == nullptr) {
     curl_slist_free_all(headers);
     return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Request Error",
@@ -274,22 +279,16 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::perform() {
   for (long redirects = 0; !response; ++redirects) {
     _body.clear();
     _bodyTooLarge = false;
+    _pace = __KVRTransferPace(_limits._slowWindowSeconds, _limits._slowFloorBytesPerSecond);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const auto code = static_cast<__KVRHttpResponseCode>(static_cast<int32_t>(status));
     char* target = nullptr;
     if (result == CURLE_OK && status >= 300 && status < 400) curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target);
-    if (isCancelled() && result == CURLE_ABORTED_BY_CALLBACK) {
-      KVR_LOG_INFO("Transfer to %s cancelled", KVR::urlForLog(current).c_str());
-      response = std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Request cancelled",
-                                                    "Transfer cancelled");
-    } else if (_bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      KVR_LOG_WARNING("Response from %s exceeds %zu bytes, transfer ended", KVR::urlForLog(current).c_str(),
-                      _maxBodyBytes);
-      response = std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Response too large",
-                                                    "Response body exceeds " + std::to_string(_maxBodyBytes) +
-                                                        " bytes");
+    if ((result == CURLE_ABORTED_BY_CALLBACK && (isCancelled() || _tooSlow)) || _bodyTooLarge ||
+        result == CURLE_FILESIZE_EXCEEDED) {
+      response = endedEarly(current);
     } else if (target == nullptr) {
       response = handleCURLResponse(code, result, current, _body, _request.answerMayHoldSecret());
     } else if (redirects >= kMaxRedirects) {
@@ -304,6 +303,32 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::perform() {
   curl_easy_cleanup(curl);
   curl_slist_free_all(headers);
   return response;
+}
+
+bool __KVRApiTransfer::shouldEnd(uint64_t bytesReceived) {
+  if (isCancelled()) return true;
+  _tooSlow = _tooSlow || _pace.isTooSlow(__KVRTransferPace::Clock::now(), bytesReceived);
+  return _tooSlow;
+}
+
+std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::endedEarly(const std::string& url) const {
+  const std::string loggedUrl = KVR::urlForLog(url);
+  if (isCancelled()) {
+    KVR_LOG_INFO("Transfer to %s cancelled", loggedUrl.c_str());
+    return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Request cancelled",
+                                              "Transfer cancelled");
+  }
+  if (_tooSlow) {
+    KVR_LOG_WARNING("Response from %s too slow: %llu bytes in %.1f sec., under %g bytes/sec., transfer ended",
+                    loggedUrl.c_str(), static_cast<unsigned long long>(_pace.lastWindowBytes()),
+                    _pace.lastWindowSeconds(), _limits._slowFloorBytesPerSecond);
+    return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Transfer too slow",
+                                              "Response body arrives slower than the least speed allowed");
+  }
+  KVR_LOG_WARNING("Response from %s exceeds %zu bytes, transfer ended", loggedUrl.c_str(), _limits._maxBodyBytes);
+  return std::make_shared<__KVRApiResponse>(
+      __KVRHttpResponseCode::Retryable, "Response too large",
+      "Response body exceeds " + std::to_string(_limits._maxBodyBytes) + " bytes");
 }
 
 std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::handleCURLResponse(__KVRHttpResponseCode code, int result,

@@ -1,25 +1,26 @@
 // __KVRApiTransfer: one attempt of one __KVRApiRequest over libcurl, performed synchronously on the
 // calling thread (a dispatcher thread of the network coordinator). It sends the request with its
 // headers, follows redirects itself so that every hop is checked (never from https to http, and a
-// request with a body or a bearer token never to another host), keeps the received body within a
-// limit, and ends early once its cancel flag is set. Every outcome becomes one response; perform never
-// throws. Made on the stack for one attempt; the request and the flag must outlive it.
+// request with a body or a bearer token never to another host), keeps the received body within its
+// limits (size, and the least average speed), and ends early once its cancel flag is set. Every
+// outcome becomes one response; perform never throws. Made on the stack for one attempt; the request
+// and the flag must outlive it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "network/api_request.h"
 #include "network/api_response.h"
+#include "network/transfer_limits.h"
+#include "network/transfer_pace.h"
 
 class __KVRApiTransfer {
  public:
-  // Well above the largest content document.
-  static constexpr size_t kDefaultMaxBodyBytes = 64 * 1024 * 1024;
-
-  explicit __KVRApiTransfer(const __KVRApiRequest& request, size_t maxBodyBytes = kDefaultMaxBodyBytes,
+  explicit __KVRApiTransfer(const __KVRApiRequest& request, const __KVRTransferLimits& limits = {},
                             const std::atomic<bool>* cancelled = nullptr);
 
   std::shared_ptr<__KVRApiResponse> perform();
@@ -40,12 +41,20 @@ class __KVRApiTransfer {
   // Called by libcurl with each piece of the decoded body: appends it, or refuses it (false) once the
   // body would exceed the limit.
   bool accept(const char* data, size_t size);
-  bool isCancelled() const { return _cancelled != nullptr && _cancelled->load(); }
+  // Called by libcurl at least once a second with the bytes received on this hop so far: true ends the
+  // transfer (cancelled, or too slow).
+  bool shouldEnd(uint64_t bytesReceived);
 
  private:
+  bool isCancelled() const { return _cancelled != nullptr && _cancelled->load(); }
+  // The response for a hop that ended without an answer to map.
+  std::shared_ptr<__KVRApiResponse> endedEarly(const std::string& url) const;
+
   const __KVRApiRequest& _request;
-  size_t _maxBodyBytes;
+  __KVRTransferLimits _limits;
   const std::atomic<bool>* _cancelled;
+  __KVRTransferPace _pace;
   std::string _body;
   bool _bodyTooLarge = false;
+  bool _tooSlow = false;
 };

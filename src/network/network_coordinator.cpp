@@ -24,7 +24,7 @@ __KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath,
     : _baseUrl(baseUrl),
       _packageSlots(_configuration._networkCoordinatorCountPackageSlots),
       _availablePackageSlots(_packageSlots),
-      _maxResponseBodyBytes(_configuration._maxResponseBodyBytes) {
+      _transferLimits(_configuration._transferLimits) {
   _packageQueue.setLimit(10000);
   _queue = std::make_shared<__KVRTimerDispatchQueue>(
       "NetworkCoordinatorQueue", __KVRTime::Duration(_configuration.dispatchPeriodMicroseconds()), false,
@@ -190,8 +190,17 @@ void __KVRNetworkCoordinator::updateConfiguration(const __KVRNetworkCoordinatorS
       _queue->setTimerPeriod(std::chrono::microseconds(period));
       KVR_LOG_INFO("Changed NetworkCoordinator dispatch period to %.2f sec.", static_cast<double>(period) / 1000000.0);
     }
+    if (!accepted._transferLimits.isUsable()) {
+      KVR_LOG_WARNING("Ignoring a slow-transfer rule of %g bytes/sec. over %g sec., not usable; keeping %g over %g",
+                      accepted._transferLimits._slowFloorBytesPerSecond, accepted._transferLimits._slowWindowSeconds,
+                      _configuration._transferLimits._slowFloorBytesPerSecond,
+                      _configuration._transferLimits._slowWindowSeconds);
+      accepted._transferLimits._slowFloorBytesPerSecond = _configuration._transferLimits._slowFloorBytesPerSecond;
+      accepted._transferLimits._slowWindowSeconds = _configuration._transferLimits._slowWindowSeconds;
+    }
     _configuration = accepted;
-    _maxResponseBodyBytes.store(accepted._maxResponseBodyBytes);
+    std::lock_guard<std::mutex> lock(_transferLimitsMutex);
+    _transferLimits = accepted._transferLimits;
   });
 }
 

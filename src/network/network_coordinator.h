@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,7 +149,9 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   std::atomic<int> _availablePackageSlots;
   // Read by the transfers on the dispatcher threads: stop sets the flag to end those in flight.
   std::atomic<bool> _transfersCancelled{false};
-  std::atomic<size_t> _maxResponseBodyBytes;
+  // Copied by each transfer on its dispatcher thread, written by updateConfiguration.
+  mutable std::mutex _transferLimitsMutex;
+  __KVRTransferLimits _transferLimits;
   bool _hasInternet = true;
   int64_t _cycle = 0;
   int64_t _nextPackageId = 0;

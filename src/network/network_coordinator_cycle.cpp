@@ -114,7 +114,12 @@ bool __KVRNetworkCoordinator::authenticationCheck(const Package& package) {
 }
 
 std::shared_ptr<__KVRApiResponse> __KVRNetworkCoordinator::submitPackage(const Package& package) {
-  __KVRApiTransfer transfer(*package->_request, _maxResponseBodyBytes.load(), &_transfersCancelled);
+  __KVRTransferLimits limits;
+  {
+    std::lock_guard<std::mutex> lock(_transferLimitsMutex);
+    limits = _transferLimits;
+  }
+  __KVRApiTransfer transfer(*package->_request, limits, &_transfersCancelled);
   package->_response = transfer.perform();
   return package->_response;
 }

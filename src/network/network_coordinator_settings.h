@@ -1,11 +1,13 @@
 // __KVRNetworkCoordinatorSettings: the tunables of the network coordinator, the items 3 to 8 of the
-// data manager's configuration section, as plain values, and the coordinator's own body limit. The
+// data manager's configuration section, as plain values, and the coordinator's own transfer limits. The
 // core object fills them from the section and hands them to the coordinator; the coordinator checks
 // the periods before it uses them and keeps the values it accepted. A plain value, copied freely.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "network/transfer_limits.h"
 
 struct __KVRNetworkCoordinatorSettings {
   // Seconds between two cycles.
@@ -18,9 +20,9 @@ struct __KVRNetworkCoordinatorSettings {
   int32_t _networkCoordinatorBadStreakThreshold = 10;
   // Seconds between two status lines.
   double _networkCoordinatorStatusReportPeriod = 60.0;
-  // A response body larger than this, once decoded, ends its transfer as a failure. Not an item of
-  // the section; whoever makes the settings keeps the default unless it has reason not to.
-  size_t _maxResponseBodyBytes = 64 * 1024 * 1024;
+  // What one transfer may cost. Not items of the section; whoever makes the settings keeps the
+  // defaults unless it has reason not to.
+  __KVRTransferLimits _transferLimits;
 
   // A period that is finite, at least one microsecond once truncated to whole microseconds, and at
   // most 10^12 seconds (so that adding it to a time point cannot overflow).

@@ -189,6 +189,23 @@ TEST_F(ApiTransferTest, StalledServerEndsInBoundedRetryableTimeOut) {
   EXPECT_EQ(response->_message, "Failed to connect");
 }
 
+// The trickle sends two bytes a second, twice the stall rule's least speed: only the slow-transfer rule
+// ends it before the server does.
+TEST_F(ApiTransferTest, ABodyThatTricklesUnderTheFloorEndsInARetryableFailure) {
+  KVR::test::LogCapture log;
+  _backend.setAnswer("/api/v8/trickle", LoopbackAnswer::trickle());
+  __KVRApiRequest request("/trickle", __KVRHttpMethod::Get, "", __KVRApiTaskType::Download);
+  request._baseUrl = _backend.baseUrl();
+  __KVRTransferLimits limits;
+  limits._slowWindowSeconds = 1;
+  limits._slowFloorBytesPerSecond = 16;
+  auto response = __KVRApiTransfer(request, limits).perform();
+  EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(response->_message, "Transfer too slow");
+  EXPECT_TRUE(response->_body.empty());
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "too slow"));
+}
+
 TEST_F(ApiTransferTest, UnknownTaskTypeIsFinalAndNotSent) {
   auto response = perform("/x", __KVRHttpMethod::Get, "", static_cast<__KVRApiTaskType>(2));
   EXPECT_EQ(response->_code, __KVRHttpResponseCode::BadRequest);
@@ -290,7 +307,9 @@ TEST_F(ApiTransferTest, BodiesAboveTheLimitEndTheTransfer) {
     _backend.setAnswer("/api/v8/large", c.answer);
     __KVRApiRequest request("/large", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
     request._baseUrl = _backend.baseUrl();
-    auto response = __KVRApiTransfer(request, kLimit).perform();
+    __KVRTransferLimits limits;
+    limits._maxBodyBytes = kLimit;
+    auto response = __KVRApiTransfer(request, limits).perform();
     EXPECT_EQ(response->_message == "Response too large", c.tooLarge) << c.name << ": " << response->_message;
     if (c.tooLarge) {
       EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable) << c.name;

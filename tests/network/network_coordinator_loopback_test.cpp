@@ -162,7 +162,7 @@ TEST(NetworkCoordinatorLoopbackTest, TheBodyLimitSettingReachesTheTransfers) {
   backend.setAnswer("/api/v8/big", LoopbackAnswer::json(200, std::string(2048, ' ')));
   auto coordinator = makeCoordinator(backend.baseUrl());
   __KVRNetworkCoordinatorSettings settings;
-  settings._maxResponseBodyBytes = 1024;
+  settings._transferLimits._maxBodyBytes = 1024;
   coordinator->updateConfiguration(settings);
   coordinator->start();
   ResponseLog responses;
@@ -171,6 +171,38 @@ TEST(NetworkCoordinatorLoopbackTest, TheBodyLimitSettingReachesTheTransfers) {
   ASSERT_TRUE(responses.waitFor(1));
   stopAndRelease(coordinator);
   EXPECT_EQ(responses.responses().front()->_message, "Response too large");
+}
+
+// Four trickling servers take every package slot; the slow-transfer rule frees them, so an ordinary
+// request behind them is answered, and the trickling uploads keep their rows for a later attempt.
+TEST(NetworkCoordinatorLoopbackTest, TricklingServersCannotHoldEverySlot) {
+  LoopbackBackend backend;
+  auto store = std::make_shared<KVR::test::FakePackageStore>();
+  for (int i = 0; i < 4; ++i) backend.setAnswer("/api/v8/slow/" + std::to_string(i), LoopbackAnswer::trickle());
+  backend.setAnswer("/api/v8/ordinary", LoopbackAnswer::json(200, "{\"ok\":true}"));
+  auto coordinator = makeCoordinator(backend.baseUrl());
+  __KVRNetworkCoordinatorSettings settings;
+  settings._networkCoordinatorDispatchPeriod = 0.01;
+  settings._networkCoordinatorFlushingPeriod = 0.05;
+  settings._transferLimits._slowWindowSeconds = 1;
+  settings._transferLimits._slowFloorBytesPerSecond = 16;
+  coordinator->updateConfiguration(settings);
+  coordinator->initializeStorage(store);
+  coordinator->setDeviceIdentifier("device");
+  coordinator->setJwtToken("token");
+  coordinator->start();
+  ResponseLog uploads;
+  for (int i = 0; i < 4; ++i) sendPersistent(*coordinator, "/slow/" + std::to_string(i), uploads);
+  ASSERT_TRUE(backend.waitForRequests(4));
+  ResponseLog ordinary;
+  coordinator->sendApiRequest(
+      std::make_shared<__KVRApiRequest>("/ordinary", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data),
+      __KVRHttpPriority::Normal, false, true, ordinary.callback(), -1);
+  ASSERT_TRUE(ordinary.waitFor(1));
+  EXPECT_EQ(ordinary.responses().front()->_body, "{\"ok\":true}");
+  EXPECT_EQ(store->rowCount(), 4u);
+  stopAndRelease(coordinator);
+  EXPECT_EQ(store->rowCount(), 4u);
 }
 
 TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePackageResent) {

@@ -29,6 +29,7 @@
 #include "poi/model/poi_group.h"
 #include "poi/model/poi_utils.h"
 #include "poi/poi_manager.h"
+#include "poi/poi_search_index.h"
 #include "poi/poi_searcher.h"
 #include "sample_pois.h"
 
@@ -126,7 +127,7 @@ struct OurSearch {
   std::vector<std::shared_ptr<__KVRPoi>> pois;
   std::shared_ptr<__KVRPoiSearcher> searcher;
   // What the manager keeps per site between searches.
-  __KVRPoiSearcher::Candidates candidates;
+  std::unique_ptr<__KVRPoiSearchIndex> siteIndex;
   const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
 
   OurSearch() {
@@ -136,11 +137,11 @@ struct OurSearch {
     }
     KVR::test::attachTranslators(pois, "en");
     searcher = __KVRPoiManager::createPoiSearcher(nullptr);  // with the default-language texts
-    candidates = __KVRPoiSearcher::candidatesOf(pois);
+    siteIndex = std::make_unique<__KVRPoiSearchIndex>(pois);
   }
 
   std::shared_ptr<__KVRPoiContainer> run(const std::string& query, bool matchAllWordsOnly = false) const {
-    return searcher->searchCandidates(candidates, query, matchAllWordsOnly, order);
+    return searcher->searchIndex(*siteIndex, nullptr, query, matchAllWordsOnly, order);
   }
 };
 

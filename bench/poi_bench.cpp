@@ -1,14 +1,23 @@
 // The ranked point-of-interest search over 10 000 generated points of interest with French default
 // texts and English, German and Traditional Chinese translations, beside SQLite's FTS5 (plain SQLite,
-// in memory, prefix queries ranked by bm25) on the same titles and keywords answering the same
-// queries, in one run. Each benchmark runs every query in turn; the counters give the median and the
-// 99th percentile of one query in microseconds, and, for FTS5, the ratio of its median to ours. Then
-// each query alone, with the number of groups it finds.
+// in memory, prefix queries ranked by bm25, prepared once) on the same titles and keywords answering
+// the same queries, in one run.
+//
+// First a digest of each query's ordered result (groups in order, each group's texts and members in
+// order), so that a change to the search shows whether its answers stayed the same; --digests_only
+// stops there. Then both engines answer every query in turn, interleaved query by query with the
+// engine that goes first alternating, so that machine drift moves both alike; the counters give the
+// median and the 99th percentile of one query. Then each query alone, for either engine. The last
+// line sums up the interleaved run:
+//   summary poi queries=<n> p50_ms=<x> p99_ms=<x> ratio_fts5_p50=<ours / FTS5> ratio_fts5_p99=<x>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,8 +26,10 @@
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
 #include "poi/model/poi_container.h"
+#include "poi/model/poi_group.h"
 #include "poi/model/poi_utils.h"
 #include "poi/poi_manager.h"
+#include "poi/poi_search_index.h"
 #include "poi/poi_searcher.h"
 #include "sample_pois.h"
 
@@ -112,13 +123,12 @@ struct Latencies {
   }
 };
 
-double ourMedian = 0.0;
-
 struct OurSearch {
   std::vector<std::shared_ptr<__KVRPoi>> pois;
   std::shared_ptr<__KVRPoiSearcher> searcher;
   // What the manager keeps per site between searches.
-  __KVRPoiSearcher::Candidates candidates;
+  std::unique_ptr<__KVRPoiSearchIndex> siteIndex;
+  const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
 
   OurSearch() {
     const std::vector<Generated> generated = generate();
@@ -127,7 +137,11 @@ struct OurSearch {
     }
     KVR::test::attachTranslators(pois, "en");
     searcher = __KVRPoiManager::createPoiSearcher(nullptr);  // with the default-language texts
-    candidates = __KVRPoiSearcher::candidatesOf(pois);
+    siteIndex = std::make_unique<__KVRPoiSearchIndex>(pois);
+  }
+
+  std::shared_ptr<__KVRPoiContainer> run(const std::string& query, bool matchAllWordsOnly = false) const {
+    return searcher->searchIndex(*siteIndex, nullptr, query, matchAllWordsOnly, order);
   }
 };
 
@@ -135,28 +149,6 @@ OurSearch& ours() {
   static OurSearch search;
   return search;
 }
-
-void RankedSearch(benchmark::State& state) {
-  OurSearch& search = ours();
-  const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
-  for (const std::string& query : kQueries) search.searcher->searchCandidates(search.candidates, query, false, order);
-  Latencies latencies;
-  size_t next = 0;
-  size_t groups = 0;
-  for (auto _ : state) {
-    const std::string& query = kQueries[next++ % kQueries.size()];
-    const auto start = std::chrono::steady_clock::now();
-    auto result = search.searcher->searchCandidates(search.candidates, query, false, order);
-    latencies.add(std::chrono::steady_clock::now() - start);
-    groups += result->_groups.size();
-    benchmark::DoNotOptimize(result);
-  }
-  ourMedian = latencies.percentile(0.5);
-  state.counters["median_us"] = ourMedian;
-  state.counters["p99_us"] = latencies.percentile(0.99);
-  state.counters["groups_per_query"] = static_cast<double>(groups) / static_cast<double>(state.iterations());
-}
-BENCHMARK(RankedSearch)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 struct Fts {
   sqlite3* db = nullptr;
@@ -207,41 +199,148 @@ struct Fts {
   }
 };
 
-void Fts5Baseline(benchmark::State& state) {
-  static Fts fts;
-  std::vector<std::string> expressions;
-  for (const std::string& query : kQueries) expressions.push_back(Fts::matchExpression(query));
-  for (const std::string& expression : expressions) fts.run(expression);  // warm
-  Latencies latencies;
+Fts& fts() {
+  static Fts search;
+  return search;
+}
+
+const std::vector<std::string>& ftsExpressions() {
+  static const std::vector<std::string> expressions = [] {
+    std::vector<std::string> made;
+    for (const std::string& query : kQueries) made.push_back(Fts::matchExpression(query));
+    return made;
+  }();
+  return expressions;
+}
+
+// 64-bit FNV-1a over the texts fed to it, each followed by a zero byte so that "ab","c" differs from "a","bc".
+struct Digest {
+  uint64_t value = 14695981039346656037ull;
+  void add(const std::string& text) {
+    for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
+    value = (value ^ 0u) * 1099511628211ull;
+  }
+};
+
+// One line per query and word rule: its groups in order, each with its title, type and description and
+// its members in the order the search put them; and one line over all of them.
+void printDigests() {
+  const OurSearch& search = ours();
+  Digest all;
+  for (const bool allWords : {false, true})
+    for (const std::string& query : kQueries) {
+      const std::shared_ptr<__KVRPoiContainer> result = search.run(query, allWords);
+      Digest digest;
+      size_t members = 0;
+      for (const auto& group : result->_groups) {
+        digest.add(group->_title);
+        digest.add(group->_type);
+        digest.add(group->_description);
+        for (const auto& poi : group->_pois) digest.add(poi->getFid().toString());
+        members += group->_pois.size();
+      }
+      all.add(std::to_string(digest.value));
+      std::printf("digest poi query=\"%s\" all_words=%d groups=%zu pois=%zu fnv=%016llx\n", query.c_str(),
+                  allWords ? 1 : 0, result->_groups.size(), members, static_cast<unsigned long long>(digest.value));
+    }
+  std::printf("digest poi all=%016llx\n", static_cast<unsigned long long>(all.value));
+  std::fflush(stdout);
+}
+
+constexpr int kInterleavedRounds = 40;
+
+Latencies interleavedOurs;
+Latencies interleavedFts;
+
+// Each iteration is one query answered by both engines, the one that goes first alternating per round.
+void Interleaved(benchmark::State& state) {
+  const OurSearch& search = ours();
+  Fts& peer = fts();
+  const std::vector<std::string>& expressions = ftsExpressions();
+  for (size_t index = 0; index < kQueries.size(); ++index) {  // warm both
+    search.run(kQueries[index]);
+    peer.run(expressions[index]);
+  }
+  interleavedOurs = {};
+  interleavedFts = {};
   size_t next = 0;
+  size_t groups = 0;
   size_t rows = 0;
   for (auto _ : state) {
-    const std::string& expression = expressions[next++ % expressions.size()];
-    const auto start = std::chrono::steady_clock::now();
-    rows += fts.run(expression);
-    latencies.add(std::chrono::steady_clock::now() - start);
+    const size_t index = next % kQueries.size();
+    const bool oursFirst = (next / kQueries.size()) % 2 == 0;
+    ++next;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == oursFirst) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = search.run(kQueries[index]);
+        interleavedOurs.add(std::chrono::steady_clock::now() - start);
+        groups += result->_groups.size();
+        benchmark::DoNotOptimize(result);
+      } else {
+        const auto start = std::chrono::steady_clock::now();
+        rows += peer.run(expressions[index]);
+        interleavedFts.add(std::chrono::steady_clock::now() - start);
+      }
+    }
   }
-  const double median = latencies.percentile(0.5);
-  state.counters["median_us"] = median;
-  state.counters["p99_us"] = latencies.percentile(0.99);
-  state.counters["rows_per_query"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
-  if (ourMedian > 0.0) state.counters["median_ratio_fts5_to_ours"] = median / ourMedian;
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ours_median_us"] = interleavedOurs.percentile(0.5);
+  state.counters["ours_p99_us"] = interleavedOurs.percentile(0.99);
+  state.counters["fts5_median_us"] = interleavedFts.percentile(0.5);
+  state.counters["fts5_p99_us"] = interleavedFts.percentile(0.99);
+  state.counters["groups_per_query"] = static_cast<double>(groups) / iterations;
+  state.counters["fts5_rows_per_query"] = static_cast<double>(rows) / iterations;
 }
-BENCHMARK(Fts5Baseline)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(Interleaved)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kInterleavedRounds* static_cast<int64_t>(kQueries.size()));
 
-}  // namespace
-
-namespace {
 void PerQuery(benchmark::State& state) {
-  OurSearch& search = ours();
-  const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
+  const OurSearch& search = ours();
   const std::string& query = kQueries[state.range(0)];
   size_t groups = 0;
-  for (auto _ : state)
-    groups = search.searcher->searchCandidates(search.candidates, query, false, order)->_groups.size();
+  for (auto _ : state) groups = search.run(query)->_groups.size();
   state.SetLabel(query);
   state.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(PerQuery)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
+
+void PerQueryFts5(benchmark::State& state) {
+  Fts& peer = fts();
+  const std::string& expression = ftsExpressions()[state.range(0)];
+  size_t rows = 0;
+  for (auto _ : state) rows = peer.run(expression);
+  state.SetLabel(kQueries[state.range(0)]);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(PerQueryFts5)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  bool digestsOnly = false;
+  std::vector<char*> arguments;
+  for (int index = 0; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--digests_only") == 0) {
+      digestsOnly = true;
+    } else {
+      arguments.push_back(argv[index]);
+    }
+  }
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  printDigests();
+  if (digestsOnly) return 0;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (interleavedOurs.micros.empty() || interleavedFts.micros.empty()) return 0;
+  const double oursP50 = interleavedOurs.percentile(0.5);
+  const double oursP99 = interleavedOurs.percentile(0.99);
+  const double ftsP50 = interleavedFts.percentile(0.5);
+  const double ftsP99 = interleavedFts.percentile(0.99);
+  std::printf("summary poi queries=%zu p50_ms=%.3f p99_ms=%.3f ratio_fts5_p50=%.3f ratio_fts5_p99=%.3f\n",
+              kQueries.size(), oursP50 / 1000.0, oursP99 / 1000.0, oursP50 / ftsP50, oursP99 / ftsP99);
+  return 0;
+}

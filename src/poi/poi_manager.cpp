@@ -68,7 +68,7 @@ void __KVRPoiManager::resetCache() {
     _sitePois.clear();
     _poisByFid.clear();
     _poisByEid.clear();
-    _searchCandidates.clear();
+    _searchIndexes.clear();
   });
 }
 
@@ -77,7 +77,7 @@ void __KVRPoiManager::resetCache(int siteId) {
     _sitePois.erase(siteId);
     _poisByFid.erase(siteId);
     _poisByEid.erase(siteId);
-    _searchCandidates.erase(siteId);
+    _searchIndexes.erase(siteId);
   });
 }
 

@@ -115,17 +115,20 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
                                                     const std::vector<std::string>& types) const;
   std::shared_ptr<__KVRPoiContainer> searchPois(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
                                                 const std::string& text, bool matchAllWordsOnly);
-  // The search core over candidates: ordered by proximity inside a rank when a location is known, then
-  // reported.
-  std::shared_ptr<__KVRPoiContainer> searchCandidates(const __KVRPoiSearcher::Candidates& candidates,
-                                                      const std::string& text, bool matchAllWordsOnly);
-  // The site's candidates in load order, kept until the site is reset or the language changes.
-  const __KVRPoiSearcher::Candidates& siteCandidates(int siteId) const;
-  // Those of the site's candidates that getPoiList keeps for the place and types.
-  __KVRPoiSearcher::Candidates candidatesFor(const std::shared_ptr<__KVRSite>& site, int siteId,
-                                             const std::vector<std::string>& types) const;
-  __KVRPoiSearcher::Candidates candidatesFor(const std::shared_ptr<__KVRBuilding>& building, int siteId,
-                                             const std::vector<std::string>& types) const;
+  // The search core over an index (limited to selection when given): ordered by proximity inside a
+  // rank when a location is known, then reported.
+  std::shared_ptr<__KVRPoiContainer> searchIndex(const __KVRPoiSearchIndex& index,
+                                                 const __KVRPoiSearchIndex::Set* selection, const std::string& text,
+                                                 bool matchAllWordsOnly);
+  // The search index of the site's points of interest in load order, made again after a language change.
+  const __KVRPoiSearchIndex& siteIndex(int siteId) const;
+  // Those of the index's points of interest that getPoiList keeps for the place and types; null for all.
+  std::unique_ptr<__KVRPoiSearchIndex::Set> selectionFor(const std::shared_ptr<__KVRSite>& site,
+                                                         const __KVRPoiSearchIndex& index,
+                                                         const std::vector<std::string>& types) const;
+  std::unique_ptr<__KVRPoiSearchIndex::Set> selectionFor(const std::shared_ptr<__KVRBuilding>& building,
+                                                         const __KVRPoiSearchIndex& index,
+                                                         const std::vector<std::string>& types) const;
   std::shared_ptr<__KVRPoiContainer> groupsWithName(std::shared_ptr<__KVRPoiContainer> all,
                                                     const std::string& name) const;
   // The bodies shared by the site, building and level forms of the name and search queries.
@@ -166,8 +169,8 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
   mutable std::unordered_map<int, __KVRSitePois> _sitePois;
   mutable std::unordered_map<int, std::unordered_map<__KVRUuid, std::shared_ptr<__KVRPoi>>> _poisByFid;
   mutable std::unordered_map<int, std::unordered_map<std::string, std::shared_ptr<__KVRPoi>>> _poisByEid;
-  // The search texts of each loaded site, side by side (see siteCandidates).
-  mutable std::unordered_map<int, __KVRPoiSearcher::Candidates> _searchCandidates;
+  // The search index of each loaded site (see siteIndex).
+  mutable std::unordered_map<int, std::shared_ptr<const __KVRPoiSearchIndex>> _searchIndexes;
   bool _shouldLoadContentLazily = false;
   std::shared_ptr<__KVRPoiSearcher> _searcher;
 };

@@ -14,6 +14,7 @@
 #include "poi/model/poi_utils.h"
 #include "poi/model/translator.h"
 #include "poi/poi_manager.h"
+#include "poi/poi_search_index.h"
 #include "poi/poi_searcher.h"
 #include "poi/proximity_order.h"
 
@@ -65,7 +66,8 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchTask(const std::shared
       KVR_LOG_INFO("Pois are not loaded for site=%d", siteId);
       return;
     }
-    result = searchCandidates(candidatesFor(place, siteId, types), text, matchAllWordsOnly);
+    const __KVRPoiSearchIndex& index = siteIndex(siteId);
+    result = searchIndex(index, selectionFor(place, index, types).get(), text, matchAllWordsOnly);
   });
   return result;
 }
@@ -92,62 +94,61 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(std::shared_ptr<_
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
                                                                const std::string& text, bool matchAllWordsOnly) {
-  return searchCandidates(__KVRPoiSearcher::candidatesOf(pois), text, matchAllWordsOnly);
+  return searchIndex(__KVRPoiSearchIndex(pois), nullptr, text, matchAllWordsOnly);
 }
 
-std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchCandidates(const __KVRPoiSearcher::Candidates& candidates,
-                                                                     const std::string& text,
-                                                                     bool matchAllWordsOnly) {
+std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchIndex(const __KVRPoiSearchIndex& index,
+                                                                const __KVRPoiSearchIndex::Set* selection,
+                                                                const std::string& text, bool matchAllWordsOnly) {
   bool hasPositionManager = false;
   const __KVRLocation reference = currentLocation(hasPositionManager);
   const __KVRLocationComparison comparison = __KVRProximityOrder::isUsableReference(reference)
                                                  ? __KVRProximityOrder::comparison(_pathManager, reference)
                                                  : __KVRLocationComparison(&__KVRPoiUtils::buildingOrder);
   std::shared_ptr<__KVRPoiContainer> result =
-      _searcher->searchCandidates(candidates, text, matchAllWordsOnly, comparison);
+      _searcher->searchIndex(index, selection, text, matchAllWordsOnly, comparison);
   advertiseUpdatedSearchedPoi(result, __KVRUuid(), text);
   return result;
 }
 
 // Every point of interest of a load shares one translator, so one language generation tells whether
-// the kept texts are still those of the user's language.
-const __KVRPoiSearcher::Candidates& __KVRPoiManager::siteCandidates(int siteId) const {
-  __KVRPoiSearcher::Candidates& kept = _searchCandidates[siteId];
-  const bool stale = !kept.empty() && kept.front()._poi->_translator &&
-                     kept.front()._texts->_languageGeneration != kept.front()._poi->_translator->getLanguageGeneration();
-  if (kept.empty() || stale) kept = __KVRPoiSearcher::candidatesOf(_sitePois.at(siteId)._pois);
-  return kept;
+// the index's texts are still those of the user's language.
+const __KVRPoiSearchIndex& __KVRPoiManager::siteIndex(int siteId) const {
+  std::shared_ptr<const __KVRPoiSearchIndex>& kept = _searchIndexes[siteId];
+  if (!kept || !kept->isCurrent()) kept = std::make_shared<const __KVRPoiSearchIndex>(_sitePois.at(siteId)._pois);
+  return *kept;
 }
 
 namespace {
 
-// The type filter of the lists, on the texts the search keeps (the search type is the current side's).
-bool passesTypes(const __KVRPoiSearchCandidate& candidate, const std::unordered_set<std::string>& types) {
-  return types.empty() || types.count(candidate._texts->_current._type) != 0 ||
-         types.count(candidate._poi->getTypeCode()) != 0;
+// The type filter of the lists, on the texts the index keeps (the search type is the current side's).
+bool passesTypes(const __KVRPoiSearchIndex& index, size_t at, const std::unordered_set<std::string>& types) {
+  return types.empty() || types.count(index.texts(at)._current._type) != 0 ||
+         types.count(index.poi(at)->getTypeCode()) != 0;
 }
 
 }  // namespace
 
-__KVRPoiSearcher::Candidates __KVRPoiManager::candidatesFor(const std::shared_ptr<__KVRSite>&, int siteId,
-                                                            const std::vector<std::string>& types) const {
+std::unique_ptr<__KVRPoiSearchIndex::Set> __KVRPoiManager::selectionFor(const std::shared_ptr<__KVRSite>&,
+                                                                        const __KVRPoiSearchIndex& index,
+                                                                        const std::vector<std::string>& types) const {
   const std::unordered_set<std::string> typeSet = __KVRStringHelper::keywordSet(types);
-  const __KVRPoiSearcher::Candidates& all = siteCandidates(siteId);
-  if (typeSet.empty()) return all;
-  __KVRPoiSearcher::Candidates kept;
-  for (const __KVRPoiSearchCandidate& candidate : all) {
-    if (passesTypes(candidate, typeSet)) kept.push_back(candidate);
+  if (typeSet.empty()) return nullptr;
+  auto kept = std::make_unique<__KVRPoiSearchIndex::Set>(index.size(), false);
+  for (size_t at = 0; at < index.size(); ++at) {
+    if (passesTypes(index, at, typeSet)) kept->add(at);
   }
   return kept;
 }
 
-__KVRPoiSearcher::Candidates __KVRPoiManager::candidatesFor(const std::shared_ptr<__KVRBuilding>& building, int siteId,
-                                                            const std::vector<std::string>& types) const {
+std::unique_ptr<__KVRPoiSearchIndex::Set> __KVRPoiManager::selectionFor(const std::shared_ptr<__KVRBuilding>& building,
+                                                                        const __KVRPoiSearchIndex& index,
+                                                                        const std::vector<std::string>& types) const {
   const std::unordered_set<std::string> typeSet = __KVRStringHelper::keywordSet(types);
-  __KVRPoiSearcher::Candidates kept;
-  for (const __KVRPoiSearchCandidate& candidate : siteCandidates(siteId)) {
-    if (candidate._poi->getLocation()._buildingId == building->_internalIdentifier && passesTypes(candidate, typeSet)) {
-      kept.push_back(candidate);
+  auto kept = std::make_unique<__KVRPoiSearchIndex::Set>(index.size(), false);
+  for (size_t at = 0; at < index.size(); ++at) {
+    if (index.poi(at)->getLocation()._buildingId == building->_internalIdentifier && passesTypes(index, at, typeSet)) {
+      kept->add(at);
     }
   }
   return kept;

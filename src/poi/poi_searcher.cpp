@@ -1,8 +1,6 @@
 #include "poi/poi_searcher.h"
 
 #include <algorithm>
-#include <map>
-#include <unordered_map>
 
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
@@ -15,71 +13,101 @@ namespace {
 constexpr size_t kMinimumSingleWord = 3;
 constexpr size_t kLargestSortedBucket = 50;
 
-using Candidate = __KVRPoiSearchCandidate;
-
-// A candidate that may match, with the words each of its texts could match.
-struct Survivor {
-  const Candidate* _candidate;
-  __KVRFieldWords _fieldWords;
-};
-
-constexpr int kIndexedWords = 64;
-
-using Words = std::vector<__KVRSearchWord>;
-
-// The words each text of the candidate could match; false when none could match anything.
-bool computeFieldWords(const Candidate& candidate, const std::vector<const __KVRSearchWord*>& indexed,
-                       bool hasUnindexed, __KVRFieldWords& fieldWords) {
-  bool possible = hasUnindexed;
-  for (const __KVRSearchWord* word : indexed) possible |= candidate._mask.holds(word->_mask);
-  if (!possible) return false;
-  uint64_t any = 0;
-  for (int field = 0; field < 8; ++field) {
-    uint64_t bits = 0;
-    for (const __KVRSearchWord* word : indexed) {
-      if (candidate._fields[field].holds(word->_mask)) bits |= uint64_t{1} << word->_index;
-    }
-    fieldWords[field] = bits;
-    any |= bits;
-  }
-  return any != 0 || hasUnindexed;
-}
+using Set = __KVRPoiSearchIndex::Set;
+using Predicates = __KVRPoiSearcher::Predicates;
+using Words = std::vector<std::string>;
 
 // The words of the single-word title pass: no stop words, nothing shorter than three bytes.
-Words singleWords(const std::vector<std::string>& words, int& nextIndex) {
+Words singleWords(const Words& words) {
   Words kept;
   for (const std::string& word : words) {
     std::string trimmed = __KVRStringHelper::trim(word);
     if (trimmed.size() >= kMinimumSingleWord && __KVRStringHelper::stopWords.count(trimmed) == 0) {
-      kept.emplace_back(std::move(trimmed), nextIndex < kIndexedWords ? nextIndex++ : -1);
+      kept.push_back(std::move(trimmed));
     }
   }
   return kept;
 }
 
-bool byTitle(const Candidate* a, const Candidate* b) { return a->_texts->_sortTitle < b->_texts->_sortTitle; }
+// Those of remaining that the predicate matches with the words (every word, or any one): the index
+// gives the points of interest that may match each word, and only those it leaves undecided are tested.
+Set matchedBy(const __KVRPredicateInterface& predicate, const __KVRPoiSearchIndex& index, const Words& words,
+              bool requireAll, const Set& remaining) {
+  Set matched(index.size(), false);
+  if (words.empty()) return matched;
+  if (requireAll) {
+    Set candidates = remaining;
+    std::vector<const std::string*> undecided;
+    for (const std::string& word : words) {
+      bool decided = false;
+      candidates.intersect(predicate.candidates(index, word, decided));
+      if (candidates.empty()) return matched;
+      if (!decided) undecided.push_back(&word);
+    }
+    if (undecided.empty()) return candidates;
+    candidates.forEach([&](size_t at) {
+      const __KVRPoiSearchTexts& texts = index.texts(at);
+      for (const std::string* word : undecided) {
+        if (!predicate.matchesText(texts, *word)) return;
+      }
+      matched.add(at);
+    });
+    return matched;
+  }
+  for (const std::string& word : words) {
+    bool decided = false;
+    Set candidates = predicate.candidates(index, word, decided);
+    candidates.intersect(remaining);
+    if (decided) {
+      matched.unite(candidates);
+      continue;
+    }
+    candidates.remove(matched);
+    candidates.forEach([&](size_t at) {
+      if (predicate.matchesText(index.texts(at), word)) matched.add(at);
+    });
+  }
+  return matched;
+}
 
-// One group per distinct title and search type in the user's language, in first-seen order, from the
-// texts the search already holds.
-std::vector<std::shared_ptr<__KVRPoiGroup>> groupCandidates(const std::vector<const Candidate*>& ranked,
-                                                            const __KVRLocationComparison& comparison) {
-  std::vector<std::vector<const Candidate*>> members;
-  std::unordered_map<std::string, size_t> positions;
-  for (const Candidate* candidate : ranked) {
-    auto [position, isNew] = positions.emplace(candidate->_texts->_sortTitle + "\t" + candidate->_texts->_current._type,
-                                               members.size());
-    if (isNew) members.emplace_back();
-    members[position->second].push_back(candidate);
+// Where a point of interest landed: its bucket key, and the pass that put it there (a bucket filled by
+// two passes holds the first pass's points of interest first).
+struct Placement {
+  int32_t _key;
+  int32_t _pass;
+  uint32_t _index;
+
+  bool operator<(const Placement& other) const {
+    if (_key != other._key) return _key < other._key;
+    if (_pass != other._pass) return _pass < other._pass;
+    return _index < other._index;
+  }
+};
+
+// One group per distinct title and search type in the user's language, in first-seen order.
+std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchIndex& index,
+                                                        const std::vector<uint32_t>& ranked,
+                                                        const __KVRLocationComparison& comparison) {
+  std::vector<int32_t> groupOf(index.groupKeyCount(), -1);
+  std::vector<std::vector<uint32_t>> members;
+  for (const uint32_t at : ranked) {
+    int32_t& group = groupOf[index.groupKey(at)];
+    if (group < 0) {
+      group = static_cast<int32_t>(members.size());
+      members.emplace_back();
+    }
+    members[static_cast<size_t>(group)].push_back(at);
   }
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
   groups.reserve(members.size());
-  for (const auto& list : members) {
+  for (const std::vector<uint32_t>& list : members) {
     std::vector<std::shared_ptr<__KVRPoi>> pois;
     pois.reserve(list.size());
-    for (const Candidate* candidate : list) pois.push_back(candidate->_poi);
-    const __KVRPoiSearchTexts& first = *list.front()->_texts;
+    for (const uint32_t at : list) pois.push_back(index.poi(at));
+    const __KVRPoiSearchTexts& first = index.texts(list.front());
     groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(pois), comparison, first._sortTitle,
-                                                     list.front()->_poi->getTypeCode(), first._currentDescription));
+                                                     index.poi(list.front())->getTypeCode(),
+                                                     first._currentDescription));
   }
   return groups;
 }
@@ -103,107 +131,74 @@ std::vector<std::string> __KVRPoiSearcher::tokenize(const std::string& text) {
 
 int32_t __KVRPoiSearcher::rankOf(const Predicates& predicates, std::shared_ptr<__KVRPoi> poi,
                                  const std::vector<std::string>& words, bool requireAll) {
-  Words searchWords;
+  if (!poi) return -1;
+  std::vector<__KVRSearchWord> searchWords;
   for (const std::string& word : words) searchWords.emplace_back(word);
-  return poi ? rankOf(predicates, *poi->getSearchTexts(), searchWords, requireAll) : -1;
-}
-
-int32_t __KVRPoiSearcher::rankOf(const Predicates& predicates, const __KVRPoiSearchTexts& texts,
-                                 const Words& words, bool requireAll, const __KVRFieldWords* fieldWords) {
+  const std::shared_ptr<const __KVRPoiSearchTexts> texts = poi->getSearchTexts();
   for (const auto& predicate : predicates) {
-    if (predicate->matchesWords(texts, words, requireAll, fieldWords)) return predicate->_rank;
+    if (predicate->matchesWords(*texts, searchWords, requireAll)) return predicate->_rank;
   }
   return -1;
-}
-
-__KVRPoiSearcher::Candidates __KVRPoiSearcher::candidatesOf(const std::vector<std::shared_ptr<__KVRPoi>>& pois) {
-  Candidates candidates;
-  candidates.reserve(pois.size());
-  for (const std::shared_ptr<__KVRPoi>& poi : pois) {
-    if (!poi) continue;
-    std::shared_ptr<const __KVRPoiSearchTexts> texts = poi->getSearchTexts();
-    const __KVRPoiSearchTexts::Side& current = texts->_current;
-    const __KVRPoiSearchTexts::Side& fallback = texts->_default;
-    candidates.push_back({texts->_allMask,
-                          {current._titleMask, current._descriptionMask, current._keywordsMask, current._typeMask,
-                           fallback._titleMask, fallback._descriptionMask, fallback._keywordsMask, fallback._typeMask},
-                          texts,
-                          poi});
-  }
-  return candidates;
 }
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchPois(std::vector<std::shared_ptr<__KVRPoi>> pois,
                                                                 const std::string& text, bool matchAllWordsOnly,
                                                                 const __KVRLocationComparison& comparison) const {
   if (text.empty() || pois.empty()) return std::make_shared<__KVRPoiContainer>();
-  return searchCandidates(candidatesOf(pois), text, matchAllWordsOnly, comparison);
+  return searchIndex(__KVRPoiSearchIndex(pois), nullptr, text, matchAllWordsOnly, comparison);
 }
 
-// Which bucket a point of interest lands in depends only on its own texts, so the passes run in input
-// order and each bucket is put in title order afterwards, as if the candidates had been sorted first;
-// points of interest that no pass could match are left out before anything is compared.
-std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchCandidates(const Candidates& all, const std::string& text,
-                                                                      bool matchAllWordsOnly,
-                                                                      const __KVRLocationComparison& comparison) const {
+// Which bucket a point of interest lands in depends only on its own texts, so the passes go predicate by
+// predicate over the index, and each bucket is put in title order afterwards, as if the candidates had
+// been sorted first. Points of interest that no word can match are never visited.
+std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchIndex(const __KVRPoiSearchIndex& index,
+                                                                 const __KVRPoiSearchIndex::Set* selection,
+                                                                 const std::string& text, bool matchAllWordsOnly,
+                                                                 const __KVRLocationComparison& comparison) const {
   auto result = std::make_shared<__KVRPoiContainer>();
-  if (text.empty() || all.empty()) return result;
-  const std::vector<std::string> tokens = tokenize(text);
-  int nextIndex = 0;
-  const __KVRSearchWord whole(__KVRStringHelper::join(tokens, " "), nextIndex++);
-  Words words;
-  for (const std::string& token : tokens) words.emplace_back(token, nextIndex < kIndexedWords ? nextIndex++ : -1);
-  const Words single = singleWords(tokens, nextIndex);
-  std::vector<const __KVRSearchWord*> indexed = {&whole};
-  bool hasUnindexed = false;
-  for (const Words* list : {static_cast<const Words*>(&words), &single}) {
-    for (const __KVRSearchWord& word : *list) {
-      if (word._index >= 0) indexed.push_back(&word);
-      hasUnindexed |= word._index < 0;
-    }
-  }
+  if (text.empty() || index.size() == 0) return result;
+  const Words words = tokenize(text);
+  const Words whole = {__KVRStringHelper::join(words, " ")};
 
-  // Only points of interest with a text that holds every byte of some word are compared at all.
-  std::vector<Survivor> candidates;
-  Survivor next;
-  for (const Candidate& candidate : all) {
-    if (!computeFieldWords(candidate, indexed, hasUnindexed, next._fieldWords)) continue;
-    next._candidate = &candidate;
-    candidates.push_back(next);
-  }
-
-  std::map<int32_t, std::vector<const Candidate*>> buckets;
-  // One pass: each candidate it matches goes to its bucket, the rest stay candidates for the next pass.
+  Set remaining = selection != nullptr ? *selection : Set(index.size(), true);
+  std::vector<Placement> placements;
+  int32_t passNumber = 0;
+  // One pass: each point of interest that a predicate matches goes to its bucket, in predicate order, and
+  // is no candidate of the predicates and passes after it.
   auto pass = [&](const Predicates& predicates, const Words& passWords, bool requireAll, int32_t offset) {
-    std::vector<Survivor> unmatched;
-    for (Survivor& survivor : candidates) {
-      const int32_t rank =
-          rankOf(predicates, *survivor._candidate->_texts, passWords, requireAll, &survivor._fieldWords);
-      if (rank >= 0) {
-        buckets[offset + rank].push_back(survivor._candidate);
-      } else {
-        unmatched.push_back(survivor);
-      }
+    for (const auto& predicate : predicates) {
+      if (remaining.empty()) break;
+      const Set matched = matchedBy(*predicate, index, passWords, requireAll, remaining);
+      matched.forEach([&](size_t at) {
+        placements.push_back({offset + predicate->_rank, passNumber, static_cast<uint32_t>(at)});
+      });
+      remaining.remove(matched);
     }
-    candidates = std::move(unmatched);
+    ++passNumber;
   };
   const int32_t m = _maxRank;
-  pass(_titlePredicates, {whole}, true, 0);
-  if (!matchAllWordsOnly) pass(_titlePredicates, single, false, m + 1);
+  pass(_titlePredicates, whole, true, 0);
+  if (!matchAllWordsOnly) pass(_titlePredicates, singleWords(words), false, m + 1);
   pass(_allPredicates, words, true, 2 * m + 1);
   if (!matchAllWordsOnly) pass(_allPredicates, words, false, 3 * m + 1);
+  if (placements.empty()) return result;
 
-  std::vector<const Candidate*> ranked;
-  for (auto& [key, bucket] : buckets) {
-    std::sort(bucket.begin(), bucket.end(), &byTitle);
-    if (bucket.size() >= 2 && bucket.size() <= kLargestSortedBucket) {
-      std::sort(bucket.begin(), bucket.end(), [&comparison](const Candidate* a, const Candidate* b) {
-        return comparison(a->_poi, b->_poi);
-      });
+  std::sort(placements.begin(), placements.end());
+  std::vector<uint32_t> ranked;
+  ranked.reserve(placements.size());
+  for (size_t begin = 0; begin < placements.size();) {
+    size_t end = begin;
+    while (end < placements.size() && placements[end]._key == placements[begin]._key) {
+      ranked.push_back(placements[end++]._index);
     }
-    ranked.insert(ranked.end(), bucket.begin(), bucket.end());
+    const auto bucket = ranked.end() - static_cast<std::ptrdiff_t>(end - begin);
+    std::sort(bucket, ranked.end(),
+              [&index](uint32_t a, uint32_t b) { return index.titleOrder(a) < index.titleOrder(b); });
+    if (end - begin >= 2 && end - begin <= kLargestSortedBucket) {
+      std::sort(bucket, ranked.end(), [&](uint32_t a, uint32_t b) { return comparison(index.poi(a), index.poi(b)); });
+    }
+    begin = end;
   }
-  if (ranked.empty()) return result;
-  result->_groups = groupCandidates(ranked, comparison);
+  result->_groups = groupRanked(index, ranked, comparison);
   return result;
 }

@@ -11,28 +11,15 @@
 #include <vector>
 
 #include "poi/model/location_comparison.h"
+#include "poi/poi_search_index.h"
 #include "poi/search_predicates.h"
 
 class __KVRPoi;
 class __KVRPoiContainer;
 
-// A point of interest with its search texts and a copy of their mask, kept side by side so that a
-// search over many can rule most out while reading one array.
-struct __KVRPoiSearchCandidate {
-  // Every text's bytes, then the masks of the eight texts in the order of __KVRFieldWords.
-  __KVRPoiSearchTexts::ByteMask _mask;
-  __KVRPoiSearchTexts::ByteMask _fields[8];
-  std::shared_ptr<const __KVRPoiSearchTexts> _texts;
-  std::shared_ptr<__KVRPoi> _poi;
-};
-
 class __KVRPoiSearcher {
  public:
   using Predicates = std::vector<std::shared_ptr<__KVRPredicateInterface>>;
-  using Candidates = std::vector<__KVRPoiSearchCandidate>;
-
-  // The candidates of the points of interest, with their current search texts.
-  static Candidates candidatesOf(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
 
   __KVRPoiSearcher(const Predicates& titlePredicates, const Predicates& otherPredicates);
 
@@ -41,10 +28,12 @@ class __KVRPoiSearcher {
                                                 bool matchAllWordsOnly,
                                                 const __KVRLocationComparison& comparison = &buildingOrder) const;
 
-  // The same over candidates, whose texts the caller keeps (the manager per site).
-  std::shared_ptr<__KVRPoiContainer> searchCandidates(const Candidates& candidates, const std::string& text,
-                                                      bool matchAllWordsOnly,
-                                                      const __KVRLocationComparison& comparison) const;
+  // The same over an index that the caller keeps (the manager per site), over the points of interest
+  // of selection only when one is given.
+  std::shared_ptr<__KVRPoiContainer> searchIndex(const __KVRPoiSearchIndex& index,
+                                                 const __KVRPoiSearchIndex::Set* selection, const std::string& text,
+                                                 bool matchAllWordsOnly,
+                                                 const __KVRLocationComparison& comparison) const;
 
   // The normalised text split at " ", empty parts kept (an empty text gives one empty word).
   static std::vector<std::string> tokenize(const std::string& text);
@@ -58,9 +47,6 @@ class __KVRPoiSearcher {
 
  private:
   static bool buildingOrder(const std::shared_ptr<__KVRLocationAware>& a, const std::shared_ptr<__KVRLocationAware>& b);
-  static int32_t rankOf(const Predicates& predicates, const __KVRPoiSearchTexts& texts,
-                        const std::vector<__KVRSearchWord>& words, bool requireAll,
-                        const __KVRFieldWords* fieldWords = nullptr);
 
   Predicates _titlePredicates;
   Predicates _otherPredicates;

@@ -103,17 +103,39 @@ bool __KVRPredicateInterface::matchesWords(std::shared_ptr<__KVRPoi> poi, const 
 }
 
 bool __KVRPredicateInterface::matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words,
-                                           bool requireAll, const __KVRFieldWords* fieldWords) const {
+                                           bool requireAll) const {
   if (words.empty()) return false;
-  const uint64_t known = fieldWords != nullptr ? (*fieldWords)[fieldIndex()] : 0;
   for (const __KVRSearchWord& word : words) {
-    const bool mayMatch = (fieldWords != nullptr && word._index >= 0) ? ((known >> word._index) & 1) != 0
-                                                                       : fieldMask(texts).holds(word._mask);
-    const bool matched = mayMatch && matchesText(texts, word._text);
+    const bool matched = fieldMask(texts).holds(word._mask) && matchesText(texts, word._text);
     if (requireAll && !matched) return false;
     if (!requireAll && matched) return true;
   }
   return requireAll;
+}
+
+// A word can only match a text that holds each of its bytes.
+__KVRPoiSearchIndex::Set __KVRPredicateInterface::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                             bool& decided) const {
+  decided = false;
+  return index.mayHold(fieldIndex(), word);
+}
+
+__KVRPoiSearchIndex::Set __KVRTitleExactMatch::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                          bool& decided) const {
+  decided = true;
+  return index.titlesStartingWith(_useCurrentLanguage, word, true);
+}
+
+__KVRPoiSearchIndex::Set __KVRTitleStartsWith::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                          bool& decided) const {
+  decided = true;
+  return index.titlesStartingWith(_useCurrentLanguage, word, false);
+}
+
+__KVRPoiSearchIndex::Set __KVRTitleWordsStartWith::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                              bool& decided) const {
+  decided = true;
+  return index.titleWordsStartingWith(_useCurrentLanguage, word);
 }
 
 bool __KVRTitleExactMatch::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

@@ -10,24 +10,17 @@
 #include <vector>
 
 #include "poi/model/poi_search_texts.h"
+#include "poi/poi_search_index.h"
 
 class __KVRPoi;
 
 // A query word with the mask of its bytes.
 struct __KVRSearchWord {
-  explicit __KVRSearchWord(std::string text, int index = -1) : _text(std::move(text)), _index(index) {
-    _mask.add(_text);
-  }
+  explicit __KVRSearchWord(std::string text) : _text(std::move(text)) { _mask.add(_text); }
 
   std::string _text;
   __KVRPoiSearchTexts::ByteMask _mask;
-  // Its bit in the field masks a search computes once per point of interest (0 to 63), or -1.
-  int _index;
 };
-
-// For each of the eight texts a predicate may compare (title, description, keywords, type; current
-// language, then default), the words of a search whose bytes that text holds, one bit per word index.
-using __KVRFieldWords = uint64_t[8];
 
 class __KVRPredicateInterface {
  public:
@@ -37,9 +30,13 @@ class __KVRPredicateInterface {
   bool matches(std::shared_ptr<__KVRPoi> poi, const std::string& word) const;
   // Without words never; with requireAll, every word must match, otherwise any one.
   bool matchesWords(std::shared_ptr<__KVRPoi> poi, const std::vector<std::string>& words, bool requireAll) const;
-  bool matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words, bool requireAll,
-                    const __KVRFieldWords* fieldWords = nullptr) const;
-  // The text compared, as an index into __KVRFieldWords.
+  bool matchesWords(const __KVRPoiSearchTexts& texts, const std::vector<__KVRSearchWord>& words, bool requireAll) const;
+  // The points of interest of the index that may match the word; with decided set, exactly those that do.
+  virtual __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                              bool& decided) const;
+  // The one word test, on texts in search form.
+  virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
+  // The text compared, as the index numbers its fields.
   int fieldIndex() const { return fieldKind() + (_useCurrentLanguage ? 0 : 4); }
 
   int32_t _rank;
@@ -49,7 +46,6 @@ class __KVRPredicateInterface {
   const __KVRPoiSearchTexts::Side& side(const __KVRPoiSearchTexts& texts) const {
     return _useCurrentLanguage ? texts._current : texts._default;
   }
-  virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
   // The mask of the text compared: a word whose bytes it does not hold cannot match.
   virtual const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const = 0;
   // 0 title, 1 description, 2 keywords, 3 type.
@@ -73,7 +69,9 @@ class __KVRTitleExactMatch : public __KVRTitlePredicate {
  public:
   using __KVRTitlePredicate::__KVRTitlePredicate;
 
- protected:
+  // Decided by the index's sorted titles.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 };
 
@@ -82,7 +80,9 @@ class __KVRTitleStartsWith : public __KVRTitlePredicate {
  public:
   using __KVRTitlePredicate::__KVRTitlePredicate;
 
- protected:
+  // Decided by the index's sorted titles.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 };
 
@@ -91,7 +91,9 @@ class __KVRTitleWordsStartWith : public __KVRTitlePredicate {
  public:
   using __KVRTitlePredicate::__KVRTitlePredicate;
 
- protected:
+  // Decided by the index's sorted titles.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 };
 
@@ -104,7 +106,6 @@ class __KVRTitleContains : public __KVRTitlePredicate {
   // consecutive characters and characters after a blank or "_". At most ten recursive calls.
   static bool fuzzyMatch(const char* pattern, const char* text, int32_t& score);
 
- protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 };
 
@@ -113,8 +114,9 @@ class __KVRKeywordsContain : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
- protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+
+ protected:
   int fieldKind() const override { return 2; }
   const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
     return side(texts)._keywordsMask;
@@ -127,10 +129,11 @@ class __KVRDescriptionContains : public __KVRPredicateInterface {
   __KVRDescriptionContains(int32_t rank, bool useCurrentLanguage, int32_t maxIgnoredLength)
       : __KVRPredicateInterface(rank, useCurrentLanguage), _maxIgnoredLength(maxIgnoredLength) {}
 
+  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+
   int32_t _maxIgnoredLength;
 
  protected:
-  bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
   int fieldKind() const override { return 1; }
   const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
     return side(texts)._descriptionMask;
@@ -142,8 +145,9 @@ class __KVRTypeContains : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
- protected:
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+
+ protected:
   int fieldKind() const override { return 3; }
   const __KVRPoiSearchTexts::ByteMask& fieldMask(const __KVRPoiSearchTexts& texts) const override {
     return side(texts)._typeMask;

@@ -1,0 +1,99 @@
+// __KVRPoiSearchIndex: the search texts of a list of points of interest, laid out so that a search
+// visits only the points of interest that can match a word. For each of the eight texts a predicate
+// compares (title, description, keywords, type; the user's language, then the default language) it
+// keeps, per byte, the set of points of interest whose text holds that byte: a word can only match a
+// text that holds every byte of it. For the title predicates that compare starts of texts it keeps the
+// titles and the words of the titles sorted, so that their matches are found by a range lookup. It also
+// keeps what the ranking and grouping of a result read for every point of interest: its place in title
+// order and its group key. Made when the points of interest of a site load and again when the language
+// changes; immutable after construction, so any thread may read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class __KVRPoi;
+class __KVRPoiSearchTexts;
+
+class __KVRPoiSearchIndex {
+ public:
+  // A subset of the index's points of interest, one bit each in index order.
+  class Set {
+   public:
+    Set() = default;
+    Set(size_t size, bool full);
+
+    void add(size_t index) { _words[index >> 6] |= uint64_t{1} << (index & 63); }
+    bool has(size_t index) const { return ((_words[index >> 6] >> (index & 63)) & 1) != 0; }
+    bool empty() const;
+    // False for a set made without a size.
+    bool isSized() const { return !_words.empty(); }
+    void intersect(const Set& other);
+    void unite(const Set& other);
+    void remove(const Set& other);
+    // Calls visit(index) for every member in ascending order.
+    template <typename Visit>
+    void forEach(Visit visit) const {
+      for (size_t word = 0; word < _words.size(); ++word) {
+        for (uint64_t bits = _words[word]; bits != 0; bits &= bits - 1) {
+          visit((word << 6) + static_cast<size_t>(__builtin_ctzll(bits)));
+        }
+      }
+    }
+
+   private:
+    std::vector<uint64_t> _words;
+  };
+
+  // The eight texts, as the predicates number them: kind (0 title, 1 description, 2 keywords, 3 type),
+  // plus 4 for the default language.
+  static constexpr int kFields = 8;
+
+  // Null points of interest are left out.
+  explicit __KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
+
+  size_t size() const { return _entries.size(); }
+  const std::shared_ptr<__KVRPoi>& poi(size_t index) const { return _entries[index]._poi; }
+  const __KVRPoiSearchTexts& texts(size_t index) const { return *_entries[index]._texts; }
+  // The place of getTitle(true) among the distinct titles in byte order: equal titles, equal places.
+  uint32_t titleOrder(size_t index) const { return _entries[index]._titleOrder; }
+  // Equal for two points of interest with the same getTitle(true) and search type, counted from 0.
+  uint32_t groupKey(size_t index) const { return _entries[index]._groupKey; }
+  size_t groupKeyCount() const { return _groupKeyCount; }
+  // False once the language of the translator that the texts were made with has changed.
+  bool isCurrent() const;
+
+  // Those whose text of the field holds every byte of the word, ASCII letters folded to lower case.
+  Set mayHold(int field, const std::string& word) const;
+  // Those whose normalised title (user's language or default) begins with the word, or with exact
+  // equals it; nothing for an empty word.
+  Set titlesStartingWith(bool currentLanguage, const std::string& word, bool exact) const;
+  // Those with a word of the normalised title that begins with the word, ASCII case ignored; nothing
+  // for an empty word.
+  Set titleWordsStartingWith(bool currentLanguage, const std::string& word) const;
+
+ private:
+  struct Entry {
+    std::shared_ptr<__KVRPoi> _poi;
+    std::shared_ptr<const __KVRPoiSearchTexts> _texts;
+    uint32_t _titleOrder = 0;
+    uint32_t _groupKey = 0;
+  };
+  // Texts in byte order, each with the index of its point of interest.
+  using Sorted = std::vector<std::pair<std::string, uint32_t>>;
+
+  // The members of sorted whose text begins with prefix (or equals it).
+  Set startingWith(const Sorted& sorted, const std::string& prefix, bool exact) const;
+  void addPostings(int field, size_t index, const std::string& text);
+
+  std::vector<Entry> _entries;
+  size_t _groupKeyCount = 0;
+  // Per field and byte, the points of interest whose text holds it; empty where none does.
+  std::vector<Set> _postings;
+  Sorted _titles[2];
+  Sorted _titleWords[2];
+};

@@ -1,21 +1,25 @@
 // The route query on a generated campus of about 54 000 nodes (six buildings of ten levels, corridors
 // and rooms, elevators, stairs, escalators and bridges; routing_campus.h), 1 000 random pairs of room
-// positions, each engine once per pair:
+// positions, every engine once per pair:
 // - the library's whole route query (__KVRPathfinder::findPath: both ends joined to the processed
 //   graph, the search, smoothing and simplification, the directions);
-// - Boost Graph's astar_search with the library's own estimate, astar_search with a straight-line
-//   estimate that never overestimates, and dijkstra_shortest_paths, each stopping at the destination,
-//   on the same processed graph, moves and costs (the portal rules of the search turned into a graph of
-//   states: a portal node entered from a walkway and the same node reached through its portal);
+// - Boost Graph's astar_search with the library's own estimate, dijkstra_shortest_paths, and
+//   astar_search with a straight-line estimate that never overestimates, each stopping at the
+//   destination, on the same processed graph, moves and costs (the portal rules of the search turned
+//   into a graph of states: a portal node entered from a walkway and the same node reached through its
+//   portal);
 // - the library's joining of both ends alone (attached and taken off again, no search), and its search
 //   alone between the joined ends.
-// Each row reports the median and p99 per query; the library's row also the route cost over the true
-// optimum (Dijkstra's), which exceeds 1 where the search's estimate overestimates. A table at the end
-// sets the medians side by side. A query's time is taken around that query alone (manual time).
-// --pairs=N runs N queries per row instead of 1 000 (the test script's brief run); --routes=FILE writes
-// one line per library route (costs exactly, and a digest of its three node lists) so that two builds
-// can be compared route by route. The joined ends get random identifiers, which order the neighbour
-// tables they join; where two ways cost exactly the same, two runs of one build may take either.
+// The engines run pair by pair, in an order that rotates with the pair, so that the machine's drift
+// cannot move one engine's figures against another's. A query's time is taken around that query
+// alone. At the end a table gives each engine's median and p99, the route costs over the true optimum
+// (Dijkstra's; above 1 where the search's estimate overestimates), and one summary line:
+//   summary routing pairs=N p50_ms=X p99_ms=X ratio_astar=X ratio_dijkstra=X
+// with the library's whole query against Boost's A* and Dijkstra at the median.
+// --pairs=N runs N pairs instead of 1 000 (the test script's brief run); --routes=FILE writes one line
+// per library route (costs exactly, and a digest of its three node lists) so that two builds can be
+// compared route by route. The joined ends get random identifiers, which order the neighbour tables
+// they join; where two ways cost exactly the same, two runs of one build may take either.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -42,9 +47,10 @@
 namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
-size_t g_pairs = 1000;     // --pairs=N
-std::string g_routesFile;  // --routes=FILE
-constexpr int kMode = 0;   // every portal
+size_t g_pairs = 1000;          // --pairs=N
+std::string g_routesFile;       // --routes=FILE
+std::function<void()> g_print;  // the comparison's table and summary
+constexpr int kMode = 0;        // every portal
 
 // The processed graph as a graph of search states with the search's costs on its edges.
 class StateGraph {
@@ -132,7 +138,6 @@ struct Setup {
   std::unique_ptr<__KVRPathfinder> pathfinder;
   std::unique_ptr<StateGraph> states;
   std::vector<std::pair<size_t, size_t>> pairs;  // indexes into the campus's rooms
-  std::vector<double> optimum;                   // Dijkstra's cost per pair, filled by its row
 };
 
 Setup& setup() {
@@ -145,29 +150,11 @@ double percentile(std::vector<double> values, double fraction) {
   return values.empty() ? 0.0 : values[std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()))];
 }
 
-std::map<std::string, std::vector<double>>& medians() {
-  static std::map<std::string, std::vector<double>> table;
-  return table;
-}
-
-void report(benchmark::State& state, const std::string& engine, const std::vector<double>& seconds) {
-  state.counters["p50_us"] = percentile(seconds, 0.5) * 1e6;
-  state.counters["p99_us"] = percentile(seconds, 0.99) * 1e6;
-  medians()[engine] = {percentile(seconds, 0.5) * 1e6, percentile(seconds, 0.99) * 1e6};
-}
-
 template <class Query>
-std::vector<double> timeEachPair(benchmark::State& state, Query query) {
-  std::vector<double> seconds;
-  size_t next = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    query(setup().pairs[next++ % setup().pairs.size()]);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    seconds.push_back(elapsed);
-  }
-  return seconds;
+double timed(Query query) {
+  const auto start = std::chrono::steady_clock::now();
+  query();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct ReachedGoal {};
@@ -268,50 +255,6 @@ class StraightLineEstimate : public boost::astar_heuristic<StateGraph::Graph, do
   __KVRPoint _goal;
 };
 
-void BM_BoostDijkstra(benchmark::State& state) {
-  Setup& s = setup();
-  SearchMaps maps(s.states->size());
-  s.optimum.clear();
-  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
-    s.optimum.push_back(boostDijkstra(*s.states, maps, s.states->vertexOf(s.campus.roomNodes[pair.first]),
-                                      s.states->vertexOf(s.campus.roomNodes[pair.second])));
-  });
-  report(state, "boost dijkstra_shortest_paths", seconds);
-  state.counters["unreachable"] =
-      static_cast<double>(std::count_if(s.optimum.begin(), s.optimum.end(), [](double cost) { return cost < 0; }));
-}
-
-void BM_BoostAStarLibraryEstimate(benchmark::State& state) {
-  Setup& s = setup();
-  SearchMaps maps(s.states->size());
-  const auto& processed = s.pathfinder->_graphProcessor->_processedGraph;
-  std::vector<double> ratio;
-  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
-    const auto goal = s.states->vertexOf(s.campus.roomNodes[pair.second]);
-    auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
-                                                            s.states->nodeOf(goal), processed);
-    const double cost = boostAStar(*s.states, maps, s.states->vertexOf(s.campus.roomNodes[pair.first]), goal,
-                                   LibraryEstimate(*s.states, heuristic));
-    ratio.push_back(cost);
-  });
-  report(state, "boost astar_search, library estimate", seconds);
-  if (s.optimum.size() != ratio.size()) return;
-  for (size_t k = 0; k < ratio.size(); ++k) ratio[k] /= s.optimum[k];
-  state.counters["cost_over_optimum_p50"] = percentile(ratio, 0.5);
-  state.counters["cost_over_optimum_max"] = percentile(ratio, 1.0);
-}
-
-void BM_BoostAStarStraightLine(benchmark::State& state) {
-  Setup& s = setup();
-  SearchMaps maps(s.states->size());
-  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
-    const auto goal = s.states->vertexOf(s.campus.roomNodes[pair.second]);
-    benchmark::DoNotOptimize(boostAStar(*s.states, maps, s.states->vertexOf(s.campus.roomNodes[pair.first]), goal,
-                                        StraightLineEstimate(*s.states, s.states->nodeOf(goal)->_position._point)));
-  });
-  report(state, "boost astar_search, straight line", seconds);
-}
-
 // FNV-1a over the bytes of what a path node is: its position and its portal group.
 uint64_t digest(const std::vector<__KVRInternalPathNode>& nodes, uint64_t hash = 14695981039346656037ull) {
   const auto mix = [&hash](const void* data, size_t size) {
@@ -350,88 +293,142 @@ void writeRoutes(const std::vector<std::string>& lines) {
   std::fclose(file);
 }
 
-void BM_LibraryRouteQuery(benchmark::State& state) {
-  Setup& s = setup();
-  std::vector<double> ratio;
-  size_t found = 0;
-  std::vector<std::string> routes;
-  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
-    const auto path = s.pathfinder->findPath(s.campus.roomPositions[pair.first], s.campus.roomPositions[pair.second],
-                                             -999999.0, __KVRTime::TimePoint());
-    ratio.push_back(path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0);
-    found += path ? 1 : 0;
-    if (!g_routesFile.empty()) routes.push_back(routeLine(routes.size(), path));
-  });
-  writeRoutes(routes);
-  report(state, "library findPath (join, search, smooth, directions)", seconds);
-  state.counters["found"] = static_cast<double>(found);
-  state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
-  if (s.optimum.size() != ratio.size()) return;  // Dijkstra's row filtered out
-  for (size_t k = 0; k < ratio.size(); ++k) ratio[k] /= s.optimum[k];
-  state.counters["cost_over_optimum_p50"] = percentile(ratio, 0.5);
-  state.counters["cost_over_optimum_p99"] = percentile(ratio, 0.99);
-  state.counters["cost_over_optimum_max"] = percentile(ratio, 1.0);
-}
-
-// Only the joining of both ends to the processed graph and taking them off again, as the route query
-// does it before and after its search.
-void BM_LibraryJoinEnds(benchmark::State& state) {
-  Setup& s = setup();
-  __KVRGraphProcessor& processor = *s.pathfinder->_graphProcessor;
-  const auto seconds = timeEachPair(state, [&](const std::pair<size_t, size_t>& pair) {
-    const auto ends = processor.addSourceDestination(s.campus.roomPositions[pair.first],
-                                                     s.campus.roomPositions[pair.second]);
-    benchmark::DoNotOptimize(ends.source);
-    processor.removeSourceDestination();
-  });
-  report(state, "library join both ends (part of findPath)", seconds);
-}
-
-// Only the search between the joined ends; joining them and taking them off again are not timed.
-void BM_LibrarySearch(benchmark::State& state) {
-  Setup& s = setup();
-  __KVRGraphProcessor& processor = *s.pathfinder->_graphProcessor;
+// One engine of the comparison: the time of each of its queries, in the order of the pairs.
+struct Engine {
+  const char* name;
+  std::function<double(size_t pair)> query;  // seconds
   std::vector<double> seconds;
-  size_t next = 0;
-  for (auto _ : state) {
-    const auto& pair = s.pairs[next++ % s.pairs.size()];
-    const auto ends = processor.addSourceDestination(s.campus.roomPositions[pair.first],
-                                                     s.campus.roomPositions[pair.second]);
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(s.pathfinder->search(ends, processor._processedGraph).size());
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+};
+
+// What the engines found, per pair, besides their times.
+struct Answers {
+  std::vector<double> optimum;      // Dijkstra's cost, -1 when unreachable
+  std::vector<double> boostAStar;   // Boost A*'s cost with the library's estimate
+  std::vector<double> library;      // the library route's search cost, -1 when none
+  std::vector<std::string> routes;  // one line per library route
+};
+
+std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
+  __KVRGraphProcessor& processor = *s.pathfinder->_graphProcessor;
+  const auto& processed = processor._processedGraph;
+  const auto source = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].first]); };
+  const auto goal = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].second]); };
+  std::vector<Engine> engines;
+  const auto add = [&engines](const char* name, std::function<double(size_t)> query) {
+    engines.push_back({name, std::move(query), {}});
+  };
+  add("library findPath (join, search, smooth, directions)", [&](size_t pair) {
+    std::shared_ptr<__KVRInternalPath> path;
+    const double seconds = timed([&] {
+      path = s.pathfinder->findPath(s.campus.roomPositions[s.pairs[pair].first],
+                                    s.campus.roomPositions[s.pairs[pair].second], -999999.0, __KVRTime::TimePoint());
+    });
+    answers.library[pair] = path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0;
+    answers.routes[pair] = routeLine(pair, path);
+    return seconds;
+  });
+  add("boost astar_search, library estimate", [&](size_t pair) {
+    return timed([&] {
+      auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
+                                                              s.states->nodeOf(goal(pair)), processed);
+      answers.boostAStar[pair] =
+          boostAStar(*s.states, maps, source(pair), goal(pair), LibraryEstimate(*s.states, heuristic));
+    });
+  });
+  add("boost dijkstra_shortest_paths", [&](size_t pair) {
+    return timed([&] { answers.optimum[pair] = boostDijkstra(*s.states, maps, source(pair), goal(pair)); });
+  });
+  add("boost astar_search, straight line", [&](size_t pair) {
+    return timed([&] {
+      const __KVRPoint& to = s.states->nodeOf(goal(pair))->_position._point;
+      benchmark::DoNotOptimize(
+          boostAStar(*s.states, maps, source(pair), goal(pair), StraightLineEstimate(*s.states, to)));
+    });
+  });
+  // Only the joining of both ends and taking them off again, as the route query does it.
+  add("library join both ends (part of findPath)", [&](size_t pair) {
+    return timed([&] {
+      const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
+                                                       s.campus.roomPositions[s.pairs[pair].second]);
+      benchmark::DoNotOptimize(ends.source);
+      processor.removeSourceDestination();
+    });
+  });
+  // Only the search between the joined ends; joining them and taking them off are not timed.
+  add("library search alone (part of findPath)", [&](size_t pair) {
+    const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
+                                                     s.campus.roomPositions[s.pairs[pair].second]);
+    const double seconds = timed([&] { benchmark::DoNotOptimize(s.pathfinder->search(ends, processed).size()); });
     processor.removeSourceDestination();
-    state.SetIterationTime(elapsed);
-    seconds.push_back(elapsed);
-  }
-  report(state, "library search alone (part of findPath)", seconds);
+    return seconds;
+  });
+  return engines;
 }
 
-void printTable() {
-  const auto& table = medians();
-  const auto baseline = table.find("boost astar_search, library estimate");
-  std::printf("\n%-45s %10s %10s %14s\n", "engine", "p50 us", "p99 us", "p50 / A* p50");
-  for (const auto& [engine, figures] : table) {
-    const double ratio = baseline == table.end() ? 0.0 : figures[0] / baseline->second[0];
-    std::printf("%-45s %10.1f %10.1f %14.2f\n", engine.c_str(), figures[0], figures[1], ratio);
+// The first engine is the library's route query, the second Boost's A* and the third its Dijkstra.
+void printTable(const std::vector<Engine>& engines, const Answers& answers) {
+  const double aStar = percentile(engines[1].seconds, 0.5);
+  std::printf("\n%-52s %10s %10s %14s\n", "engine", "p50 us", "p99 us", "p50 / A* p50");
+  for (const Engine& engine : engines) {
+    std::printf("%-52s %10.1f %10.1f %14.2f\n", engine.name, percentile(engine.seconds, 0.5) * 1e6,
+                percentile(engine.seconds, 0.99) * 1e6, percentile(engine.seconds, 0.5) / aStar);
   }
+  std::vector<double> library, boost;
+  for (size_t k = 0; k < answers.optimum.size(); ++k) {
+    if (answers.optimum[k] <= 0.0) continue;
+    library.push_back(answers.library[k] / answers.optimum[k]);
+    boost.push_back(answers.boostAStar[k] / answers.optimum[k]);
+  }
+  std::printf("cost over the optimum: library p50 %.4f p99 %.4f max %.4f; boost A* p50 %.4f max %.4f\n",
+              percentile(library, 0.5), percentile(library, 0.99), percentile(library, 1.0), percentile(boost, 0.5),
+              percentile(boost, 1.0));
+  std::printf("summary routing pairs=%zu p50_ms=%.3f p99_ms=%.3f ratio_astar=%.3f ratio_dijkstra=%.3f\n",
+              engines[0].seconds.size(), percentile(engines[0].seconds, 0.5) * 1e3,
+              percentile(engines[0].seconds, 0.99) * 1e3, percentile(engines[0].seconds, 0.5) / aStar,
+              percentile(engines[0].seconds, 0.5) / percentile(engines[2].seconds, 0.5));
 }
 
-// Dijkstra first: its costs are the optimum the other rows are measured against.
+// One iteration per pair: every engine answers that pair, in an order that rotates from pair to pair,
+// so that drift of the machine falls on all engines alike.
+void BM_RoutingInterleaved(benchmark::State& state) {
+  Setup& s = setup();
+  SearchMaps maps(s.states->size());
+  Answers answers;
+  answers.optimum.assign(s.pairs.size(), -1.0);
+  answers.boostAStar.assign(s.pairs.size(), -1.0);
+  answers.library.assign(s.pairs.size(), -1.0);
+  answers.routes.assign(s.pairs.size(), std::string());
+  std::vector<Engine> engines = makeEngines(s, maps, answers);
+  size_t pair = 0;
+  double total = 0.0;
+  for (auto _ : state) {
+    const size_t index = pair++ % s.pairs.size();
+    for (size_t k = 0; k < engines.size(); ++k) {
+      Engine& engine = engines[(index + k) % engines.size()];
+      engine.seconds.push_back(engine.query(index));
+    }
+    total += engines[0].seconds.back();
+    state.SetIterationTime(engines[0].seconds.back());
+  }
+  for (const Engine& engine : engines) {
+    state.counters[std::string(engine.name).substr(0, 24) + " p50_us"] = percentile(engine.seconds, 0.5) * 1e6;
+  }
+  state.counters["found"] = static_cast<double>(
+      std::count_if(answers.library.begin(), answers.library.end(), [](double cost) { return cost >= 0.0; }));
+  state.counters["unreachable"] = static_cast<double>(
+      std::count_if(answers.optimum.begin(), answers.optimum.end(), [](double cost) { return cost < 0.0; }));
+  state.counters["nodes"] = static_cast<double>(s.campus.graph->_nodes.size());
+  benchmark::DoNotOptimize(total);
+  writeRoutes(answers.routes);
+  // Printed after Google Benchmark's own table, so that the summary ends the output.
+  g_print = [engines = std::move(engines), answers = std::move(answers)] { printTable(engines, answers); };
+}
+
 void registerRows() {
-  const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
-      {"BM_BoostDijkstra", BM_BoostDijkstra},
-      {"BM_BoostAStarLibraryEstimate", BM_BoostAStarLibraryEstimate},
-      {"BM_BoostAStarStraightLine", BM_BoostAStarStraightLine},
-      {"BM_LibraryRouteQuery", BM_LibraryRouteQuery},
-      {"BM_LibraryJoinEnds", BM_LibraryJoinEnds},
-      {"BM_LibrarySearch", BM_LibrarySearch}};
-  for (const auto& [name, function] : rows) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Iterations(static_cast<benchmark::IterationCount>(g_pairs))
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
-  }
+  benchmark::RegisterBenchmark("BM_RoutingInterleaved", BM_RoutingInterleaved)
+      ->Iterations(static_cast<benchmark::IterationCount>(g_pairs))
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 // Takes --pairs=N (the number of queries per row, 1 000 by default) and --routes=FILE off the arguments.
@@ -460,6 +457,6 @@ int main(int argc, char** argv) {
   setup();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printTable();
+  if (g_print) g_print();
   return 0;
 }

@@ -45,6 +45,12 @@ __KVRInternalPosition positionLike(const __KVRPoint& point, const __KVRInternalP
   return __KVRInternalPosition(point, like._levelIndex, like._siteId, like._buildingId);
 }
 
+// The obstacle trees of a level that has none.
+const std::shared_ptr<__KVRTypedBspTree>& openSpace() {
+  static const auto trees = std::make_shared<__KVRTypedBspTree>();
+  return trees;
+}
+
 }  // namespace
 
 __KVRGraphProcessor::__KVRGraphProcessor(
@@ -253,9 +259,11 @@ const std::vector<GraphEdge>* __KVRGraphProcessor::levelEdges(int32_t buildingId
 bool __KVRGraphProcessor::connectNodeToGraph(const NodePointer& node, bool addToGraph) {
   const int32_t building = node->_position._buildingId;
   const auto configuration = __KVRPathfinderHelper::getConfiguration(_configurations, building)->_pathManager;
-  const auto trees = __KVRPathfinderHelper::getBspTree(_bspTrees, building, node->_position._levelIndex);
+  auto trees = __KVRPathfinderHelper::getBspTree(_bspTrees, building, node->_position._levelIndex);
+  // A level without obstacle trees is open space: every way on it is straight.
+  if (!trees) trees = openSpace();
   std::vector<ConnectionPathContainer> containers;
-  if (!_processedGraph || !trees) {
+  if (!_processedGraph) {
     // Logs why nothing can be joined.
     containers =
         __KVRGraphProcessorHelper::findConnectionPaths(node, _processedGraph, trees, _connectionGrid, configuration);

@@ -171,12 +171,13 @@ TEST_F(GraphProcessorTest, FailuresLeaveTheNodeOut) {
   EXPECT_FALSE(_processor->connectNodeToGraph(walledIn, true));
   EXPECT_EQ(_processor->_processedGraph->_nodes.count(walledIn->_id), 0u);
 
+  // A level without nodes, first without obstacle trees, then with empty ones.
   const Node elsewhere = std::make_shared<__KVRInternalGraphNode>(__KVRInternalPosition({5, 3}, 3, 4, 9), 1);
   EXPECT_FALSE(_processor->connectNodeToGraph(elsewhere, true));
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "BSP tree does not exist"));
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Failed to get nodes on building 9, level 3"));
   _processor->_bspTrees[9][3] = makeLevelTrees({});
   EXPECT_FALSE(_processor->connectNodeToGraph(elsewhere, true));
-  EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Failed to get nodes on building 9, level 3"));
+  EXPECT_EQ(_processor->_processedGraph->_nodes.count(elsewhere->_id), 0u);
   _processor->_processedGraph.reset();
   EXPECT_FALSE(_processor->connectNodeToGraph(walledIn, true));
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Cannot add connection to graph, processed graph does not exist"));

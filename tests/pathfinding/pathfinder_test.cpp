@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,10 +164,52 @@ TEST(PathfinderTest, OnlyPortalsWithoutAnOrdinaryNeighbourAreConnected) {
   const auto& graph = *pathfinder._graphProcessor->_processedGraph;
   EXPECT_EQ(graph._nodes.at(loose->_id)->_neighbors.size(), 3u);  // gained its join
   EXPECT_EQ(graph._nodes.at(attached->_id)->_neighbors.size(), 1u);
-  // Level 1 has no obstacle trees: that portal stays with its portal edges.
+  // Level 1 has no walkway: that portal stays with its portal edges.
   EXPECT_TRUE(log.contains(LogLevel::Warning,
                            "Portal node " + upstairs->_id.toString() + " could not be connected to the graph"));
   EXPECT_EQ(graph._nodes.at(upstairs->_id)->_neighbors.size(), 1u);
+}
+
+TEST(PathfinderTest, ALevelWithoutObstaclesIsOpenSpace) {
+  // Level 0 has (empty) obstacle trees, level 1 none at all; stairs join them away from the walkways.
+  const Node west = ordinary(0, 0);
+  const Node east = ordinary(20, 0);
+  linkBoth(west, east);
+  const Node upperWest = ordinary(0, 10, 1);
+  const Node upperEast = ordinary(20, 10, 1);
+  linkBoth(upperWest, upperEast);
+  const Portal down = portal("Stairs", 5, 4, 0, __KVRUuid(24, 1));
+  const Portal up = portal("Stairs", 5, 4, 1, __KVRUuid(24, 1));
+  linkBoth(down, up);
+  __KVRPathfinder pathfinder(graphOf({west, east, upperWest, upperEast, down, up}), configurations(), 0, nullptr);
+  pathfinder._bspTrees = trees();
+  pathfinder.processGraph();
+  const auto& graph = *pathfinder._graphProcessor->_processedGraph;
+  EXPECT_EQ(graph._nodes.at(up->_id)->_neighbors.size(), 2u);  // joined straight to the upper walkway
+
+  struct Case {
+    const char* name;
+    __KVRInternalPosition source;
+    __KVRInternalPosition destination;
+    bool usesStairs;
+  };
+  const Case cases[] = {
+      {"along the open level", {{2, 13}, 1, 4, 9}, {{18, 13}, 1, 4, 9}, false},
+      {"up onto it", {{15, -3}, 0, 4, 9}, {{18, 13}, 1, 4, 9}, true},
+      {"down from it", {{2, 13}, 1, 4, 9}, {{15, -3}, 0, 4, 9}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = pathfinder.findPath(c.source, c.destination, -999999.0, __KVRTime::TimePoint());
+    ASSERT_TRUE(path);
+    ASSERT_GE(path->_metroNodes.size(), 2u);
+    EXPECT_EQ(path->_metroNodes.front()._position._point, c.source._point);
+    EXPECT_EQ(path->_metroNodes.back()._position._point, c.destination._point);
+    const bool usesStairs = std::any_of(path->_metroNodes.begin(), path->_metroNodes.end(),
+                                        [](const auto& node) { return node._portalInfo._name == "Stairs"; });
+    EXPECT_EQ(usesStairs, c.usesStairs);
+  }
+  EXPECT_EQ(graph._nodes.size(), 6u + 2u);  // the stairs' joins stay, the ends leave
 }
 
 TEST(PathfinderTest, ConfigurationsReprocessOnlyWhenTheyChange) {

@@ -7,6 +7,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "configuration/configuration.h"
+#include "configuration/configuration_manager.h"
+#include "configuration/position_manager_configuration.h"
 #include "content/data_manager.h"
 #include "content/site.h"
 #include "content/site_building_manager.h"
@@ -44,9 +47,41 @@ class OfflinePasses : public __KVRDataManagerListener {
   std::set<int> _completed;
 };
 
+using Item = __KVRPositionManagerConfiguration::Item;
+
+bool describesTheSite(int key) {
+  static const std::set<int> facts = {Item::kBeaconPowerLevel,
+                                      Item::kTypicalLevelHeight,
+                                      Item::kOutdoorBuildingInternalIdentifier,
+                                      Item::kOutdoorLevelIndex,
+                                      Item::kHeadingOffset,
+                                      Item::kIsFusionEnabled};
+  return facts.count(key) != 0;
+}
+
+template <typename Container>
+void setToDefaults(std::unordered_map<int, Container>& values) {
+  for (auto& [key, holder] : values) {
+    if (!describesTheSite(key)) holder.assign(holder._defaultValue);
+  }
+}
+
+// A runtime layer that sets every position manager item but the site's facts to its default, over
+// whatever the site's layers set.
+std::shared_ptr<__KVRConfiguration> positioningDefaults() {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  __KVRConfigurationSection& section = *configuration->_positionManager;
+  setToDefaults(section._integerValues);
+  setToDefaults(section._floatValues);
+  setToDefaults(section._stringValues);
+  setToDefaults(section._booleanValues);
+  setToDefaults(section._stringListValues);
+  return configuration;
+}
+
 }  // namespace
 
-WalkSite::WalkSite(const std::string& contentDirectory) {
+WalkSite::WalkSite(const std::string& contentDirectory, Calibration calibration) {
   __KavlorParams params;
   params._internalFilesPath = _files.file("files");
   params._offlineContentPath = _files.file("package");
@@ -78,6 +113,7 @@ WalkSite::WalkSite(const std::string& contentDirectory) {
   }
   _core->_dataManager->removeListener(passes);
   if (_core->_beaconCodecManager->getCodecs().empty()) throw std::runtime_error("no beacon codecs");
+  if (calibration == Calibration::Defaults) _core->_configurationManager->updateRuntimeConfiguration(positioningDefaults());
 }
 
 WalkSite::~WalkSite() { _core->stop(); }

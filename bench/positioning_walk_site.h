@@ -1,7 +1,10 @@
-// The sample site for the positioning bench: the core object with the site's offline package in its
-// files directory, parameters applied and the managers that positioning follows started, the client
-// content and the content of site 42 loaded from the package (no network). The core itself is not
-// started: the bench makes its own position manager over these managers.
+// A site for the positioning bench: the core object with the site's offline package in its files
+// directory, parameters applied and the managers that positioning follows started, the client content
+// and the content of site 42 loaded from the package (no network). The core itself is not started: the
+// bench makes its own position manager over these managers. The position manager reads the site's
+// configuration as stored, or the defaults of its items for everything but what describes the site
+// (the beacons' power level, the level height, the outdoor building and level, the map's heading
+// offset, whether fusion runs).
 #pragma once
 
 #include <memory>
@@ -12,10 +15,12 @@
 
 namespace KVR::bench {
 
+enum class Calibration { Site, Defaults };
+
 class WalkSite {
  public:
   // Throws std::runtime_error when the content does not load.
-  explicit WalkSite(const std::string& contentDirectory);
+  explicit WalkSite(const std::string& contentDirectory, Calibration calibration = Calibration::Site);
   ~WalkSite();
   WalkSite(const WalkSite&) = delete;
   WalkSite& operator=(const WalkSite&) = delete;

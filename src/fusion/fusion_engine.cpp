@@ -152,6 +152,25 @@ void __KVRFusionEngine::feedRawPosition(const __KVRRawPosition& position) {
   });
 }
 
+void __KVRFusionEngine::restartFilter(const std::string& reason) {
+  _queue->dispatchAsync([this, reason] {
+    if (_isStarted && _particleFilter) restartFilterNow(reason);
+  });
+}
+
+void __KVRFusionEngine::restartFilterNow(const std::string& reason) {
+  KVR_LOG_INFO("Restarting fusion filter: %s", reason.c_str());
+  _particleFilter.reset();
+  _portalActivityDetector.reset();
+  _lastPosition = __KVRFusionPosition();
+  _accuracy = real(*_configuration, Item::kFusionICInitialAccuracy, 20.0);
+  _lastCorrectionTime = {};
+  _latestRawPosition.reset();
+  // Outputs of the old filter still on their way are stale.
+  std::lock_guard<std::mutex> lock(_resetTimeMutex);
+  _resetTime = __KVRTime::now();
+}
+
 __KVRPoint __KVRFusionEngine::navigatorPosition() const {
   const __KVRInertialNavigator::Position& p = _inertialNavigator->getPosition();
   return __KVRPoint{p.x, p.y};

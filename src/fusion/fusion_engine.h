@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "configuration/configuration.h"
@@ -49,6 +50,9 @@ class __KVRFusionEngine {
   void feedBarometerData(const __KVRBarometerData& sample);
   void feedSensorData(const __KVRInertialData& sample);
   void feedRawPosition(const __KVRRawPosition& position);
+  // Starts the particle filter afresh from the next raw position, keeping the navigator: what the old
+  // filter learnt (a wrong place or rotation) is dropped. Logged at INFO with the reason.
+  void restartFilter(const std::string& reason);
 
   // One tick; the timer calls it with the current time, tests call it directly while the timer is paused.
   void processMeasurements(__KVRTime::TimePoint now);
@@ -83,6 +87,7 @@ class __KVRFusionEngine {
   // The tick period and both tick counts from the configuration; a period that is not finite or under
   // 1 µs keeps the one in force, a count under 1 becomes 1, each with a warning.
   void readPeriods();
+  void restartFilterNow(const std::string& reason);
   void initializeFilter(__KVRTime::TimePoint now);
   void correct(__KVRTime::TimePoint now);
   void output();

@@ -158,6 +158,7 @@ void __KVRPositionManager::updateLocationType() {
   const bool g = !_isInGpsSilence && KVR::isGpsFixValid(_lastGpsLocation);
   // The coverage is evaluated only where a row needs it: it ages and drops measurements.
   auto c = [this, now] { return isBeaconCoverageHigh(now); };
+  const int previous = _locationType;
   switch (_locationType) {
     case 0:
       if (s) {
@@ -192,6 +193,11 @@ void __KVRPositionManager::updateLocationType() {
       }
       break;
     default: break;
+  }
+  // What fusion learnt before the door (from faint beacons, walls only, another building's frame) would
+  // start the indoor estimate off wrong; it begins again from the raw positions inside.
+  if (_locationType == 3 && (previous == 0 || previous == 1)) {
+    _fusionEngine->restartFilter(previous == 1 ? "entered indoors from outdoors" : "entered indoors");
   }
 }
 

@@ -71,6 +71,58 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
   }
 }
 
+// Indoors reached from Outdoor or Unknown starts the fusion filter afresh, so that the indoor estimate
+// begins from the raw positions inside, not from what it learnt before the door; from Transition or
+// within Indoor it carries on.
+TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutdoorOrUnknown) {
+  const struct {
+    int from;
+    bool gps;
+    bool restarted;
+  } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}, {3, true, false}};
+  makeManager();
+  for (const auto& c : cases) {
+    __KVRFusionEngine& fusion = *manager->_fusionEngine;
+    ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
+      fusion._isStarted = true;
+      fusion._inertialNavigator->_hasHeading = true;
+    }));
+    fusion.feedRawPosition(rawPosition(-20, 7, 0));
+    ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] { fusion.processMeasurements(clock.now()); }));
+    run([&] {
+      const __KVRTime::TimePoint now = clock.now();
+      manager->_startTime = now - std::chrono::seconds(10);
+      manager->_locationType = c.from;
+      manager->_isInBeaconSilence = false;
+      manager->_currentBuildingId = kMainBuilding;
+      manager->_lastRawPosition = rawPosition(1, 2, 0);
+      manager->_isInGpsSilence = !c.gps;
+      manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
+      manager->_coverageEstimator->_measurements.clear();
+      for (uint16_t minor = 1; minor <= 3; ++minor) {
+        manager->_coverageEstimator->addMeasurement(
+            KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
+      }
+      manager->updateLocationType();
+      EXPECT_EQ(manager->_locationType, 3) << "from " << c.from;
+    });
+    bool hasFilter = false;
+    ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] { hasFilter = fusion._particleFilter != nullptr; }));
+    EXPECT_EQ(hasFilter, !c.restarted) << "from " << c.from;
+    // The next raw position, inside, is where the new filter starts.
+    fusion.feedRawPosition(rawPosition(3, 7, 0));
+    __KVRPoint mean{};
+    ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
+      if (!fusion._particleFilter) fusion.processMeasurements(clock.now());
+      mean = fusion._particleFilter->getMeanParticle()._position;
+    }));
+    if (c.restarted) {
+      EXPECT_NEAR(mean.x, 3, 1.0) << "from " << c.from;
+      EXPECT_TRUE(log.contains(LogLevel::Info, "Restarting fusion filter")) << "from " << c.from;
+    }
+  }
+}
+
 TEST_F(PositionManagerStatesTest, LocationTypeWaitsForTheWarmUpAfterStart) {
   startManager();
   struct {

@@ -1,6 +1,7 @@
 // __KVRDataManagementError: the outcome of one retrieval or update step of site content: a message
-// (empty = success) and the HTTP code (200 on success and also when the transfer worked but parsing or
-// storing failed; 404 for a missing endpoint, directory or file; otherwise the backend's status).
+// (empty = success) and the HTTP code (200 on success and also when the transfer worked but parsing
+// failed; -1, as for a transport failure, when the database did not take what was fetched; 404 for a
+// missing endpoint, directory or file; otherwise the backend's status).
 #pragma once
 
 #include <string>

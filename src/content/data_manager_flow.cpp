@@ -32,7 +32,8 @@ std::vector<std::string> texts(const std::vector<__KVRDataManagementError>& erro
   return result;
 }
 
-// 404 (nothing at that place) and 200 (fetched, but not parsed or stored) still count as a completed pass.
+// 404 (nothing at that place) and 200 (fetched, but not parsed) still count as a completed pass; a type
+// that the database did not take carries -1 and is fetched again.
 bool allowsCompletion(const std::vector<__KVRDataManagementError>& errors) {
   for (const auto& error : errors) {
     if (error._code != __KVRHttpResponseCode::NotFound && error._code != __KVRHttpResponseCode::OK) return false;

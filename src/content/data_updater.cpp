@@ -111,11 +111,11 @@ void __KVRDataUpdater::complete(__KVRDataType type, bool online, int siteId,
       _offlineParseErrorLogged = true;
       KVR_LOG_ERROR("Failed to parse offline data, make sure your SDK and KavlorContent.zip are up to date");
     }
-    callback({result, __KVRHttpResponseCode::OK});
+    callback(failure(result, isStoreFailure(result)));
     return;
   }
   if (!versionsStorage.setVersions(siteId, mergeVersions(std::move(stored), remoteVersions, type))) {
-    callback({std::string("Failed to store the versions of ") + KVR::toString(type), __KVRHttpResponseCode::OK});
+    callback(failure(std::string("Failed to store the versions of ") + KVR::toString(type), true));
     return;
   }
   callback({std::string(), __KVRHttpResponseCode::OK});
@@ -131,6 +131,10 @@ std::string __KVRDataUpdater::parseAndStore(__KVRDataType type, const std::strin
     KVR_LOG_ERROR("Parsing and storing %s failed", KVR::toString(type));
     return std::string("Failed to parse and store ") + KVR::toString(type);
   }
+}
+
+__KVRDataManagementError __KVRDataUpdater::failure(const std::string& message, bool storeFailed) {
+  return {message, storeFailed ? __KVRHttpResponseCode::Retryable : __KVRHttpResponseCode::OK};
 }
 
 __KVRDataTypeVersions __KVRDataUpdater::mergeVersions(__KVRDataTypeVersions stored,

@@ -47,6 +47,10 @@ class __KVRDataUpdater {
   static __KVRDataTypeVersions mergeVersions(__KVRDataTypeVersions stored, const __KVRDataTypeVersions& remote,
                                              __KVRDataType type);
 
+  // Whether a parse-and-store text says that the database did not take the objects, rather than that
+  // the document could not be read.
+  static bool isStoreFailure(const std::string& result);
+
   static std::string parseAndStorePoi(__KVRDataStorage& storage, const std::string& text, int siteId);
   static std::string parseAndStoreObstacles(__KVRDataStorage& storage, const std::string& text, int siteId);
   static std::string parseAndStoreGraph(__KVRDataStorage& storage, const std::string& text, int siteId);
@@ -67,6 +71,9 @@ class __KVRDataUpdater {
                 const __KVRDataManagementError& error, const std::string& text, const __KVRDataUpdaterCallback& callback);
   // The parse-and-store result; an exception is a failed type, not an ended task.
   std::string parseAndStore(__KVRDataType type, const std::string& text, int siteId);
+  // A failure of the database is not one of the document: it carries the retry code, so that the pass
+  // does not count as completed and the next load fetches the type again.
+  static __KVRDataManagementError failure(const std::string& message, bool storeFailed);
 
   std::shared_ptr<__KVRDataRetriever> _dataRetriever;
   std::shared_ptr<__KVRDataStorage> _dataStorage;

@@ -44,9 +44,13 @@ bool converted(__KVRJsonBaseConverter& converter, const std::string& text, int s
   return false;
 }
 
-std::string storeFailure(const char* what) { return std::string("Failed to store ") + what; }
+const char* const kStoreFailure = "Failed to store ";
+
+std::string storeFailure(const char* what) { return kStoreFailure + std::string(what); }
 
 }  // namespace
+
+bool __KVRDataUpdater::isStoreFailure(const std::string& result) { return result.rfind(kStoreFailure, 0) == 0; }
 
 std::string __KVRDataUpdater::parseAndStorePoi(__KVRDataStorage& storage, const std::string& text, int siteId) {
   __KVRJsonToPoiConverter converter;

@@ -55,8 +55,8 @@ class __KVRUserManager : public __KVRManagerBase<__KVRUserManager, __KVRUserMana
   void setClientIdentifier(const std::string& clientIdentifier);
   void setClientCredential(const std::string& clientCredential);
   // Remembered with its first "-" turned into "_" for the next registered session; a cached session
-  // that had another language takes the text as given, is stored and the language is announced.
-  // Without a cached session the remembered form is announced.
+  // that had another language takes the text as given and is stored. The listeners hear the text as
+  // given, with or without a session, and again when a registered session takes it.
   void setPreferredLanguage(const std::string& language);
   // The cached session's language, else the language last set.
   std::string getPreferredLanguage() const;
@@ -97,5 +97,7 @@ class __KVRUserManager : public __KVRManagerBase<__KVRUserManager, __KVRUserMana
   std::shared_ptr<__KVRNonVersionedRequests> _requests;
   std::shared_ptr<__KVRUserSessionStore> _store;
   std::string _preferredLanguage;
+  // The language as last set, unchanged: the one form the listeners hear.
+  std::string _preferredLanguageAsSet;
   LanguageHook _languageHook;
 };

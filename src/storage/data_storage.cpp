@@ -192,9 +192,8 @@ bool __KVRDataStorage::storeRow(const std::string& table, const std::string* del
     KVR_LOG_WARNING("Serialization failed for %s, keeping what is stored", table.c_str());
     return false;
   }
-  if (deleteFirst && !_storage.deleteFrom(table, *deleteFirst)) return false;
   keys[kDataColumn] = __KVRSqliteStorageValue::fromBytes(std::move(bytes));
-  return _storage.insert(table, keys);
+  return deleteFirst ? _storage.replaceRows(table, *deleteFirst, keys) : _storage.insert(table, keys);
 }
 
 bool __KVRDataStorage::storeEntry(const std::string& key, std::string bytes, bool serialized) {

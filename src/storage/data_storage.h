@@ -11,7 +11,8 @@
 //
 // Created by the core object and shared by std::shared_ptr with every manager that reads or writes
 // content; any thread may call it. It holds no state beyond its connection: every statement runs under
-// __KVRSqliteStorage::globalMutex inside the wrapper, and operations of several statements are not atomic.
+// __KVRSqliteStorage::globalMutex inside the wrapper. A replacement (replaceStored) is one transaction;
+// other operations of several statements are not atomic.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +80,8 @@ class __KVRDataStorage {
   // Inserts {keys..., "data": the value's form}, replacing a row with the same primary key.
   template <class T>
   bool writeStored(const std::string& table, __KVRSqliteRow keys, const T& value);
-  // Deletes the rows that match `condition` first (a site's list is replaced whole).
+  // Deletes the rows that match `condition` first (a site's list is replaced whole), in the same
+  // transaction: when the insert fails, the old rows stay and the result is false.
   template <class T>
   bool replaceStored(const std::string& table, const std::string& condition, __KVRSqliteRow keys, const T& value);
   // Sets the value's form as a key-value entry.

@@ -232,6 +232,10 @@ __KVRSqliteStorage::StatementRun __KVRSqliteStorage::runStatement(const std::str
 
 bool __KVRSqliteStorage::deleteFrom(const std::string& table, const std::string& condition) {
   std::lock_guard<std::mutex> lock(globalMutex);
+  return deleteFromNoLock(table, condition);
+}
+
+bool __KVRSqliteStorage::deleteFromNoLock(const std::string& table, const std::string& condition) {
   if (!_db) {
     KVR_LOG_WARNING("Skipping deleting from %s , because database is not available", table.c_str());
     return false;
@@ -285,6 +289,26 @@ void __KVRSqliteStorage::selectEach(const std::string& table, const std::string&
 
 bool __KVRSqliteStorage::insert(const std::string& table, __KVRSqliteRow& row) {
   std::lock_guard<std::mutex> lock(globalMutex);
+  return insertNoLock(table, row);
+}
+
+bool __KVRSqliteStorage::replaceRows(const std::string& table, const std::string& condition, __KVRSqliteRow& row) {
+  std::lock_guard<std::mutex> lock(globalMutex);
+  if (!_db) {
+    KVR_LOG_WARNING("Skipping replacing rows of %s, because database is not available", table.c_str());
+    return false;
+  }
+  if (!execQuery("BEGIN IMMEDIATE;")) return false;
+  if (deleteFromNoLock(table, condition) && insertNoLock(table, row) && execQuery("COMMIT;")) return true;
+  rollBackNoLock();
+  return false;
+}
+
+void __KVRSqliteStorage::rollBackNoLock() {
+  if (_db && sqlite3_get_autocommit(_db) == 0) execQuery("ROLLBACK;");
+}
+
+bool __KVRSqliteStorage::insertNoLock(const std::string& table, __KVRSqliteRow& row) {
   if (!_db) {
     KVR_LOG_WARNING("Skipping inserting to %s, because database is not available", table.c_str());
     return false;

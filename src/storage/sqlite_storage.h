@@ -57,8 +57,15 @@ class __KVRSqliteStorage {
   void selectEach(const std::string& table, const std::string& columns, const std::string& condition,
                   const RowHandler& onRow);
   bool insert(const std::string& table, __KVRSqliteRow& row);
+  // The delete, then the insert, in one transaction: when either fails (or the commit does), the rows
+  // that matched stay as they were.
+  bool replaceRows(const std::string& table, const std::string& condition, __KVRSqliteRow& row);
 
  private:
+  bool deleteFromNoLock(const std::string& table, const std::string& condition);
+  bool insertNoLock(const std::string& table, __KVRSqliteRow& row);
+  // Rolls back the transaction that is open, if one still is (a reset of the file has ended it).
+  void rollBackNoLock();
   // execQuery with SQLite's result code.
   int runQuery(const std::string& sql);
   void closeConnection();

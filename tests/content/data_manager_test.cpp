@@ -218,6 +218,30 @@ TEST_F(DataManagerTest, AFailingTypeFailsThePassButTheOthersAreStored) {
   EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
 }
 
+// Points of interest that the database refuses fail the pass as a failed request does: the site is not
+// marked as completed, so the next cache-age checked load fetches them again.
+TEST_F(DataManagerTest, AFailedStoreLeavesTheSiteToBeFetchedAgain) {
+  const auto refuse = [&](const char* sql) {
+    std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
+    return _storage->sqliteStorage().execQuery(sql);
+  };
+  ASSERT_TRUE(refuse("CREATE TRIGGER refuse BEFORE INSERT ON poisv2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  _manager->loadDataForSite(kSite);
+  ASSERT_TRUE(completed(kSite, true));
+  EXPECT_EQ(_events->countOf(kSite, "End(Poi,1,0)"), 1u);
+  EXPECT_EQ(_events->countOf(kSite, "End(Graph,1,1)"), 1u);
+  EXPECT_EQ(_events->errors(), std::vector<std::string>{"Failed to store Pois [Retryable (-1)]"});
+  EXPECT_EQ(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), kGlobal);
+
+  ASSERT_TRUE(refuse("DROP TRIGGER refuse"));
+  _manager->loadDataForSite(kSite);
+  ASSERT_TRUE(completed(kSite, true, 2));
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 2u);
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/graphs/latest.json"), 1u);
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
+  EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
+}
+
 TEST_F(DataManagerTest, UnknownBuildingsAndTheOneArgumentClientLoadDoNothing) {
   _manager->loadDataForSite(kGlobal);
   _manager->loadDataForBuilding(101);  // no site and building manager: no building is known

@@ -244,7 +244,10 @@ TEST_F(DataUpdaterTest, RowsTheDatabaseDoesNotTakeAreNotRecordedAsStored) {
     ASSERT_TRUE(storage->sqliteStorage().execQuery(
         "CREATE TRIGGER refuse BEFORE INSERT ON poisv2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   }
-  EXPECT_EQ(run(updater, Type::Poi, 42, remote)._message, "Failed to store Pois");
+  const __KVRDataManagementError error = run(updater, Type::Poi, 42, remote);
+  EXPECT_EQ(error._message, "Failed to store Pois");
+  // Not the code of a document that was fetched but unreadable: the type is fetched again.
+  EXPECT_EQ(error._code, __KVRHttpResponseCode::Retryable);
   EXPECT_EQ(storedPoiVersion(101), 99);
 }
 

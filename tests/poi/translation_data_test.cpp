@@ -56,19 +56,42 @@ TEST(TranslationData, BadShapes) {
   EXPECT_EQ(data._translations.count("fr"), 0u);
 }
 
-TEST(TranslationData, LookupByLanguageWithTheBaseLanguageFallback) {
-  const __KVRTranslationData data = parsed(R"({"en": {"name": "en"}, "en_us": {"name": "us"}, "zh": {"name": "zh"}})");
+// The full tag first, then its shorter prefixes one subtag at a time; tags compare in their canonical
+// form, whichever way the content or the caller writes them.
+TEST(TranslationData, LookupByTheTagThenItsShorterPrefixes) {
+  const __KVRTranslationData data =
+      parsed(R"({"en": {"name": "en"}, "en_us": {"name": "us"}, "zh": {"name": "zh"}, "zh-Hant": {"name": "hant"},)"
+             R"( "pt-br": {"name": "br"}})");
   struct Case {
     const char* language;
     const char* name;  // empty: nothing found
   };
-  const Case cases[] = {{"EN", "en"},       {"en_US", "us"}, {"EN_gb", "en"}, {"en-GB", ""},
-                        {"zh_hant_tw", "zh"}, {"fr", ""},     {"", ""}};
+  const Case cases[] = {{"EN", "en"},
+                        {"en_US", "us"},
+                        {"en-US", "us"},
+                        {"EN_gb", "en"},
+                        {"en-GB", "en"},
+                        {"zh-Hant", "hant"},
+                        {"zh_Hant", "hant"},
+                        {"zh-Hant-TW", "hant"},
+                        {"zh_TW_#Hant", "hant"},
+                        {"zh_#Hant", "hant"},
+                        {"zh_hant_tw", "hant"},
+                        {"zh_TW", "zh"},
+                        {"zh-Hans-CN", "zh"},
+                        {"pt_BR", "br"},
+                        {"pt", ""},
+                        {"fr", ""},
+                        {"", ""},
+                        {"_", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     const TextMap texts = data.getTranslationsForLanguage(c.language);
     EXPECT_EQ(texts.empty() ? "" : texts.at("name"), std::string(c.name));
   }
+  // The stored codes keep their bytes.
+  EXPECT_EQ(data._translations.count("zh-hant"), 1u);
+  EXPECT_EQ(data._translations.count("pt-br"), 1u);
 }
 
 TEST(TranslationData, BinaryFormRoundTripAndGoldenBytes) {

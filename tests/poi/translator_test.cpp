@@ -52,6 +52,16 @@ TEST(TranslatorGeneric, FirstRecordWinsAndCodesCompareLikeTheTranslationData) {
   EXPECT_EQ(generic.translateVector(none, "keywords", {"wc", "sanitaires"}, false), (Texts{"WC", "Toilette"}));
   EXPECT_EQ(generic.translateVector(none, "keywords", {"wc"}, false), Texts{"wc"});
   EXPECT_EQ(generic.translateMap(none, "", {{"d", "d"}}), (std::map<std::string, std::string>{{"d", "d"}}));
+
+  // The full tag, then its shorter prefixes: Traditional texts for a Traditional tag however written.
+  generic.extendField("Toilettes", "zh", "name", "洗手间");
+  generic.extendField("Toilettes", "zh-hant", "name", "洗手間");
+  for (const char* tag : {"zh-Hant", "zh_Hant", "zh_TW_#Hant", "zh-Hant-TW"}) {
+    generic.onUserManagerPreferredLanguageUpdated(tag);
+    EXPECT_EQ(generic.translate(none, "name", "Toilettes", false), "洗手間") << tag;
+  }
+  generic.onUserManagerPreferredLanguageUpdated("zh_CN");
+  EXPECT_EQ(generic.translate(none, "name", "Toilettes", false), "洗手间");
 }
 
 class TranslatorComposite : public testing::Test {

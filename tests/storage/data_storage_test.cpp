@@ -159,6 +159,38 @@ TEST(DataStorageUnopenedTest, EveryOperationWarnsAndGivesItsEmptyResult) {
   }
 }
 
+// A site's list is replaced whole: its old row goes in the same transaction as the new one comes, so
+// an insert that the database refuses leaves the old row, and the connection takes writes afterwards.
+TEST_F(DataStorageTest, AReplacementWhoseInsertFailsKeepsTheOldRow) {
+  const std::string site = __KVRDataStorage::siteCondition(42);
+  const __KVRSqliteRow keys{{"siteId", __KVRSqliteStorageValue::fromInteger(42)}};
+  ASSERT_TRUE(storage.replaceStored("poisv2", site, keys, std::string("old list")));
+  const __KVRSqliteRows before = rows("poisv2", site);
+  ASSERT_EQ(before.size(), 1u);
+  {
+    std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
+    ASSERT_TRUE(storage.sqliteStorage().execQuery(
+        "CREATE TRIGGER refuse BEFORE INSERT ON poisv2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  }
+  EXPECT_FALSE(storage.replaceStored("poisv2", site, keys, std::string("new list")));
+  const __KVRSqliteRows after = rows("poisv2", site);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].at("data")._data, before[0].at("data")._data);
+
+  {
+    std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
+    ASSERT_TRUE(storage.sqliteStorage().execQuery("DROP TRIGGER refuse"));
+  }
+  EXPECT_TRUE(storage.setKeyValueStore("next", "write"));
+  EXPECT_TRUE(storage.replaceStored("poisv2", site, keys, std::string("new list")));
+  EXPECT_NE(rows("poisv2", site).at(0).at("data")._data, before[0].at("data")._data);
+  // The file as another connection sees it: the refused replacement left no open transaction behind.
+  __KVRDataStorage reopened;
+  reopened.init(path, kKey);
+  EXPECT_EQ(reopened.getKeyValueStore("next"), "write");
+  EXPECT_EQ(reopened.sqliteStorage().select("poisv2", "*", site).size(), 1u);
+}
+
 // The package table of the network coordinator is a second connection on the same file. A reset from
 // either side must leave both on the new file, so that neither writes into a deleted one.
 TEST_F(DataStorageTest, ResetFromEitherConnectionKeepsWhatBothWriteAfterwards) {

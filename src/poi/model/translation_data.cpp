@@ -8,6 +8,7 @@
 #include "foundation/string_helper.h"
 #include "foundation/string_map_text.h"
 #include "foundation/text_form.h"
+#include "poi/model/language_tag.h"
 
 namespace {
 
@@ -74,13 +75,15 @@ void __KVRTranslationData::populateLanguageMap(TextMap& map, JsonValue value, co
 }
 
 __KVRTranslationData::TextMap __KVRTranslationData::getTranslationsForLanguage(const std::string& language) const {
-  const std::string lowered = __KVRStringHelper::toLowerAscii(language);
-  auto found = _translations.find(lowered);
-  if (found != _translations.end()) return found->second;
-  const size_t separator = lowered.find('_');
-  if (separator == std::string::npos) return {};
-  found = _translations.find(lowered.substr(0, separator));
-  return found != _translations.end() ? found->second : TextMap();
+  for (const std::string& tag : KVR::languageTagFallbacks(language)) {
+    if (const TextMap* texts = findLanguage(tag)) return *texts;
+  }
+  return {};
+}
+
+const __KVRTranslationData::TextMap* __KVRTranslationData::findLanguage(const std::string& canonicalTag) const {
+  const auto found = KVR::findLanguageTag(_translations, canonicalTag);
+  return found == _translations.end() ? nullptr : &found->second;
 }
 
 bool __KVRTranslationData::serialization(__KVRSerializationOperation operation, std::iostream& stream) {

@@ -1,7 +1,8 @@
-// __KVRTranslationData: the texts of one point of interest in every language its content offers: for each
-// language code (ASCII lower-cased), a flat map from text key ("name", "description", "keywords", or the
-// path of a nested member joined by "_") to the text. Filled once from the "translations" property of the
-// content, or from the binary form, then only read; copies are deep. No lock: read-only once filled.
+// __KVRTranslationData: the texts of one point of interest in every language its content offers: for
+// each language code (ASCII lower-cased, otherwise as the content writes it), a flat map from text key
+// ("name", "description", "keywords", or the path of a nested member joined by "_") to the text. Filled
+// once from the "translations" property of the content, or from the binary form, then only read; copies
+// are deep. No lock: read-only once filled.
 #pragma once
 
 #include <iosfwd>
@@ -31,8 +32,11 @@ class __KVRTranslationData {
   // Flattens one JSON object's members into map, each key preceded by prefix and "_" when prefix is set.
   void populateLanguageMap(TextMap& map, JsonValue value, const std::string& prefix);
 
-  // The texts of a language (ASCII case ignored), else of the part before its first "_", else none.
+  // The texts of the first of the language's tag and its shorter prefixes (zh-Hant-TW, zh-Hant, zh) that
+  // the content holds, tags compared in their canonical form; else none.
   TextMap getTranslationsForLanguage(const std::string& language) const;
+  // The texts stored under a code whose canonical form is the canonical tag given; null when none.
+  const TextMap* findLanguage(const std::string& canonicalTag) const;
 
   // Stamp, then the language map.
   bool serialization(__KVRSerializationOperation operation, std::iostream& stream);

@@ -15,17 +15,20 @@
 #include <vector>
 
 #include "network/user_manager_listener.h"
+#include "poi/model/language_tag.h"
 
 class __KVRTranslationData;
 
 class __KVRTranslator : public __KVRUserManagerListener {
  public:
-  explicit __KVRTranslator(std::string language) : _language(std::move(language)) {}
+  explicit __KVRTranslator(std::string language)
+      : _language(std::move(language)), _languageTags(KVR::languageTagFallbacks(_language)) {}
 
   void onUserManagerUserSessionUpdated(std::shared_ptr<__KVRUserSession>) override {}
   void onUserManagerPreferredLanguageUpdated(const std::string& language) override {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _language = language;
+    _languageTags = KVR::languageTagFallbacks(language);
     _languageGeneration.fetch_add(1, std::memory_order_release);
   }
 
@@ -53,6 +56,8 @@ class __KVRTranslator : public __KVRUserManagerListener {
  protected:
   // The current language code as last received, stored unchanged.
   std::string _language;
+  // Its canonical tag, then the shorter prefixes: the order in which translations are looked up.
+  std::vector<std::string> _languageTags;
   std::recursive_mutex _mutex;
   std::atomic<uint64_t> _languageGeneration{0};
 };

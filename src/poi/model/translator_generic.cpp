@@ -6,17 +6,17 @@ __KVRTranslatorGeneric::__KVRTranslatorGeneric(std::string language) : __KVRTran
   _extendedFields.max_load_factor(1.0f);
 }
 
-// Codes compared as the translation data compares them: lower-cased, with one fallback to the base
-// language, so that texts recorded under "en" answer for "en_GB".
-const __KVRTranslatorGeneric::KeyTexts* __KVRTranslatorGeneric::languageTexts(
-    const std::map<std::string, KeyTexts>& languages) const {
-  const std::string lowered = __KVRStringHelper::toLowerAscii(_language);
-  auto found = languages.find(lowered);
-  if (found != languages.end()) return &found->second;
-  const size_t separator = lowered.find('_');
-  if (separator == std::string::npos) return nullptr;
-  found = languages.find(lowered.substr(0, separator));
-  return found == languages.end() ? nullptr : &found->second;
+// Codes compared as the translation data compares them: the language's tag, then its shorter prefixes,
+// so that texts recorded under "en" answer for "en_GB" and those under "zh-hant" for "zh_TW_#Hant".
+const std::string* __KVRTranslatorGeneric::languageText(const std::map<std::string, KeyTexts>& languages,
+                                                        const std::string& key) const {
+  for (const std::string& tag : _languageTags) {
+    const auto language = KVR::findLanguageTag(languages, tag);
+    if (language == languages.end()) continue;
+    const auto text = language->second.find(key);
+    if (text != language->second.end()) return &text->second;
+  }
+  return nullptr;
 }
 
 std::string __KVRTranslatorGeneric::translate(const __KVRTranslationData&, const std::string& key,
@@ -25,11 +25,9 @@ std::string __KVRTranslatorGeneric::translate(const __KVRTranslationData&, const
   if (defaultText.empty() || key.empty()) return defaultText;
   auto value = _extendedFields.find(defaultText);
   if (value == _extendedFields.end()) return defaultText;
-  const KeyTexts* texts = languageTexts(value->second);
-  if (texts == nullptr) return defaultText;
-  auto text = texts->find(key);
-  if (text == texts->end()) return defaultText;
-  return normalize ? __KVRStringHelper::normalize(text->second, true) : text->second;
+  const std::string* text = languageText(value->second, key);
+  if (text == nullptr) return defaultText;
+  return normalize ? __KVRStringHelper::normalize(*text, true) : *text;
 }
 
 std::vector<std::string> __KVRTranslatorGeneric::translateVector(const __KVRTranslationData& data,

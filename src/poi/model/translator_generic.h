@@ -26,8 +26,8 @@ class __KVRTranslatorGeneric : public __KVRTranslator {
 
  private:
   using KeyTexts = std::unordered_map<std::string, std::string>;
-  // The texts of the language (ASCII case ignored), else of the part before its first "_".
-  const KeyTexts* languageTexts(const std::map<std::string, KeyTexts>& languages) const;
+  // The text under key of the first of the language's tag and its prefixes that has one; null when none.
+  const std::string* languageText(const std::map<std::string, KeyTexts>& languages, const std::string& key) const;
 
   std::unordered_map<std::string, std::map<std::string, KeyTexts>> _extendedFields;
 };

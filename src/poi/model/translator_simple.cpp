@@ -10,11 +10,6 @@ std::string textUnder(const __KVRTranslationData::TextMap& texts, const std::str
   return found == texts.end() ? std::string() : found->second;
 }
 
-std::string baseLanguage(const std::string& language) {
-  const size_t separator = language.find('_');
-  return separator == std::string::npos ? std::string() : language.substr(0, separator);
-}
-
 // The entries of texts whose keys begin with prefix, under the rest of the key.
 std::map<std::string, std::string> withPrefix(const __KVRTranslationData::TextMap& texts, const std::string& prefix) {
   std::map<std::string, std::string> result;
@@ -27,11 +22,13 @@ std::map<std::string, std::string> withPrefix(const __KVRTranslationData::TextMa
 }  // namespace
 
 std::string __KVRTranslatorSimple::languageText(const __KVRTranslationData& data, const std::string& key) const {
-  std::string text = textUnder(data.getTranslationsForLanguage(_language), key);
-  if (text.empty() && _language.find('_') != std::string::npos) {
-    text = textUnder(data.getTranslationsForLanguage(baseLanguage(_language)), key);
+  for (const std::string& tag : _languageTags) {
+    const __KVRTranslationData::TextMap* texts = data.findLanguage(tag);
+    if (texts == nullptr) continue;
+    std::string text = textUnder(*texts, key);
+    if (!text.empty()) return text;
   }
-  return text;
+  return std::string();
 }
 
 std::string __KVRTranslatorSimple::translate(const __KVRTranslationData& data, const std::string& key,
@@ -55,9 +52,11 @@ std::vector<std::string> __KVRTranslatorSimple::translateVector(const __KVRTrans
 std::map<std::string, std::string> __KVRTranslatorSimple::translateMap(
     const __KVRTranslationData& data, const std::string& prefix, const std::map<std::string, std::string>& defaults) {
   std::lock_guard<std::recursive_mutex> lock(_mutex);
-  std::map<std::string, std::string> result = withPrefix(data.getTranslationsForLanguage(_language), prefix);
-  if (result.empty() && _language.find('_') != std::string::npos) {
-    result = withPrefix(data.getTranslationsForLanguage(baseLanguage(_language)), prefix);
+  for (const std::string& tag : _languageTags) {
+    const __KVRTranslationData::TextMap* texts = data.findLanguage(tag);
+    if (texts == nullptr) continue;
+    std::map<std::string, std::string> result = withPrefix(*texts, prefix);
+    if (!result.empty()) return result;
   }
-  return result.empty() ? defaults : result;
+  return defaults;
 }

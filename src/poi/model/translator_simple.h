@@ -1,5 +1,5 @@
 // __KVRTranslatorSimple: answers from the point of interest's own translation data, in the current
-// language or, failing that, the part of its code before the first "_".
+// language or, failing that, its shorter tags one subtag at a time (zh-Hant-TW, zh-Hant, zh).
 #pragma once
 
 #include "poi/model/translator.h"
@@ -16,6 +16,6 @@ class __KVRTranslatorSimple : public __KVRTranslator {
                                                   const std::map<std::string, std::string>& defaults) override;
 
  private:
-  // The text under key for the language, with the base-language fallbacks; empty when none.
+  // The first non-empty text under key for the language's tag and its prefixes; empty when none.
   std::string languageText(const __KVRTranslationData& data, const std::string& key) const;
 };

@@ -14,6 +14,9 @@
 #include "log_capture.h"
 #include "pathfinding/path_session_state.h"
 
+extern "C" JNIEXPORT void JNICALL
+Java_com_kavlorsys_core_util_CppSharedPtrReference_00024Cleaner_deleteCppPtr0(JNIEnv*, jclass, jlong pointer);
+
 namespace {
 
 using KVR::LogLevel;
@@ -23,7 +26,12 @@ using KVR::test::LogCapture;
 class ARControllerListenerWrapperTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(JNI_OnLoad(_jvm.vm(), nullptr), JNI_VERSION_1_6); }
-  void TearDown() override { JNI_OnUnload(_jvm.vm(), nullptr); }
+  // The fake never collects the handles it was given; the cleaner runs for each, as Java's would.
+  void TearDown() override {
+    for (jlong address : _jvm._createdAddresses)
+      Java_com_kavlorsys_core_util_CppSharedPtrReference_00024Cleaner_deleteCppPtr0(_jvm.env(), nullptr, address);
+    JNI_OnUnload(_jvm.vm(), nullptr);
+  }
 
   FakeJvm _jvm;
 };

@@ -163,6 +163,7 @@ jobject FakeJvm::callStaticObject(jmethodID method, va_list arguments) {
     _exceptionPending = true;
     return nullptr;
   }
+  _createdAddresses.push_back(address);
   return track({"com/kavlorsys/core/util/CppSharedPtr", address, {}});
 }
 

@@ -37,6 +37,7 @@ class FakeJvm {
   int _attachCalls = 0;
   int _detachCalls = 0;
   int _createCalls = 0;
+  std::vector<jlong> _createdAddresses;  // what each successful create was given, for the cleaner
   std::vector<std::string> _classesLookedUp;
   // Each instance method called with CallVoidMethod: its name and signature, then "(null)" when its
   // first argument is an object and null.

@@ -94,7 +94,12 @@ void __KVRARController::onPathSessionCalculatedPath(std::shared_ptr<__KVRPathSes
   const __KVRMatrix transform = _positionManager ? _positionManager->getMapToArTransform() : __KVRMatrix::identity(3, 3);
   // No alignment of the AR frame yet: nothing to draw.
   if (isIdentity3x3(transform)) return;
-  if (auto arPath = makeARPath(path, transform)) advertiseARPath(std::move(arPath));
+  std::shared_ptr<__KVRARPath> arPath = makeARPath(path, transform);
+  if (!arPath) return;
+  // The path belongs to its session: a session started while it was made has replaced it.
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (session != _pathSession) return;
+  advertiseARPath(std::move(arPath));
 }
 
 std::shared_ptr<__KVRARPath> __KVRARController::makeARPath(const std::shared_ptr<__KVRPath>& path,

@@ -6,7 +6,8 @@
 // Threads: the path manager, position manager and feature-availability callbacks arrive on
 // "ARControllerQueue"; the session's callbacks on the global queue; the camera pose and AR state on the
 // Java caller's thread. _mutex guards the held session and the location flag, and orders the readiness
-// announcements. Listeners without a queue are called at once on the announcing thread.
+// and AR path announcements (an AR path is announced only while its session is held). Listeners without a queue are
+// called at once on the announcing thread.
 #pragma once
 
 #include <atomic>

@@ -31,6 +31,11 @@ jobject JNICALL fakeCallStaticObjectMethodV(JNIEnv*, jclass, jmethodID method, v
 jlong JNICALL fakeCallLongMethodV(JNIEnv*, jobject object, jmethodID method, va_list) {
   return jvm().callLong(object, method);
 }
+jclass JNICALL fakeGetObjectClass(JNIEnv*, jobject object) { return jvm().objectClass(object); }
+jobject JNICALL fakeNewObjectV(JNIEnv*, jclass type, jmethodID, va_list) { return jvm().newObject(type); }
+void JNICALL fakeCallVoidMethodV(JNIEnv*, jobject, jmethodID method, va_list arguments) {
+  jvm().callVoid(method, arguments);
+}
 jstring JNICALL fakeNewString(JNIEnv*, const jchar* units, jsize length) {
   return jvm().newString(std::u16string(units, units + length));
 }
@@ -61,6 +66,9 @@ FakeJvm::FakeJvm() {
   _native.GetStaticMethodID = fakeGetMethodId;
   _native.CallStaticObjectMethodV = fakeCallStaticObjectMethodV;
   _native.CallLongMethodV = fakeCallLongMethodV;
+  _native.GetObjectClass = fakeGetObjectClass;
+  _native.NewObjectV = fakeNewObjectV;
+  _native.CallVoidMethodV = fakeCallVoidMethodV;
   _native.NewString = fakeNewString;
   _native.GetStringLength = fakeGetStringLength;
   _native.GetStringRegion = fakeGetStringRegion;
@@ -139,16 +147,46 @@ jmethodID FakeJvm::methodId(const char* name, const char* signature) {
 }
 
 jobject FakeJvm::callStaticObject(jmethodID method, va_list arguments) {
-  if (reinterpret_cast<const std::string*>(method)->rfind("create(", 0) != 0) throw std::logic_error("not create");
+  const std::string& name = *reinterpret_cast<const std::string*>(method);
+  if (name.rfind("create(", 0) != 0) {
+    if (_factoriesFail) {
+      _exceptionPending = true;
+      return nullptr;
+    }
+    // The factory's return type names the class.
+    const size_t close = name.rfind(')');
+    return track({name.substr(close + 2, name.size() - close - 3), 0, {}});
+  }
   ++_createCalls;
   jlong address = va_arg(arguments, jlong);
   if (_createFails) {
     _exceptionPending = true;
     return nullptr;
   }
+  _createdAddresses.push_back(address);
   return track({"com/kavlorsys/core/util/CppSharedPtr", address, {}});
 }
 
 jlong FakeJvm::callLong(jobject object, jmethodID) { return addressIn(object); }
+
+jclass FakeJvm::objectClass(jobject object) {
+  return findClass(reinterpret_cast<const Object*>(object)->className.c_str());
+}
+
+jobject FakeJvm::newObject(jclass type) {
+  if (_constructorsFail) {
+    _exceptionPending = true;
+    return nullptr;
+  }
+  return track({reinterpret_cast<const Object*>(type)->className, 0, {}});
+}
+
+jobject FakeJvm::newObjectOf(const std::string& className) { return track({className, 0, {}}); }
+
+void FakeJvm::callVoid(jmethodID method, va_list arguments) {
+  std::string call = *reinterpret_cast<const std::string*>(method);
+  if (call.find("(L") != std::string::npos && va_arg(arguments, jobject) == nullptr) call += "(null)";
+  _voidCalls.push_back(call);
+}
 
 }  // namespace KVR::test

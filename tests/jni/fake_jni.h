@@ -30,12 +30,18 @@ class FakeJvm {
   std::set<std::string> _missingClasses;  // FindClass fails with an error pending
   std::set<std::string> _missingMethods;  // name + signature, e.g. "get()J"
   bool _createFails = false;               // CppSharedPtr.create returns null with an error pending
+  bool _factoriesFail = false;             // static factories other than create: null, error pending
+  bool _constructorsFail = false;          // NewObject: null, error pending
 
   // Observations.
   int _attachCalls = 0;
   int _detachCalls = 0;
   int _createCalls = 0;
+  std::vector<jlong> _createdAddresses;  // what each successful create was given, for the cleaner
   std::vector<std::string> _classesLookedUp;
+  // Each instance method called with CallVoidMethod: its name and signature, then "(null)" when its
+  // first argument is an object and null.
+  std::vector<std::string> _voidCalls;
   bool _exceptionPending = false;
   int liveGlobalReferences() const;
 
@@ -56,6 +62,11 @@ class FakeJvm {
   jmethodID methodId(const char* name, const char* signature);
   jobject callStaticObject(jmethodID method, va_list arguments);
   jlong callLong(jobject object, jmethodID method);
+  jclass objectClass(jobject object);
+  jobject newObject(jclass type);
+  void callVoid(jmethodID method, va_list arguments);
+  // A Java object of the class, owned by the fake.
+  jobject newObjectOf(const std::string& className);
 
   static FakeJvm* current();
 

@@ -73,6 +73,27 @@ TEST(Utf8ToUtf16, DecodesUtf8AndReplacesIllFormedParts) {
   }
 }
 
+// The code points on each side of a change of sequence length, both ways; and the overlong forms just
+// below the shortest three- and four-byte ones, which decode as replacements.
+TEST(Utf8Utf16, SequenceLengthBoundaries) {
+  struct Boundary {
+    std::u16string units;
+    std::string utf8;
+  };
+  const Boundary boundaries[] = {
+      {u"\u007F", "\x7F"},         {u"\u0080", "\xC2\x80"},     {u"\u07FF", "\xDF\xBF"},
+      {u"\u0800", "\xE0\xA0\x80"}, {u"\uFFFF", "\xEF\xBF\xBF"}, {u"\U00010000", "\xF0\x90\x80\x80"},
+  };
+  for (const auto& b : boundaries) {
+    std::vector<uint16_t> units = unitsOf(b.units);
+    EXPECT_EQ(toHex(utf16ToUtf8(units.data(), units.size())), toHex(b.utf8)) << toHex(b.utf8);
+    EXPECT_EQ(utf8ToUtf16(b.utf8), units) << toHex(b.utf8);
+  }
+  const std::u16string fffd(1, u'\xFFFD');
+  EXPECT_EQ(utf8ToUtf16("\xE0\x9F\xBF"), unitsOf(fffd + fffd + fffd)) << "U+07FF in three bytes";
+  EXPECT_EQ(utf8ToUtf16("\xF0\x8F\xBF\xBF"), unitsOf(fffd + fffd + fffd + fffd)) << "U+FFFF in four bytes";
+}
+
 TEST(Utf8ToUtf16, WellFormedTextRoundTrips) {
   const std::u16string text = u"Caf\u00E9 \u20AC \U0001F600 \U0001F3F3\uFE0F\u200D\U0001F308 end";
   std::vector<uint16_t> units = unitsOf(text);

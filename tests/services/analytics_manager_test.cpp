@@ -12,6 +12,7 @@
 #include "configuration/configuration.h"
 #include "configuration/geofence_manager_configuration.h"
 #include "configuration/location_sharing_configuration.h"
+#include "fake_clock.h"
 #include "fake_configuration_manager.h"
 #include "fake_user_session_store.h"
 #include "geofence/model/geofence.h"
@@ -259,6 +260,39 @@ TEST_F(AnalyticsManagerTest, SavedPositionsFollowTheirItemsAndGoOutInTheForegrou
   const ScriptedTransfer transfer = _harness.nextTransfer();
   EXPECT_EQ(transfer.url, RequestBuilderHarness::url("/positions"));
   EXPECT_EQ(nlohmann::json::parse(transfer.package->_request->_requestData).size(), 2u);
+}
+
+// Saved positions go out once the interval of the app's state (20 s in the foreground, 900 s in the
+// background, the defaults) has passed since the last upload, and not a second earlier.
+TEST_F(AnalyticsManagerTest, SavedPositionsWaitForTheUploadIntervalOfTheAppState) {
+  const auto& sharing = configuration()->_locationSharing;
+  setBoolean(sharing, __KVRLocationSharingConfiguration::kShouldUploadLocationDataOnSite, true);
+  setBoolean(sharing, __KVRLocationSharingConfiguration::kShouldUploadLocationDataOffSite, true);
+  struct Case {
+    int appState;
+    int64_t elapsedSeconds;
+    bool sent;
+  };
+  const Case cases[] = {{2, 19, false}, {2, 20, true}, {3, 899, false}, {3, 900, true}};
+  KVR::test::FakeClock clock;
+  int64_t base = 1700000000;
+  for (const Case& c : cases) {
+    base += 10000;
+    _sources->_appState = 2;
+    clock.set(__KVRTime::fromMicroseconds(base * 1000000));
+    _manager->onPositionManagerCalculatedLocation(_sources->_location);
+    _manager->uploadSavedLocationsIfDue();  // long after the previous one: the upload that starts the wait
+    ASSERT_TRUE(_storage.getSavedLocations().empty());
+    _harness.nextTransfer();
+
+    _sources->_appState = c.appState;
+    _manager->onPositionManagerCalculatedLocation(_sources->_location);
+    clock.set(__KVRTime::fromMicroseconds((base + c.elapsedSeconds) * 1000000));
+    _manager->uploadSavedLocationsIfDue();
+    EXPECT_EQ(_storage.getSavedLocations().empty(), c.sent)
+        << "app state " << c.appState << ", " << c.elapsedSeconds << " s after the last upload";
+    if (c.sent) _harness.nextTransfer();
+  }
 }
 
 TEST_F(AnalyticsManagerTest, GeofenceEventsAreReportedByTheirKind) {

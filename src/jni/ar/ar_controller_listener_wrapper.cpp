@@ -1,6 +1,7 @@
 #include "jni/ar/ar_controller_listener_wrapper.h"
 
 #include "ar/ar_path.h"
+#include "foundation/log.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/thread_attachment.h"
@@ -82,10 +83,15 @@ void ARControllerListenerWrapper::callWithObject(jmethodID method, const char* n
   __KVRJavaThreadAttachment attachment(_listener.vm());
   JNIEnv* env = attachment.env();
   jobject argument = make(env);
+  // The listener's methods take no null: without an argument there is nothing to tell.
+  if (!argument) {
+    KVR_LOG_WARNING("Could not make the argument of %s, not calling it", name);
+    return;
+  }
   env->CallVoidMethod(_listener.get(), method, argument);
   // A thread is never detached, or used further, with a Java exception pending.
   KVR::clearJavaException(env, name);
-  if (argument) env->DeleteLocalRef(argument);
+  env->DeleteLocalRef(argument);
 }
 
 void ARControllerListenerWrapper::onARControllerChangedState(__KVRARControllerState state) {

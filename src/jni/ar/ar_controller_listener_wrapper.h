@@ -35,7 +35,7 @@ class ARControllerListenerWrapper : public __KVRARControllerListener {
   // The enum constant of the ordinal through the class's static "getStateFromOrdinal"; null on failure.
   static jobject enumOf(JNIEnv* env, const GlobalClass& type, jmethodID factory, jint ordinal);
   // Calls the listener's method with one object argument on an attached thread; the argument is made
-  // there and released afterwards.
+  // there and released afterwards. An argument that could not be made skips the call with a WARNING.
   template <typename Make>
   void callWithObject(jmethodID method, const char* name, Make make);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content_settings.h"
+#include "content/zip_central_directory.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
 #include "foundation/md5.h"
@@ -73,6 +74,61 @@ void removeTree(const std::string& path) {
   std::filesystem::remove_all(path, ignored);
 }
 
+// Removes what an unpacking of the target that never finished left beside it: a fresh tree that was not
+// moved into place, or an earlier tree that was not removed after the move.
+void removeStaleSiblings(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::error_code error;
+  std::vector<std::string> stale;
+  for (auto it = std::filesystem::directory_iterator(parent, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (const std::string& prefix : {base + ".unpacking-", base + ".previous-"}) {
+      // mkdtemp's six characters follow the prefix.
+      if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) stale.push_back(name);
+    }
+  }
+  for (const std::string& name : stale) {
+    KVR_LOG_INFO("Removing %s, left by an unpacking that did not finish", name.c_str());
+    removeTree(parent + "/" + name);
+  }
+}
+
+// An entry's file under the target, written chunk by chunk as the entry is inflated.
+class EntryFile {
+ public:
+  explicit EntryFile(const std::string& path) : _path(path), _file(std::fopen(path.c_str(), "wbe")) {
+    if (_file == nullptr) KVR_LOG_WARNING("Failed to open file %s for creation", path.c_str());
+  }
+  ~EntryFile() {
+    if (_file != nullptr) std::fclose(_file);
+  }
+  EntryFile(const EntryFile&) = delete;
+  EntryFile& operator=(const EntryFile&) = delete;
+
+  bool write(const char* bytes, size_t size) {
+    _good = _good && _file != nullptr && std::fwrite(bytes, 1, size, _file) == size;
+    return _good;
+  }
+  // Closes the file; false, with a warning, when it could not be opened or a write or the close failed
+  // (a full disk often shows only when the buffer is flushed).
+  bool close() {
+    if (_file == nullptr) return false;
+    const bool closed = std::fclose(_file) == 0;
+    _file = nullptr;
+    if (_good && closed) return true;
+    KVR_LOG_WARNING("Failed to write file %s", _path.c_str());
+    return false;
+  }
+
+ private:
+  std::string _path;
+  FILE* _file;
+  bool _good = true;
+};
+
 // Puts the fresh tree in the place of the target; the earlier tree is removed only once it is out of
 // the way, and put back when the fresh one cannot take its place.
 bool replaceTree(const std::string& fresh, const std::string& target) {
@@ -105,7 +161,7 @@ bool __KVRZip::isSafeEntryName(const std::string& name) {
 }
 
 void __KVRZip::getZipSignatureInfo(zip_t* archive, std::string& signature, std::map<std::string, int>& jsonEntries,
-                                   std::string& error) {
+                                   std::string& error, const __KVRPackageLimits& limits) {
   const int count = entryCount(archive);
   for (int index = 0; index < count; ++index) {
     zip_stat_t stat;
@@ -114,38 +170,59 @@ void __KVRZip::getZipSignatureInfo(zip_t* archive, std::string& signature, std::
     if (extensionOf(name) == "json") {
       jsonEntries[name] = index;
     } else if (name == kSignatureEntry) {
-      signature = getZipFileContents(archive, index, error);
+      signature = getZipFileContents(archive, index, error, limits.maxSignatureBytes);
     }
   }
 }
 
-std::string __KVRZip::getZipFileContents(zip_t* archive, int index, std::string& error) {
+std::string __KVRZip::getZipFileContents(zip_t* archive, int index, std::string& error, uint64_t maxBytes) {
+  std::string contents;
+  const bool read = readZipEntry(
+      archive, index, maxBytes,
+      [&contents](const char* bytes, size_t size) {
+        contents.append(bytes, size);
+        return true;
+      },
+      error);
+  return read ? contents : std::string();
+}
+
+bool __KVRZip::readZipEntry(zip_t* archive, int index, uint64_t maxBytes, const ChunkSink& sink, std::string& error) {
   zip_stat_t stat;
   if (!statEntry(archive, index, stat)) {
     error = "Failed to stat file within zipped archive";
-    return std::string();
+    return false;
   }
   const std::string name = stat.name;
+  // The stated size bounds the loop, and the read below refuses data beyond it, so a size within the
+  // limit bounds what is inflated.
+  const zip_uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+  if (size > maxBytes) {
+    failEntry(error, "Zip entry " + name + " is larger than " + std::to_string(maxBytes) + " bytes");
+    return false;
+  }
   zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) {
     failEntry(error, "Failed to open zip file " + name + ": " + zipError(nullptr, archive));
-    return std::string();
+    return false;
   }
-  // The stated size only bounds the loop: the text grows with the bytes that really arrive.
-  const zip_uint64_t size = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
-  std::string contents;
   char buffer[kReadChunkBytes];
-  while (contents.size() < size) {
-    const zip_uint64_t wanted = std::min<zip_uint64_t>(kReadChunkBytes, size - contents.size());
+  zip_uint64_t done = 0;
+  while (done < size) {
+    const zip_uint64_t wanted = std::min<zip_uint64_t>(kReadChunkBytes, size - done);
     const zip_int64_t got = zip_fread(file, buffer, wanted);
     if (got <= 0) {
       // No bytes before the stated size is as much a failure as an error.
       failEntry(error, "Failed to read from zip file " + name + ": " +
                            (got < 0 ? zipError(file, archive) : std::string("the data ends before its size")));
       zip_fclose(file);
-      return std::string();
+      return false;
     }
-    contents.append(buffer, static_cast<size_t>(got));
+    done += static_cast<zip_uint64_t>(got);
+    if (!sink(buffer, static_cast<size_t>(got))) {
+      zip_fclose(file);
+      return false;
+    }
   }
   // One read past the stated size: libzip checks the entry's CRC only when it meets the end of the data,
   // and data that goes on beyond the size is no more the entry than data that stops short.
@@ -154,23 +231,27 @@ std::string __KVRZip::getZipFileContents(zip_t* archive, int index, std::string&
     failEntry(error, "Failed to read from zip file " + name + ": " +
                          (beyond < 0 ? zipError(file, archive) : std::string("the data goes on beyond its size")));
     zip_fclose(file);
-    return std::string();
+    return false;
   }
   if (zip_fclose(file) != 0) {
     failEntry(error, "Failed to read from zip file " + name + ": " + zipError(nullptr, archive));
-    return std::string();
+    return false;
   }
-  return contents;
+  return true;
 }
 
 std::string __KVRZip::digest(const std::string& baseName, const std::map<std::string, int>& entries,
-                             const std::function<std::string(int index)>& contents) {
+                             const std::function<void(int index, const ChunkSink& sink)>& contents) {
   __KVRMD5 md5;
   md5.update(baseName);
+  const ChunkSink feed = [&md5](const char* bytes, size_t size) {
+    md5.update(bytes, size);
+    return true;
+  };
   for (int pass = 0; pass < KVR::contentSettings::kPackageDigestPasses; ++pass) {
     for (const auto& entry : entries) {
       md5.update(entry.first);
-      md5.update(contents(entry.second));
+      contents(entry.second, feed);
       md5.update(entry.first);
     }
   }
@@ -178,7 +259,8 @@ std::string __KVRZip::digest(const std::string& baseName, const std::map<std::st
 }
 
 void __KVRZip::verifyZipArchive(zip_t* archive, const std::string& packagePath, const std::string& signature,
-                                const std::map<std::string, int>& jsonEntries, std::string& error) {
+                                const std::map<std::string, int>& jsonEntries, std::string& error,
+                                const __KVRPackageLimits& limits) {
   if (signature.empty()) {
     static const char* kMissing = "Archive verification required but no `signature.txt` file found in the archive";
     KVR_LOG_WARNING("%s", kMissing);
@@ -187,18 +269,48 @@ void __KVRZip::verifyZipArchive(zip_t* archive, const std::string& packagePath, 
   }
   const size_t slash = packagePath.rfind('/');
   const std::string baseName = slash == std::string::npos ? packagePath : packagePath.substr(slash + 1);
-  const std::string computed =
-      digest(baseName, jsonEntries, [&](int index) { return getZipFileContents(archive, index, error); });
+  const std::string computed = digest(baseName, jsonEntries, [&](int index, const ChunkSink& sink) {
+    readZipEntry(archive, index, limits.maxEntryBytes, sink, error);
+  });
   if (computed != signature) {
     KVR_LOG_WARNING("Archive verification failed");
     error = "Archive verification failed";
   }
 }
 
-void __KVRZip::extractZipArchive(zip_t* archive, const std::string& directory, std::string& error) {
+void __KVRZip::checkZipLimits(zip_t* archive, const __KVRPackageLimits& limits, std::string& error) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
+    failEntry(error, "Zip archive holds more than " + std::to_string(limits.maxEntries) + " entries");
+    return;
+  }
+  uint64_t total = 0;
+  for (int index = 0; index < static_cast<int>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || stat.name == nullptr ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+      continue;  // the read of such an entry fails on its own
+    }
+    const uint64_t limit = std::string(stat.name) == kSignatureEntry ? limits.maxSignatureBytes : limits.maxEntryBytes;
+    if (stat.size > limit) {
+      failEntry(error, std::string("Zip entry ") + stat.name + " is larger than " + std::to_string(limit) + " bytes");
+      return;
+    }
+    total += stat.size;  // no wrap: each size is at most the entry limit
+    if (total > limits.maxTotalBytes) {
+      failEntry(error, "Zip archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes");
+      return;
+    }
+  }
+}
+
+void __KVRZip::extractZipArchive(zip_t* archive, const std::string& directory, std::string& error,
+                                 const __KVRPackageLimits& limits, const std::set<int>& skipped) {
   const std::string target = withTrailingSlash(directory);
   __KVRFileHelper::createDirectories(target);
   const int count = entryCount(archive);
+  uint64_t written = 0;
   for (int index = 0; index < count; ++index) {
     zip_stat_t stat;
     if (!statEntry(archive, index, stat)) continue;
@@ -208,37 +320,65 @@ void __KVRZip::extractZipArchive(zip_t* archive, const std::string& directory, s
       KVR_LOG_WARNING("Skipping zip entry %s, whose path leaves the target directory", name.c_str());
       continue;
     }
+    if (skipped.count(index) != 0) {
+      KVR_LOG_WARNING("Skipping zip entry %s, whose name holds a NUL byte", name.c_str());
+      continue;
+    }
     if (name.back() == '/') {
       __KVRFileHelper::createDirectories(target + name);
       continue;
     }
     const size_t slash = name.rfind('/');
     __KVRFileHelper::createDirectories(slash == std::string::npos ? target : target + name.substr(0, slash));
+    EntryFile file(target + name);
+    bool overTotal = false;
     std::string readError;
-    const std::string contents = getZipFileContents(archive, index, readError);
+    const bool read = readZipEntry(
+        archive, index, limits.maxEntryBytes,
+        [&](const char* bytes, size_t size) {
+          written += size;
+          overTotal = written > limits.maxTotalBytes;
+          return !overTotal && file.write(bytes, size);
+        },
+        readError);
+    const bool closed = file.close();
+    if (overTotal) {
+      failEntry(error, "Zip archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes");
+      return;
+    }
     if (!readError.empty()) {
       error = readError;
-      continue;
+    } else if (!read || !closed) {
+      error = "Failed to write file " + name;
     }
-    if (!__KVRFileHelper::createFile(target + name, contents)) error = "Failed to write file " + name;
   }
 }
 
-std::string __KVRZip::extractZipArchive(const std::string& packagePath, const std::string& directory, bool verify) {
+std::string __KVRZip::extractZipArchive(const std::string& packagePath, const std::string& directory, bool verify,
+                                        const __KVRPackageLimits& limits) {
   const int64_t start = __KVRTime::microseconds(__KVRTime::now());
+  const std::string target = withoutTrailingSlash(directory);
+  removeStaleSiblings(target);
   int openError = 0;
   zip_t* archive = zip_open(packagePath.c_str(), 0, &openError);
   if (archive == nullptr) return "Failed to open from zip archive";
   std::string error;
+  checkZipLimits(archive, limits, error);
+  uint64_t storedEntries = 0;
+  std::set<int> namesWithNul;
+  if (error.empty() &&
+      (!KVR::zipCentralDirectory::entriesWithNulInName(packagePath, limits.maxEntries, storedEntries, namesWithNul) ||
+       storedEntries != static_cast<uint64_t>(zip_get_num_entries(archive, 0)))) {
+    failEntry(error, "Failed to read the entry names of the zip archive");
+  }
   std::string signature;
   std::map<std::string, int> jsonEntries;
-  getZipSignatureInfo(archive, signature, jsonEntries, error);
-  if (verify) verifyZipArchive(archive, packagePath, signature, jsonEntries, error);
+  if (error.empty()) getZipSignatureInfo(archive, signature, jsonEntries, error, limits);
+  if (verify && error.empty()) verifyZipArchive(archive, packagePath, signature, jsonEntries, error, limits);
   if (!error.empty()) {
     zip_close(archive);
     return error;
   }
-  const std::string target = withoutTrailingSlash(directory);
   const size_t slash = target.rfind('/');
   if (slash != std::string::npos) __KVRFileHelper::createDirectories(target.substr(0, slash));
   const std::string fresh = makeFreshDirectory(target + ".unpacking-");
@@ -246,7 +386,7 @@ std::string __KVRZip::extractZipArchive(const std::string& packagePath, const st
     zip_close(archive);
     return "Failed to create a directory beside " + target;
   }
-  extractZipArchive(archive, fresh, error);
+  extractZipArchive(archive, fresh, error, limits, namesWithNul);
   zip_close(archive);
   if (error.empty() && !replaceTree(fresh, target)) error = "Failed to move the unpacked package to " + target;
   if (!error.empty()) {

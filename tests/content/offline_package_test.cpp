@@ -14,9 +14,12 @@
 
 #include <botan/hash.h>
 #include <botan/hex.h>
+#include <zip.h>
 
 #include "content/content_settings.h"
 #include "content/data_retriever.h"
+#include "content/package_limits.h"
+#include "content/zip.h"
 #include "foundation/file_helper.h"
 #include "log_capture.h"
 #include "package_maker.h"
@@ -308,6 +311,178 @@ TEST_F(OfflinePackageTest, TheMakersSignatureIsTheDigestOfTheBaseNameAndThePasse
     }
   }
   EXPECT_EQ(readBytes(directory() + "/signature.txt"), Botan::hex_encode(md5->final(), false));
+}
+
+}  // namespace
+
+namespace {
+
+// A package's entry set to state another uncompressed size than its data inflates to.
+void stateSize(const std::string& path, const std::string& name, uint32_t size) {
+  std::string bytes = readBytes(path);
+  write32(bytes, centralRecord(bytes, name) + 24, size);
+  writeBytes(path, bytes);
+}
+
+// Small limits, so that a bomb of a few megabytes stands for one of gigabytes.
+__KVRPackageLimits smallLimits() {
+  __KVRPackageLimits limits;
+  limits.maxEntryBytes = 256 * 1024;
+  limits.maxTotalBytes = 1024 * 1024;
+  limits.maxEntries = 40;
+  limits.maxSignatureBytes = 64;
+  return limits;
+}
+
+struct LimitCase {
+  const char* label;
+  std::function<void(const std::string& path)> make;
+  const char* error;  // part of the refusal's text
+};
+
+// Every package over a limit is refused with its reason before or while it is read, and neither the
+// earlier tree nor the folder around it shows a trace of it.
+TEST_F(OfflinePackageTest, APackageOverALimitIsRefusedAndLeavesTheEarlierTreeAsItWas) {
+  const std::vector<Entry> sample = sampleEntries();
+  const std::string zeros(4 * 1024 * 1024, '\0');  // deflates to a few kilobytes
+  const std::vector<LimitCase> cases = {
+      {"an entry of zeros past the entry limit",
+       [&](const std::string& path) { writeSigned(path, withEntry(sample, "bomb.bin", zeros)); },
+       "Zip entry bomb.bin is larger than 262144 bytes"},
+      {"a JSON entry past the entry limit under a wrong signature, refused before any digest",
+       [&](const std::string& path) {
+         KVR::packageMaker::writePackage(path, withEntry(sample, "bomb.json", zeros), signed_(sample));
+       },
+       "Zip entry bomb.json is larger than 262144 bytes"},
+      {"an entry that states a small size and inflates past it",
+       [&](const std::string& path) {
+         writeSigned(path, withEntry(sample, "liar.bin", zeros));
+         stateSize(path, "liar.bin", 1000);
+       },
+       "Failed to read from zip file liar.bin: the data goes on beyond its size"},
+      {"an entry that states a huge size",
+       [&](const std::string& path) {
+         writeSigned(path, withEntry(sample, "huge.bin", "small"));
+         stateSize(path, "huge.bin", 0xfffffff0u);
+       },
+       "Zip entry huge.bin is larger than 262144 bytes"},
+      {"entries within the entry limit past the total",
+       [&](const std::string& path) {
+         std::vector<Entry> entries = sample;
+         for (int i = 0; i < 5; ++i) entries.push_back({"part" + std::to_string(i) + ".bin", zeros.substr(0, 250000)});
+         writeSigned(path, entries);
+       },
+       "Zip archive unpacks to more than 1048576 bytes"},
+      {"more entries than the limit",
+       [&](const std::string& path) {
+         std::vector<Entry> entries = sample;
+         for (int i = 0; i < 30; ++i) entries.push_back({"many/" + std::to_string(i) + ".txt", "x"});
+         writeSigned(path, entries);
+       },
+       "Zip archive holds more than 40 entries"},
+      {"a signature past its limit",
+       [&](const std::string& path) {
+         KVR::packageMaker::writePackage(path, sample, signed_(sample) + std::string(40, ' '));
+       },
+       "Zip entry signature.txt is larger than 64 bytes"},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir place;
+    const std::string package = place.file(kPackageName);
+    const std::string dir = place.file("kavlor-offline-data");
+    writeSigned(package, sample);
+    ASSERT_EQ(__KVRZip::extractZipArchive(package, dir, true, smallLimits()), "");
+    const std::set<std::string> before = treeOf(dir);
+
+    c.make(package);
+    LogCapture log;
+    const std::string error = __KVRZip::extractZipArchive(package, dir, true, smallLimits());
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_FALSE(log.contains(LogLevel::Warning, "Archive verification failed"));
+    EXPECT_EQ(treeOf(dir), before);
+    std::set<std::string> top;
+    for (const auto& item : std::filesystem::directory_iterator(place.path())) top.insert(item.path().filename());
+    EXPECT_EQ(top, (std::set<std::string>{kPackageName, "kavlor-offline-data"}));
+  }
+}
+
+// The defaults hold through the retriever: an entry past them is refused like any bad package. The
+// entry is built here, one byte over the limit, and deflates to a small package.
+TEST_F(OfflinePackageTest, TheDefaultEntryLimitRefusesALargerEntryThroughTheRetriever) {
+  const std::string zeros(KVR::contentSettings::kPackageMaxEntryBytes + 1, '\0');
+  writeSigned(packagePath(), withEntry(sampleEntries(), "bomb.bin", zeros));
+  ASSERT_LT(__KVRFileHelper::getFileSize(packagePath()), 1024 * 1024);
+  LogCapture log;
+  retriever.setOfflineDataFile(packagePath(), directory());
+  EXPECT_EQ(retriever.offlineDataDirectory(), "");
+  EXPECT_TRUE(log.contains(LogLevel::Error, "Failed to extract offline data: Zip entry bomb.bin is larger than"));
+  EXPECT_TRUE(treeOf(files.path()) == std::set<std::string>{kPackageName});
+}
+
+// The digest read in chunks is the one signed before: the genuine sample package verifies, and under
+// the default pass count its signature is the value the package maker has always written for it.
+TEST_F(OfflinePackageTest, TheGenuineSamplePackageKeepsItsDigest) {
+  ASSERT_EQ(KVR::packageMaker::makePackage(VELMORA_SAMPLE_CONTENT_DIR, packagePath()), "");
+  int openError = 0;
+  zip_t* archive = zip_open(packagePath().c_str(), 0, &openError);
+  ASSERT_NE(archive, nullptr);
+  std::string signature;
+  std::string error;
+  std::map<std::string, int> jsonEntries;
+  __KVRZip::getZipSignatureInfo(archive, signature, jsonEntries, error);
+  __KVRZip::verifyZipArchive(archive, packagePath(), signature, jsonEntries, error);
+  zip_close(archive);
+  EXPECT_EQ(error, "");
+  if (KVR::contentSettings::kPackageDigestPasses == 3) {
+    EXPECT_EQ(signature, "908c646fdf26459caad242f3ce26bb2b");
+  }
+}
+
+// An unpacking cut short leaves its fresh tree (and perhaps the earlier one) beside the target; the
+// next one removes them, and nothing that is not of its own making.
+TEST_F(OfflinePackageTest, AnUnpackingRemovesTheSiblingsAnInterruptedOneLeft) {
+  const std::vector<std::string> stale = {"kavlor-offline-data.unpacking-Ab3dE9",
+                                          "kavlor-offline-data.previous-zz0123"};
+  const std::vector<std::string> kept = {"kavlor-offline-data.unpacking-short", "other.unpacking-Ab3dE9",
+                                         "kavlor-offline-data.unpacking-toolong1"};
+  for (const std::string& name : stale) {
+    __KVRFileHelper::createDirectories(files.file(name + "/42"));
+    writeBytes(files.file(name + "/42/pois.json"), "{}");
+  }
+  for (const std::string& name : kept) {
+    __KVRFileHelper::createDirectories(files.file(name));
+    writeBytes(files.file(name + "/x"), "x");
+  }
+  writeSigned(packagePath(), sampleEntries());
+  retriever.setOfflineDataFile(packagePath(), directory());
+  ASSERT_EQ(retriever.offlineDataDirectory(), directory() + "/");
+  std::set<std::string> top;
+  for (const auto& item : std::filesystem::directory_iterator(files.path())) top.insert(item.path().filename());
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert({kPackageName, "kavlor-offline-data"});
+  EXPECT_EQ(top, expected);
+}
+
+// libzip turns a NUL in a stored name into a space; such an entry is skipped as one whose path leaves
+// the directory is, and the rest of the package is unpacked.
+TEST_F(OfflinePackageTest, AnEntryWhoseNameHoldsANulIsSkippedWithAWarning) {
+  writeSigned(packagePath(), withEntry(withEntry(sampleEntries(), "nul#name.txt", "hidden"), "sub/a#b/c.txt", "x"));
+  std::string bytes = readBytes(packagePath());
+  for (const std::string name : {"nul#name.txt", "sub/a#b/c.txt"}) {
+    for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+      bytes[at + name.find('#')] = '\0';
+    }
+  }
+  writeBytes(packagePath(), bytes);
+  LogCapture log;
+  retriever.setOfflineDataFile(packagePath(), directory());
+  EXPECT_EQ(retriever.offlineDataDirectory(), directory() + "/");
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Skipping zip entry nul name.txt, whose name holds a NUL byte"));
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "Skipping zip entry sub/a b/c.txt, whose name holds a NUL byte"));
+  const std::set<std::string> tree = treeOf(directory());
+  EXPECT_EQ(tree.count("nul name.txt") + tree.count("sub/a b/c.txt") + tree.count("nul"), 0u);
+  EXPECT_EQ(tree.count("42/pois.json"), 1u);
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ std::string signatureOf(const std::string& baseName, const std::vector<Entry>& e
   for (size_t index = 0; index < entries.size(); ++index) {
     if (isJsonEntry(entries[index].name)) jsonEntries[entries[index].name] = static_cast<int>(index);
   }
-  return __KVRZip::digest(baseName, jsonEntries, [&entries](int index) { return entries[index].contents; });
+  return __KVRZip::digest(baseName, jsonEntries, [&entries](int index, const __KVRZip::ChunkSink& sink) {
+    sink(entries[index].contents.data(), entries[index].contents.size());
+  });
 }
 
 std::string writePackage(const std::string& path, const std::vector<Entry>& entries,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/data_manager_configuration.h"
@@ -82,8 +83,9 @@ std::shared_ptr<__KVRConfigurationSection> __KVRDataManager::currentConfiguratio
 
 int __KVRDataManager::cacheMaxAgeSeconds() const {
   if (!_configuration) return 900;
-  return static_cast<int>(
-      _configuration->get<long long, __KVRInteger>(__KVRDataManagerConfiguration::kDataCacheMaxAgeSeconds, 900));
+  return static_cast<int>(KVR::boundedIntegerItem(*_configuration,
+                                                  __KVRDataManagerConfiguration::kDataCacheMaxAgeSeconds, 900, 0,
+                                                  static_cast<long long>(KVR::kLongestSettingSeconds)));
 }
 
 void __KVRDataManager::start() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/position_manager_configuration.h"
 
 namespace {
@@ -37,9 +38,10 @@ __KVRFusionParticleFilter::__KVRFusionParticleFilter(std::shared_ptr<__KVRConfig
       _navigatorHeading(navigatorHeading) {
   const __KVRConfigurationSection& section = *_configuration->_positionManager;
   const auto real = [&section](int key, double fallback) { return section.get<double, __KVRFloat>(key, fallback); };
-  _numberOfParticles = static_cast<int>(section.get<long long, __KVRInteger>(Item::kFusionNumberOfParticles, 3000LL));
-  _numberOfInjectedParticles =
-      static_cast<int>(section.get<long long, __KVRInteger>(Item::kFusionNumberOfInjectedParticles, 30LL));
+  _numberOfParticles =
+      static_cast<int>(KVR::boundedIntegerItem(section, Item::kFusionNumberOfParticles, 3000, 0, KVR::kMostParticles));
+  _numberOfInjectedParticles = static_cast<int>(
+      KVR::boundedIntegerItem(section, Item::kFusionNumberOfInjectedParticles, 30, 0, KVR::kMostParticles));
   _initialErrors = {real(Item::kFusionInitialTranslationError, 5.0), 2 * kPi,
                     real(Item::kFusionInitialScaleError, 0.005)};
   _predictionErrors = {real(Item::kFusionTranslationPredictionError, 0.5),

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/position_manager_configuration.h"
 #include "content/site_building_manager.h"
@@ -23,8 +24,8 @@ constexpr double kUnsetReal = -999999.0;
 
 double windowSeconds(const std::shared_ptr<__KVRConfiguration>& configuration) {
   if (!configuration || !configuration->_positionManager) return kDefaultWindowSeconds;
-  return configuration->_positionManager->get<double, __KVRFloat>(Item::kCodecSelectionWindowDuration,
-                                                                  kDefaultWindowSeconds);
+  return KVR::boundedRealItem(*configuration->_positionManager, Item::kCodecSelectionWindowDuration,
+                              kDefaultWindowSeconds, 0.0, KVR::kLongestSettingSeconds);
 }
 
 int64_t windowMicroseconds(double seconds) { return KVR::checkedIntegerFromDouble<long long>(seconds * 1000000.0); }

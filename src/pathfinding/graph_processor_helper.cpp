@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "configuration/bounded_item.h"
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
 #include "geometry/typed_bsp_splitter.h"
@@ -110,8 +111,9 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
     const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   const double radius = configuration->get<double, __KVRFloat>(Item::kNodeConnectionGridRadius, 10.0);
-  const auto cellCount =
-      static_cast<int32_t>(configuration->get<long long, __KVRInteger>(Item::kNodeConnectionGridCellCountInRadius, 20));
+  // 100 steps in the radius (a lattice of 201 x 201 points) keeps a grid within a few megabytes.
+  const auto cellCount = static_cast<int32_t>(
+      KVR::boundedIntegerItem(*configuration, Item::kNodeConnectionGridCellCountInRadius, 20, 0, 100));
   const long long maximumEdges = configuration->get<long long, __KVRInteger>(Item::kNodeConnectionMaximumEdgeCount, 10);
   const double multiplier =
       configuration->get<double, __KVRFloat>(Item::kNodeConnectionObstaclePenaltyMultiplier, 10.0);

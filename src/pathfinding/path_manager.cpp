@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/path_manager_configuration.h"
@@ -133,9 +134,9 @@ void __KVRPathManager::configureForLocation(const __KVRLocation& location) {
   createPathfinder(location._siteId);
   auto configuration = _configurationManager->getConfiguration(location._buildingId);
   if (!configuration) return;
-  const double period = configuration->_pathManager->get<double, __KVRFloat>(
-      __KVRPathManagerConfiguration::kPathfindingPeriodInSeconds, 0.25);
-  _queue->setTimerPeriod(std::chrono::microseconds(static_cast<int64_t>(period * 1000000.0)));
+  _queue->setTimerPeriod(KVR::boundedSecondsItem(*configuration->_pathManager,
+                                                 __KVRPathManagerConfiguration::kPathfindingPeriodInSeconds, 0.25,
+                                                 KVR::kShortestTickSeconds, KVR::kLongestSettingSeconds));
 }
 
 void __KVRPathManager::onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location) {

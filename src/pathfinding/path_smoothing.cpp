@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
 #include "pathfinding/pathfinder_helper.h"
@@ -28,7 +29,9 @@ struct Clearance {
   explicit Clearance(const __KVRConfigurationSection& configuration)
       : offset(configuration.get<double, __KVRFloat>(Item::kObstacleAvoidanceOffsetInMeters, 1.5)),
         gradualStart(configuration.get<double, __KVRFloat>(Item::kObstacleAvoidanceOffsetGradualStartDistance, 5.0)),
-        threshold(configuration.get<double, __KVRFloat>(Item::kPathSmoothingCrossProductThreshold, 0.01)) {}
+        // Above rounding noise, so that the points a pass adds on a straight line go again: at 0 each pass
+        // can double the points.
+        threshold(KVR::boundedRealItem(configuration, Item::kPathSmoothingCrossProductThreshold, 0.01, 1e-6, 1e6)) {}
 
   double at(double travelled) const { return travelled < gradualStart ? offset * travelled / gradualStart : offset; }
 
@@ -89,7 +92,8 @@ Points cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Cl
 }
 
 long long countItem(const __KVRConfigurationSection& configuration, int key) {
-  return configuration.get<long long, __KVRInteger>(key, 5);
+  // Each round walks the whole path: a hundred is far more than a smooth path needs.
+  return KVR::boundedIntegerItem(configuration, key, 5, 0, 100);
 }
 
 // The chain cut after every portal node that does not open its run; always at least one run.

@@ -5,6 +5,7 @@
 
 #include "foundation/angle.h"
 #include "configuration/augmenting_reality_configuration.h"
+#include "configuration/bounded_item.h"
 #include "foundation/log.h"
 
 namespace {
@@ -25,7 +26,7 @@ double __KVRARParticleFilter::setting(int key, double fallback) const {
 }
 
 long long __KVRARParticleFilter::particleCount() const {
-  return _configuration->get<long long, __KVRInteger>(Item::kNumParticles, 3000);
+  return KVR::boundedIntegerItem(*_configuration, Item::kNumParticles, 3000, 0, KVR::kMostParticles);
 }
 
 bool __KVRARParticleFilter::initialize(const __KVRPoint& libraryPosition, std::optional<double> headingOffset) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "configuration/bounded_item.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "positioning/raw_position_engine.h"
 
 namespace {
@@ -68,7 +70,7 @@ void __KVRRawPositionEngine::calculateLevel() {
     }
   }
 
-  const double height = setting(Item::kTypicalLevelHeight, 3.0);
+  const double height = KVR::boundedRealItem(configuration, Item::kTypicalLevelHeight, 3.0, 0.1, 1000.0);
   const double threshold = setting(Item::kLevelBeaconCoverageCorrectionThreshold, 0.1);
   double coverage = 0;
   if (threshold > 0) {
@@ -87,7 +89,7 @@ void __KVRRawPositionEngine::calculateLevel() {
   _previousAltitude = _latestAltitude;
 
   // std::round takes halves away from zero.
-  const int rounded = static_cast<int>(std::round(_floatLevel));
+  const int rounded = KVR::checkedIntegerFromDouble<int>(std::round(_floatLevel));
   const bool roundedHasProbability = probabilities.count(rounded) != 0;
   if (_currentLevel == KVR::kUnsetInteger) {
     int level = KVR::kUnsetInteger;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "foundation/log.h"
 #include "geometry/polygon_helper.h"
 
@@ -22,8 +23,8 @@ bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() !
 double score(const __KVRInternalBeaconData& beacon) { return beacon._weight / (beacon._distance * beacon._distance); }
 
 std::chrono::microseconds periodOf(const __KVRConfigurationSection& configuration) {
-  const double period = configuration.get<double, __KVRFloat>(Item::kRawPositionEngineCalculationPeriod, 1.0);
-  return std::chrono::microseconds(static_cast<int64_t>(period * 1000000.0));
+  return KVR::boundedSecondsItem(configuration, Item::kRawPositionEngineCalculationPeriod, 1.0,
+                                 KVR::kShortestTickSeconds, KVR::kLongestSettingSeconds);
 }
 
 __KVRKalmanFilter freshLevelFilter() {

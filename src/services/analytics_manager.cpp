@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "configuration/analytics_configuration.h"
+#include "configuration/bounded_item.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/geofence_manager_configuration.h"
@@ -304,13 +305,15 @@ void __KVRAnalyticsManager::onConfigurationManagerChangedGlobalConfiguration() {
 void __KVRAnalyticsManager::updatePositionUploadPeriod() {
   const int state = appState();
   const auto& sharing = globalConfiguration()->_locationSharing;
-  const auto period = [&](int key) {
-    return std::chrono::microseconds(static_cast<int64_t>(sharing->get<double, __KVRFloat>(key, 0.0) * 1000000.0));
+  // At most one upload a second: each is a request to the backend.
+  const auto period = [&](int key, double fallback) {
+    return KVR::boundedSecondsItem(*sharing, key, fallback, 1.0, KVR::kLongestSettingSeconds);
   };
   if (state == kBackground) {
-    _queue->setTimerPeriod(period(__KVRLocationSharingConfiguration::kPositionUploadIntervalBackgroundInSeconds));
+    _queue->setTimerPeriod(
+        period(__KVRLocationSharingConfiguration::kPositionUploadIntervalBackgroundInSeconds, 900.0));
   } else if (state == kForeground && _started) {
-    _queue->setTimerPeriod(period(__KVRLocationSharingConfiguration::kPositionUploadIntervalInSeconds));
+    _queue->setTimerPeriod(period(__KVRLocationSharingConfiguration::kPositionUploadIntervalInSeconds, 20.0));
     uploadSavedLocations();
   }
 }

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <utility>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/location_sharing_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "foundation/time.h"
 #include "network/non_versioned_requests.h"
 
@@ -16,6 +18,12 @@ constexpr int kForeground = 2;
 using Sharing = __KVRLocationSharingConfiguration;
 
 int64_t nowMicroseconds() { return __KVRTime::microseconds(__KVRTime::now()); }
+
+// At most one poll a second: each is a request to the backend.
+double pollSeconds(const __KVRConfigurationSection& section) {
+  return KVR::boundedRealItem(section, Sharing::kOnlineLocationPollFrequencyInSeconds, 10.0, 1.0,
+                              KVR::kLongestSettingSeconds);
+}
 
 }  // namespace
 
@@ -73,10 +81,10 @@ void __KVRLocationSharingManager::pollTask() {
   if (!isForeground() || !section || !_requests) return;
   if (!section->get<bool, __KVRBoolean>(Sharing::kIsSeeOtherPeopleOnlineEnabled, false)) return;
   const double elapsed = static_cast<double>(nowMicroseconds() - _lastResponseTime) / 1000000.0;
-  if (section->get<double, __KVRFloat>(Sharing::kOnlineLocationPollFrequencyInSeconds, 10.0) > elapsed) return;
+  if (pollSeconds(*section) > elapsed) return;
   const std::weak_ptr<__KVRLocationSharingManager> weakSelf = shared_from_this();
-  const auto window =
-      static_cast<int64_t>(section->get<double, __KVRFloat>(Sharing::kMaxAgeOnlineLocationsInSeconds, 3600.0));
+  const int64_t window = KVR::checkedIntegerFromDouble<long long>(KVR::boundedRealItem(
+      *section, Sharing::kMaxAgeOnlineLocationsInSeconds, 3600.0, 0.0, KVR::kLongestSettingSeconds));
   _requests->getLocationSharingLocations(__KVRLocationSharingPeerType::Unknown, window,
                                          [weakSelf](const std::vector<__KVROnlineLocation>& locations) {
                                            const auto self = weakSelf.lock();
@@ -122,6 +130,6 @@ bool __KVRLocationSharingManager::isForeground() const { return _appState && _ap
 void __KVRLocationSharingManager::applyPollPeriod() {
   const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();
   if (!section) return;
-  const double seconds = section->get<double, __KVRFloat>(Sharing::kOnlineLocationPollFrequencyInSeconds, 10.0);
-  _queue->setTimerPeriod(std::chrono::microseconds(static_cast<int64_t>(seconds * 1000000.0)));
+  _queue->setTimerPeriod(
+      std::chrono::microseconds(KVR::checkedIntegerFromDouble<long long>(pollSeconds(*section) * 1e6)));
 }

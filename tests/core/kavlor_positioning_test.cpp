@@ -27,6 +27,7 @@
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
 #include "positioning/position_manager.h"
+#include "sample_beacons.h"
 #include "sample_site_params.h"
 #include "sensor_streams.h"
 #include "services/maintenance_manager.h"
@@ -40,15 +41,6 @@ using KVR::test::LoopbackAnswer;
 using KVR::test::waitUntil;
 using Type = __KVRDataType;
 
-// A transmitting beacon of the sample site, in the walk's frame (metres east and north of building A's
-// south-west corner).
-struct SampleBeacon {
-  int building, level;
-  double x, y, mountHeight;
-  __KVRUuid uuid;
-  uint16_t major, minor;
-};
-
 // One leg of the walk: from its start to its end time along its path, in one building and level.
 struct WalkLeg {
   double from, to;
@@ -56,21 +48,9 @@ struct WalkLeg {
   int building, level;
 };
 
-nlohmann::json readJson(const std::string& file) { return nlohmann::json::parse(__KVRFileHelper::getContents(file)); }
-
-std::vector<SampleBeacon> heardBeacons() {
-  std::vector<SampleBeacon> beacons;
-  for (const auto& b : readJson(std::string(VELMORA_SAMPLE_SIM_DIR) + "/rf-beacons.json")) {
-    if (!b["mapped"].get<bool>() || !b["isEnabled"].get<bool>() || !b["transmitting"].get<bool>()) continue;
-    beacons.push_back({b["building"], b["level"], b["x"], b["y"], b["mountHeight"],
-                       __KVRUuid::fromString(b["uuid"].get<std::string>()), b["major"], b["minor"]});
-  }
-  return beacons;
-}
-
 std::vector<WalkLeg> walkLegs() {
   std::vector<WalkLeg> legs;
-  const nlohmann::json walk = readJson(std::string(VELMORA_SAMPLE_SIM_DIR) + "/walk-main.json");
+  const nlohmann::json walk = KVR::test::readSampleJson(std::string(VELMORA_SAMPLE_SIM_DIR) + "/walk-main.json");
   for (const auto& s : walk["segments"]) {
     if (!s.contains("building")) continue;
     WalkLeg leg{s["from"], s["to"], {}, s["building"], s["level"]};
@@ -154,15 +134,7 @@ class KavlorPositioningTest : public testing::Test {
   // Every mapped beacon of the walker's building and level within 15 m, heard at the walk's time.
   void hearBeaconsAt(const WalkLeg& leg, double time) { hearBeacons(leg.building, leg.level, placeOnLeg(leg, time)); }
   void hearBeacons(int building, int level, std::pair<double, double> place) {
-    for (const SampleBeacon& beacon : beacons) {
-      if (beacon.building != building || beacon.level != level) continue;
-      const double horizontal = std::hypot(beacon.x - place.first, beacon.y - place.second);
-      if (horizontal > 15) continue;
-      const double distance = std::max(0.5, std::hypot(horizontal, beacon.mountHeight - 1.2));
-      const int rssi = static_cast<int>(std::lround(-(65 + 22 * std::log10(distance))));
-      core->_locationDataSupplier->feedBeaconData(
-          __KVRRawBeaconData(clock->now(), 1, beacon.major, beacon.minor, beacon.uuid, rssi, {}));
-    }
+    KVR::test::hearBeacons(*core->_locationDataSupplier, beacons, clock->now(), building, level, place);
   }
 
   // One simulated second: the sightings, then the raw engine's and the manager's ticks.
@@ -195,7 +167,7 @@ class KavlorPositioningTest : public testing::Test {
   __KavlorParams params;
   std::shared_ptr<__Kavlor> core;
   std::unique_ptr<KVR::test::FakeClock> clock;
-  const std::vector<SampleBeacon> beacons = heardBeacons();
+  const std::vector<KVR::test::SampleBeacon> beacons = KVR::test::heardBeacons();
 };
 
 TEST_F(KavlorPositioningTest, TheWalkGoesUpALevelAndAcrossIntoTheOtherBuilding) {
@@ -231,7 +203,7 @@ TEST_F(KavlorPositioningTest, TheMaintenanceManagerReportsTheStatusOfABeaconHear
     ASSERT_NO_FATAL_FAILURE(tickRawEngineAndManager());
   }
   ASSERT_TRUE(core->_positionManager->getCurrentLocation().isValid());
-  const SampleBeacon& beacon = beacons.front();
+  const KVR::test::SampleBeacon& beacon = beacons.front();
   const __KVRRawBeaconData reporting(clock->now(), 1, beacon.major, beacon.minor, beacon.uuid, -60,
                                      {{"kKVRUniqueNameKey", std::string("\x01\x02\xAB")},
                                       {"kKVRFirmwareKey", std::string("\x01\x02")},

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration_section.h"
 #include "configuration/location_sharing_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
@@ -110,8 +112,9 @@ int64_t windowSeconds(const __KVRLocationSharingManager& manager, int64_t lastNS
   std::shared_ptr<__KVRConfigurationSection> section = manager.getConfiguration();
   if (!section) return kDefaultWindowSeconds;
   using Item = __KVRLocationSharingConfiguration;
-  return static_cast<int64_t>(
-      section->get<double, __KVRFloat>(Item::kMaxAgeOnlineLocationsInSeconds, double(kDefaultWindowSeconds)));
+  return KVR::checkedIntegerFromDouble<long long>(KVR::boundedRealItem(*section, Item::kMaxAgeOnlineLocationsInSeconds,
+                                                                       double(kDefaultWindowSeconds), 0.0,
+                                                                       KVR::kLongestSettingSeconds));
 }
 
 }  // namespace

@@ -114,6 +114,9 @@ class __KVRKeywordsContain : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
  protected:
@@ -129,6 +132,9 @@ class __KVRDescriptionContains : public __KVRPredicateInterface {
   __KVRDescriptionContains(int32_t rank, bool useCurrentLanguage, int32_t maxIgnoredLength)
       : __KVRPredicateInterface(rank, useCurrentLanguage), _maxIgnoredLength(maxIgnoredLength) {}
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
   int32_t _maxIgnoredLength;
@@ -145,6 +151,9 @@ class __KVRTypeContains : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
  protected:

@@ -86,11 +86,14 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       addPostings(offset + 3, index, side._type);
       addPairs(offset + 3, index, side._type);
       _titles[current ? 0 : 1].emplace_back(side._title, index);
+      _titleStarts[current ? 0 : 1].push_back(_titleBuffer[current ? 0 : 1].size());
+      _titleBuffer[current ? 0 : 1].append(side._title).push_back('\0');
       for (const std::string& part : side._titleWords) {
         _titleWords[current ? 0 : 1].emplace_back(__KVRStringHelper::toLowerAscii(part), index);
       }
     }
   }
+  for (int side = 0; side < 2; ++side) _titleStarts[side].push_back(_titleBuffer[side].size());
   _groupKeyCount = groupKeys.size();
   std::sort(byTitle.begin(), byTitle.end(),
             [this](uint32_t a, uint32_t b) { return _entries[a]._texts._sortTitle < _entries[b]._texts._sortTitle; });

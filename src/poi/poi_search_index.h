@@ -63,6 +63,13 @@ class __KVRPoiSearchIndex {
   const __KVRPoiSearchTexts& texts(size_t index) const { return _entries[index]._texts; }
   // The place of getTitle(true) among the distinct titles in byte order: equal titles, equal places.
   uint32_t titleOrder(size_t index) const { return _entries[index]._titleOrder; }
+  // The normalised title of one side, zero-terminated, from one buffer that holds them all in order.
+  const char* title(bool currentLanguage, size_t index) const {
+    return _titleBuffer[currentLanguage ? 0 : 1].data() + _titleStarts[currentLanguage ? 0 : 1][index];
+  }
+  size_t titleSize(bool currentLanguage, size_t index) const {
+    return _titleStarts[currentLanguage ? 0 : 1][index + 1] - _titleStarts[currentLanguage ? 0 : 1][index] - 1;
+  }
   // Equal for two points of interest with the same getTitle(true) and search type, counted from 0.
   uint32_t groupKey(size_t index) const { return _entries[index]._groupKey; }
   size_t groupKeyCount() const { return _groupKeyCount; }
@@ -105,5 +112,8 @@ class __KVRPoiSearchIndex {
   // Per field, the points of interest whose text holds a pair of adjacent bytes, under the pair.
   std::unordered_map<uint32_t, Set> _pairs;
   Sorted _titles[2];
+  // Per side, every title followed by a zero byte, and where each begins (one more: the end).
+  std::string _titleBuffer[2];
+  std::vector<size_t> _titleStarts[2];
   Sorted _titleWords[2];
 };

@@ -46,7 +46,7 @@ class WordTests {
     bool matches(size_t at) {
       if (!_tested.has(at)) {
         _tested.add(at);
-        if (_predicate.matchesText(_index.texts(at), _word)) _matched.add(at);
+        if (_predicate.matchesAt(_index, at, _word)) _matched.add(at);
       }
       return _matched.has(at);
     }
@@ -136,24 +136,28 @@ std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchInde
                                                         const std::vector<uint32_t>& ranked,
                                                         const __KVRLocationComparison& comparison) {
   std::vector<int32_t> groupOf(index.groupKeyCount(), -1);
-  std::vector<std::vector<uint32_t>> members;
+  std::vector<uint32_t> firsts;  // per group, its first member
+  std::vector<uint32_t> sizes;
   for (const uint32_t at : ranked) {
     int32_t& group = groupOf[index.groupKey(at)];
     if (group < 0) {
-      group = static_cast<int32_t>(members.size());
-      members.emplace_back();
+      group = static_cast<int32_t>(firsts.size());
+      firsts.push_back(at);
+      sizes.push_back(0);
     }
-    members[static_cast<size_t>(group)].push_back(at);
+    ++sizes[static_cast<size_t>(group)];
+  }
+  std::vector<std::vector<std::shared_ptr<__KVRPoi>>> members(firsts.size());
+  for (size_t group = 0; group < firsts.size(); ++group) members[group].reserve(sizes[group]);
+  for (const uint32_t at : ranked) {
+    members[static_cast<size_t>(groupOf[index.groupKey(at)])].push_back(index.poi(at));
   }
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
-  groups.reserve(members.size());
-  for (const std::vector<uint32_t>& list : members) {
-    std::vector<std::shared_ptr<__KVRPoi>> pois;
-    pois.reserve(list.size());
-    for (const uint32_t at : list) pois.push_back(index.poi(at));
-    const __KVRPoiSearchTexts& first = index.texts(list.front());
-    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(pois), comparison, first._sortTitle,
-                                                     index.poi(list.front())->getTypeCode(),
+  groups.reserve(firsts.size());
+  for (size_t group = 0; group < firsts.size(); ++group) {
+    const __KVRPoiSearchTexts& first = index.texts(firsts[group]);
+    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._sortTitle,
+                                                     index.poi(firsts[group])->getTypeCode(),
                                                      first._currentDescription));
   }
   return groups;

@@ -81,9 +81,9 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
-bool isSubsequence(const std::string& pattern, const std::string& text) {
+bool isSubsequence(const std::string& pattern, const char* text, size_t size) {
   size_t next = 0;
-  for (size_t index = 0; index < text.size() && next < pattern.size(); ++index) {
+  for (size_t index = 0; index < size && next < pattern.size(); ++index) {
     if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
   }
   return next == pattern.size();
@@ -225,16 +225,28 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
   return true;
 }
 
+namespace {
+
 // The fuzzy search succeeds only when the word is a subsequence of the title and a score above 100 is
 // within reach; both are checked first, in one pass each over the title.
-bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
   constexpr int32_t kLeastScore = 100;
-  const std::string& title = side(texts)._title;
-  if (word.empty() || !isSubsequence(word, title) || !mayScoreAbove(word.c_str(), title.c_str(), kLeastScore)) {
+  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word.c_str(), title, kLeastScore)) {
     return false;
   }
   int32_t score = 0;
-  return fuzzyMatch(word.c_str(), title.c_str(), score) && score > kLeastScore;
+  return __KVRTitleContains::fuzzyMatch(word.c_str(), title, score) && score > kLeastScore;
+}
+
+}  // namespace
+
+bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::string& title = side(texts)._title;
+  return fuzzyTitleMatches(word, title.c_str(), title.size());
+}
+
+bool __KVRTitleContains::matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+  return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.titleSize(_useCurrentLanguage, at));
 }
 
 bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

@@ -36,6 +36,10 @@ class __KVRPredicateInterface {
                                               bool& decided) const;
   // The one word test, on texts in search form.
   virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
+  // The same on the texts of the index's point of interest at.
+  virtual bool matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+    return matchesText(index.texts(at), word);
+  }
   // The text compared, as the index numbers its fields.
   int fieldIndex() const { return fieldKind() + (_useCurrentLanguage ? 0 : 4); }
 
@@ -107,6 +111,8 @@ class __KVRTitleContains : public __KVRTitlePredicate {
   static bool fuzzyMatch(const char* pattern, const char* text, int32_t& score);
 
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  // Reads the title from the index's buffer of titles, which a search over many keeps in cache.
+  bool matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const override;
 };
 
 // A keyword contains the word (3 bytes or more).

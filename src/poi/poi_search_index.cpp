@@ -5,7 +5,6 @@
 
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
-#include "poi/model/poi_search_texts.h"
 #include "poi/model/translator.h"
 
 namespace {
@@ -32,6 +31,13 @@ std::vector<unsigned char> foldedBytes(const std::string& text) {
   return bytes;
 }
 
+// A field and two adjacent bytes, folded as the byte postings are.
+uint32_t pairKey(int field, char first, char second) {
+  return (static_cast<uint32_t>(field) << 16) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(__KVRStringHelper::toLowerAscii(first))) << 8) |
+         static_cast<unsigned char>(__KVRStringHelper::toLowerAscii(second));
+}
+
 }  // namespace
 
 __KVRPoiSearchIndex::Set::Set(size_t size, bool full) : _words((size + 63) / 64, full ? ~uint64_t{0} : 0) {
@@ -56,14 +62,15 @@ void __KVRPoiSearchIndex::Set::remove(const Set& other) {
 
 __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVRPoi>>& pois)
     : _postings(static_cast<size_t>(kFields) * kBytes) {
+  _entries.reserve(pois.size());
   for (const std::shared_ptr<__KVRPoi>& poi : pois) {
-    if (poi) _entries.push_back({poi, poi->getSearchTexts()});
+    if (poi) _entries.push_back({poi, *poi->getSearchTexts()});
   }
   std::vector<uint32_t> byTitle(_entries.size());
   std::map<std::pair<std::string, std::string>, uint32_t> groupKeys;
   for (size_t index = 0; index < _entries.size(); ++index) {
     byTitle[index] = static_cast<uint32_t>(index);
-    const __KVRPoiSearchTexts& entry = *_entries[index]._texts;
+    const __KVRPoiSearchTexts& entry = _entries[index]._texts;
     auto key = groupKeys.emplace(std::make_pair(entry._sortTitle, entry._current._type), groupKeys.size()).first;
     _entries[index]._groupKey = key->second;
     for (const bool current : {true, false}) {
@@ -71,21 +78,29 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       const int offset = current ? 0 : 4;
       addPostings(offset, index, side._title);
       addPostings(offset + 1, index, side._description);
-      for (const std::string& keyword : side._keywords) addPostings(offset + 2, index, keyword);
+      addPairs(offset + 1, index, side._description);
+      for (const std::string& keyword : side._keywords) {
+        addPostings(offset + 2, index, keyword);
+        addPairs(offset + 2, index, keyword);
+      }
       addPostings(offset + 3, index, side._type);
+      addPairs(offset + 3, index, side._type);
       _titles[current ? 0 : 1].emplace_back(side._title, index);
+      _titleStarts[current ? 0 : 1].push_back(_titleBuffer[current ? 0 : 1].size());
+      _titleBuffer[current ? 0 : 1].append(side._title).push_back('\0');
       for (const std::string& part : side._titleWords) {
         _titleWords[current ? 0 : 1].emplace_back(__KVRStringHelper::toLowerAscii(part), index);
       }
     }
   }
+  for (int side = 0; side < 2; ++side) _titleStarts[side].push_back(_titleBuffer[side].size());
   _groupKeyCount = groupKeys.size();
   std::sort(byTitle.begin(), byTitle.end(),
-            [this](uint32_t a, uint32_t b) { return _entries[a]._texts->_sortTitle < _entries[b]._texts->_sortTitle; });
+            [this](uint32_t a, uint32_t b) { return _entries[a]._texts._sortTitle < _entries[b]._texts._sortTitle; });
   uint32_t order = 0;
   for (size_t position = 0; position < byTitle.size(); ++position) {
     if (position > 0 &&
-        _entries[byTitle[position - 1]]._texts->_sortTitle != _entries[byTitle[position]]._texts->_sortTitle) {
+        _entries[byTitle[position - 1]]._texts._sortTitle != _entries[byTitle[position]]._texts._sortTitle) {
       ++order;
     }
     _entries[byTitle[position]]._titleOrder = order;
@@ -102,11 +117,19 @@ void __KVRPoiSearchIndex::addPostings(int field, size_t index, const std::string
   }
 }
 
+void __KVRPoiSearchIndex::addPairs(int field, size_t index, const std::string& text) {
+  for (size_t at = 1; at < text.size(); ++at) {
+    Set& posting = _pairs[pairKey(field, text[at - 1], text[at])];
+    if (!posting.isSized()) posting = Set(_entries.size(), false);
+    posting.add(index);
+  }
+}
+
 bool __KVRPoiSearchIndex::isCurrent() const {
   if (_entries.empty()) return true;
   const Entry& first = _entries.front();
   return !first._poi->_translator ||
-         first._texts->_languageGeneration == first._poi->_translator->getLanguageGeneration();
+         first._texts._languageGeneration == first._poi->_translator->getLanguageGeneration();
 }
 
 __KVRPoiSearchIndex::Set __KVRPoiSearchIndex::mayHold(int field, const std::string& word) const {
@@ -115,6 +138,16 @@ __KVRPoiSearchIndex::Set __KVRPoiSearchIndex::mayHold(int field, const std::stri
     const Set& posting = _postings[static_cast<size_t>(field) * kBytes + byte];
     if (!posting.isSized()) return Set(_entries.size(), false);
     result.intersect(posting);
+  }
+  return result;
+}
+
+__KVRPoiSearchIndex::Set __KVRPoiSearchIndex::mayContain(int field, const std::string& word) const {
+  Set result = mayHold(field, word);
+  for (size_t at = 1; at < word.size() && !result.empty(); ++at) {
+    const auto posting = _pairs.find(pairKey(field, word[at - 1], word[at]));
+    if (posting == _pairs.end()) return Set(_entries.size(), false);
+    result.intersect(posting->second);
   }
   return result;
 }

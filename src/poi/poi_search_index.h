@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "poi/model/poi_search_texts.h"
+
 class __KVRPoi;
-class __KVRPoiSearchTexts;
 
 class __KVRPoiSearchIndex {
  public:
@@ -58,9 +60,16 @@ class __KVRPoiSearchIndex {
 
   size_t size() const { return _entries.size(); }
   const std::shared_ptr<__KVRPoi>& poi(size_t index) const { return _entries[index]._poi; }
-  const __KVRPoiSearchTexts& texts(size_t index) const { return *_entries[index]._texts; }
+  const __KVRPoiSearchTexts& texts(size_t index) const { return _entries[index]._texts; }
   // The place of getTitle(true) among the distinct titles in byte order: equal titles, equal places.
   uint32_t titleOrder(size_t index) const { return _entries[index]._titleOrder; }
+  // The normalised title of one side, zero-terminated, from one buffer that holds them all in order.
+  const char* title(bool currentLanguage, size_t index) const {
+    return _titleBuffer[currentLanguage ? 0 : 1].data() + _titleStarts[currentLanguage ? 0 : 1][index];
+  }
+  size_t titleSize(bool currentLanguage, size_t index) const {
+    return _titleStarts[currentLanguage ? 0 : 1][index + 1] - _titleStarts[currentLanguage ? 0 : 1][index] - 1;
+  }
   // Equal for two points of interest with the same getTitle(true) and search type, counted from 0.
   uint32_t groupKey(size_t index) const { return _entries[index]._groupKey; }
   size_t groupKeyCount() const { return _groupKeyCount; }
@@ -69,6 +78,9 @@ class __KVRPoiSearchIndex {
 
   // Those whose text of the field holds every byte of the word, ASCII letters folded to lower case.
   Set mayHold(int field, const std::string& word) const;
+  // Those whose text of the field (or, for keywords, one keyword) holds every pair of adjacent bytes of
+  // the word, ASCII letters folded to lower case: a superset of those that contain the word.
+  Set mayContain(int field, const std::string& word) const;
   // Those whose normalised title (user's language or default) begins with the word, or with exact
   // equals it; nothing for an empty word.
   Set titlesStartingWith(bool currentLanguage, const std::string& word, bool exact) const;
@@ -77,9 +89,11 @@ class __KVRPoiSearchIndex {
   Set titleWordsStartingWith(bool currentLanguage, const std::string& word) const;
 
  private:
+  // The texts are copied, one point of interest after the other, so that a search that tests many
+  // reads memory in order rather than one allocation per point of interest.
   struct Entry {
     std::shared_ptr<__KVRPoi> _poi;
-    std::shared_ptr<const __KVRPoiSearchTexts> _texts;
+    __KVRPoiSearchTexts _texts;
     uint32_t _titleOrder = 0;
     uint32_t _groupKey = 0;
   };
@@ -89,11 +103,17 @@ class __KVRPoiSearchIndex {
   // The members of sorted whose text begins with prefix (or equals it).
   Set startingWith(const Sorted& sorted, const std::string& prefix, bool exact) const;
   void addPostings(int field, size_t index, const std::string& text);
+  void addPairs(int field, size_t index, const std::string& text);
 
   std::vector<Entry> _entries;
   size_t _groupKeyCount = 0;
   // Per field and byte, the points of interest whose text holds it; empty where none does.
   std::vector<Set> _postings;
+  // Per field, the points of interest whose text holds a pair of adjacent bytes, under the pair.
+  std::unordered_map<uint32_t, Set> _pairs;
   Sorted _titles[2];
+  // Per side, every title followed by a zero byte, and where each begins (one more: the end).
+  std::string _titleBuffer[2];
+  std::vector<size_t> _titleStarts[2];
   Sorted _titleWords[2];
 };

@@ -1,6 +1,9 @@
 #include "poi/poi_searcher.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "foundation/string_helper.h"
 #include "poi/model/poi.h"
@@ -29,26 +32,69 @@ Words singleWords(const Words& words) {
   return kept;
 }
 
+// The word tests of one search that the index leaves undecided, each made at most once: the passes
+// after the first test the same words against the points of interest that no pass matched yet.
+class WordTests {
+ public:
+  // What is known of one predicate and word.
+  class Known {
+   public:
+    Known(const __KVRPoiSearchIndex& index, const __KVRPredicateInterface& predicate, const std::string& word)
+        : _index(index), _predicate(predicate), _word(word), _tested(index.size(), false),
+          _matched(index.size(), false) {}
+
+    bool matches(size_t at) {
+      if (!_tested.has(at)) {
+        _tested.add(at);
+        if (_predicate.matchesAt(_index, at, _word)) _matched.add(at);
+      }
+      return _matched.has(at);
+    }
+
+   private:
+    const __KVRPoiSearchIndex& _index;
+    const __KVRPredicateInterface& _predicate;
+    const std::string _word;
+    Set _tested;
+    Set _matched;
+  };
+
+  explicit WordTests(const __KVRPoiSearchIndex& index) : _index(index) {}
+
+  Known& of(const __KVRPredicateInterface& predicate, const std::string& word) {
+    auto at = _known.find({&predicate, word});
+    if (at == _known.end()) {
+      at = _known.emplace(std::piecewise_construct, std::forward_as_tuple(&predicate, word),
+                          std::forward_as_tuple(_index, predicate, word))
+               .first;
+    }
+    return at->second;
+  }
+
+ private:
+  const __KVRPoiSearchIndex& _index;
+  std::map<std::pair<const __KVRPredicateInterface*, std::string>, Known> _known;
+};
+
 // Those of remaining that the predicate matches with the words (every word, or any one): the index
 // gives the points of interest that may match each word, and only those it leaves undecided are tested.
-Set matchedBy(const __KVRPredicateInterface& predicate, const __KVRPoiSearchIndex& index, const Words& words,
-              bool requireAll, const Set& remaining) {
+Set matchedBy(const __KVRPredicateInterface& predicate, const __KVRPoiSearchIndex& index, WordTests& tests,
+              const Words& words, bool requireAll, const Set& remaining) {
   Set matched(index.size(), false);
   if (words.empty()) return matched;
   if (requireAll) {
     Set candidates = remaining;
-    std::vector<const std::string*> undecided;
+    std::vector<WordTests::Known*> undecided;
     for (const std::string& word : words) {
       bool decided = false;
       candidates.intersect(predicate.candidates(index, word, decided));
       if (candidates.empty()) return matched;
-      if (!decided) undecided.push_back(&word);
+      if (!decided) undecided.push_back(&tests.of(predicate, word));
     }
     if (undecided.empty()) return candidates;
     candidates.forEach([&](size_t at) {
-      const __KVRPoiSearchTexts& texts = index.texts(at);
-      for (const std::string* word : undecided) {
-        if (!predicate.matchesText(texts, *word)) return;
+      for (WordTests::Known* known : undecided) {
+        if (!known->matches(at)) return;
       }
       matched.add(at);
     });
@@ -63,8 +109,9 @@ Set matchedBy(const __KVRPredicateInterface& predicate, const __KVRPoiSearchInde
       continue;
     }
     candidates.remove(matched);
+    WordTests::Known& known = tests.of(predicate, word);
     candidates.forEach([&](size_t at) {
-      if (predicate.matchesText(index.texts(at), word)) matched.add(at);
+      if (known.matches(at)) matched.add(at);
     });
   }
   return matched;
@@ -89,24 +136,28 @@ std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchInde
                                                         const std::vector<uint32_t>& ranked,
                                                         const __KVRLocationComparison& comparison) {
   std::vector<int32_t> groupOf(index.groupKeyCount(), -1);
-  std::vector<std::vector<uint32_t>> members;
+  std::vector<uint32_t> firsts;  // per group, its first member
+  std::vector<uint32_t> sizes;
   for (const uint32_t at : ranked) {
     int32_t& group = groupOf[index.groupKey(at)];
     if (group < 0) {
-      group = static_cast<int32_t>(members.size());
-      members.emplace_back();
+      group = static_cast<int32_t>(firsts.size());
+      firsts.push_back(at);
+      sizes.push_back(0);
     }
-    members[static_cast<size_t>(group)].push_back(at);
+    ++sizes[static_cast<size_t>(group)];
+  }
+  std::vector<std::vector<std::shared_ptr<__KVRPoi>>> members(firsts.size());
+  for (size_t group = 0; group < firsts.size(); ++group) members[group].reserve(sizes[group]);
+  for (const uint32_t at : ranked) {
+    members[static_cast<size_t>(groupOf[index.groupKey(at)])].push_back(index.poi(at));
   }
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
-  groups.reserve(members.size());
-  for (const std::vector<uint32_t>& list : members) {
-    std::vector<std::shared_ptr<__KVRPoi>> pois;
-    pois.reserve(list.size());
-    for (const uint32_t at : list) pois.push_back(index.poi(at));
-    const __KVRPoiSearchTexts& first = index.texts(list.front());
-    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(pois), comparison, first._sortTitle,
-                                                     index.poi(list.front())->getTypeCode(),
+  groups.reserve(firsts.size());
+  for (size_t group = 0; group < firsts.size(); ++group) {
+    const __KVRPoiSearchTexts& first = index.texts(firsts[group]);
+    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._sortTitle,
+                                                     index.poi(firsts[group])->getTypeCode(),
                                                      first._currentDescription));
   }
   return groups;
@@ -162,13 +213,14 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchIndex(const __KVRPoiS
 
   Set remaining = selection != nullptr ? *selection : Set(index.size(), true);
   std::vector<Placement> placements;
+  WordTests tests(index);
   int32_t passNumber = 0;
   // One pass: each point of interest that a predicate matches goes to its bucket, in predicate order, and
   // is no candidate of the predicates and passes after it.
   auto pass = [&](const Predicates& predicates, const Words& passWords, bool requireAll, int32_t offset) {
     for (const auto& predicate : predicates) {
       if (remaining.empty()) break;
-      const Set matched = matchedBy(*predicate, index, passWords, requireAll, remaining);
+      const Set matched = matchedBy(*predicate, index, tests, passWords, requireAll, remaining);
       matched.forEach([&](size_t at) {
         placements.push_back({offset + predicate->_rank, passNumber, static_cast<uint32_t>(at)});
       });

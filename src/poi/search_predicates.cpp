@@ -81,12 +81,44 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
-bool isSubsequence(const std::string& pattern, const std::string& text) {
+bool isSubsequence(const std::string& pattern, const char* text, size_t size) {
   size_t next = 0;
-  for (size_t index = 0; index < text.size() && next < pattern.size(); ++index) {
+  for (size_t index = 0; index < size && next < pattern.size(); ++index) {
     if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
   }
   return next == pattern.size();
+}
+
+// Whether some fuzzy match of pattern in text could score above threshold: the score of every path is
+// at most that of the earliest possible first match, every match consecutive to the one before, and the
+// largest blank, "_", case-change or text-start bonuses that characters of the pattern can earn. Positions
+// are kept in eight bits, so from 256 bytes on the bonuses may be read elsewhere and nothing is ruled out.
+bool mayScoreAbove(const char* pattern, const char* text, int threshold) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int count = static_cast<int>(std::strlen(pattern));
+  if (length >= kMaxMatches || count == 0) return true;
+  bool inPattern[256] = {};
+  for (const char* c = pattern; *c != '\0'; ++c) inPattern[static_cast<unsigned char>(lowerAscii(*c))] = true;
+  int first = -1;
+  int boundaries = 0;
+  bool atStart = false;
+  for (int position = 0; position < length; ++position) {
+    const char matched = text[position];
+    if (!inPattern[static_cast<unsigned char>(lowerAscii(matched))]) continue;
+    if (first < 0 && lowerAscii(matched) == lowerAscii(pattern[0])) first = position;
+    if (position == 0) {
+      atStart = true;
+      continue;
+    }
+    const char before = text[position - 1];
+    if ((before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') || before == '_' || before == ' ') {
+      ++boundaries;
+    }
+  }
+  if (first < 0) return false;
+  const int bonuses = 30 * std::min(count, boundaries) + (count > boundaries && atStart ? 15 : 0);
+  const int best = 100 + std::max(-5 * first, -15) - (length - count) + 15 * (count - 1) + bonuses;
+  return best > threshold;
 }
 
 }  // namespace
@@ -155,6 +187,35 @@ bool __KVRTitleWordsStartWith::matchesText(const __KVRPoiSearchTexts& texts, con
   return false;
 }
 
+namespace {
+
+// The contained-word predicates: a word they reject up front matches nothing; one they test is a
+// substring of the text, so its adjacent byte pairs are there too.
+__KVRPoiSearchIndex::Set containedCandidates(const __KVRPoiSearchIndex& index, int field, const std::string& word,
+                                             bool rejected, bool& decided) {
+  decided = rejected;
+  return rejected ? __KVRPoiSearchIndex::Set(index.size(), false) : index.mayContain(field, word);
+}
+
+}  // namespace
+
+__KVRPoiSearchIndex::Set __KVRKeywordsContain::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                         bool& decided) const {
+  return containedCandidates(index, fieldIndex(), word, word.size() < kMinimumContainedWord, decided);
+}
+
+__KVRPoiSearchIndex::Set __KVRDescriptionContains::candidates(const __KVRPoiSearchIndex& index,
+                                                             const std::string& word, bool& decided) const {
+  const bool rejected =
+      word.size() < kMinimumContainedWord || static_cast<int32_t>(word.size()) <= _maxIgnoredLength;
+  return containedCandidates(index, fieldIndex(), word, rejected, decided);
+}
+
+__KVRPoiSearchIndex::Set __KVRTypeContains::candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                                      bool& decided) const {
+  return containedCandidates(index, fieldIndex(), word, word.size() < kMinimumContainedWord, decided);
+}
+
 bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32_t& score) {
   uint8_t matches[kMaxMatches];
   int calls = 0;
@@ -164,12 +225,28 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
   return true;
 }
 
-// The fuzzy search succeeds only when the word is a subsequence of the title; that is checked first.
+namespace {
+
+// The fuzzy search succeeds only when the word is a subsequence of the title and a score above 100 is
+// within reach; both are checked first, in one pass each over the title.
+bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
+  constexpr int32_t kLeastScore = 100;
+  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word.c_str(), title, kLeastScore)) {
+    return false;
+  }
+  int32_t score = 0;
+  return __KVRTitleContains::fuzzyMatch(word.c_str(), title, score) && score > kLeastScore;
+}
+
+}  // namespace
+
 bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
   const std::string& title = side(texts)._title;
-  if (word.empty() || !isSubsequence(word, title)) return false;
-  int32_t score = 0;
-  return fuzzyMatch(word.c_str(), title.c_str(), score) && score > 100;
+  return fuzzyTitleMatches(word, title.c_str(), title.size());
+}
+
+bool __KVRTitleContains::matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+  return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.titleSize(_useCurrentLanguage, at));
 }
 
 bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

@@ -36,6 +36,10 @@ class __KVRPredicateInterface {
                                               bool& decided) const;
   // The one word test, on texts in search form.
   virtual bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const = 0;
+  // The same on the texts of the index's point of interest at.
+  virtual bool matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+    return matchesText(index.texts(at), word);
+  }
   // The text compared, as the index numbers its fields.
   int fieldIndex() const { return fieldKind() + (_useCurrentLanguage ? 0 : 4); }
 
@@ -107,6 +111,8 @@ class __KVRTitleContains : public __KVRTitlePredicate {
   static bool fuzzyMatch(const char* pattern, const char* text, int32_t& score);
 
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  // Reads the title from the index's buffer of titles, which a search over many keeps in cache.
+  bool matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const override;
 };
 
 // A keyword contains the word (3 bytes or more).
@@ -114,6 +120,9 @@ class __KVRKeywordsContain : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
  protected:
@@ -129,6 +138,9 @@ class __KVRDescriptionContains : public __KVRPredicateInterface {
   __KVRDescriptionContains(int32_t rank, bool useCurrentLanguage, int32_t maxIgnoredLength)
       : __KVRPredicateInterface(rank, useCurrentLanguage), _maxIgnoredLength(maxIgnoredLength) {}
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
   int32_t _maxIgnoredLength;
@@ -145,6 +157,9 @@ class __KVRTypeContains : public __KVRPredicateInterface {
  public:
   using __KVRPredicateInterface::__KVRPredicateInterface;
 
+  // Nothing for a short word; otherwise those holding each pair of adjacent bytes of it.
+  __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
+                                      bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
 
  protected:

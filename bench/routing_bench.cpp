@@ -17,9 +17,9 @@
 //   summary routing pairs=N p50_ms=X p99_ms=X ratio_astar=X ratio_dijkstra=X
 // with the library's whole query against Boost's A* and Dijkstra at the median.
 // --pairs=N runs N pairs instead of 1 000 (the test script's brief run); --routes=FILE writes one line
-// per library route (costs exactly, and a digest of its three node lists) so that two builds can be
-// compared route by route. The joined ends get random identifiers, which order the neighbour tables
-// they join; where two ways cost exactly the same, two runs of one build may take either.
+// per library route (costs exactly, a digest of its three node lists, and the time and distance of its
+// nodes as found) so that two builds can be compared route by route. The joined ends get random identifiers, which
+// order the neighbour tables they join; where two ways cost exactly the same, two runs of one build may take either.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,24 +71,20 @@ class StateGraph {
     }
     std::vector<std::pair<Vertex, Vertex>> edges;
     std::vector<Edge> weights;
-    __KVRRouteStates states(*routes, kMode);
-    std::vector<uint32_t> moves;
-    const auto addMoves = [&](Vertex from, uint32_t node, uint32_t reachedFrom) {
-      moves.clear();
-      states.moves(__KVRRouteStates::stateOf(node), reachedFrom, moves);
+    const auto addMoves = [&](Vertex from, uint32_t node, bool entering) {
       const KVR::TravelTimeConstants constants =
           KVR::travelTimeConstants(configurations, routes->node(node).position._buildingId);
-      for (const uint32_t move : moves) {
-        const uint32_t next = states.nodeOf(move);
+      KVR::forEachRouteMove(*routes, kMode, node, entering, [&](const __KVRRouteGraph::Edge& edge, bool, bool) {
+        const uint32_t next = edge.to;
         // A portal reached from a portal is on its far side; reached from a walkway it is entered.
         const bool arrived = routes->node(next).isPortal && routes->node(node).isPortal;
         edges.emplace_back(from, arrived ? _arrived.at(next) : _plain.at(next));
         weights.push_back({KVR::travelTimeCost(*routes, node, next, constants)});
-      }
+      });
     };
     for (const auto& [id, index] : ordered) {
-      addMoves(_plain.at(index), index, __KVRRouteStates::kNoState);
-      if (routes->node(index).isPortal) addMoves(_arrived.at(index), index, __KVRRouteStates::stateOf(index));
+      addMoves(_plain.at(index), index, routes->node(index).isPortal);
+      if (routes->node(index).isPortal) addMoves(_arrived.at(index), index, false);
     }
     _graph = Graph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(), weights.begin(), _nodes.size());
   }
@@ -271,16 +267,22 @@ uint64_t digest(const std::vector<__KVRInternalPathNode>& nodes, uint64_t hash =
   return hash;
 }
 
-std::string routeLine(size_t index, const std::shared_ptr<__KVRInternalPath>& path) {
-  char line[256];
+// The route's figures: its travel time and distance, the sizes of its lists, the digests of its three
+// node lists, and the time and distance of the nodes as the search found them (equal there where two
+// builds' node lists differ shows two ways of equal cost).
+std::string routeLine(size_t index, const std::shared_ptr<__KVRInternalPath>& path,
+                      const KVR::ConfigurationTable& configurations) {
+  char line[320];
   if (!path) {
     std::snprintf(line, sizeof line, "%zu none\n", index);
   } else {
-    std::snprintf(line, sizeof line, "%zu %a %a %zu %zu %zu %zu %016llx %016llx %016llx\n", index, path->_travelTime,
-                  path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(), path->_directionalNodes.size(),
-                  path->_directions.size(), static_cast<unsigned long long>(digest(path->_metroNodes)),
+    std::snprintf(line, sizeof line, "%zu %a %a %zu %zu %zu %zu %016llx %016llx %016llx %a %a\n", index,
+                  path->_travelTime, path->_walkingDistance, path->_metroNodes.size(), path->_nodes.size(),
+                  path->_directionalNodes.size(), path->_directions.size(),
+                  static_cast<unsigned long long>(digest(path->_metroNodes)),
                   static_cast<unsigned long long>(digest(path->_nodes)),
-                  static_cast<unsigned long long>(digest(path->_directionalNodes)));
+                  static_cast<unsigned long long>(digest(path->_directionalNodes)),
+                  KVR::pathTravelTime(path->_metroNodes, configurations), KVR::pathWalkingDistance(path->_metroNodes));
   }
   return line;
 }
@@ -324,7 +326,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
                                     s.campus.roomPositions[s.pairs[pair].second], -999999.0, __KVRTime::TimePoint());
     });
     answers.library[pair] = path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0;
-    answers.routes[pair] = routeLine(pair, path);
+    answers.routes[pair] = routeLine(pair, path, s.campus.configurations);
     return seconds;
   });
   add("boost astar_search, library estimate", [&](size_t pair) {

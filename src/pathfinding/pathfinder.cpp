@@ -2,11 +2,10 @@
 
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
-#include "graph/a_star.h"
 #include "pathfinding/direction_calculator.h"
 #include "pathfinding/path_smoothing.h"
 #include "pathfinding/route_graph.h"
-#include "pathfinding/route_neighbors.h"
+#include "pathfinding/route_search.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
 
@@ -38,31 +37,14 @@ __KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
 
 }  // namespace
 
-// A* over the states of the route graph (route_neighbors.h): the nodes of the processed graph and the
-// arrivals by riding, numbered densely so that the search's table is an array.
 std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProcessor::SourceDestinationPair& ends,
                                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
-  using States = __KVRRouteStates;
   const std::shared_ptr<__KVRRouteGraph> routes = _graphProcessor->routeGraph();
   __KVRSearchHeuristic heuristic(_configurations, routes, ends.destination, graph);
-  States states(*routes, _mode);
-  const uint32_t goal = States::stateOf(routes->indexOf(ends.destination->_id));
-  __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>> search(
-      __KVRAStar<uint32_t>::NeighborsInto(
-          [&states](const uint32_t& state, const uint32_t& reachedFrom, std::vector<uint32_t>& moves) {
-            states.moves(state, reachedFrom, moves);
-          }),
-      [&heuristic, &states](const uint32_t& state) { return heuristic(states.nodeOf(state)); },
-      [&heuristic, &states, &routes](const uint32_t& from, const uint32_t& to) {
-        const uint32_t node = states.nodeOf(from);
-        return KVR::travelTimeCost(*routes, node, states.nodeOf(to),
-                                   heuristic.constantsOf(routes->node(node).position._buildingId));
-      },
-      [goal](const uint32_t& state) { return state == goal; });
-  search.records().reserve(routes->size() + 1);
   std::vector<__KVRInternalPathNode> nodes;
-  for (const uint32_t state : search.findPath(States::stateOf(routes->indexOf(ends.source->_id)))) {
-    nodes.push_back(pathNodeOf(*routes->object(states.nodeOf(state))));
+  for (const uint32_t node : _routeSearch.findPath(*routes, _mode, routes->indexOf(ends.source->_id),
+                                                   routes->indexOf(ends.destination->_id), heuristic)) {
+    nodes.push_back(pathNodeOf(*routes->object(node)));
   }
   return nodes;
 }

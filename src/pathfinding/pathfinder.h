@@ -13,6 +13,7 @@
 #include "graph/internal_site_graph.h"
 #include "graph/obstacle_polygons.h"
 #include "pathfinding/graph_processor.h"
+#include "pathfinding/route_search.h"
 
 class __KVRDirectionCalculator;
 class __KVRSiteBuildingManager;
@@ -56,4 +57,5 @@ class __KVRPathfinder {
   std::shared_ptr<__KVRSiteBuildingManager> _siteBuildingManager;
   std::shared_ptr<__KVRDirectionCalculator> _directionCalculator;
   std::shared_ptr<__KVRGraphProcessor> _graphProcessor;
+  __KVRRouteSearch _routeSearch;  // its records kept from one search to the next
 };

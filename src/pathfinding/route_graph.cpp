@@ -30,6 +30,12 @@ __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& 
   _baseSize = size();
   _baseEdges = _edges.size();
   _portalExits.assign(_baseSize, std::nan(""));
+  _portalRanks.assign(_baseSize, kNoNode);
+  for (uint32_t index = 0; index < _baseSize; ++index) {
+    if (!_nodes[index].isPortal) continue;
+    _portalRanks[index] = static_cast<uint32_t>(_portals.size());
+    _portals.push_back(index);
+  }
   readIncoming();
 }
 

@@ -73,6 +73,11 @@ class __KVRRouteGraph {
   // The nodes with an edge to the target, each once, in no fixed order.
   std::vector<uint32_t> nodesWithEdgeTo(uint32_t target) const;
 
+  // The portals of the graph itself numbered 0, 1, 2 ... (a search's attached nodes are no portals).
+  uint32_t portalCount() const { return static_cast<uint32_t>(_portals.size()); }
+  uint32_t portalRank(uint32_t index) const { return _portalRanks[index]; }
+  uint32_t portalNode(uint32_t rank) const { return _portals[rank]; }
+
   // The portal-exit estimate of a node as kept by an earlier search; NaN when not kept yet. Only nodes
   // of the processed graph itself keep theirs.
   double portalExit(uint32_t index) const { return index < _baseSize ? _portalExits[index] : std::nan(""); }
@@ -100,6 +105,8 @@ class __KVRRouteGraph {
   std::unordered_map<__KVRUuid, uint32_t> _indices;
   std::unordered_map<__KVRUuid, uint32_t> _groups;
   std::vector<double> _portalExits;
+  std::vector<uint32_t> _portalRanks;  // per node of the graph itself, kNoNode for no portal
+  std::vector<uint32_t> _portals;
   std::vector<uint32_t> _incomingFirst;  // per node of the graph itself, into _incoming; one more at the end
   std::vector<uint32_t> _incoming;
   // What attach changed: the nodes whose edges it read again, with their former place.

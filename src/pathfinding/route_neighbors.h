@@ -1,35 +1,32 @@
-// The moves of the route search from a node, given the node it was reached from. A walker who steps
-// onto a portal from an ordinary node (or starts on one) must ride it: from there only portals of the
-// same group are reachable, each as a fresh arrival that stands for having arrived by riding, so it
-// has a search record of its own and may step off. Portals that the mode excludes are never entered.
-//
-// __KVRRouteStates numbers what the search meets over a route graph: state n + 1 is node n, the states
-// after the graph's are the riding arrivals in the order they were made, and 0 is no state (the start
-// was reached from nothing). One per search.
+// The moves of the route search from a node of a route graph. A walker who steps onto a portal from
+// an ordinary node (or starts on one) must ride it: from there only portals of the same group are
+// reachable, each as an arrival by riding, which may step off to ordinary nodes or go on to further
+// portals. Portals that the mode excludes are never entered. A move between two portals of one group
+// is a hop: it costs the portal's travel time, not the walk.
 #pragma once
 #include <cstdint>
-#include <vector>
 #include "pathfinding/route_graph.h"
 
-class __KVRRouteStates {
- public:
-  static constexpr uint32_t kNoState = 0;
+namespace KVR {
 
-  __KVRRouteStates(const __KVRRouteGraph& graph, int mode) : _graph(graph), _mode(mode), _first(graph.size() + 1) {}
+// Whether the mode lets the search onto the portal of that key.
+bool routeModeAllows(int mode, uint32_t portalKey);
 
-  static uint32_t stateOf(uint32_t node) { return node + 1; }
-  uint32_t nodeOf(uint32_t state) const { return state < _first ? state - 1 : _rides[state - _first]; }
-  // Whether the state is an arrival by riding.
-  bool isRide(uint32_t state) const { return state >= _first; }
-  // The states one move away from state, reached from reachedFrom (kNoState for the start), appended in
-  // the order of the node's edges.
-  void moves(uint32_t state, uint32_t reachedFrom, std::vector<uint32_t>& moves);
+// Calls visit(edge, hop, ride) for each move from the node, in the order of its edges: ride when the
+// move arrives by riding (the node is being entered), hop when it goes to a portal of the node's group.
+template <class Visit>
+void forEachRouteMove(const __KVRRouteGraph& graph, int mode, uint32_t index, bool entering, Visit&& visit) {
+  const __KVRRouteGraph::Node& node = graph.node(index);
+  for (const __KVRRouteGraph::Edge* edge = graph.edgesBegin(index); edge != graph.edgesEnd(index); ++edge) {
+    const uint32_t key = edge->toPortal;
+    if ((key & __KVRRouteGraph::kPortalBit) == 0) {
+      if (!entering) visit(*edge, false, false);
+      continue;
+    }
+    if (!routeModeAllows(mode, key)) continue;
+    const bool hop = node.isPortal && (key >> __KVRRouteGraph::kGroupShift) == node.group;
+    if (!entering || hop) visit(*edge, hop, entering);
+  }
+}
 
- private:
-  bool allowedByMode(uint32_t portalKey) const;
-
-  const __KVRRouteGraph& _graph;
-  int _mode;
-  uint32_t _first;               // the first riding arrival
-  std::vector<uint32_t> _rides;  // the node of each riding arrival
-};
+}  // namespace KVR

@@ -513,3 +513,29 @@ TEST_F(RouteSearchTest, TheSearchNumberingFollowsTheGraphThroughEverySearch) {
   EXPECT_EQ(routeText(*processor.routeGraph(), *processor._processedGraph), fresh());
 }
 }  // namespace
+
+namespace {
+
+// The search keeps its records from one search to the next; a graph numbered again in between (more
+// nodes, so every arrival by riding moves) must not let one of them answer for the new numbering.
+TEST_F(RouteSearchTest, SearchesBeforeAndAfterTheGraphIsNumberedAgainFindTheBestRoutes) {
+  const auto ride = [this](const __KVRInternalPosition& source, const __KVRInternalPosition& destination) {
+    const auto path = _pathfinder->findPath(source, destination, -999999.0, __KVRTime::TimePoint());
+    ASSERT_TRUE(path);
+    EXPECT_NEAR(KVR::pathTravelTime(path->_metroNodes, _pathfinder->_configurations), bestTime(source, destination, 0),
+                1e-9);
+    EXPECT_TRUE(usesPortal(*path, "Elevator"));
+  };
+  ride(at(3, 4, 0, 1), at(6, 3, 2, 1));
+  __KVRGraphProcessor& processor = *_pathfinder->_graphProcessor;
+  const auto numbered = processor.routeGraph();
+  for (double x = 12.0; x < 30.0; x += 3.0) {
+    ASSERT_TRUE(processor.connectNodeToGraph(
+        std::make_shared<__KVRInternalGraphNode>(at(x, 10, 0, 1), KVR::kPathfindingClassRegular), true));
+  }
+  ASSERT_NE(processor.routeGraph(), numbered);
+  ride(at(3, 4, 0, 1), at(6, 3, 2, 1));
+  ride(at(6, 3, 2, 1), at(3, 4, 0, 1));
+}
+
+}  // namespace

@@ -131,6 +131,25 @@ EventCounts countEvents(const KVR::test::ReplayResult& replay, const WalkScore& 
   return counts;
 }
 
+void append(std::vector<double>& into, const std::vector<double>& from) {
+  into.insert(into.end(), from.begin(), from.end());
+}
+
+// The measures of several runs together (those of each run alone stay with the pool).
+void merge(WalkScore& into, const WalkScore& from) {
+  append(into.errors, from.errors);
+  append(into.insideErrors, from.insideErrors);
+  append(into.outsideErrors, from.outsideErrors);
+  append(into.rawErrors, from.rawErrors);
+  append(into.portalErrors, from.portalErrors);
+  append(into.levelChangeLatencies, from.levelChangeLatencies);
+  append(into.headingErrors, from.headingErrors);
+  into.judgedLevels += from.judgedLevels;
+  into.rightLevels += from.rightLevels;
+  into.judgedBuildings += from.judgedBuildings;
+  into.rightBuildings += from.rightBuildings;
+}
+
 // Everything of several runs together.
 struct Pool {
   WalkScore score;
@@ -142,44 +161,34 @@ struct Pool {
   int navigated = 0;
   std::vector<double> arrivalDelays;
 
-  void addArrival(double arrival, double walkerArrival) {
-    if (walkerArrival < 0) return;
-    ++navigated;
-    if (arrival >= 0) arrivalDelays.push_back(arrival - walkerArrival);
-  }
-  void add(const WalkScore& from, const KVR::test::ReplayResult& replay) {
-    const auto append = [](std::vector<double>& a, const std::vector<double>& b) {
-      a.insert(a.end(), b.begin(), b.end());
-    };
-    append(score.errors, from.errors);
-    append(score.insideErrors, from.insideErrors);
-    append(score.outsideErrors, from.outsideErrors);
-    append(score.rawErrors, from.rawErrors);
-    append(score.portalErrors, from.portalErrors);
-    append(score.levelChangeLatencies, from.levelChangeLatencies);
-    append(score.headingErrors, from.headingErrors);
-    score.judgedLevels += from.judgedLevels;
-    score.rightLevels += from.rightLevels;
-    score.judgedBuildings += from.judgedBuildings;
-    score.rightBuildings += from.rightBuildings;
+  void add(const WalkScore& from, const KVR::test::ReplayResult& replay, double arrival, double walkerArrival) {
+    merge(score, from);
     if (!std::isnan(from.firstIndoorFixDelay)) firstFixes.push_back(from.firstIndoorFixDelay);
     longestWrongHeadings.push_back(from.longestWrongHeading);
     cpu += replay.cpuSeconds;
     simulated += replay.simulatedSeconds;
-    const EventCounts run = countEvents(replay, from);
-    counts.levelChanges += run.levelChanges;
-    counts.outdoorInBuilding += run.outdoorInBuilding;
-    counts.runs += run.runs;
-    counts.lockedRuns += run.lockedRuns;
+    add(countEvents(replay, from));
+    if (walkerArrival < 0) return;
+    ++navigated;
+    if (arrival >= 0) arrivalDelays.push_back(arrival - walkerArrival);
   }
   void add(const Pool& other) {
-    score.errors.insert(score.errors.end(), other.score.errors.begin(), other.score.errors.end());
-    score.judgedLevels += other.score.judgedLevels;
-    score.rightLevels += other.score.rightLevels;
-    score.judgedBuildings += other.score.judgedBuildings;
-    score.rightBuildings += other.score.rightBuildings;
-    counts.runs += other.counts.runs;
-    counts.lockedRuns += other.counts.lockedRuns;
+    merge(score, other.score);
+    append(firstFixes, other.firstFixes);
+    append(longestWrongHeadings, other.longestWrongHeadings);
+    cpu += other.cpu;
+    simulated += other.simulated;
+    add(other.counts);
+    navigated += other.navigated;
+    append(arrivalDelays, other.arrivalDelays);
+  }
+
+ private:
+  void add(const EventCounts& other) {
+    counts.levelChanges += other.levelChanges;
+    counts.outdoorInBuilding += other.outdoorInBuilding;
+    counts.runs += other.runs;
+    counts.lockedRuns += other.lockedRuns;
   }
 };
 
@@ -332,6 +341,67 @@ double arrivalOnTruth(KVR::bench::WalkSite& site, const KVR::test::SitePlan& pla
   return driver.arrivalTime();
 }
 
+KVR::test::StreamSettings runSettings(const Options& options, double sigma, int seed) {
+  KVR::test::StreamSettings settings;
+  settings.seed = static_cast<uint32_t>(seed);
+  settings.totalSigma = sigma;
+  settings.perfectRadio = options.perfectRadio;
+  settings.perfectSensors = options.perfectSensors;
+  // Each run on a later stretch of the library's clock, so that time never goes back.
+  settings.start = __KVRTime::fromMicroseconds(kClockStart + static_cast<int64_t>(seed) * 1000000000);
+  return settings;
+}
+
+struct Run {
+  KVR::test::WalkStreams streams;
+  KVR::test::ReplayResult replay;
+  WalkScore score;
+  double arrival = -1;  // s of walk time, of the navigation session to the destination
+};
+
+// One seed's streams replayed, scored and, with a destination, navigated.
+Run runSeed(KVR::bench::WalkSite& site, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk,
+            const KVR::test::BeaconRadio& radio, const std::shared_ptr<__KVRLocationAware>& destination,
+            const KVR::test::StreamSettings& settings) {
+  Run run;
+  run.streams = KVR::test::makeWalkStreams(walk, plan, radio, settings);
+  std::unique_ptr<KVR::test::SessionDriver> session;
+  KVR::test::ReplayHooks hooks;
+  if (destination) {
+    session = std::make_unique<KVR::test::SessionDriver>(site.core()._pathManager, destination, settings.start);
+    hooks.started = [&](__KVRPositionManager& manager) { manager.addListener(session->follower(), session->queue()); };
+    hooks.slotEnded = [&](__KVRTime::TimePoint) { session->step(); };
+  }
+  run.replay = KVR::test::replayWalk(site.core(), plan, run.streams, settings.seed, hooks);
+  run.score = KVR::test::scoreWalk(run.streams.truth, run.replay.fixes, walk.bridge(), run.replay.rawFixes);
+  if (session) run.arrival = session->arrivalTime();
+  return run;
+}
+
+// The picture and the records of a run beside it; false when the picture cannot be written.
+bool writeTrack(const Options& options, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk, int seed,
+                const Run& run) {
+  const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
+  writeRecords(stem, run.streams.truth, walk.segments(), run.replay.fixes, run.replay.rawFixes);
+  return KVR::bench::writeWalkPlot(options.svg, plan, run.streams.truth, run.replay.fixes,
+                                   options.walk + ", seed " + std::to_string(seed) +
+                                       " (black: truth; blue: indoor locations, orange: outdoor and transition ones; "
+                                       "pale: not active)");
+}
+
+void printTitle(const Options& options, const KVR::test::BeaconRadio& radio, double sigma) {
+  const double shadowing = options.perfectRadio ? 0 : radio.materials().shadowingSigma;
+  const double fading = options.perfectRadio ? 0
+                        : sigma > 0          ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
+                                             : radio.materials().fadingSigma;
+  std::printf(
+      "\nSimulated walk \"%s\" of %s, seeds %d-%d; radio: %sshadowing %.1f dB, fading %.2f dB (total %.2f dB); "
+      "sensors: %s\n",
+      options.walk.c_str(), options.site.c_str(), options.firstSeed, options.firstSeed + options.seeds - 1,
+      options.perfectRadio ? "perfect, " : "", shadowing, fading, std::hypot(shadowing, fading),
+      options.perfectSensors ? "perfect" : "noisy");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,16 +422,7 @@ int main(int argc, char** argv) {
   bool plotted = false;
   Pool summary;
   for (double sigma : options.sigmas) {
-    const double shadowing = options.perfectRadio ? 0 : radio.materials().shadowingSigma;
-    const double fading = options.perfectRadio ? 0
-                          : sigma > 0          ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
-                                               : radio.materials().fadingSigma;
-    std::printf(
-        "\nSimulated walk \"%s\" of %s, seeds %d-%d; radio: %sshadowing %.1f dB, fading %.2f dB (total %.2f "
-        "dB); sensors: %s\n",
-        options.walk.c_str(), options.site.c_str(), options.firstSeed, lastSeed,
-        options.perfectRadio ? "perfect, " : "", shadowing, fading, std::hypot(shadowing, fading),
-        options.perfectSensors ? "perfect" : "noisy");
+    printTitle(options, radio, sigma);
     printHeader();
     Pool pooled[2];
     // The site's calibration seed by seed, then the same seeds with the defaults.
@@ -371,45 +432,15 @@ int main(int argc, char** argv) {
       const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
       const double walkerArrival = destination ? arrivalOnTruth(loaded, plan, walk, destination) : -1;
       for (int seed = options.firstSeed; seed <= lastSeed; ++seed) {
-        KVR::test::StreamSettings settings;
-        settings.seed = static_cast<uint32_t>(seed);
-        settings.totalSigma = sigma;
-        settings.perfectRadio = options.perfectRadio;
-        settings.perfectSensors = options.perfectSensors;
-        // Each run on a later stretch of the library's clock, so that time never goes back.
-        settings.start = __KVRTime::fromMicroseconds(kClockStart + static_cast<int64_t>(seed) * 1000000000);
-        const KVR::test::WalkStreams streams = KVR::test::makeWalkStreams(walk, plan, radio, settings);
-        std::unique_ptr<KVR::test::SessionDriver> session;
-        KVR::test::ReplayHooks hooks;
-        if (destination) {
-          session = std::make_unique<KVR::test::SessionDriver>(loaded.core()._pathManager, destination, settings.start);
-          hooks.started = [&](__KVRPositionManager& manager) {
-            manager.addListener(session->follower(), session->queue());
-          };
-          hooks.slotEnded = [&](__KVRTime::TimePoint) { session->step(); };
-        }
-        const KVR::test::ReplayResult replay =
-            KVR::test::replayWalk(loaded.core(), plan, streams, settings.seed, hooks);
-        const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
-        const double arrived = session ? session->arrivalTime() : -1;
-        session.reset();
+        const Run run = runSeed(loaded, plan, walk, radio, destination, runSettings(options, sigma, seed));
         const bool isSite = calibration == Calibration::Site;
-        pooled[isSite ? 1 : 0].add(score, replay);
-        pooled[isSite ? 1 : 0].addArrival(arrived, walkerArrival);
+        pooled[isSite ? 1 : 0].add(run.score, run.replay, run.arrival, walkerArrival);
         if (!isSite) continue;
-        if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
-        if (!plotted) {
-          const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
-          writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
-          plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
-                                              options.walk + ", seed " + std::to_string(seed) +
-                                                  " (black: truth; blue: indoor locations, orange: outdoor and "
-                                                  "transition ones; pale: not active)");
-        }
-        Pool run;
-        run.add(score, replay);
-        run.addArrival(arrived, walkerArrival);
-        printRow(std::to_string(seed), run);
+        if (std::getenv("BENCH_TRACE") != nullptr) trace(run.streams.truth, run.replay.fixes, run.replay.rawFixes);
+        if (!plotted) plotted = writeTrack(options, plan, walk, seed, run);
+        Pool alone;
+        alone.add(run.score, run.replay, run.arrival, walkerArrival);
+        printRow(std::to_string(seed), alone);
         std::fflush(stdout);
       }
     }

@@ -11,7 +11,9 @@
 // shares on the right level (out of rides) and in the right building, time from the door to the first
 // Indoor location (negative: indoors before the door), level-change latency, heading error while
 // walking, the longest walking stretch with the heading more than 90° off (a run is locked beyond
-// 10 s; the pooled rows count locked runs), the CPU time of positioning per simulated second, and, as
+// 10 s; the pooled rows count locked runs), the arrival of a navigation session to the walk's
+// destination on the calculated locations less its arrival on the true ones (the pooled rows: the
+// sessions that arrived and the median), the CPU time of positioning per simulated second, and, as
 // counts per run, the level changes heard and the outdoor locations that carry a building (the mean
 // per run in the pooled rows). The last line sums up the site's calibration for scripts. The first
 // seed's track is drawn as an SVG under the build directory, its truth record (50 Hz) and locations
@@ -25,24 +27,28 @@
 //       of shadowing); --perfect-radio: no shadowing, fading or lost advertisements; --perfect-sensors:
 //       exact motion and altitude readings; --site: a site directory made by the sample-site builder
 //       (content/ and sim/; default the sample site); --walk: one of its walks (default walk-main);
-//       --brief: 2 seeds, for CI.
+//       --brief: 2 seeds with the site's calibration alone, for CI.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "beacon_radio.h"
 #include "foundation/log.h"
+#include "positioning/position_manager.h"
 #include "positioning_walk_plot.h"
-#include "positioning_walk_replay.h"
 #include "positioning_walk_site.h"
 #include "sample_walk.h"
+#include "session_driver.h"
 #include "site_plan.h"
 #include "walk_metrics.h"
+#include "walk_replay.h"
+#include "walk_streams.h"
 
 namespace {
 
@@ -51,11 +57,15 @@ using KVR::test::FixType;
 using KVR::test::quantile;
 using KVR::test::WalkScore;
 
+// The library's clock at the first walk (µs).
+constexpr int64_t kClockStart = 1800000000000000;
+
 struct Options {
   int seeds = 20;
   int firstSeed = 1;
   std::vector<double> sigmas = {0};
   bool perfectRadio = false, perfectSensors = false;
+  bool withDefaults = true;  // the row of the position manager's defaults
   std::string site = VELMORA_SAMPLE_SITE_DIR;
   std::string walk = "walk-main";
   std::string svg = VELMORA_BENCH_OUTPUT_DIR "/positioning_walk.svg";
@@ -76,6 +86,7 @@ Options parse(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--brief") {
       options.seeds = 2;
+      options.withDefaults = false;
     } else if (arg == "--seeds" && hasValue) {
       options.seeds = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--first-seed" && hasValue) {
@@ -109,7 +120,7 @@ struct EventCounts {
   int lockedRuns = 0;
 };
 
-EventCounts countEvents(const KVR::bench::ReplayResult& replay, const WalkScore& score) {
+EventCounts countEvents(const KVR::test::ReplayResult& replay, const WalkScore& score) {
   EventCounts counts;
   counts.levelChanges = replay.levelChanges;
   for (const auto& fix : replay.fixes) {
@@ -120,6 +131,25 @@ EventCounts countEvents(const KVR::bench::ReplayResult& replay, const WalkScore&
   return counts;
 }
 
+void append(std::vector<double>& into, const std::vector<double>& from) {
+  into.insert(into.end(), from.begin(), from.end());
+}
+
+// The measures of several runs together (those of each run alone stay with the pool).
+void merge(WalkScore& into, const WalkScore& from) {
+  append(into.errors, from.errors);
+  append(into.insideErrors, from.insideErrors);
+  append(into.outsideErrors, from.outsideErrors);
+  append(into.rawErrors, from.rawErrors);
+  append(into.portalErrors, from.portalErrors);
+  append(into.levelChangeLatencies, from.levelChangeLatencies);
+  append(into.headingErrors, from.headingErrors);
+  into.judgedLevels += from.judgedLevels;
+  into.rightLevels += from.rightLevels;
+  into.judgedBuildings += from.judgedBuildings;
+  into.rightBuildings += from.rightBuildings;
+}
+
 // Everything of several runs together.
 struct Pool {
   WalkScore score;
@@ -127,42 +157,55 @@ struct Pool {
   std::vector<double> longestWrongHeadings;
   double cpu = 0, simulated = 0;
   EventCounts counts;
+  // The navigation sessions on the calculated locations: arrival less the arrival on the true ones.
+  int navigated = 0;
+  std::vector<double> arrivalDelays;
 
-  void add(const WalkScore& from, const KVR::bench::ReplayResult& replay) {
-    const auto append = [](std::vector<double>& a, const std::vector<double>& b) {
-      a.insert(a.end(), b.begin(), b.end());
-    };
-    append(score.errors, from.errors);
-    append(score.insideErrors, from.insideErrors);
-    append(score.outsideErrors, from.outsideErrors);
-    append(score.rawErrors, from.rawErrors);
-    append(score.portalErrors, from.portalErrors);
-    append(score.levelChangeLatencies, from.levelChangeLatencies);
-    append(score.headingErrors, from.headingErrors);
-    score.judgedLevels += from.judgedLevels;
-    score.rightLevels += from.rightLevels;
-    score.judgedBuildings += from.judgedBuildings;
-    score.rightBuildings += from.rightBuildings;
+  void add(const WalkScore& from, const KVR::test::ReplayResult& replay, double arrival, double walkerArrival) {
+    merge(score, from);
     if (!std::isnan(from.firstIndoorFixDelay)) firstFixes.push_back(from.firstIndoorFixDelay);
     longestWrongHeadings.push_back(from.longestWrongHeading);
     cpu += replay.cpuSeconds;
     simulated += replay.simulatedSeconds;
-    const EventCounts run = countEvents(replay, from);
-    counts.levelChanges += run.levelChanges;
-    counts.outdoorInBuilding += run.outdoorInBuilding;
-    counts.runs += run.runs;
-    counts.lockedRuns += run.lockedRuns;
+    add(countEvents(replay, from));
+    if (walkerArrival < 0) return;
+    ++navigated;
+    if (arrival >= 0) arrivalDelays.push_back(arrival - walkerArrival);
   }
   void add(const Pool& other) {
-    score.errors.insert(score.errors.end(), other.score.errors.begin(), other.score.errors.end());
-    score.judgedLevels += other.score.judgedLevels;
-    score.rightLevels += other.score.rightLevels;
-    score.judgedBuildings += other.score.judgedBuildings;
-    score.rightBuildings += other.score.rightBuildings;
-    counts.runs += other.counts.runs;
-    counts.lockedRuns += other.counts.lockedRuns;
+    merge(score, other.score);
+    append(firstFixes, other.firstFixes);
+    append(longestWrongHeadings, other.longestWrongHeadings);
+    cpu += other.cpu;
+    simulated += other.simulated;
+    add(other.counts);
+    navigated += other.navigated;
+    append(arrivalDelays, other.arrivalDelays);
+  }
+
+ private:
+  void add(const EventCounts& other) {
+    counts.levelChanges += other.levelChanges;
+    counts.outdoorInBuilding += other.outdoorInBuilding;
+    counts.runs += other.runs;
+    counts.lockedRuns += other.lockedRuns;
   }
 };
+
+// One run: the arrival's delay, or "never"; several: the sessions that arrived and the median delay.
+std::string arrival(const Pool& pool) {
+  char text[32];
+  if (pool.navigated == 0) return "-";
+  const double median = quantile(pool.arrivalDelays, 0.5);
+  if (pool.counts.runs == 1) {
+    if (pool.arrivalDelays.empty()) return "never";
+    std::snprintf(text, sizeof text, "%+.1f", median);
+  } else {
+    std::snprintf(text, sizeof text, "%zu/%d %+.1f", pool.arrivalDelays.size(), pool.navigated,
+                  pool.arrivalDelays.empty() ? 0.0 : median);
+  }
+  return text;
+}
 
 double percent(int right, int judged) { return judged == 0 ? -1 : 100.0 * right / judged; }
 
@@ -201,9 +244,10 @@ std::string locked(const Pool& pool) {
 }
 
 void printHeader() {
-  std::printf("%-10s %6s %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %9s %10s %11s\n", "seed", "fixes",
+  std::printf("%-10s %6s %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %12s %9s %10s %11s\n", "seed", "fixes",
               "p50 m", "p75 m", "p95 m", "inside p75", "in outside", "raw p75", "ride p75", "level ok", "bldg ok",
-              "1st fix s", "level change s", "heading °", "wrong hdg s", "CPU ms/s", "level evts", "out in bldg");
+              "1st fix s", "level change s", "heading °", "wrong hdg s", "arrival s", "CPU ms/s", "level evts",
+              "out in bldg");
 }
 
 void printRow(const std::string& name, const Pool& pool) {
@@ -223,16 +267,15 @@ void printRow(const std::string& name, const Pool& pool) {
   const std::string outside =
       std::to_string(score.outsideErrors.size()) + " / " + metres(quantile(score.outsideErrors, 0.5));
   const double runs = std::max(1, pool.counts.runs);
-  std::printf("%-10s %6zu %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %9.1f %10.1f %11.1f\n", name.c_str(),
-              score.errors.size(), metres(quantile(score.errors, 0.5)).c_str(),
-              metres(quantile(score.errors, 0.75)).c_str(), metres(quantile(score.errors, 0.95)).c_str(),
-              metres(quantile(score.insideErrors, 0.75)).c_str(), outside.c_str(),
-              metres(quantile(score.rawErrors, 0.75)).c_str(), metres(quantile(score.portalErrors, 0.75)).c_str(),
-              share(score.rightLevels, score.judgedLevels).c_str(),
-              share(score.rightBuildings, score.judgedBuildings).c_str(), seconds(pool.firstFixes).c_str(),
-              latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), locked(pool).c_str(),
-              pool.simulated > 0 ? pool.cpu / pool.simulated * 1000 : 0.0, pool.counts.levelChanges / runs,
-              pool.counts.outdoorInBuilding / runs);
+  std::printf(
+      "%-10s %6zu %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %12s %9.1f %10.1f %11.1f\n", name.c_str(),
+      score.errors.size(), metres(quantile(score.errors, 0.5)).c_str(), metres(quantile(score.errors, 0.75)).c_str(),
+      metres(quantile(score.errors, 0.95)).c_str(), metres(quantile(score.insideErrors, 0.75)).c_str(), outside.c_str(),
+      metres(quantile(score.rawErrors, 0.75)).c_str(), metres(quantile(score.portalErrors, 0.75)).c_str(),
+      share(score.rightLevels, score.judgedLevels).c_str(), share(score.rightBuildings, score.judgedBuildings).c_str(),
+      seconds(pool.firstFixes).c_str(), latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(),
+      locked(pool).c_str(), arrival(pool).c_str(), pool.simulated > 0 ? pool.cpu / pool.simulated * 1000 : 0.0,
+      pool.counts.levelChanges / runs, pool.counts.outdoorInBuilding / runs);
 }
 
 // The machine-readable last line.
@@ -252,9 +295,10 @@ void trace(const std::vector<KVR::test::TruthRecord>& truth, std::vector<KVR::te
   for (const auto& fix : fixes) {
     const auto t = KVR::test::truthAt(truth, fix.time);
     std::printf("  t %7.2f  %-10s %-6s b %7d l %7d  (%6.2f, %6.2f)  truth b %7d l %7d (%6.2f, %6.2f)%s  error %6.2f\n",
-                static_cast<double>((fix.time - truth.front().time).count()) / 1e6, fix.isRaw ? "raw" : KVR::test::nameOf(fix.type),
-                fix.isActive ? "active" : "-", fix.building, fix.level, fix.x, fix.y, t.building, t.level, t.x, t.y,
-                t.isOnBridge ? " bridge" : "", std::hypot(fix.x - t.x, fix.y - t.y));
+                static_cast<double>((fix.time - truth.front().time).count()) / 1e6,
+                fix.isRaw ? "raw" : KVR::test::nameOf(fix.type), fix.isActive ? "active" : "-", fix.building, fix.level,
+                fix.x, fix.y, t.building, t.level, t.x, t.y, t.isOnBridge ? " bridge" : "",
+                std::hypot(fix.x - t.x, fix.y - t.y));
   }
 }
 
@@ -278,10 +322,84 @@ void writeRecords(const std::string& stem, const std::vector<KVR::test::TruthRec
     all.insert(all.end(), raw.begin(), raw.end());
     for (const auto& f : all) {
       std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f\n", static_cast<long long>(__KVRTime::microseconds(f.time)),
-                   f.isRaw ? "raw" : KVR::test::nameOf(f.type), f.isActive ? 1 : 0, f.x, f.y, f.building, f.level, f.compassHeading);
+                   f.isRaw ? "raw" : KVR::test::nameOf(f.type), f.isActive ? 1 : 0, f.x, f.y, f.building, f.level,
+                   f.compassHeading);
     }
     std::fclose(file);
   }
+}
+
+// The session's arrival on the walk's true positions, s of walk time; -1 when it does not arrive.
+double arrivalOnTruth(KVR::bench::WalkSite& site, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk,
+                      const std::shared_ptr<__KVRLocationAware>& destination) {
+  const __KVRTime::TimePoint start = __KVRTime::fromMicroseconds(kClockStart);
+  KVR::test::SessionDriver driver(site.core()._pathManager, destination, start);
+  KVR::test::driveOnTruth(driver, walk.truthRecord(walk.script().truth(), start),
+                          [&](double, const KVR::test::TruthRecord& sample) {
+                            return KVR::test::trueLocation(plan, walk.bridge(), KVR::bench::WalkSite::kSite, sample);
+                          });
+  return driver.arrivalTime();
+}
+
+KVR::test::StreamSettings runSettings(const Options& options, double sigma, int seed) {
+  KVR::test::StreamSettings settings;
+  settings.seed = static_cast<uint32_t>(seed);
+  settings.totalSigma = sigma;
+  settings.perfectRadio = options.perfectRadio;
+  settings.perfectSensors = options.perfectSensors;
+  // Each run on a later stretch of the library's clock, so that time never goes back.
+  settings.start = __KVRTime::fromMicroseconds(kClockStart + static_cast<int64_t>(seed) * 1000000000);
+  return settings;
+}
+
+struct Run {
+  KVR::test::WalkStreams streams;
+  KVR::test::ReplayResult replay;
+  WalkScore score;
+  double arrival = -1;  // s of walk time, of the navigation session to the destination
+};
+
+// One seed's streams replayed, scored and, with a destination, navigated.
+Run runSeed(KVR::bench::WalkSite& site, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk,
+            const KVR::test::BeaconRadio& radio, const std::shared_ptr<__KVRLocationAware>& destination,
+            const KVR::test::StreamSettings& settings) {
+  Run run;
+  run.streams = KVR::test::makeWalkStreams(walk, plan, radio, settings);
+  std::unique_ptr<KVR::test::SessionDriver> session;
+  KVR::test::ReplayHooks hooks;
+  if (destination) {
+    session = std::make_unique<KVR::test::SessionDriver>(site.core()._pathManager, destination, settings.start);
+    hooks.started = [&](__KVRPositionManager& manager) { manager.addListener(session->follower(), session->queue()); };
+    hooks.slotEnded = [&](__KVRTime::TimePoint) { session->step(); };
+  }
+  run.replay = KVR::test::replayWalk(site.core(), plan, run.streams, settings.seed, hooks);
+  run.score = KVR::test::scoreWalk(run.streams.truth, run.replay.fixes, walk.bridge(), run.replay.rawFixes);
+  if (session) run.arrival = session->arrivalTime();
+  return run;
+}
+
+// The picture and the records of a run beside it; false when the picture cannot be written.
+bool writeTrack(const Options& options, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk, int seed,
+                const Run& run) {
+  const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
+  writeRecords(stem, run.streams.truth, walk.segments(), run.replay.fixes, run.replay.rawFixes);
+  return KVR::bench::writeWalkPlot(options.svg, plan, run.streams.truth, run.replay.fixes,
+                                   options.walk + ", seed " + std::to_string(seed) +
+                                       " (black: truth; blue: indoor locations, orange: outdoor and transition ones; "
+                                       "pale: not active)");
+}
+
+void printTitle(const Options& options, const KVR::test::BeaconRadio& radio, double sigma) {
+  const double shadowing = options.perfectRadio ? 0 : radio.materials().shadowingSigma;
+  const double fading = options.perfectRadio ? 0
+                        : sigma > 0          ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
+                                             : radio.materials().fadingSigma;
+  std::printf(
+      "\nSimulated walk \"%s\" of %s, seeds %d-%d; radio: %sshadowing %.1f dB, fading %.2f dB (total %.2f dB); "
+      "sensors: %s\n",
+      options.walk.c_str(), options.site.c_str(), options.firstSeed, options.firstSeed + options.seeds - 1,
+      options.perfectRadio ? "perfect, " : "", shadowing, fading, std::hypot(shadowing, fading),
+      options.perfectSensors ? "perfect" : "noisy");
 }
 
 }  // namespace
@@ -304,50 +422,29 @@ int main(int argc, char** argv) {
   bool plotted = false;
   Pool summary;
   for (double sigma : options.sigmas) {
-    const double shadowing = options.perfectRadio ? 0 : radio.materials().shadowingSigma;
-    const double fading = options.perfectRadio ? 0
-                          : sigma > 0          ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
-                                               : radio.materials().fadingSigma;
-    std::printf("\nSimulated walk \"%s\" of %s, seeds %d-%d; radio: %sshadowing %.1f dB, fading %.2f dB (total %.2f "
-                "dB); sensors: %s\n",
-                options.walk.c_str(), options.site.c_str(), options.firstSeed, lastSeed,
-                options.perfectRadio ? "perfect, " : "", shadowing, fading, std::hypot(shadowing, fading),
-                options.perfectSensors ? "perfect" : "noisy");
+    printTitle(options, radio, sigma);
     printHeader();
     Pool pooled[2];
     // The site's calibration seed by seed, then the same seeds with the defaults.
     for (const Calibration calibration : {Calibration::Site, Calibration::Defaults}) {
+      if (calibration == Calibration::Defaults && !options.withDefaults) continue;
       KVR::bench::WalkSite loaded(content, calibration);
+      const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
+      const double walkerArrival = destination ? arrivalOnTruth(loaded, plan, walk, destination) : -1;
       for (int seed = options.firstSeed; seed <= lastSeed; ++seed) {
-        KVR::bench::StreamSettings settings;
-        settings.seed = static_cast<uint32_t>(seed);
-        settings.totalSigma = sigma;
-        settings.perfectRadio = options.perfectRadio;
-        settings.perfectSensors = options.perfectSensors;
-        // Each run on a later stretch of the library's clock, so that time never goes back.
-        settings.start = __KVRTime::fromMicroseconds(1800000000000000 + static_cast<int64_t>(seed) * 1000000000);
-        const KVR::bench::WalkStreams streams = KVR::bench::makeWalkStreams(walk, plan, radio, settings);
-        const KVR::bench::ReplayResult replay = KVR::bench::replayWalk(loaded, plan, streams, settings.seed);
-        const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
+        const Run run = runSeed(loaded, plan, walk, radio, destination, runSettings(options, sigma, seed));
         const bool isSite = calibration == Calibration::Site;
-        pooled[isSite ? 1 : 0].add(score, replay);
+        pooled[isSite ? 1 : 0].add(run.score, run.replay, run.arrival, walkerArrival);
         if (!isSite) continue;
-        if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
-        if (!plotted) {
-          const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
-          writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
-          plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
-                                              options.walk + ", seed " + std::to_string(seed) +
-                                                  " (black: truth; blue: indoor locations, orange: outdoor and "
-                                                  "transition ones; pale: not active)");
-        }
-        Pool run;
-        run.add(score, replay);
-        printRow(std::to_string(seed), run);
+        if (std::getenv("BENCH_TRACE") != nullptr) trace(run.streams.truth, run.replay.fixes, run.replay.rawFixes);
+        if (!plotted) plotted = writeTrack(options, plan, walk, seed, run);
+        Pool alone;
+        alone.add(run.score, run.replay, run.arrival, walkerArrival);
+        printRow(std::to_string(seed), alone);
         std::fflush(stdout);
       }
     }
-    printRow("defaults", pooled[0]);
+    if (options.withDefaults) printRow("defaults", pooled[0]);
     printRow("site", pooled[1]);
     std::printf("%-10s %6s %7s %7s %7s %10s %12s %7s %8s %9s\n", "goal", "", "", "1.50", "2.60", "", "", "", "",
                 "99.0 %");

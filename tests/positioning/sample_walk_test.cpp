@@ -53,6 +53,7 @@ TEST(SampleWalk, MainWalkKeepsToItsTimelineAndLabelsTheTruth) {
   EXPECT_NEAR(secondsOf(truth.back()), 110.0, 0.05);
   EXPECT_NEAR(truth.back().x, 55.8, 1e-6);
   EXPECT_NEAR(truth.back().y, 3.15, 1e-6);
+  EXPECT_EQ(walk.destination(), "B1-P03") << "the bench navigates there";
   // Every segment begins within the timeline's tolerance of 3 s.
   int segment = -1;
   for (const TruthRecord& t : truth) {

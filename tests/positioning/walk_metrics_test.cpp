@@ -63,16 +63,16 @@ TEST(WalkMetrics, ScoresEveryLocationTheUserSeesByTheRules) {
   EXPECT_NEAR(middle.x, 5.01, 1e-9);
   std::vector<EstimatedFix> fixes = {
       {at(1), -1, 0, kUnset, kUnset, FixType::Outdoor, true, -999999},  // outdoor: not scored
-      fix(1.5, 1.5, 1, 0),                        // typed indoor while outside: scored, and kept apart
-      fix(1.8, 1.8, 1, 0, FixType::Transition),   // transition outside: scored, building not judged
-      fix(3, 3, 1, 0),                            // the first seconds indoors count too
-      fix(9, 9, 1, 0),                            // 0.5 m off
-      fix(11, 10, 1, 0),                          // in the ride: a portal error
-      fix(13, 10, 1, 0),                          // in the ride, still the level left: level not judged
-      fix(15, 11, 1, 1),                          // on level 2 in truth: level wrong
-      fix(16, 12, 1, 2, FixType::Transition),     // a transition inside: judged as any other
-      fix(25, 21, 2, 1),                          // on the bridge: the far side's level counts
-      fix(26, 22, 1, 0),                          // on the bridge, neither side's level: wrong
+      fix(1.5, 1.5, 1, 0),                       // typed indoor while outside: scored, and kept apart
+      fix(1.8, 1.8, 1, 0, FixType::Transition),  // transition outside: scored, building not judged
+      fix(3, 3, 1, 0),                           // the first seconds indoors count too
+      fix(9, 9, 1, 0),                           // 0.5 m off
+      fix(11, 10, 1, 0),                         // in the ride: a portal error
+      fix(13, 10, 1, 0),                         // in the ride, still the level left: level not judged
+      fix(15, 11, 1, 1),                         // on level 2 in truth: level wrong
+      fix(16, 12, 1, 2, FixType::Transition),    // a transition inside: judged as any other
+      fix(25, 21, 2, 1),                         // on the bridge: the far side's level counts
+      fix(26, 22, 1, 0),                         // on the bridge, neither side's level: wrong
   };
   fixes[7].isActive = false;  // a faded location is judged for its level, not for its error
   const auto score = scoreWalk(record, fixes, kBridge);
@@ -83,8 +83,8 @@ TEST(WalkMetrics, ScoresEveryLocationTheUserSeesByTheRules) {
   ASSERT_EQ(score.outsideErrors.size(), 1u);
   EXPECT_NEAR(score.outsideErrors[0], 0.5, 1e-9);
   EXPECT_EQ(score.portalErrors.size(), 2u);
-  EXPECT_EQ(score.judgedLevels, 6);  // 3, 9, 15, 16, 25, 26: inside and out of the ride
-  EXPECT_EQ(score.rightLevels, 4);   // not 15 and 26
+  EXPECT_EQ(score.judgedLevels, 6);     // 3, 9, 15, 16, 25, 26: inside and out of the ride
+  EXPECT_EQ(score.rightLevels, 4);      // not 15 and 26
   EXPECT_EQ(score.judgedBuildings, 9);  // all but the transition outside
   EXPECT_EQ(score.rightBuildings, 7);   // not 1.5 (outside) and 26
   ASSERT_EQ(score.levelChangeLatencies.size(), 1u);
@@ -102,8 +102,8 @@ TEST(WalkMetrics, JudgesRawPositionsAsTheLocationsOfTheirTime) {
     position.isRaw = true;
     return position;
   };
-  std::vector<EstimatedFix> positions = {raw(1, -1, FixType::Outdoor), raw(1.5, 1.5, FixType::Indoor),
-                                         raw(5, 5, FixType::Indoor), raw(11, 10, FixType::Indoor),
+  std::vector<EstimatedFix> positions = {raw(1, -1, FixType::Outdoor),     raw(1.5, 1.5, FixType::Indoor),
+                                         raw(5, 5, FixType::Indoor),       raw(11, 10, FixType::Indoor),
                                          raw(16, 12, FixType::Transition), raw(17, -999999, FixType::Indoor)};
   positions.back().y = -999999;
   const auto score = scoreWalk(truth(), {}, kBridge, positions);
@@ -136,7 +136,8 @@ TEST(WalkMetrics, ALockedRunIsMoreThanTenSecondsOfWalkingTheWrongWay) {
       if (t >= 10 && t <= 14) continue;
       const bool west = std::any_of(c.westward.begin(), c.westward.end(),
                                     [&](const auto& span) { return t >= span.first && t <= span.second; });
-      fixes.push_back(fix(t, t < 10 ? t : t - 4, 1, t < 10 ? 0 : 2, FixType::Indoor, west ? -kCompassEast : kCompassEast));
+      fixes.push_back(
+          fix(t, t < 10 ? t : t - 4, 1, t < 10 ? 0 : 2, FixType::Indoor, west ? -kCompassEast : kCompassEast));
     }
     const auto score = scoreWalk(record, fixes, kBridge);
     EXPECT_NEAR(score.longestWrongHeading, c.longest, 1e-6) << c.name;

@@ -1,4 +1,4 @@
-#include "positioning_walk_replay.h"
+#include "walk_replay.h"
 
 #include <time.h>
 
@@ -17,14 +17,10 @@
 #include "positioning/position_manager.h"
 #include "queue_drain.h"
 
-namespace KVR::bench {
+namespace KVR::test {
 
 namespace {
 
-using KVR::test::EstimatedFix;
-using KVR::test::FixType;
-using KVR::test::SitePlan;
-using KVR::test::TruthRecord;
 using Item = __KVRPositionManagerConfiguration::Item;
 
 std::atomic<int64_t> clockMicroseconds{0};
@@ -49,7 +45,8 @@ double threadSecondsOf(__KVRDispatchQueue& queue) {
 class Foreground : public __KVRAppStateSource {
  public:
   int getAppState() override { return 2; }
-  void addListener(const std::shared_ptr<__KVRAppStateFollower>&, const std::shared_ptr<__KVRDispatchQueue>&) override {}
+  void addListener(const std::shared_ptr<__KVRAppStateFollower>&, const std::shared_ptr<__KVRDispatchQueue>&) override {
+  }
   void removeListener(const std::shared_ptr<__KVRAppStateFollower>&) override {}
 };
 
@@ -136,9 +133,10 @@ struct Ticker {
 
 }  // namespace
 
-ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams& streams, uint32_t seed) {
-  __Kavlor& core = site.core();
-  const auto configuration = core._configurationManager->getConfiguration(plan.buildings().front().id)->_positionManager;
+ReplayResult replayWalk(__Kavlor& core, const SitePlan& plan, const WalkStreams& streams, uint32_t seed,
+                        const ReplayHooks& hooks) {
+  const auto configuration =
+      core._configurationManager->getConfiguration(plan.buildings().front().id)->_positionManager;
   const auto period = [&](int item, double fallback) {
     return __KVRTime::Duration(static_cast<int64_t>(configuration->get<double, __KVRFloat>(item, fallback) * 1e6));
   };
@@ -155,12 +153,13 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
   manager->addListener(recorder, recorderQueue);
   manager->start();
   KVR::test::drainGlobalQueue();  // the suppliers start with their first listener
+  if (hooks.started) hooks.started(*manager);
 
   Ticker tickers[] = {
-      {start + period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0), period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0),
-       manager->getQueue().get()},
-      {start + period(Item::kRawPositionEngineCalculationPeriod, 1.0), period(Item::kRawPositionEngineCalculationPeriod, 1.0),
-       manager->_rawPositionEngine->_queue.get()},
+      {start + period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0),
+       period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0), manager->getQueue().get()},
+      {start + period(Item::kRawPositionEngineCalculationPeriod, 1.0),
+       period(Item::kRawPositionEngineCalculationPeriod, 1.0), manager->_rawPositionEngine->_queue.get()},
       {start + period(Item::kFusionEngineProcessPeriod, 0.1), period(Item::kFusionEngineProcessPeriod, 0.1),
        manager->_fusionEngine->getQueue().get()},
   };
@@ -200,6 +199,7 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
       settle(*manager);
       ticker.next += ticker.period;
     }
+    if (hooks.slotEnded) hooks.slotEnded(now);
   }
   ReplayResult result;
   result.cpuSeconds = workThreads() - workBefore + feeding;
@@ -217,4 +217,4 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
   return result;
 }
 
-}  // namespace KVR::bench
+}  // namespace KVR::test

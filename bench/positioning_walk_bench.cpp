@@ -1,50 +1,83 @@
-// The simulated-walk accuracy bench: the sample site loaded from its package, the main walk's streams
+// The simulated-walk accuracy bench: a site loaded from its package, one of its walks' streams
 // (beacon sightings of the radio model, motion and altitude samples, satellite fixes outdoors) made
 // from each seed and replayed through the real suppliers and a position manager with the library's
-// clock and the timers driven by hand; every calculated location is compared with the truth. One row
-// per seed and one over all seeds: horizontal error p50/p75/p95 of the active indoor locations (the
-// first 5 s after the first indoor location and the elevator ride left out; the p75 of those taken
-// while the walker really is inside, of the raw locations then, and the ride's p75, apart), shares of indoor locations on the
-// right level and in the right building, time from the door to the first indoor location (negative:
-// indoors before the door), level-change latency, heading error while walking, and the CPU time of
-// positioning (the manager's and engines' threads, the caller inside the suppliers)
-// per simulated second, and, as counts per run, the level changes heard and the outdoor locations
-// that carry a building (the mean per run in the pooled row). The first seed's track is drawn as an
-// SVG under the build directory, its truth record (50 Hz) and locations written beside it as CSV; with
-// BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or any value for
-// info) shows the library's log.
+// clock and the timers driven by hand; every calculated location is compared with the truth. Every
+// location the user sees is scored: those typed Indoor or Transition (the horizontal error of the
+// active ones; lift and stair rides apart). One row per seed with the site's calibration, then one
+// over all seeds with the position manager's defaults and one with the site's calibration: number of
+// locations scored, horizontal error p50/p75/p95, the p75 of those taken while the walker really is
+// inside, the count and median error of those typed Indoor while the walker is outside (counted in
+// the headline too), the raw engine's own positions' p75 while the walker is inside, the ride's p75,
+// shares on the right level (out of rides) and in the right building, time from the door to the first
+// Indoor location (negative: indoors before the door), level-change latency, heading error while
+// walking, the longest walking stretch with the heading more than 90° off (a run is locked beyond
+// 10 s; the pooled rows count locked runs), the arrival of a navigation session to the walk's
+// destination on the calculated locations less its arrival on the true ones (the pooled rows: the
+// sessions that arrived and the median), the CPU time of positioning per simulated second, and, as
+// counts per run, the level changes heard and the outdoor locations that carry a building (the mean
+// per run in the pooled rows). The last line sums up the site's calibration for scripts. The first
+// seed's track is drawn as an SVG under the build directory, its truth record (50 Hz) and locations
+// written beside it as CSV; with BENCH_TRACE set every location is printed beside the truth;
+// BENCH_LOG=verbose (or any value for info) shows the library's log.
 //
-//   positioning_walk_bench [--seeds N] [--sigma dB[,dB...]] [--brief] [--svg path]
-//     --sigma: total deviation of the radio's shadowing and fading, one table each (default: the
-//              materials' fading, 4.5 dB with 2 dB of shadowing); --brief: 2 seeds, for CI.
+//   positioning_walk_bench [--seeds N] [--first-seed N] [--sigma dB[,dB...]] [--perfect-radio]
+//                          [--perfect-sensors] [--site DIR] [--walk NAME] [--brief] [--svg path]
+//     --seeds, --first-seed: seeds N..N+seeds-1 (default 20 from 1); --sigma: total deviation of the
+//       radio's shadowing and fading, one table each (default: the materials' fading, 4.5 dB with 2 dB
+//       of shadowing); --perfect-radio: no shadowing, fading or lost advertisements; --perfect-sensors:
+//       exact motion and altitude readings; --site: a site directory made by the sample-site builder
+//       (content/ and sim/; default the sample site); --walk: one of its walks (default walk-main);
+//       --brief: 2 seeds with the site's calibration alone, for CI.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "beacon_radio.h"
 #include "foundation/log.h"
+#include "positioning/position_manager.h"
 #include "positioning_walk_plot.h"
-#include "positioning_walk_replay.h"
 #include "positioning_walk_site.h"
 #include "sample_walk.h"
+#include "session_driver.h"
 #include "site_plan.h"
 #include "walk_metrics.h"
+#include "walk_replay.h"
+#include "walk_streams.h"
 
 namespace {
 
+using KVR::bench::Calibration;
+using KVR::test::FixType;
 using KVR::test::quantile;
 using KVR::test::WalkScore;
 
+// The library's clock at the first walk (µs).
+constexpr int64_t kClockStart = 1800000000000000;
+
 struct Options {
   int seeds = 20;
+  int firstSeed = 1;
   std::vector<double> sigmas = {0};
+  bool perfectRadio = false, perfectSensors = false;
+  bool withDefaults = true;  // the row of the position manager's defaults
+  std::string site = VELMORA_SAMPLE_SITE_DIR;
+  std::string walk = "walk-main";
   std::string svg = VELMORA_BENCH_OUTPUT_DIR "/positioning_walk.svg";
 };
+
+[[noreturn]] void usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [--seeds N] [--first-seed N] [--sigma dB[,dB...]] [--perfect-radio] [--perfect-sensors]\n"
+               "          [--site DIR] [--walk NAME] [--brief] [--svg path]\n",
+               program);
+  std::exit(2);
+}
 
 Options parse(int argc, char** argv) {
   Options options;
@@ -53,40 +86,124 @@ Options parse(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--brief") {
       options.seeds = 2;
+      options.withDefaults = false;
     } else if (arg == "--seeds" && hasValue) {
       options.seeds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--first-seed" && hasValue) {
+      options.firstSeed = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--sigma" && hasValue) {
       options.sigmas.clear();
       std::stringstream list(argv[++i]);
       for (std::string item; std::getline(list, item, ',');) options.sigmas.push_back(std::atof(item.c_str()));
+    } else if (arg == "--perfect-radio") {
+      options.perfectRadio = true;
+    } else if (arg == "--perfect-sensors") {
+      options.perfectSensors = true;
+    } else if (arg == "--site" && hasValue) {
+      options.site = argv[++i];
+    } else if (arg == "--walk" && hasValue) {
+      options.walk = argv[++i];
     } else if (arg == "--svg" && hasValue) {
       options.svg = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--seeds N] [--sigma dB[,dB...]] [--brief] [--svg path]\n", argv[0]);
-      std::exit(2);
+      usage(argv[0]);
     }
   }
   return options;
 }
 
-void append(WalkScore& into, const WalkScore& from) {
-  const auto add = [](std::vector<double>& a, const std::vector<double>& b) { a.insert(a.end(), b.begin(), b.end()); };
-  add(into.errors, from.errors);
-  add(into.insideErrors, from.insideErrors);
-  add(into.rawErrors, from.rawErrors);
-  add(into.portalErrors, from.portalErrors);
-  add(into.levelChangeLatencies, from.levelChangeLatencies);
-  add(into.headingErrors, from.headingErrors);
-  into.judgedLevels += from.judgedLevels;
-  into.rightLevels += from.rightLevels;
-  into.judgedBuildings += from.judgedBuildings;
-  into.rightBuildings += from.rightBuildings;
+// Counts of one run, or their sums over several.
+struct EventCounts {
+  double levelChanges = 0;
+  double outdoorInBuilding = 0;
+  int runs = 0;
+  int lockedRuns = 0;
+};
+
+EventCounts countEvents(const KVR::test::ReplayResult& replay, const WalkScore& score) {
+  EventCounts counts;
+  counts.levelChanges = replay.levelChanges;
+  for (const auto& fix : replay.fixes) {
+    if (fix.type == FixType::Outdoor && fix.building != KVR::kUnsetInteger) ++counts.outdoorInBuilding;
+  }
+  counts.runs = 1;
+  counts.lockedRuns = score.isLocked() ? 1 : 0;
+  return counts;
 }
+
+// Everything of several runs together.
+struct Pool {
+  WalkScore score;
+  std::vector<double> firstFixes;
+  std::vector<double> longestWrongHeadings;
+  double cpu = 0, simulated = 0;
+  EventCounts counts;
+  // The navigation sessions on the calculated locations: arrival less the arrival on the true ones.
+  int navigated = 0;
+  std::vector<double> arrivalDelays;
+
+  void addArrival(double arrival, double walkerArrival) {
+    if (walkerArrival < 0) return;
+    ++navigated;
+    if (arrival >= 0) arrivalDelays.push_back(arrival - walkerArrival);
+  }
+  void add(const WalkScore& from, const KVR::test::ReplayResult& replay) {
+    const auto append = [](std::vector<double>& a, const std::vector<double>& b) {
+      a.insert(a.end(), b.begin(), b.end());
+    };
+    append(score.errors, from.errors);
+    append(score.insideErrors, from.insideErrors);
+    append(score.outsideErrors, from.outsideErrors);
+    append(score.rawErrors, from.rawErrors);
+    append(score.portalErrors, from.portalErrors);
+    append(score.levelChangeLatencies, from.levelChangeLatencies);
+    append(score.headingErrors, from.headingErrors);
+    score.judgedLevels += from.judgedLevels;
+    score.rightLevels += from.rightLevels;
+    score.judgedBuildings += from.judgedBuildings;
+    score.rightBuildings += from.rightBuildings;
+    if (!std::isnan(from.firstIndoorFixDelay)) firstFixes.push_back(from.firstIndoorFixDelay);
+    longestWrongHeadings.push_back(from.longestWrongHeading);
+    cpu += replay.cpuSeconds;
+    simulated += replay.simulatedSeconds;
+    const EventCounts run = countEvents(replay, from);
+    counts.levelChanges += run.levelChanges;
+    counts.outdoorInBuilding += run.outdoorInBuilding;
+    counts.runs += run.runs;
+    counts.lockedRuns += run.lockedRuns;
+  }
+  void add(const Pool& other) {
+    score.errors.insert(score.errors.end(), other.score.errors.begin(), other.score.errors.end());
+    score.judgedLevels += other.score.judgedLevels;
+    score.rightLevels += other.score.rightLevels;
+    score.judgedBuildings += other.score.judgedBuildings;
+    score.rightBuildings += other.score.rightBuildings;
+    counts.runs += other.counts.runs;
+    counts.lockedRuns += other.counts.lockedRuns;
+  }
+};
+
+// One run: the arrival's delay, or "never"; several: the sessions that arrived and the median delay.
+std::string arrival(const Pool& pool) {
+  char text[32];
+  if (pool.navigated == 0) return "-";
+  const double median = quantile(pool.arrivalDelays, 0.5);
+  if (pool.counts.runs == 1) {
+    if (pool.arrivalDelays.empty()) return "never";
+    std::snprintf(text, sizeof text, "%+.1f", median);
+  } else {
+    std::snprintf(text, sizeof text, "%zu/%d %+.1f", pool.arrivalDelays.size(), pool.navigated,
+                  pool.arrivalDelays.empty() ? 0.0 : median);
+  }
+  return text;
+}
+
+double percent(int right, int judged) { return judged == 0 ? -1 : 100.0 * right / judged; }
 
 std::string share(int right, int judged) {
   char text[32];
   if (judged == 0) return "-";
-  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * right / judged);
+  std::snprintf(text, sizeof text, "%.1f %%", percent(right, judged));
   return text;
 }
 
@@ -105,23 +222,27 @@ std::string seconds(const std::vector<double>& values) {
   return text;
 }
 
-// Counts of one run, or their means per run over several.
-struct EventCounts {
-  double levelChanges = 0;
-  double outdoorInBuilding = 0;
-};
-
-EventCounts countEvents(const KVR::bench::ReplayResult& replay) {
-  EventCounts counts;
-  counts.levelChanges = replay.levelChanges;
-  for (const auto& fix : replay.fixes) {
-    if (std::strcmp(fix.kind, "outdoor") == 0 && fix.building != KVR::kUnsetInteger) ++counts.outdoorInBuilding;
+// One run: the longest wrong stretch, "locked" beyond the limit; several: the locked runs.
+std::string locked(const Pool& pool) {
+  char text[32];
+  if (pool.counts.runs == 1) {
+    const double longest = pool.longestWrongHeadings.front();
+    std::snprintf(text, sizeof text, "%.1f%s", longest, pool.counts.lockedRuns > 0 ? " lock" : "");
+  } else {
+    std::snprintf(text, sizeof text, "%d of %d", pool.counts.lockedRuns, pool.counts.runs);
   }
-  return counts;
+  return text;
 }
 
-void printRow(const char* name, const WalkScore& score, const std::vector<double>& firstFixes, double cpuPerSecond,
-              const EventCounts& counts) {
+void printHeader() {
+  std::printf("%-10s %6s %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %12s %9s %10s %11s\n", "seed", "fixes",
+              "p50 m", "p75 m", "p95 m", "inside p75", "in outside", "raw p75", "ride p75", "level ok", "bldg ok",
+              "1st fix s", "level change s", "heading °", "wrong hdg s", "arrival s", "CPU ms/s", "level evts",
+              "out in bldg");
+}
+
+void printRow(const std::string& name, const Pool& pool) {
+  const WalkScore& score = pool.score;
   std::vector<double> latencies;
   int never = 0;
   for (double latency : score.levelChangeLatencies) {
@@ -133,14 +254,28 @@ void printRow(const char* name, const WalkScore& score, const std::vector<double
   }
   std::string latency = metres(quantile(latencies, 0.5));
   if (never > 0) latency += " (" + std::to_string(never) + " never)";
-  std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10.1f %11.1f %12.1f\n", name,
-              metres(quantile(score.errors, 0.5)).c_str(), metres(quantile(score.errors, 0.75)).c_str(),
-              metres(quantile(score.errors, 0.95)).c_str(), metres(quantile(score.insideErrors, 0.75)).c_str(),
-              metres(quantile(score.rawErrors, 0.75)).c_str(),
-              metres(quantile(score.portalErrors, 0.75)).c_str(), share(score.rightLevels, score.judgedLevels).c_str(),
-              share(score.rightBuildings, score.judgedBuildings).c_str(), seconds(firstFixes).c_str(),
-              latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(), cpuPerSecond * 1000,
-              counts.levelChanges, counts.outdoorInBuilding);
+  // Typed Indoor while the walker is outside: how many, and their median error.
+  const std::string outside =
+      std::to_string(score.outsideErrors.size()) + " / " + metres(quantile(score.outsideErrors, 0.5));
+  const double runs = std::max(1, pool.counts.runs);
+  std::printf(
+      "%-10s %6zu %7s %7s %7s %10s %12s %7s %8s %9s %9s %9s %16s %9s %11s %12s %9.1f %10.1f %11.1f\n", name.c_str(),
+      score.errors.size(), metres(quantile(score.errors, 0.5)).c_str(), metres(quantile(score.errors, 0.75)).c_str(),
+      metres(quantile(score.errors, 0.95)).c_str(), metres(quantile(score.insideErrors, 0.75)).c_str(), outside.c_str(),
+      metres(quantile(score.rawErrors, 0.75)).c_str(), metres(quantile(score.portalErrors, 0.75)).c_str(),
+      share(score.rightLevels, score.judgedLevels).c_str(), share(score.rightBuildings, score.judgedBuildings).c_str(),
+      seconds(pool.firstFixes).c_str(), latency.c_str(), metres(quantile(score.headingErrors, 0.5)).c_str(),
+      locked(pool).c_str(), arrival(pool).c_str(), pool.simulated > 0 ? pool.cpu / pool.simulated * 1000 : 0.0,
+      pool.counts.levelChanges / runs, pool.counts.outdoorInBuilding / runs);
+}
+
+// The machine-readable last line.
+void printSummary(const Options& options, const Pool& pool) {
+  const WalkScore& score = pool.score;
+  std::printf("summary seeds=%d first=%d p50=%.2f p75=%.2f p95=%.2f level=%.1f building=%.1f locked=%d fixes=%zu\n",
+              options.seeds, options.firstSeed, quantile(score.errors, 0.5), quantile(score.errors, 0.75),
+              quantile(score.errors, 0.95), percent(score.rightLevels, score.judgedLevels),
+              percent(score.rightBuildings, score.judgedBuildings), pool.counts.lockedRuns, score.errors.size());
 }
 
 // BENCH_TRACE=1: every calculated and raw location beside the truth at its time.
@@ -151,9 +286,10 @@ void trace(const std::vector<KVR::test::TruthRecord>& truth, std::vector<KVR::te
   for (const auto& fix : fixes) {
     const auto t = KVR::test::truthAt(truth, fix.time);
     std::printf("  t %7.2f  %-10s %-6s b %7d l %7d  (%6.2f, %6.2f)  truth b %7d l %7d (%6.2f, %6.2f)%s  error %6.2f\n",
-                static_cast<double>((fix.time - truth.front().time).count()) / 1e6, fix.kind,
-                fix.isActive ? "active" : "-", fix.building, fix.level, fix.x, fix.y, t.building, t.level, t.x, t.y,
-                t.isOnBridge ? " bridge" : "", std::hypot(fix.x - t.x, fix.y - t.y));
+                static_cast<double>((fix.time - truth.front().time).count()) / 1e6,
+                fix.isRaw ? "raw" : KVR::test::nameOf(fix.type), fix.isActive ? "active" : "-", fix.building, fix.level,
+                fix.x, fix.y, t.building, t.level, t.x, t.y, t.isOnBridge ? " bridge" : "",
+                std::hypot(fix.x - t.x, fix.y - t.y));
   }
 }
 
@@ -177,10 +313,23 @@ void writeRecords(const std::string& stem, const std::vector<KVR::test::TruthRec
     all.insert(all.end(), raw.begin(), raw.end());
     for (const auto& f : all) {
       std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f\n", static_cast<long long>(__KVRTime::microseconds(f.time)),
-                   f.kind, f.isActive ? 1 : 0, f.x, f.y, f.building, f.level, f.compassHeading);
+                   f.isRaw ? "raw" : KVR::test::nameOf(f.type), f.isActive ? 1 : 0, f.x, f.y, f.building, f.level,
+                   f.compassHeading);
     }
     std::fclose(file);
   }
+}
+
+// The session's arrival on the walk's true positions, s of walk time; -1 when it does not arrive.
+double arrivalOnTruth(KVR::bench::WalkSite& site, const KVR::test::SitePlan& plan, const KVR::test::SampleWalk& walk,
+                      const std::shared_ptr<__KVRLocationAware>& destination) {
+  const __KVRTime::TimePoint start = __KVRTime::fromMicroseconds(kClockStart);
+  KVR::test::SessionDriver driver(site.core()._pathManager, destination, start);
+  KVR::test::driveOnTruth(driver, walk.truthRecord(walk.script().truth(), start),
+                          [&](double, const KVR::test::TruthRecord& sample) {
+                            return KVR::test::trueLocation(plan, walk.bridge(), KVR::bench::WalkSite::kSite, sample);
+                          });
+  return driver.arrivalTime();
 }
 
 }  // namespace
@@ -193,62 +342,88 @@ int main(int argc, char** argv) {
                               : std::strcmp(log, "verbose") == 0 ? KVR::LogLevel::Verbose
                                                                  : KVR::LogLevel::Info;
   KVR::loggerLevel.store(static_cast<int32_t>(level));
-  const std::string site = VELMORA_SAMPLE_SITE_DIR;
-  const KVR::test::SitePlan plan = KVR::test::SitePlan::load(site + "/content");
-  const KVR::test::SampleWalk walk = KVR::test::SampleWalk::load(site + "/sim/walk-main.json", plan);
-  const KVR::test::BeaconRadio radio(plan, KVR::test::BeaconRadio::loadTransmitters(site + "/sim/rf-beacons.json"),
-                                     KVR::test::BeaconRadio::loadMaterials(site + "/sim/rf-materials.json"));
-  KVR::bench::WalkSite loaded(site + "/content");
+  const std::string content = options.site + "/content";
+  const KVR::test::SitePlan plan = KVR::test::SitePlan::load(content);
+  const KVR::test::SampleWalk walk = KVR::test::SampleWalk::load(options.site + "/sim/" + options.walk + ".json", plan);
+  const KVR::test::BeaconRadio radio(plan,
+                                     KVR::test::BeaconRadio::loadTransmitters(options.site + "/sim/rf-beacons.json"),
+                                     KVR::test::BeaconRadio::loadMaterials(options.site + "/sim/rf-materials.json"));
+  const int lastSeed = options.firstSeed + options.seeds - 1;
   bool plotted = false;
+  Pool summary;
   for (double sigma : options.sigmas) {
-    const double shadowing = radio.materials().shadowingSigma;
-    const double fading = sigma > 0 ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
-                                    : radio.materials().fadingSigma;
-    std::printf("\nSimulated walk \"walk-main\", %d seed%s; radio: shadowing %.1f dB, fading %.2f dB (total %.2f dB)\n",
-                options.seeds, options.seeds == 1 ? "" : "s", shadowing, fading, std::hypot(shadowing, fading));
-    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s %9s %9s %16s %9s %10s %11s %12s\n", "seed", "p50 m", "p75 m",
-                "p95 m", "inside p75", "raw p75", "ride p75", "level ok", "bldg ok", "1st fix s", "level change s",
-                "heading °", "CPU ms/s", "level evts", "out in bldg");
-    WalkScore pooled;
-    std::vector<double> firstFixes;
-    double cpu = 0, simulated = 0;
-    EventCounts pooledCounts;
-    for (int seed = 1; seed <= options.seeds; ++seed) {
-      KVR::bench::StreamSettings settings;
-      settings.seed = static_cast<uint32_t>(seed);
-      settings.totalSigma = sigma;
-      // Each run on a later stretch of the library's clock, so that time never goes back.
-      settings.start = __KVRTime::fromMicroseconds(1800000000000000 + static_cast<int64_t>(seed) * 1000000000);
-      const KVR::bench::WalkStreams streams = KVR::bench::makeWalkStreams(walk, plan, radio, settings);
-      const KVR::bench::ReplayResult replay = KVR::bench::replayWalk(loaded, plan, streams, settings.seed);
-      const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
-      if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
-      if (!plotted) {
-        const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
-        writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
-        plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
-                                            "walk-main, seed " + std::to_string(seed) + " (black: truth; blue: indoor "
-                                            "locations, orange: outdoor and transition ones; pale: not active)");
+    const double shadowing = options.perfectRadio ? 0 : radio.materials().shadowingSigma;
+    const double fading = options.perfectRadio ? 0
+                          : sigma > 0          ? std::sqrt(std::max(0.0, sigma * sigma - shadowing * shadowing))
+                                               : radio.materials().fadingSigma;
+    std::printf(
+        "\nSimulated walk \"%s\" of %s, seeds %d-%d; radio: %sshadowing %.1f dB, fading %.2f dB (total %.2f "
+        "dB); sensors: %s\n",
+        options.walk.c_str(), options.site.c_str(), options.firstSeed, lastSeed,
+        options.perfectRadio ? "perfect, " : "", shadowing, fading, std::hypot(shadowing, fading),
+        options.perfectSensors ? "perfect" : "noisy");
+    printHeader();
+    Pool pooled[2];
+    // The site's calibration seed by seed, then the same seeds with the defaults.
+    for (const Calibration calibration : {Calibration::Site, Calibration::Defaults}) {
+      if (calibration == Calibration::Defaults && !options.withDefaults) continue;
+      KVR::bench::WalkSite loaded(content, calibration);
+      const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
+      const double walkerArrival = destination ? arrivalOnTruth(loaded, plan, walk, destination) : -1;
+      for (int seed = options.firstSeed; seed <= lastSeed; ++seed) {
+        KVR::test::StreamSettings settings;
+        settings.seed = static_cast<uint32_t>(seed);
+        settings.totalSigma = sigma;
+        settings.perfectRadio = options.perfectRadio;
+        settings.perfectSensors = options.perfectSensors;
+        // Each run on a later stretch of the library's clock, so that time never goes back.
+        settings.start = __KVRTime::fromMicroseconds(kClockStart + static_cast<int64_t>(seed) * 1000000000);
+        const KVR::test::WalkStreams streams = KVR::test::makeWalkStreams(walk, plan, radio, settings);
+        std::unique_ptr<KVR::test::SessionDriver> session;
+        KVR::test::ReplayHooks hooks;
+        if (destination) {
+          session = std::make_unique<KVR::test::SessionDriver>(loaded.core()._pathManager, destination, settings.start);
+          hooks.started = [&](__KVRPositionManager& manager) {
+            manager.addListener(session->follower(), session->queue());
+          };
+          hooks.slotEnded = [&](__KVRTime::TimePoint) { session->step(); };
+        }
+        const KVR::test::ReplayResult replay =
+            KVR::test::replayWalk(loaded.core(), plan, streams, settings.seed, hooks);
+        const WalkScore score = KVR::test::scoreWalk(streams.truth, replay.fixes, walk.bridge(), replay.rawFixes);
+        const double arrived = session ? session->arrivalTime() : -1;
+        session.reset();
+        const bool isSite = calibration == Calibration::Site;
+        pooled[isSite ? 1 : 0].add(score, replay);
+        pooled[isSite ? 1 : 0].addArrival(arrived, walkerArrival);
+        if (!isSite) continue;
+        if (std::getenv("BENCH_TRACE") != nullptr) trace(streams.truth, replay.fixes, replay.rawFixes);
+        if (!plotted) {
+          const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
+          writeRecords(stem, streams.truth, walk.segments(), replay.fixes, replay.rawFixes);
+          plotted = KVR::bench::writeWalkPlot(options.svg, plan, streams.truth, replay.fixes,
+                                              options.walk + ", seed " + std::to_string(seed) +
+                                                  " (black: truth; blue: indoor locations, orange: outdoor and "
+                                                  "transition ones; pale: not active)");
+        }
+        Pool run;
+        run.add(score, replay);
+        run.addArrival(arrived, walkerArrival);
+        printRow(std::to_string(seed), run);
+        std::fflush(stdout);
       }
-      append(pooled, score);
-      std::vector<double> firstFix;
-      if (!std::isnan(score.firstIndoorFixDelay)) firstFix.push_back(score.firstIndoorFixDelay);
-      if (!std::isnan(score.firstIndoorFixDelay)) firstFixes.push_back(score.firstIndoorFixDelay);
-      cpu += replay.cpuSeconds;
-      simulated += replay.simulatedSeconds;
-      const EventCounts counts = countEvents(replay);
-      pooledCounts.levelChanges += counts.levelChanges / options.seeds;
-      pooledCounts.outdoorInBuilding += counts.outdoorInBuilding / options.seeds;
-      printRow(std::to_string(seed).c_str(), score, firstFix, replay.cpuSeconds / replay.simulatedSeconds, counts);
-      std::fflush(stdout);
     }
-    printRow("all", pooled, firstFixes, cpu / simulated, pooledCounts);
-    std::printf("%-10s %7s %7s %7s %10s %7s %9s %10s\n", "goal", "", "1.50", "2.60", "", "", "", "99.0 %");
+    if (options.withDefaults) printRow("defaults", pooled[0]);
+    printRow("site", pooled[1]);
+    std::printf("%-10s %6s %7s %7s %7s %10s %12s %7s %8s %9s\n", "goal", "", "", "1.50", "2.60", "", "", "", "",
+                "99.0 %");
+    summary.add(pooled[1]);
   }
   if (plotted) {
     const std::string stem = options.svg.substr(0, options.svg.rfind('.'));
     std::printf("\nTrack of the first seed: %s (records: %s_truth.csv, %s_locations.csv)\n", options.svg.c_str(),
                 stem.c_str(), stem.c_str());
   }
+  printSummary(options, summary);
   return 0;
 }

@@ -102,8 +102,8 @@ bool writeWalkPlot(const std::string& path, const SitePlan& plan, const std::vec
       const std::string at = px(fix.x, fix.y, panel);
       const auto comma = at.find(',');
       svg << "<circle cx=\"" << at.substr(0, comma) << "\" cy=\"" << at.substr(comma + 1) << "\" r=\"2.5\" fill=\""
-          << (fix.isIndoor ? "#1f6fd1" : "#e07b00") << "\" fill-opacity=\"" << (fix.isActive ? 0.8 : 0.3)
-          << "\"/>\n";
+          << (fix.type == KVR::test::FixType::Indoor ? "#1f6fd1" : "#e07b00") << "\" fill-opacity=\""
+          << (fix.isActive ? 0.8 : 0.3) << "\"/>\n";
     }
   }
   svg << "</svg>\n";

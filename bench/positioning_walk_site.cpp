@@ -7,6 +7,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "configuration/configuration.h"
+#include "configuration/configuration_manager.h"
+#include "configuration/position_manager_configuration.h"
 #include "content/data_manager.h"
 #include "content/site.h"
 #include "content/site_building_manager.h"
@@ -16,6 +19,10 @@
 #include "graph/obstacle_manager.h"
 #include "input/beacon_codec_manager.h"
 #include "package_maker.h"
+#include "pathfinding/path_manager.h"
+#include "poi/model/poi.h"
+#include "poi/poi_manager.h"
+#include "wait_until.h"
 
 namespace KVR::bench {
 
@@ -44,9 +51,38 @@ class OfflinePasses : public __KVRDataManagerListener {
   std::set<int> _completed;
 };
 
+using Item = __KVRPositionManagerConfiguration::Item;
+
+bool describesTheSite(int key) {
+  static const std::set<int> facts = {
+      Item::kBeaconPowerLevel,  Item::kTypicalLevelHeight, Item::kOutdoorBuildingInternalIdentifier,
+      Item::kOutdoorLevelIndex, Item::kHeadingOffset,      Item::kIsFusionEnabled};
+  return facts.count(key) != 0;
+}
+
+template <typename Container>
+void setToDefaults(std::unordered_map<int, Container>& values) {
+  for (auto& [key, holder] : values) {
+    if (!describesTheSite(key)) holder.assign(holder._defaultValue);
+  }
+}
+
+// A runtime layer that sets every position manager item but the site's facts to its default, over
+// whatever the site's layers set.
+std::shared_ptr<__KVRConfiguration> positioningDefaults() {
+  auto configuration = std::make_shared<__KVRConfiguration>(true);
+  __KVRConfigurationSection& section = *configuration->_positionManager;
+  setToDefaults(section._integerValues);
+  setToDefaults(section._floatValues);
+  setToDefaults(section._stringValues);
+  setToDefaults(section._booleanValues);
+  setToDefaults(section._stringListValues);
+  return configuration;
+}
+
 }  // namespace
 
-WalkSite::WalkSite(const std::string& contentDirectory) {
+WalkSite::WalkSite(const std::string& contentDirectory, Calibration calibration) {
   __KavlorParams params;
   params._internalFilesPath = _files.file("files");
   params._offlineContentPath = _files.file("package");
@@ -66,20 +102,36 @@ WalkSite::WalkSite(const std::string& contentDirectory) {
   auto queue = std::make_shared<__KVRSerialDispatchQueue>("WalkSiteListenerQueue");
   _core->_dataManager->addListener(passes, queue);
   _core->setParams(params);
-  // What positioning follows; the data manager's start loads the client content.
+  // What positioning and navigation follow; the data manager's start loads the client content.
   _core->_siteBuildingManager->start();
   _core->_beaconCodecManager->start();
   _core->_graphManager->start();
   _core->_obstacleManager->start();
+  _core->_poiManager->start();
+  _core->_pathManager->start();
   _core->_dataManager->start();
-  _core->_dataManager->loadDataForSite(42);
-  if (!passes->waitFor(KVR::kUnsetInteger) || !passes->waitFor(42)) {
+  _core->_dataManager->loadDataForSite(kSite);
+  if (!passes->waitFor(KVR::kUnsetInteger) || !passes->waitFor(kSite)) {
     throw std::runtime_error("the sample site's content did not load from the package");
   }
   _core->_dataManager->removeListener(passes);
   if (_core->_beaconCodecManager->getCodecs().empty()) throw std::runtime_error("no beacon codecs");
+  if (calibration == Calibration::Defaults) {
+    _core->_configurationManager->updateRuntimeConfiguration(positioningDefaults());
+  }
 }
 
-WalkSite::~WalkSite() { _core->stop(); }
+WalkSite::~WalkSite() {
+  _core->_pathManager->stop();
+  _core->stop();
+}
+
+std::shared_ptr<__KVRLocationAware> WalkSite::poi(const std::string& eid) const {
+  const std::shared_ptr<__KVRSite> site = _core->_siteBuildingManager->getSite(kSite);
+  std::shared_ptr<__KVRLocationAware> found;
+  KVR::test::waitUntil([&] { return (found = _core->_poiManager->getPoiWithEid(site, eid)) != nullptr; },
+                       std::chrono::seconds(10));
+  return found;
+}
 
 }  // namespace KVR::bench

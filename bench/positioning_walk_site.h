@@ -1,26 +1,36 @@
-// The sample site for the positioning bench: the core object with the site's offline package in its
-// files directory, parameters applied and the managers that positioning follows started, the client
-// content and the content of site 42 loaded from the package (no network). The core itself is not
-// started: the bench makes its own position manager over these managers.
+// A site for the positioning bench: the core object with the site's offline package in its files
+// directory, parameters applied and the managers that positioning and navigation follow started, the client content
+// and the content of site 42 loaded from the package (no network). The core itself is not started: the
+// bench makes its own position manager over these managers. The position manager reads the site's
+// configuration as stored, or the defaults of its items for everything but what describes the site
+// (the beacons' power level, the level height, the outdoor building and level, the map's heading
+// offset, whether fusion runs).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/kavlor.h"
+#include "geometry/location_aware.h"
 #include "temp_dir.h"
 
 namespace KVR::bench {
 
+enum class Calibration { Site, Defaults };
+
 class WalkSite {
  public:
+  static constexpr int kSite = 42;
+
   // Throws std::runtime_error when the content does not load.
-  explicit WalkSite(const std::string& contentDirectory);
+  explicit WalkSite(const std::string& contentDirectory, Calibration calibration = Calibration::Site);
   ~WalkSite();
   WalkSite(const WalkSite&) = delete;
   WalkSite& operator=(const WalkSite&) = delete;
 
   __Kavlor& core() { return *_core; }
+  // The point of interest of the external identifier, or null.
+  std::shared_ptr<__KVRLocationAware> poi(const std::string& eid) const;
 
  private:
   KVR::test::TempDir _files;

@@ -1,7 +1,8 @@
 // The sample site's main walk navigated end to end: the visitor's locations along the walk go to the
 // core object's path manager on a fake clock, one tick per period; the session to "Salle Lavaux"
 // starts at the first indoor location, follows the walk, announces its directions in the user's
-// language, survives detours and ends on arrival.
+// language, survives detours and ends on arrival; and on the locations a position manager calculates
+// from the walk's streams it arrives as on the true ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,14 @@ bool inOrder(const std::vector<std::string>& texts, const std::vector<std::strin
     ++at;
   }
   return true;
+}
+
+// s of walk time of the arrival, -1 without one.
+double arrivalTime(const std::vector<NavigationEvent>& events) {
+  for (const NavigationEvent& event : ofKind(events, Kind::State)) {
+    if (event.state == kPathSessionArrived) return event.time;
+  }
+  return -1;
 }
 
 std::vector<std::string> directionTexts(const __KVRPath& path) {
@@ -234,5 +243,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SideTrip{"cafe", {11.5, 3.0}, false, std::array<double, 4>{12.1, 4.5, 13.9, 6.5}},
                     SideTrip{"hall", {3.0, 11.0}, true, std::nullopt}),
     [](const testing::TestParamInfo<SideTrip>& trip) { return trip.param.name; });
+
+// The visitor's own positions: what a position manager calculates from the walk's radio, motion,
+// altitude and satellite streams of a seed. In every seed the session arrives within a few seconds of
+// its arrival on the true positions. A few seeds here; the positioning walk bench runs more.
+class NavigationOnPositionsTest : public NavigationWalkTest {};
+
+TEST_F(NavigationOnPositionsTest, TheSessionArrivesWithTheVisitorInEverySeed) {
+  const auto lavaux = visitor->poi("B1-P03");
+  ASSERT_NE(lavaux, nullptr);
+  const double walkerArrival = arrivalTime(visitor->navigateTo(lavaux));
+  ASSERT_GT(walkerArrival, 0) << "on the true positions";
+  for (int seed = 1; seed <= 3; ++seed) {
+    // Each run on a later stretch of the library's clock.
+    const auto start = __KVRTime::fromMicroseconds(1800000000000000 + seed * int64_t{1000000000});
+    const std::vector<NavigationEvent> events =
+        visitor->navigateOnPositions(lavaux, static_cast<uint32_t>(seed), start);
+    ASSERT_NE(visitor->session(), nullptr) << "seed " << seed << ": no indoor location";
+    const double arrival = arrivalTime(events);
+    EXPECT_GT(arrival, 0) << "seed " << seed << ": the session never arrived";
+    if (arrival > 0) {
+      EXPECT_NEAR(arrival, walkerArrival, 3.0) << "seed " << seed;
+    }
+  }
+}
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
 #include "content/data_manager.h"
@@ -12,64 +11,32 @@
 #include "foundation/dispatch_queue.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
+#include "input/beacon_codec_manager.h"
 #include "package_maker.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
-#include "pathfinding/path_session_listener.h"
 #include "poi/model/poi.h"
 #include "poi/poi_manager.h"
+#include "positioning/position_manager.h"
+#include "session_driver.h"
 #include "wait_until.h"
+#include "walk_replay.h"
+#include "walk_streams.h"
 
 namespace KVR::test {
 
 namespace {
 
 constexpr int kSite = 42;
-// The path manager's tick of the sample site's configuration.
-constexpr double kTickSeconds = 0.25;
 const __KVRTime::TimePoint kWalkStart = __KVRTime::fromMicroseconds(1800000000000000);
-
-double secondsSinceStart(__KVRTime::TimePoint time) {
-  return static_cast<double>(__KVRTime::microseconds(time) - __KVRTime::microseconds(kWalkStart)) / 1e6;
-}
-
-// What the session advertises, stamped with the fake clock's walk time.
-class SessionRecorder : public __KVRPathSessionListener {
- public:
-  void onPathSessionCalculatedPath(std::shared_ptr<__KVRPathSession>, std::shared_ptr<__KVRPath> path) override {
-    add({now(), NavigationEvent::Kind::Path, kPathSessionCreated, std::move(path), {}});
-  }
-  void onPathSessionCalculatedLiveDirection(std::shared_ptr<__KVRPathSession>,
-                                            const __KVRLiveDirection& direction) override {
-    add({now(), NavigationEvent::Kind::Live, kPathSessionCreated, nullptr, direction});
-  }
-  void onPathSessionUpdatedState(std::shared_ptr<__KVRPathSession>, __KVRPathSessionState state) override {
-    add({now(), NavigationEvent::Kind::State, state, nullptr, {}});
-  }
-  std::vector<NavigationEvent> events() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _events;
-  }
-
- private:
-  static double now() { return secondsSinceStart(__KVRTime::now()); }
-  void add(NavigationEvent event) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _events.push_back(std::move(event));
-  }
-  std::mutex _mutex;
-  std::vector<NavigationEvent> _events;
-};
-
-bool isFinal(__KVRPathSessionState state) {
-  return state == kPathSessionArrived || state == kPathSessionAborted || state == kPathSessionFailed;
-}
 
 }  // namespace
 
 NavigationWalk::NavigationWalk()
     : _plan(SitePlan::load(VELMORA_SAMPLE_SITE_DIR "/content")),
       _walk(SampleWalk::load(VELMORA_SAMPLE_SITE_DIR "/sim/walk-main.json", _plan)),
+      _radio(_plan, BeaconRadio::loadTransmitters(VELMORA_SAMPLE_SITE_DIR "/sim/rf-beacons.json"),
+             BeaconRadio::loadMaterials(VELMORA_SAMPLE_SITE_DIR "/sim/rf-materials.json")),
       _truth(_walk.truthRecord(_walk.script().truth(), kWalkStart)) {
   __KavlorParams params;
   params._internalFilesPath = _files.file("files");
@@ -90,6 +57,7 @@ NavigationWalk::NavigationWalk()
     throw std::runtime_error("the sample site's content did not load from the package");
   }
   _core->_siteBuildingManager->start();
+  _core->_beaconCodecManager->start();
   _core->_graphManager->start();
   _core->_obstacleManager->start();
   _core->_poiManager->start();
@@ -110,57 +78,35 @@ std::shared_ptr<__KVRLocationAware> NavigationWalk::poi(const std::string& eid) 
 }
 
 __KVRCalculatedLocation NavigationWalk::locationAt(const TruthRecord& sample) const {
-  int building = sample.building;
-  int level = sample.level;
-  if (sample.isOnBridge) {
-    const SampleWalk::Bridge& bridge = _walk.bridge();
-    const bool west = sample.x < (bridge.westX + bridge.eastX) / 2;
-    building = west ? bridge.buildingA : bridge.buildingB;
-    level = west ? bridge.levelA : bridge.levelB;
-  }
-  const bool indoor = building != KVR::kUnsetInteger;
-  // Stamped now: the walk sets the clock to the sample's time first.
-  __KVRCalculatedLocation location(__KVRLocation(_plan.toGeo({sample.x, sample.y}), level, kSite, building),
-                                   indoor ? __KVRLocationType::Indoor : __KVRLocationType::Outdoor,
-                                   __KVRLocationState::Active, indoor ? 2.0 : 5.0,
-                                   compassFromMathematical(sample.heading), 0.1, __KVRHeadingAccuracyClass::High);
-  return location;
+  return trueLocation(_plan, _walk.bridge(), kSite, sample);
 }
 
 std::vector<NavigationEvent> NavigationWalk::navigateTo(const std::shared_ptr<__KVRLocationAware>& destination,
                                                         const Detour& detour) {
-  FakeClock clock(kWalkStart);
-  std::shared_ptr<__KVRPathManager> paths = _core->_pathManager;
-  auto recorder = std::make_shared<SessionRecorder>();
-  auto listenerQueue = std::make_shared<__KVRSerialDispatchQueue>("NavigationWalkListenerQueue");
-  _session.reset();
-  _sessionStartTime = -1;
-  double nextTick = 0;
-  for (const TruthRecord& sample : _truth) {
-    const double time = secondsSinceStart(sample.time);
-    if (time < nextTick) continue;
-    nextTick += kTickSeconds;
-    clock.set(sample.time);
-    __KVRCalculatedLocation location = locationAt(sample);
-    if (detour) location = detour(time, location).value_or(location);
-    paths->queue()->dispatchSync([&] { paths->onPositionManagerCalculatedLocation(location); });
-    if (!_session) {
-      if (location.getType() != __KVRLocationType::Indoor) continue;
-      _session = paths->startPathSession({destination});
-      if (!_session) break;
-      _sessionStartTime = time;
-      // Ticks come from this loop alone, at the walk's times.
-      paths->queue()->pauseTimer();
-      _session->addListener(recorder, listenerQueue);
-    }
-    paths->queue()->dispatchSync([&] { paths->periodicTask(); });
-    listenerQueue->dispatchSync([] {});
-    if (isFinal(_session->getState())) break;
-  }
-  listenerQueue->dispatchSync([] {});
-  if (_session) _session->removeListener(recorder);
-  listenerQueue->stop();
-  return recorder->events();
+  SessionDriver driver(_core->_pathManager, destination, kWalkStart);
+  driveOnTruth(driver, _truth, [&](double time, const TruthRecord& sample) {
+    const __KVRCalculatedLocation location = locationAt(sample);
+    return detour ? detour(time, location).value_or(location) : location;
+  });
+  _session = driver.session();
+  _sessionStartTime = driver.sessionStartTime();
+  return driver.events();
+}
+
+std::vector<NavigationEvent> NavigationWalk::navigateOnPositions(const std::shared_ptr<__KVRLocationAware>& destination,
+                                                                 uint32_t seed, __KVRTime::TimePoint start) {
+  StreamSettings settings;
+  settings.seed = seed;
+  settings.start = start;
+  const WalkStreams streams = makeWalkStreams(_walk, _plan, _radio, settings);
+  SessionDriver driver(_core->_pathManager, destination, start);
+  ReplayHooks hooks;
+  hooks.started = [&](__KVRPositionManager& manager) { manager.addListener(driver.follower(), driver.queue()); };
+  hooks.slotEnded = [&](__KVRTime::TimePoint) { driver.step(); };
+  replayWalk(*_core, _plan, streams, seed, hooks);
+  _session = driver.session();
+  _sessionStartTime = driver.sessionStartTime();
+  return driver.events();
 }
 
 }  // namespace KVR::test

@@ -1,8 +1,9 @@
 // A visitor navigating the sample site's main walk: the core object over the site's offline package
-// (content loaded, the managers that routing follows and the path manager started), and the walk's
-// truth handed to the path manager as the position manager hands calculated locations, on a fake
-// clock, with one path manager tick per period. The session to the destination starts with the first
-// indoor location; what the session advertises is kept with the walk time it came at.
+// (content loaded, the managers that routing and positioning follow and the path manager started),
+// and the visitor's locations handed to the path manager as the position manager hands calculated
+// locations, with one path manager tick per period: the walk's truth on a fake clock, or what a
+// position manager calculates from the streams of a seed. The session to the destination starts with
+// the first indoor location; what the session advertises is kept with the walk time it came at.
 #pragma once
 
 #include <functional>
@@ -11,28 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "beacon_radio.h"
 #include "core/kavlor.h"
-#include "fake_clock.h"
 #include "geometry/calculated_location.h"
-#include "pathfinding/live_direction.h"
-#include "pathfinding/path_session_state.h"
 #include "sample_walk.h"
+#include "session_recorder.h"
 #include "site_plan.h"
 #include "temp_dir.h"
 
-class __KVRPath;
 class __KVRPathSession;
 
 namespace KVR::test {
-
-struct NavigationEvent {
-  enum class Kind { State, Path, Live };
-  double time;  // s from the start of the walk
-  Kind kind;
-  __KVRPathSessionState state;
-  std::shared_ptr<__KVRPath> path;
-  __KVRLiveDirection live;
-};
 
 class NavigationWalk {
  public:
@@ -57,6 +47,10 @@ class NavigationWalk {
   // Plays the walk to its end, or until the session is final; returns what the session advertised.
   std::vector<NavigationEvent> navigateTo(const std::shared_ptr<__KVRLocationAware>& destination,
                                           const Detour& detour = {});
+  // The same on the locations a position manager of its own calculates from the walk's streams of the
+  // seed (radio, motion, altitude and satellite models), on the library's clock from the given start.
+  std::vector<NavigationEvent> navigateOnPositions(const std::shared_ptr<__KVRLocationAware>& destination,
+                                                   uint32_t seed, __KVRTime::TimePoint start);
   // The session of the last navigation, null before the first indoor location.
   const std::shared_ptr<__KVRPathSession>& session() const { return _session; }
   double sessionStartTime() const { return _sessionStartTime; }
@@ -66,6 +60,7 @@ class NavigationWalk {
   std::shared_ptr<__Kavlor> _core;
   SitePlan _plan;
   SampleWalk _walk;
+  BeaconRadio _radio;
   std::vector<TruthRecord> _truth;
   std::shared_ptr<__KVRPathSession> _session;
   double _sessionStartTime = -1;

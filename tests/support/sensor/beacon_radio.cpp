@@ -164,8 +164,10 @@ std::vector<__KVRRawBeaconData> BeaconRadio::sightings(const std::vector<TruthRe
       const double rho = std::exp(-(receiver.distance - shadowDistance) / _materials.shadowingCorrelation);
       shadow = rho * shadow + std::sqrt(1 - rho * rho) * _materials.shadowingSigma * shadowing.normal();
       shadowDistance = receiver.distance;
-      const double rssi = meanSignal(transmitter, receiver) + offset + shadow + fadingSigma * fading.normal();
-      if (detection.uniform() >= detectionProbability(rssi)) continue;
+      const double noise = shadow + fadingSigma * fading.normal();
+      const double rssi = meanSignal(transmitter, receiver) + offset + (options.isPerfect ? 0.0 : noise);
+      const double heard = detection.uniform();
+      if (options.isPerfect ? detectionProbability(rssi) <= 0 : heard >= detectionProbability(rssi)) continue;
       const auto stamp = truth.front().time + __KVRTime::Duration(std::llround(t * 1000) * 1000);
       result.emplace_back(stamp, BeaconSourceAndroid, transmitter.major, transmitter.minor, transmitter.uuid,
                           reportedSignal(rssi), __KVRRawBeaconData::AdvertisementData{});

@@ -52,6 +52,9 @@ struct RadioOptions {
   uint32_t seed = 1;
   // When set (> 0), the fading deviation that gives this total with the shadowing: sqrt(total² - σs²).
   double totalSigma = 0;
+  // No shadowing, no fading and no lost advertisements: every advertisement above the floor of
+  // -100 dBm is heard at its mean signal (with the beacon's fixed offset).
+  bool isPerfect = false;
 };
 
 class BeaconRadio {

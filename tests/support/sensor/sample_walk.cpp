@@ -121,7 +121,9 @@ SampleWalk SampleWalk::load(const std::string& scenarioPath, const SitePlan& pla
   std::vector<WalkSegment> segments = readSegments(scenario);
   const double startAltitude = firstFloorAltitude(segments, plan);
   SyntheticWalk script = scriptOf(segments, scenario, startAltitude, plan);
-  return SampleWalk(plan, std::move(segments), std::move(script), startAltitude, bridgeOf(plan));
+  SampleWalk walk(plan, std::move(segments), std::move(script), startAltitude, bridgeOf(plan));
+  walk._destination = scenario.value("navigationDestination", std::string());
+  return walk;
 }
 
 std::vector<TruthRecord> SampleWalk::truthRecord(const std::vector<WalkTruth>& samples,

@@ -51,6 +51,8 @@ class SampleWalk {
   const std::vector<WalkSegment>& segments() const { return _segments; }
   const SyntheticWalk& script() const { return _script; }
   double startAltitude() const { return _startAltitude; }
+  // The external identifier of the point of interest the visitor navigates to; empty when none.
+  const std::string& destination() const { return _destination; }
 
   // The truth of the script's samples, the first stamped at start.
   std::vector<TruthRecord> truthRecord(const std::vector<WalkTruth>& samples, __KVRTime::TimePoint start) const;
@@ -72,6 +74,7 @@ class SampleWalk {
   SyntheticWalk _script;
   double _startAltitude;
   Bridge _bridge;
+  std::string _destination;
 };
 
 // Heading conventions: a mathematical angle (radians counter-clockwise from east) to degrees from north

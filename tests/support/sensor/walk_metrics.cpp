@@ -10,8 +10,11 @@ namespace KVR::test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kSettling = 5.0;        // s after the first indoor location
-constexpr double kWalkingSpeed = 0.5;    // m/s, above which the heading is judged
+constexpr double kWalkingSpeed = 0.5;  // m/s, above which the heading is judged
+constexpr double kWrongHeading = 90;   // degrees
+constexpr double kLockedSeconds = 10;  // of walking with the heading wrong
+// Walking locations further apart than this (a pause) add no time to a wrong stretch, nor end it.
+constexpr double kLocationGap = 1.0;  // s
 
 double seconds(__KVRTime::Duration d) { return static_cast<double>(d.count()) / 1e6; }
 
@@ -20,17 +23,51 @@ bool isBridgeLevel(const EstimatedFix& fix, const SampleWalk::Bridge& bridge) {
          (fix.building == bridge.buildingB && fix.level == bridge.levelB);
 }
 
-// First indoor location at or after the time that reports the building and level; -1 when none.
+// First scored location at or after the time that reports the building and level; -1 when none.
 double firstReport(const std::vector<EstimatedFix>& fixes, __KVRTime::TimePoint from, int building, int level) {
   for (const EstimatedFix& fix : fixes) {
-    if (fix.time >= from && fix.isIndoor && fix.building == building && fix.level == level) {
+    if (fix.time >= from && fix.isScored() && fix.building == building && fix.level == level) {
       return seconds(fix.time - from);
     }
   }
   return -1;
 }
 
+// The longest stretch of walking time over which the heading error stays above 90°.
+class WrongHeadingStretch {
+ public:
+  void add(__KVRTime::TimePoint time, double error) {
+    if (error <= kWrongHeading) {
+      _stretch = 0;
+      _isWrong = false;
+      return;
+    }
+    if (_isWrong && seconds(time - _last) <= kLocationGap) _stretch += seconds(time - _last);
+    _isWrong = true;
+    _last = time;
+    _longest = std::max(_longest, _stretch);
+  }
+  double longest() const { return _longest; }
+
+ private:
+  bool _isWrong = false;
+  __KVRTime::TimePoint _last;
+  double _stretch = 0, _longest = 0;
+};
+
 }  // namespace
+
+const char* nameOf(FixType type) {
+  switch (type) {
+    case FixType::Unknown: return "unknown";
+    case FixType::Outdoor: return "outdoor";
+    case FixType::Transition: return "transition";
+    case FixType::Indoor: return "indoor";
+  }
+  return "?";
+}
+
+bool WalkScore::isLocked() const { return longestWrongHeading > kLockedSeconds; }
 
 TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint time) {
   const auto after = std::lower_bound(truth.begin(), truth.end(), time,
@@ -50,35 +87,48 @@ TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint 
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
                     const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes) {
   WalkScore score;
-  score.rawErrors = errorsInside(truth, rawFixes);
+  for (const EstimatedFix& raw : rawFixes) {
+    if (!raw.isScored() || !raw.isActive || raw.x == KVR::kUnsetCoordinate || raw.level == KVR::kUnsetInteger) continue;
+    const TruthRecord t = truthAt(truth, raw.time);
+    if (!t.inPortal) score.rawErrors.push_back(std::hypot(raw.x - t.x, raw.y - t.y));
+  }
   const auto inside = std::find_if(truth.begin(), truth.end(),
                                    [](const TruthRecord& t) { return t.building != KVR::kUnsetInteger; });
   const auto firstIndoor =
-      std::find_if(fixes.begin(), fixes.end(), [](const EstimatedFix& f) { return f.isIndoor; });
+      std::find_if(fixes.begin(), fixes.end(), [](const EstimatedFix& f) { return f.type == FixType::Indoor; });
   if (inside != truth.end() && firstIndoor != fixes.end()) {
     score.firstIndoorFixDelay = seconds(firstIndoor->time - inside->time);
   }
+  WrongHeadingStretch wrongHeading;
   for (const EstimatedFix& fix : fixes) {
-    if (!fix.isIndoor) continue;
+    if (!fix.isScored()) continue;
     const TruthRecord t = truthAt(truth, fix.time);
     const bool onBridge = t.isOnBridge;
-    ++score.judgedBuildings;
-    if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building) ++score.rightBuildings;
-    if (onBridge || t.building != KVR::kUnsetInteger) {
+    const bool isInside = onBridge || t.building != KVR::kUnsetInteger;
+    if (fix.type == FixType::Indoor || isInside) {
+      ++score.judgedBuildings;
+      if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building) ++score.rightBuildings;
+    }
+    // During a ride the location keeps the level being left until the ride ends.
+    if (isInside && !t.inPortal) {
       ++score.judgedLevels;
       if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building && fix.level == t.level) {
         ++score.rightLevels;
       }
     }
-    if (!fix.isActive || seconds(fix.time - firstIndoor->time) < kSettling) continue;
+    if (!fix.isActive) continue;
     const double error = std::hypot(fix.x - t.x, fix.y - t.y);
     (t.inPortal ? score.portalErrors : score.errors).push_back(error);
-    if (!t.inPortal && (onBridge || t.building != KVR::kUnsetInteger)) score.insideErrors.push_back(error);
+    if (!t.inPortal && isInside) score.insideErrors.push_back(error);
+    if (!isInside && fix.type == FixType::Indoor) score.outsideErrors.push_back(error);
     if (t.speed > kWalkingSpeed && fix.compassHeading != KVR::kUnsetCoordinate) {
       const double estimated = mathematicalFromCompass(fix.compassHeading);
-      score.headingErrors.push_back(std::fabs(std::remainder(estimated - t.heading, 2 * kPi)) * 180 / kPi);
+      const double headingError = std::fabs(std::remainder(estimated - t.heading, 2 * kPi)) * 180 / kPi;
+      score.headingErrors.push_back(headingError);
+      wrongHeading.add(fix.time, headingError);
     }
   }
+  score.longestWrongHeading = wrongHeading.longest();
   // Arrivals on a new level, once out of the portal that brought the walker there.
   int building = KVR::kUnsetInteger, level = KVR::kUnsetInteger;
   for (const TruthRecord& t : truth) {
@@ -89,17 +139,6 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
     level = t.level;
   }
   return score;
-}
-
-std::vector<double> errorsInside(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes) {
-  std::vector<double> errors;
-  for (const EstimatedFix& fix : fixes) {
-    if (fix.x == KVR::kUnsetCoordinate || fix.level == KVR::kUnsetInteger) continue;
-    const TruthRecord t = truthAt(truth, fix.time);
-    if (t.inPortal || (t.building == KVR::kUnsetInteger && !t.isOnBridge)) continue;
-    errors.push_back(std::hypot(fix.x - t.x, fix.y - t.y));
-  }
-  return errors;
 }
 
 double quantile(std::vector<double> values, double p) {

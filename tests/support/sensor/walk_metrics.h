@@ -1,8 +1,11 @@
-// The accuracy measures of a replayed walk against its truth record. Horizontal errors are those of
-// the active indoor locations against the truth interpolated at their time stamps, without the first
-// 5 s after the first indoor location; those taken while the walker is inside a portal (an elevator
-// ride) are kept apart. The level and the building are judged on every indoor location: on the bridge
-// both levels it joins count as right; the level is not judged while the truth is outdoors.
+// The accuracy measures of a replayed walk against its truth record. Every location the user sees is
+// scored: those typed Indoor or Transition. Horizontal errors are those of the active ones against the
+// truth interpolated at their time stamps; those taken while the walker is inside a portal (a lift or
+// stair ride) are kept apart, and those typed Indoor while the walker is outside count in the headline
+// and are also kept apart. The level is judged on every scored location out of rides while the walker
+// is inside (on the bridge both levels it joins count as right); the building on every Indoor location
+// and on the Transition ones while the walker is inside. A run is locked when the heading stays more
+// than 90° off for more than 10 s of walking.
 #pragma once
 
 #include <limits>
@@ -13,29 +16,43 @@
 
 namespace KVR::test {
 
-// One location as the bench received it, in the plan's metres.
+// The location types in their numbering.
+enum class FixType { Unknown, Outdoor, Transition, Indoor };
+
+// Lower-case name for listings.
+const char* nameOf(FixType type);
+
+// One location as the bench received it, in the plan's metres. A raw engine position carries the type
+// of the location the manager had calculated last, so that it is judged as that location would be.
 struct EstimatedFix {
   __KVRTime::TimePoint time;
   double x, y;
   int building, level;
-  bool isIndoor;
+  FixType type;
   bool isActive;
   double compassHeading;  // radians clockwise from north, -999999 none
-  const char* kind = "";  // for listings: the location type, or "raw"
+  bool isRaw = false;
+
+  // Shown to the user as a position in a building: scored.
+  bool isScored() const { return type == FixType::Indoor || type == FixType::Transition; }
 };
 
 struct WalkScore {
-  std::vector<double> errors;        // m, judged indoor locations
-  std::vector<double> insideErrors;  // m, those of them while the walker is inside (or on the bridge)
-  std::vector<double> portalErrors;  // m, inside a portal
-  std::vector<double> rawErrors;     // m, raw locations while the walker is inside, out of portals
+  std::vector<double> errors;         // m, active scored locations out of portals
+  std::vector<double> insideErrors;   // m, those of them while the walker is inside (or on the bridge)
+  std::vector<double> outsideErrors;  // m, those of them typed Indoor while the walker is outside
+  std::vector<double> portalErrors;   // m, active scored locations inside a portal
+  std::vector<double> rawErrors;      // m, raw engine positions judged as the locations are
   int judgedLevels = 0, rightLevels = 0;
   int judgedBuildings = 0, rightBuildings = 0;
-  // s from the first truth sample inside to the first indoor location (negative: declared indoors
+  // s from the first truth sample inside to the first Indoor location (negative: declared indoors
   // before the door); NaN when either never happens.
   double firstIndoorFixDelay = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> levelChangeLatencies;  // s, one per arrival on a new level; -1 when never reported
   std::vector<double> headingErrors;         // degrees, while walking
+  double longestWrongHeading = 0;            // s of walking, the longest stretch more than 90° off
+
+  bool isLocked() const;
 };
 
 // The truth at the time: positions interpolated, labels of the sample before it.
@@ -43,10 +60,6 @@ TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint 
 
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
                     const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes = {});
-
-// The errors of the locations with coordinates taken while the walker is inside (or on the bridge) and
-// not in a portal, whatever their kind: for the raw locations beside the calculated ones.
-std::vector<double> errorsInside(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes);
 
 // The p-quantile (p in [0, 1]) with linear interpolation between the closest ranks; -1 for no values.
 double quantile(std::vector<double> values, double p);

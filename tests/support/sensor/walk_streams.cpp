@@ -15,6 +15,7 @@ WalkStreams makeWalkStreams(const SampleWalk& walk, const SitePlan& plan, const 
   options.seed = settings.seed;
   options.start = settings.start;
   options.groundAltitude = walk.startAltitude();
+  options.withNoise = !settings.perfectSensors;
   // One disturbance per elevator shaft, however many levels it crosses.
   for (const auto& obstacle : plan.obstacles()) {
     if (obstacle.typeCode != "shaft") continue;
@@ -29,7 +30,7 @@ WalkStreams makeWalkStreams(const SampleWalk& walk, const SitePlan& plan, const 
   streams.truth = walk.truthRecord(sensors.truth, settings.start);
   streams.inertial = std::move(sensors.inertial);
   streams.barometer = std::move(sensors.barometer);
-  streams.sightings = radio.sightings(streams.truth, {settings.seed, settings.totalSigma});
+  streams.sightings = radio.sightings(streams.truth, {settings.seed, settings.totalSigma, settings.perfectRadio});
   streams.gps = makeGpsFixes(streams.truth, plan, {settings.seed});
   return streams;
 }

@@ -26,6 +26,8 @@ struct StreamSettings {
   uint32_t seed = 1;
   double totalSigma = 0;  // 0: the materials' fading
   __KVRTime::TimePoint start;
+  bool perfectRadio = false;    // no shadowing, fading or lost advertisements
+  bool perfectSensors = false;  // exact motion and altitude readings
 };
 
 WalkStreams makeWalkStreams(const SampleWalk& walk, const SitePlan& plan, const BeaconRadio& radio,

@@ -1,4 +1,4 @@
-#include "positioning_walk_replay.h"
+#include "walk_replay.h"
 
 #include <time.h>
 
@@ -17,13 +17,10 @@
 #include "positioning/position_manager.h"
 #include "queue_drain.h"
 
-namespace KVR::bench {
+namespace KVR::test {
 
 namespace {
 
-using KVR::test::EstimatedFix;
-using KVR::test::SitePlan;
-using KVR::test::TruthRecord;
 using Item = __KVRPositionManagerConfiguration::Item;
 
 std::atomic<int64_t> clockMicroseconds{0};
@@ -48,21 +45,29 @@ double threadSecondsOf(__KVRDispatchQueue& queue) {
 class Foreground : public __KVRAppStateSource {
  public:
   int getAppState() override { return 2; }
-  void addListener(const std::shared_ptr<__KVRAppStateFollower>&, const std::shared_ptr<__KVRDispatchQueue>&) override {}
+  void addListener(const std::shared_ptr<__KVRAppStateFollower>&, const std::shared_ptr<__KVRDispatchQueue>&) override {
+  }
   void removeListener(const std::shared_ptr<__KVRAppStateFollower>&) override {}
 };
 
-// Keeps every calculated location and every raw location, in the plan's metres.
+// Keeps every calculated location and every position of the raw engine, in the plan's metres.
 class Recorder : public __KVRPositionManagerDebugListener {
  public:
   explicit Recorder(const SitePlan& plan) : _plan(plan) {}
+  // The manager advertises satellite fixes as raw positions too while the type is Transition: the raw
+  // column keeps the engine's own output only. Each raw position comes with its location right after.
+  void onRawPositionCalculated(const __KVRRawPosition& position) override {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _isEnginePosition = position._type == KVR::kBeaconRawPosition;
+    _rawTime = position._timestamp;
+  }
   void onRawLocationCalculated(const __KVRLocation& location) override {
     const __KVRPoint at = _plan.toLocal(location._geoPoint);
     std::lock_guard<std::mutex> lock(_mutex);
-    _raw.push_back({__KVRTime::now(), at.x, at.y, location._buildingId, location._levelIndex, false, true,
-                    KVR::kUnsetCoordinate, "raw"});
+    if (!_isEnginePosition) return;
+    _raw.push_back({_rawTime, at.x, at.y, location._buildingId, location._levelIndex, _lastType, true,
+                    KVR::kUnsetCoordinate, true});
   }
-  void onRawPositionCalculated(const __KVRRawPosition&) override {}
   void onChosenBeacons(const std::vector<__KVRInternalBeaconData>&) override {}
   void onFusionStateUpdated(const __KVRTransform2D&) override {}
   void onARLocationCalculated(const __KVRCalculatedLocation&) override {}
@@ -74,12 +79,10 @@ class Recorder : public __KVRPositionManagerDebugListener {
   void onPositionManagerCalculatedLocation(const __KVRCalculatedLocation& location) override {
     const __KVRPoint at = _plan.toLocal(location._geoPoint);
     std::lock_guard<std::mutex> lock(_mutex);
-    static const char* const kinds[] = {"unknown", "outdoor", "transition", "indoor"};
-    const auto type = static_cast<std::size_t>(location.getType());
-    _fixes.push_back({location.getTimestamp(), at.x, at.y, location._buildingId, location._levelIndex,
-                      location.getType() == __KVRLocationType::Indoor,
-                      location.getState() == __KVRLocationState::Active, location.getHeading(),
-                      type < 4 ? kinds[type] : "?"});
+    const auto type = static_cast<int>(location.getType());
+    _lastType = type >= 0 && type <= 3 ? static_cast<FixType>(type) : FixType::Unknown;
+    _fixes.push_back({location.getTimestamp(), at.x, at.y, location._buildingId, location._levelIndex, _lastType,
+                      location.getState() == __KVRLocationState::Active, location.getHeading()});
   }
   std::vector<EstimatedFix> fixes() {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -99,6 +102,9 @@ class Recorder : public __KVRPositionManagerDebugListener {
   std::mutex _mutex;
   std::vector<EstimatedFix> _fixes;
   std::vector<EstimatedFix> _raw;
+  bool _isEnginePosition = false;
+  __KVRTime::TimePoint _rawTime;
+  FixType _lastType = FixType::Unknown;
   int _levelChanges = 0;
 };
 
@@ -127,9 +133,10 @@ struct Ticker {
 
 }  // namespace
 
-ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams& streams, uint32_t seed) {
-  __Kavlor& core = site.core();
-  const auto configuration = core._configurationManager->getConfiguration(101)->_positionManager;
+ReplayResult replayWalk(__Kavlor& core, const SitePlan& plan, const WalkStreams& streams, uint32_t seed,
+                        const ReplayHooks& hooks) {
+  const auto configuration =
+      core._configurationManager->getConfiguration(plan.buildings().front().id)->_positionManager;
   const auto period = [&](int item, double fallback) {
     return __KVRTime::Duration(static_cast<int64_t>(configuration->get<double, __KVRFloat>(item, fallback) * 1e6));
   };
@@ -146,12 +153,13 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
   manager->addListener(recorder, recorderQueue);
   manager->start();
   KVR::test::drainGlobalQueue();  // the suppliers start with their first listener
+  if (hooks.started) hooks.started(*manager);
 
   Ticker tickers[] = {
-      {start + period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0), period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0),
-       manager->getQueue().get()},
-      {start + period(Item::kRawPositionEngineCalculationPeriod, 1.0), period(Item::kRawPositionEngineCalculationPeriod, 1.0),
-       manager->_rawPositionEngine->_queue.get()},
+      {start + period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0),
+       period(Item::kBeaconSilenceTimerPeriodInSeconds, 1.0), manager->getQueue().get()},
+      {start + period(Item::kRawPositionEngineCalculationPeriod, 1.0),
+       period(Item::kRawPositionEngineCalculationPeriod, 1.0), manager->_rawPositionEngine->_queue.get()},
       {start + period(Item::kFusionEngineProcessPeriod, 0.1), period(Item::kFusionEngineProcessPeriod, 0.1),
        manager->_fusionEngine->getQueue().get()},
   };
@@ -191,6 +199,7 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
       settle(*manager);
       ticker.next += ticker.period;
     }
+    if (hooks.slotEnded) hooks.slotEnded(now);
   }
   ReplayResult result;
   result.cpuSeconds = workThreads() - workBefore + feeding;
@@ -208,4 +217,4 @@ ReplayResult replayWalk(WalkSite& site, const SitePlan& plan, const WalkStreams&
   return result;
 }
 
-}  // namespace KVR::bench
+}  // namespace KVR::test

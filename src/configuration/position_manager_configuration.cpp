@@ -106,6 +106,8 @@ constexpr __KVRConfigurationItemDescriptor kFusionAndCodecItems[] = {
     {Item::kFusionICInitialAccuracy, "fusionICInitialAccuracy", real(20.0), kWritable, kPrivate, "Initial accuracy value during initial convergence"},
     {Item::kFusionICMinimumAccuracy, "fusionICMinimumAccuracy", real(10.0), kWritable, kPrivate, "Minimum accuracy value during initial convergence"},
     {Item::kFusionICAccuracyMultiplier, "fusionICAccuracyMultiplier", real(1.0), kWritable, kPrivate, "Multiplier for accuracy value during initial convergence"},
+    {Item::kFusionRecoveryDistanceFactor, "fusionRecoveryDistanceFactor", real(1.0), kReadOnly, kPrivate, "Fusion restarts from the raw positions when fused and raw positions lie farther apart than this many times their accuracies, on average over the recovery time"},
+    {Item::kFusionRecoveryTimeInSeconds, "fusionRecoveryTimeInSeconds", real(10.0), kReadOnly, kPrivate, "Time over which fused and raw positions are compared before fusion restarts from the raw positions (in seconds)"},
     {Item::kIsPortalDetectionEnabled, "isPortalDetectionEnabled", boolean(true), kWritable, kPrivate, "Determines whether portal detection is enabled"},
     {Item::kPortalDistanceThresholdInMeters, "portalDistanceThresholdInMeters", real(5.0), kReadOnly, kPrivate, "Maximum distance to a portal for detection"},
     {Item::kPortalRegionRadiusInMeters, "portalRegionRadiusInMeters", real(10.0), kReadOnly, kPrivate, "Radius of a portal region in meters"},

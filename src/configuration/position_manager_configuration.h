@@ -105,6 +105,8 @@ class __KVRPositionManagerConfiguration : public __KVRConfigurationSection {
     kInternalCoordinatesProjectionExtent = 92,
     kBarometerNoiseSigmaBase = 93,
     kBarometerNoiseSigmaMultiplier = 94,
+    kFusionRecoveryDistanceFactor = 95,
+    kFusionRecoveryTimeInSeconds = 96,
   };
 
   // Registers the items and aliases at their defaults.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "configuration/position_manager_configuration.h"
 #include "foundation/log.h"
@@ -75,6 +76,7 @@ void __KVRFusionEngine::resetState() {
   _latestLevelIndex = KVR::kUnsetInteger;
   _lastCorrectionTime = {};
   _latestRawPosition.reset();
+  _agreementStart = {};
   std::lock_guard<std::mutex> lock(_resetTimeMutex);
   _resetTime = __KVRTime::now();
 }
@@ -166,6 +168,7 @@ void __KVRFusionEngine::restartFilterNow(const std::string& reason) {
   _accuracy = real(*_configuration, Item::kFusionICInitialAccuracy, 20.0);
   _lastCorrectionTime = {};
   _latestRawPosition.reset();
+  _agreementStart = {};
   // Outputs of the old filter still on their way are stale.
   std::lock_guard<std::mutex> lock(_resetTimeMutex);
   _resetTime = __KVRTime::now();
@@ -206,8 +209,36 @@ void __KVRFusionEngine::correct(__KVRTime::TimePoint now) {
   const double dt = static_cast<double>((now - _lastCorrectionTime).count()) / 1000000.0;
   _lastCorrectionTime = now;
   _particleFilter->correct(navigatorPosition(), _inertialNavigator->getHeading(), dt, _latestRawPosition.get());
+  const std::shared_ptr<__KVRRawPosition> raw = std::move(_latestRawPosition);
   _latestRawPosition.reset();
   if (_listener) _listener->onFusionEngineUpdatedState(_particleFilter->getMeanParticle()._transform);
+  if (raw) checkAgreement(*raw, now);
+}
+
+void __KVRFusionEngine::checkAgreement(const __KVRRawPosition& raw, __KVRTime::TimePoint now) {
+  const __KVRPoint fused = _particleFilter->getMeanParticle()._position;
+  const double distance = std::hypot(fused.x - raw._x, fused.y - raw._y);
+  // Both at one spread: the raw accuracy is one, the fused accuracy two.
+  const double rawAccuracy = raw._accuracy == kUnset ? 0.0 : std::max(raw._accuracy, 0.0);
+  const double accuracies = std::hypot(rawAccuracy, _accuracy / 2);
+  if (!(accuracies > 0) || !std::isfinite(distance / accuracies)) return;
+  const double time = real(*_configuration, Item::kFusionRecoveryTimeInSeconds, 10.0);
+  if (_agreementStart.time_since_epoch().count() == 0) {
+    _agreementStart = now;
+    _disagreement = 0;
+  } else {
+    const double dt = static_cast<double>((now - _lastAgreementCheck).count()) / 1000000.0;
+    _disagreement += (distance / accuracies - _disagreement) * std::clamp(dt / time, 0.0, 1.0);
+  }
+  _lastAgreementCheck = now;
+  const double factor = real(*_configuration, Item::kFusionRecoveryDistanceFactor, 1.0);
+  const double checked = static_cast<double>((now - _agreementStart).count()) / 1000000.0;
+  if (checked < time || !(_disagreement > factor)) return;
+  char reason[160];
+  std::snprintf(reason, sizeof reason,
+                "fused and raw positions %.1f times their accuracies apart over %.0f s (now %.1f m, allowed %.1f m)",
+                _disagreement, time, distance, factor * accuracies);
+  restartFilterNow(reason);
 }
 
 void __KVRFusionEngine::output() {

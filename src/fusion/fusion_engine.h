@@ -79,6 +79,11 @@ class __KVRFusionEngine {
   int _latestLevelIndex;
   __KVRTime::TimePoint _lastCorrectionTime;
   std::shared_ptr<__KVRRawPosition> _latestRawPosition;
+  // How far apart fused and raw positions lie, in their accuracies, averaged over the recovery time;
+  // checked since _agreementStart (0 until the filter's first correction with a raw position).
+  double _disagreement = 0;
+  __KVRTime::TimePoint _agreementStart;
+  __KVRTime::TimePoint _lastAgreementCheck;
   __KVRTime::Duration _processPeriod;  // the timer's period in force
   std::shared_ptr<__KVRTimerDispatchQueue> _queue;
 
@@ -90,6 +95,9 @@ class __KVRFusionEngine {
   void restartFilterNow(const std::string& reason);
   void initializeFilter(__KVRTime::TimePoint now);
   void correct(__KVRTime::TimePoint now);
+  // After a correction with the raw position: restarts the filter when the fused estimate has stayed
+  // farther from the raw positions than their accuracies allow, on average over the configured time.
+  void checkAgreement(const __KVRRawPosition& raw, __KVRTime::TimePoint now);
   void output();
   __KVRPoint navigatorPosition() const;
 };

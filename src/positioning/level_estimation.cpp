@@ -116,3 +116,22 @@ void __KVRRawPositionEngine::calculateLevel() {
     _currentLevel = rounded;
   }
 }
+
+void __KVRRawPositionEngine::carryLevel(int level, double altitude) {
+  if (level == KVR::kUnsetInteger) return;
+  const __KVRConfigurationSection& configuration = *_configuration;
+  const double height = configuration.get<double, __KVRFloat>(Item::kTypicalLevelHeight, 3.0);
+  // The variance the filter settles at on a level with the barometer: about its process noise times
+  // the beacons' measurement noise.
+  const double variance = configuration.get<double, __KVRFloat>(Item::kBarometerNoiseSigmaBase, 0.1) *
+                          configuration.get<double, __KVRFloat>(Item::kLevelMeasurementNoiseSigma, 1.0);
+  _levelFilter._x = __KVRMatrix(1, 1, {level * height});
+  _levelFilter._P = __KVRMatrix(1, 1, {variance});
+  _currentLevel = level;
+  _floatLevel = level;
+  // The first update then predicts with the altitude change since the building changed.
+  _latestAltitude = altitude;
+  _previousAltitude = altitude;
+  if (altitude != KVR::kUnsetCoordinate) _lastLevelUpdateTime = __KVRTime::now();
+  KVR_LOG_VERBOSE("Changing level (%d -> %d)", KVR::kUnsetInteger, level);
+}

@@ -203,15 +203,21 @@ void __KVRPositionManager::updateObstacles() {
   _rawPositionEngine->updateBspTrees(bspTrees);
 }
 
-void __KVRPositionManager::updateGraph() {
-  if (_currentBuildingId == KVR::kUnsetInteger || _currentSiteId == KVR::kUnsetInteger) return;
+std::shared_ptr<__KVRInternalSiteGraph> __KVRPositionManager::currentInternalGraph(bool& found) const {
   const std::shared_ptr<__KVRSiteGraph> graph = _graphManager->getGraphForSite(_currentSiteId);
+  found = graph != nullptr;
   if (!graph) {
     KVR_LOG_WARNING("Couldn't find graph for site (id: %d)", _currentSiteId);
-    return;
+    return nullptr;
   }
-  const std::shared_ptr<__KVRInternalSiteGraph> internalGraph =
-      __KVRInternalGraphHelper::toInternalSiteGraph(graph, _siteCenter);
+  return __KVRInternalGraphHelper::toInternalSiteGraph(graph, _siteCenter);
+}
+
+void __KVRPositionManager::updateGraph() {
+  if (_currentBuildingId == KVR::kUnsetInteger || _currentSiteId == KVR::kUnsetInteger) return;
+  bool found = false;
+  const std::shared_ptr<__KVRInternalSiteGraph> internalGraph = currentInternalGraph(found);
+  if (!found) return;
   __KVRFusionEngine::PortalNodes portalNodes;
   if (internalGraph) {
     const auto building = internalGraph->_portalNodesByBuilding.find(_currentBuildingId);

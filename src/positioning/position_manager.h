@@ -38,6 +38,7 @@
 #include "geometry/calculated_location.h"
 #include "geometry/geo_point.h"
 #include "graph/graph_manager_listener.h"
+#include "graph/internal_site_graph.h"
 #include "graph/obstacle_manager_listener.h"
 #include "input/location_data_listener.h"
 #include "input/model/gps_location.h"
@@ -145,6 +146,11 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   void updateConfiguration();
   void updateObstacles();
   void updateGraph();
+  // The current site's graph in local metres; found false (with a warning) when the site has none.
+  std::shared_ptr<__KVRInternalSiteGraph> currentInternalGraph(bool& found) const;
+  // The level entered in the current building, from the level left in the previous one of the same
+  // site and the portal groups joining them; unset when nothing joins them.
+  int levelCarriedInto(int previousBuilding, int previousSite) const;
   void updateEnginesState();
   // Whether the coverage metric now reaches highBeaconCoverageThreshold.
   bool isBeaconCoverageHigh(__KVRTime::TimePoint now);

@@ -6,10 +6,12 @@
 #include "configuration/position_manager_configuration.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
+#include "geometry/conversion_helper.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
 #include "input/location_data_supplier.h"
 #include "input/sensor_data_supplier.h"
+#include "positioning/level_across_buildings.h"
 #include "positioning/position_manager.h"
 #include "positioning/position_manager_settings.h"
 #include "positioning/sensor_intake.h"
@@ -135,6 +137,8 @@ void __KVRPositionManager::checkForBuildingChange() {
     updateEnginesState();
     return;
   }
+  const int previousBuilding = _currentBuildingId;
+  const int previousSite = _currentSiteId;
   _currentBuildingId = buildingId;
   _currentSiteId = _siteBuildingLevelCache.getSiteIdForBuilding(buildingId);
   _siteCenter = _siteBuildingLevelCache.getSiteCenter(_currentSiteId);
@@ -144,9 +148,30 @@ void __KVRPositionManager::checkForBuildingChange() {
   updateConfiguration();
   updateObstacles();
   updateGraph();
-  _rawPositionEngine->reset();
+  const int level = levelCarriedInto(previousBuilding, previousSite);
+  if (level == KVR::kUnsetInteger) {
+    _rawPositionEngine->reset();
+  } else {
+    KVR_LOG_INFO("Entering building %d on level %d from level %d of building %d", buildingId, level,
+                 _lastProcessedLocation._levelIndex, previousBuilding);
+    _rawPositionEngine->resetCarryingLevel(level);
+  }
   _fusionEngine->reset();
   updateEnginesState();
+}
+
+int __KVRPositionManager::levelCarriedInto(int previousBuilding, int previousSite) const {
+  if (previousBuilding == KVR::kUnsetInteger || previousSite != _currentSiteId ||
+      _lastProcessedLocation._buildingId != previousBuilding ||
+      _lastProcessedLocation._levelIndex == KVR::kUnsetInteger) {
+    return KVR::kUnsetInteger;
+  }
+  bool found = false;
+  const std::shared_ptr<__KVRInternalSiteGraph> graph = currentInternalGraph(found);
+  if (!graph) return KVR::kUnsetInteger;
+  const __KVRPoint near = __KVRConversionHelper::toInternalCoordinates(_lastProcessedLocation._geoPoint, _siteCenter);
+  return KVR::levelEnteredAcross(*graph, previousBuilding, _lastProcessedLocation._levelIndex, _currentBuildingId,
+                                 near);
 }
 
 void __KVRPositionManager::updateLocationType() {

@@ -103,25 +103,35 @@ __KVRRawPositionEngine::__KVRRawPositionEngine(std::shared_ptr<__KVRConfiguratio
 __KVRRawPositionEngine::~__KVRRawPositionEngine() { _queue->stop(); }
 
 void __KVRRawPositionEngine::reset() {
-  _queue->dispatchSync([this] {
-    const __KVRTime::TimePoint now = __KVRTime::now();
-    _lastRawPosition = unsetRawPosition(now);
-    _measurementCount = 0;
-    _measurementHistory.clear();
-    _chosenBeacons.clear();
-    _beaconRegionCache.clear();
-    _edgeShiftCache.clear();
-    _currentLevel = KVR::kUnsetInteger;
-    _floatLevel = KVR::kUnsetCoordinate;
-    _levelFilter = freshLevelFilter();
-    _latestAltitude = KVR::kUnsetCoordinate;
-    _previousAltitude = KVR::kUnsetCoordinate;
-    _lastLevelUpdateTime = {};
-    _lastCalculationTime = {};
-    _firstMeasurementTime = {};
-    std::lock_guard<std::mutex> lock(_resetTimeMutex);
-    _resetTime = now;
+  _queue->dispatchSync([this] { resetState(); });
+}
+
+void __KVRRawPositionEngine::resetCarryingLevel(int level) {
+  _queue->dispatchSync([this, level] {
+    const double altitude = _latestAltitude;
+    resetState();
+    carryLevel(level, altitude);
   });
+}
+
+void __KVRRawPositionEngine::resetState() {
+  const __KVRTime::TimePoint now = __KVRTime::now();
+  _lastRawPosition = unsetRawPosition(now);
+  _measurementCount = 0;
+  _measurementHistory.clear();
+  _chosenBeacons.clear();
+  _beaconRegionCache.clear();
+  _edgeShiftCache.clear();
+  _currentLevel = KVR::kUnsetInteger;
+  _floatLevel = KVR::kUnsetCoordinate;
+  _levelFilter = freshLevelFilter();
+  _latestAltitude = KVR::kUnsetCoordinate;
+  _previousAltitude = KVR::kUnsetCoordinate;
+  _lastLevelUpdateTime = {};
+  _lastCalculationTime = {};
+  _firstMeasurementTime = {};
+  std::lock_guard<std::mutex> lock(_resetTimeMutex);
+  _resetTime = now;
 }
 
 void __KVRRawPositionEngine::start() {

@@ -32,6 +32,11 @@ class __KVRRawPositionEngine {
 
   // Synchronous.
   void reset();
+  // A reset that keeps what is known across a building change: the level entered becomes the current
+  // level, the height filter standing at its height as it would after running there with the
+  // barometer, and the altitude goes on from the last sample, so the beacons heard first in the new
+  // building (through an opening, from another level) do not decide the level alone.
+  void resetCarryingLevel(int level);
   void start();
   void stop();
   void updateConfiguration(const std::shared_ptr<__KVRConfigurationSection>& configuration);
@@ -47,7 +52,11 @@ class __KVRRawPositionEngine {
   // One periodic calculation (the queue's tick).
   void calculate();
   void calculateLevel();
+  // On the queue, right after a reset: level and height carried in (altitude: the last sample before
+  // the reset, or unset).
+  void carryLevel(int level, double altitude);
   __KVRPoint getEdgeShiftedPosition(const __KVRInternalBeaconData& beacon);
+  void resetState();
   __KVRMultiPolygon getBeaconClusterRegion(const __KVRInternalBeaconData& beacon, double radius);
 
   // The selections of step 6 of the tick; each fills _chosenBeacons from the candidates.

@@ -262,6 +262,8 @@ const GoldenItem kPositionManagerItems[] = {
     {78, "fusionICInitialAccuracy", 'f', "20.0", RW, "Private"},
     {79, "fusionICMinimumAccuracy", 'f', "10.0", RW, "Private"},
     {80, "fusionICAccuracyMultiplier", 'f', "1.0", RW, "Private"},
+    {95, "fusionRecoveryDistanceFactor", 'f', "1.0", RO, "Private"},
+    {96, "fusionRecoveryTimeInSeconds", 'f', "10.0", RO, "Private"},
     {81, "isPortalDetectionEnabled", 'b', "true", RW, "Private"},
     {82, "portalDistanceThresholdInMeters", 'f', "5.0", RO, "Private"},
     {83, "portalRegionRadiusInMeters", 'f', "10.0", RO, "Private"},
@@ -537,7 +539,7 @@ TEST(SectionTables, TotalsOverTheTwelveSections) {
   const Expected expected[] = {
       {configuration._dataManager.get(), 9, 1, 6},        {configuration._geofenceManager.get(), 25, 0, 0},
       {configuration._locationSharing.get(), 8, 0, 0},    {configuration._pathManager.get(), 36, 30, 30},
-      {configuration._poiManager.get(), 2, 0, 0},         {configuration._positionManager.get(), 94, 64, 68},
+      {configuration._poiManager.get(), 2, 0, 0},         {configuration._positionManager.get(), 96, 66, 70},
       {configuration._product.get(), 6, 6, 0},            {configuration._sdk.get(), 6, 5, 0},
       {configuration._userInterface.get(), 10, 1, 0},     {configuration._analytics.get(), 1, 0, 0},
       {configuration._appStateManager.get(), 3, 0, 0},    {configuration._augmentingReality.get(), 14, 11, 13},
@@ -555,9 +557,9 @@ TEST(SectionTables, TotalsOverTheTwelveSections) {
     total.required += counts.required;
     total.platformHints += counts.platformHints;
   }
-  EXPECT_EQ(total.items, 214u);
-  EXPECT_EQ(total.readOnly, 118u);
-  EXPECT_EQ(total.privateItems, 117u);
+  EXPECT_EQ(total.items, 216u);
+  EXPECT_EQ(total.readOnly, 120u);
+  EXPECT_EQ(total.privateItems, 119u);
   EXPECT_EQ(total.required, 3u);
   EXPECT_EQ(total.platformHints, 4u);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "configuration/position_manager_configuration.h"
+#include "log_capture.h"
 #include "portal_nodes.h"
 #include "recording_listener.h"
 #include "sensor_streams.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
+using KVR::test::LogCapture;
 using KVR::test::SensorStreams;
 using KVR::test::SyntheticWalk;
 
@@ -275,6 +277,7 @@ class FusionWalkTest : public FusionEngineTest {
 };
 
 TEST_F(FusionWalkTest, StraightCorridorConvergesAndKeepsTheHeading) {
+  LogCapture log(KVR::LogLevel::Info);
   make();
   engine->updateBspTrees(
       {{0, std::make_shared<__KVRBspTree>(__KVRMultiPolygon({box(-10, 2, 60, 3), box(-10, -3, 60, -2)}))}});
@@ -288,6 +291,7 @@ TEST_F(FusionWalkTest, StraightCorridorConvergesAndKeepsTheHeading) {
   EXPECT_NEAR(end._y, last.y, 2.0);
   EXPECT_NEAR(std::remainder(end._heading - 0.0, 2 * kPi), 0.0, 0.3);
   EXPECT_LT(end._accuracy, 10.0);
+  EXPECT_FALSE(log.contains(KVR::LogLevel::Info, "Restarting fusion filter"));  // agreeing raw positions
 }
 
 // A wall of weight 0 beside the walk: after every correction the particles whose move crossed it carry
@@ -313,6 +317,40 @@ TEST_F(FusionWalkTest, NoParticleCrossesAWall) {
   });
   EXPECT_GT(checked, 20);
   for (const __KVRFusionPosition& position : listener.positions) ASSERT_LT(position._y, 1.5);
+}
+
+// A filter forced into a wrong lock: every particle turned half a circle about its own position, so the
+// estimate stays where it is but dead-reckons backwards. The raw positions keep disagreeing with it;
+// the filter starts again from them and ends on the walker with the right heading.
+TEST_F(FusionWalkTest, AWrongLockIsLeftForTheRawPositions) {
+  LogCapture log(KVR::LogLevel::Info);
+  setReal(Item::kFusionDistanceSigma, 4.0);  // a raw-position spread calibrated to raw errors of 2 to 4 m
+  make();
+  SyntheticWalk script(0, 0, 0);
+  script.stand(2).walkTo(90, 0);
+  bool locked = false;
+  double lockedHeading = 0;
+  walk(script, [&] {
+    __KVRFusionParticleFilter& filter = *engine->_particleFilter;
+    if (locked || !engine->_lastPosition._isHeadingValid || filter.getMeanParticle()._position.x < 10) return;
+    for (__KVRFusionParticle& p : filter._particles) {
+      __KVRTransform2D& t = p._transform;
+      t._rotation = KVR::wrapAngle(t._rotation + kPi);
+      t._x = 2 * p._position.x - t._x;
+      t._y = 2 * p._position.y - t._y;
+      p._heading = KVR::wrapAngle(p._heading + kPi);
+    }
+    filter.updateEstimate();
+    lockedHeading = filter.getMeanParticle()._heading;
+    locked = true;
+  });
+  ASSERT_TRUE(locked);
+  EXPECT_NEAR(std::fabs(lockedHeading), kPi, 0.5);
+  EXPECT_TRUE(log.contains(KVR::LogLevel::Info, "Restarting fusion filter"));
+  const __KVRFusionPosition& end = listener.positions.back();
+  EXPECT_NEAR(std::remainder(end._heading, 2 * kPi), 0.0, 0.3);
+  EXPECT_NEAR(end._x, last.x, 3.0);
+  EXPECT_NEAR(end._y, last.y, 3.0);
 }
 
 }  // namespace

@@ -85,6 +85,39 @@ TEST_F(LevelEstimationTest, BarometerChangeIsTheControlOfThePrediction) {
   EXPECT_NEAR(engine->_levelFilter._Q(0, 0), 0.5 * 0.5, 1e-12);
 }
 
+// After a building change the level entered is carried in: beacons of another level heard first (a
+// hall's opening) do not decide it alone, while the barometer still moves it across the change.
+TEST_F(LevelEstimationTest, ACarriedLevelHoldsAgainstOtherLevelsBeaconsAndFollowsTheBarometer) {
+  const struct {
+    const char* name;
+    int carried;
+    double altitudeAfter;
+    int expected;
+  } cases[] = {
+      {"plain reset: the beacons alone", KVR::kUnsetInteger, 100, 0},
+      {"carried level, steady altitude", 1, 100, 1},
+      {"carried level, one level down", 1, 97, 0},
+  };
+  for (const auto& c : cases) {
+    makeEngine();
+    feedAltitude(100);
+    sync();
+    if (c.carried == KVR::kUnsetInteger) {
+      engine->reset();
+    } else {
+      engine->resetCarryingLevel(c.carried);
+    }
+    feedAltitude(c.altitudeAfter);
+    for (int second = 0; second < 5; ++second) {
+      feed(1, 0, 0, 0, 2);  // level 0, near
+      feed(2, 1, 0, 0, 2);
+      feed(3, 0, 1, 1, 4);  // level 1, farther
+      nextSecond();
+    }
+    EXPECT_EQ(engine->_currentLevel, c.expected) << c.name;
+  }
+}
+
 TEST_F(LevelEstimationTest, BeaconAtZeroDistanceLeavesTheLevelAlone) {
   feed(1, 0, 0, 1, 0);
   tick();

@@ -16,6 +16,7 @@ TEST(LanguageTag, OneCanonicalFormAndItsShorterPrefixes) {
     Tags fallbacks;  // the canonical form first
   };
   const Case cases[] = {
+      {"zh-hant", {"zh-hant", "zh"}},
       {"zh-Hant", {"zh-hant", "zh"}},
       {"zh_Hant", {"zh-hant", "zh"}},
       {"ZH-HANT", {"zh-hant", "zh"}},
@@ -26,6 +27,8 @@ TEST(LanguageTag, OneCanonicalFormAndItsShorterPrefixes) {
       {"zh_#Hant", {"zh-hant", "zh"}},
       {"en_US_POSIX_#Latn", {"en-latn-us-posix", "en-latn-us", "en-latn", "en"}},
       {"de_CH", {"de-ch", "de"}},
+      {"de-ch", {"de-ch", "de"}},
+      {"de-", {"de"}},
       {"de_", {"de"}},
       {"_TW", {"tw"}},
       {"defaultLangCode", {"defaultlangcode"}},
@@ -36,7 +39,9 @@ TEST(LanguageTag, OneCanonicalFormAndItsShorterPrefixes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KVR::languageTagFallbacks(c.tag), c.fallbacks) << c.tag;
-    EXPECT_EQ(KVR::canonicalLanguageTag(c.tag), c.fallbacks.empty() ? "" : c.fallbacks.front()) << c.tag;
+    const std::string canonical = c.fallbacks.empty() ? "" : c.fallbacks.front();
+    EXPECT_EQ(KVR::canonicalLanguageTag(c.tag), canonical) << c.tag;
+    EXPECT_EQ(KVR::isCanonicalLanguageTag(c.tag), canonical == c.tag) << c.tag;
   }
 }
 

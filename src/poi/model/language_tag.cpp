@@ -33,6 +33,15 @@ std::string canonicalLanguageTag(const std::string& tag) {
   return canonical;
 }
 
+bool isCanonicalLanguageTag(const std::string& tag) {
+  char previous = '-';  // so that a leading "-" counts as an empty subtag
+  for (char c : tag) {
+    if ((c >= 'A' && c <= 'Z') || c == '_' || (c == '-' && previous == '-')) return false;
+    previous = c;
+  }
+  return previous != '-' || tag.empty();
+}
+
 std::vector<std::string> languageTagFallbacks(const std::string& tag) {
   std::vector<std::string> tags;
   for (std::string prefix = canonicalLanguageTag(tag); !prefix.empty();) {

@@ -11,6 +11,8 @@
 namespace KVR {
 
 std::string canonicalLanguageTag(const std::string& tag);
+// Whether the tag is written in its canonical form already (as content codes usually are); no allocation.
+bool isCanonicalLanguageTag(const std::string& tag);
 
 // The canonical tag, then its shorter prefixes one subtag at a time (zh-hant-tw, zh-hant, zh); empty
 // for a tag without any subtag.
@@ -23,7 +25,8 @@ typename Map::const_iterator findLanguageTag(const Map& languages, const std::st
   auto found = languages.find(canonicalTag);
   if (found != languages.end()) return found;
   for (auto entry = languages.begin(); entry != languages.end(); ++entry) {
-    if ((found == languages.end() || entry->first < found->first) &&
+    // A code in canonical form that is not the tag itself is another tag.
+    if ((found == languages.end() || entry->first < found->first) && !isCanonicalLanguageTag(entry->first) &&
         canonicalLanguageTag(entry->first) == canonicalTag) {
       found = entry;
     }

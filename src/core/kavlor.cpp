@@ -1,5 +1,8 @@
 #include "core/kavlor.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -224,7 +227,20 @@ void __Kavlor::connectNetworkCoordinator() {
 __Kavlor::~__Kavlor() {
   stop();
   stopQueues();
+  awaitGlobalQueue();
   noteWiring("released");
+}
+
+// A task already posted to the global queue may hold a component (the location data supplier's own
+// start or stop, which stopping the managers posts). It runs first, so that the components go with this
+// object and none is destroyed later on the global queue, where the process may be ending beneath it.
+// Bounded: a listener callback may hold that queue for ever.
+void __Kavlor::awaitGlobalQueue() {
+  noteWiring("await global queue");
+  auto reached = std::make_shared<std::promise<void>>();
+  std::future<void> done = reached->get_future();
+  KVR::dispatchOnGlobalQueue([reached] { reached->set_value(); });
+  done.wait_for(std::chrono::seconds(2));
 }
 
 // Each manager's queue, in this order; the network coordinator's queues after the managers that post

@@ -140,6 +140,8 @@ class __Kavlor {
   void createServiceManagers();
   void createARController();
   void stopQueues();
+  // Waits, for a while at most, for the tasks already posted to the global queue.
+  void awaitGlobalQueue();
 
   // Life cycle (kavlor_life_cycle.cpp).
   void startTask();

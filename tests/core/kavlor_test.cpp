@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "configuration/configuration_manager.h"
 #include "core/app_state_manager.h"
 #include "core/library_version.h"
+#include "input/location_data_supplier.h"
+#include "input/native_location_data_supplier.h"
 #include "kavlor_fixture.h"
 #include "log_capture.h"
 #include "network/network_coordinator.h"
+#include "queue_drain.h"
 #include "storage/data_storage.h"
 #include "wait_until.h"
 
@@ -77,18 +83,72 @@ TEST(Kavlor, DestructionStopsThenStopsEveryQueueBeforeReleasing) {
   trace.clear();
   LogCapture log;
   core.reset();
-  EXPECT_EQ(trace.steps(), (std::vector<std::string>{"stopQueue _siteBuildingManager", "stopQueue _appStateManager",
-                                                     "stopQueue _beaconCodecManager", "stopQueue _poiManager",
-                                                     "stopQueue _graphManager", "stopQueue _obstacleManager",
-                                                     "stopQueue _positionManager", "stopQueue _pathManager",
-                                                     "stopQueue _analyticsManager", "stopQueue _maintenanceManager",
-                                                     "stopQueue _locationSharingManager", "stopQueue _userManager",
-                                                     "stopQueue _arController", "stopQueue _geofenceManager",
-                                                     "stopQueue _configurationManager",
-                                                     "stopQueues _networkCoordinator", "stop _queue", "released"}));
+  EXPECT_EQ(trace.steps(),
+            (std::vector<std::string>{
+                "stopQueue _siteBuildingManager", "stopQueue _appStateManager", "stopQueue _beaconCodecManager",
+                "stopQueue _poiManager", "stopQueue _graphManager", "stopQueue _obstacleManager",
+                "stopQueue _positionManager", "stopQueue _pathManager", "stopQueue _analyticsManager",
+                "stopQueue _maintenanceManager", "stopQueue _locationSharingManager", "stopQueue _userManager",
+                "stopQueue _arController", "stopQueue _geofenceManager", "stopQueue _configurationManager",
+                "stopQueues _networkCoordinator", "stop _queue", "await global queue", "released"}));
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "NetworkCoordinator is not started, won't stop again"))
       << "the stop procedure runs first";
   EXPECT_TRUE(appStateManager.expired());
+}
+
+// A platform side whose stop waits until it is let go (for a while at most).
+class HeldPlatformSide : public __KVRNativeLocationDataSupplier {
+ public:
+  void start() override {}
+  void stop() override {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _stopping = true;
+    _changed.notify_all();
+    _changed.wait_for(lock, std::chrono::seconds(10), [this] { return _letGo; });
+  }
+  __KVRPositioningServiceState getState() override { return PositioningServiceOK; }
+  void registerGeofenceEventsToGoogle(const std::vector<__KVRGeofenceServiceEvent>&) override {}
+  void platformCommand() override {}
+  bool platformQuery() override { return false; }
+
+  bool stopping() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _stopping;
+  }
+  void letGo() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _letGo = true;
+    _changed.notify_all();
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  bool _stopping = false;
+  bool _letGo = false;
+};
+
+// The location data supplier's own stop, running on the global queue when the core object goes, holds
+// the supplier; the core object waits for it, so that the supplier (and the storage it keeps through the
+// configuration manager) is released with the core object and not later on the global queue.
+TEST(Kavlor, DestructionWaitsForTheTasksOfTheGlobalQueue) {
+  auto platform = std::make_shared<HeldPlatformSide>();
+  auto listener = std::make_shared<__KVRLocationDataListener>();
+  auto core = KVR::test::makeCore();
+  std::weak_ptr<__KVRLocationDataSupplier> supplier = core->_locationDataSupplier;
+  core->_locationDataSupplier->setNativeLocationDataSupplier(platform);
+  core->_locationDataSupplier->addListener(listener, nullptr);
+  ASSERT_TRUE(KVR::test::drainGlobalQueue());
+  core->_locationDataSupplier->removeListener(listener);  // posts the supplier's stop
+  ASSERT_TRUE(KVR::test::waitUntil([&] { return platform->stopping(); }));
+  __Kavlor::setWiringObserver([platform](const std::string& step) {
+    if (step == "await global queue") platform->letGo();
+  });
+  core.reset();
+  __Kavlor::setWiringObserver(nullptr);
+  EXPECT_TRUE(supplier.expired()) << "the supplier outlived the core object on the global queue";
+  platform->letGo();
+  ASSERT_TRUE(KVR::test::drainGlobalQueue());
 }
 
 TEST(Kavlor, AQueueHeldElsewhereIsStoppedWithTheCoreObject) {

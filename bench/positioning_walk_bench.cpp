@@ -2,12 +2,12 @@
 // (beacon sightings of the radio model, motion and altitude samples, satellite fixes outdoors) made
 // from each seed and replayed through the real suppliers and a position manager with the library's
 // clock and the timers driven by hand; every calculated location is compared with the truth. Every
-// location the user sees is scored: those typed Indoor or Transition (the horizontal error of the
-// active ones; lift and stair rides apart). One row per seed with the site's calibration, then one
-// over all seeds with the position manager's defaults and one with the site's calibration: number of
-// locations scored, horizontal error p50/p75/p95, the p75 of those taken while the walker really is
-// inside, the count and median error of those typed Indoor while the walker is outside (counted in
-// the headline too), the raw engine's own positions' p75 while the walker is inside, the ride's p75,
+// location the user sees is scored: those typed Indoor or Transition, active or fading (lift and stair
+// rides apart). One row per seed with the site's calibration, then one over all seeds with the
+// position manager's defaults and one with the site's calibration: number of locations scored,
+// horizontal error p50/p75/p95, the p75 of those taken while the walker really is inside, the count
+// and median error of those typed Indoor while the walker is outside (counted in the headline too),
+// the p75 of the raw engine's own positions judged as the locations of their time, the ride's p75,
 // shares on the right level (out of rides) and in the right building, time from the door to the first
 // Indoor location (negative: indoors before the door), level-change latency, heading error while
 // walking, the longest walking stretch with the heading more than 90° off (a run is locked beyond

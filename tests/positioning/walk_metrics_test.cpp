@@ -74,12 +74,12 @@ TEST(WalkMetrics, ScoresEveryLocationTheUserSeesByTheRules) {
       fix(25, 21, 2, 1),                         // on the bridge: the far side's level counts
       fix(26, 22, 1, 0),                         // on the bridge, neither side's level: wrong
   };
-  fixes[7].isActive = false;  // a faded location is judged for its level, not for its error
+  fixes[7].isActive = false;  // a faded location is shown too: judged as an active one
   const auto score = scoreWalk(record, fixes, kBridge);
   EXPECT_NEAR(score.firstIndoorFixDelay, -0.5, 1e-9) << "indoors before the door";
-  ASSERT_EQ(score.errors.size(), 7u);  // 1.5, 1.8, 3, 9, 16, 25, 26
+  ASSERT_EQ(score.errors.size(), 8u);  // 1.5, 1.8, 3, 9, 15, 16, 25, 26
   for (double error : score.errors) EXPECT_NEAR(error, 0.5, 1e-9);
-  EXPECT_EQ(score.insideErrors.size(), 5u);
+  EXPECT_EQ(score.insideErrors.size(), 6u);
   ASSERT_EQ(score.outsideErrors.size(), 1u);
   EXPECT_NEAR(score.outsideErrors[0], 0.5, 1e-9);
   EXPECT_EQ(score.portalErrors.size(), 2u);

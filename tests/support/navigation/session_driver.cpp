@@ -36,6 +36,9 @@ SessionDriver::SessionDriver(std::shared_ptr<__KVRPathManager> paths, std::share
       _listenerQueue(std::make_shared<__KVRSerialDispatchQueue>("SessionDriverListenerQueue")) {}
 
 SessionDriver::~SessionDriver() {
+  // Locations still on their way run before the follower goes.
+  _paths->queue()->dispatchSync([] {});
+  _follower.reset();
   _listenerQueue->dispatchSync([] {});
   if (_session) _session->removeListener(_recorder);
   _listenerQueue->stop();

@@ -50,12 +50,13 @@ class Foreground : public __KVRAppStateSource {
   void removeListener(const std::shared_ptr<__KVRAppStateFollower>&) override {}
 };
 
-// Keeps every calculated location and every position of the raw engine, in the plan's metres.
+// Keeps every calculated location and every position of the raw engine, in the plan's metres; a raw
+// position carries the type of the location calculated last.
 class Recorder : public __KVRPositionManagerDebugListener {
  public:
   explicit Recorder(const SitePlan& plan) : _plan(plan) {}
-  // The manager advertises satellite fixes as raw positions too while the type is Transition: the raw
-  // column keeps the engine's own output only. Each raw position comes with its location right after.
+  // The manager advertises satellite fixes as raw positions too while the type is Transition: only the
+  // engine's own are kept. Each raw position comes with its location right after.
   void onRawPositionCalculated(const __KVRRawPosition& position) override {
     std::lock_guard<std::mutex> lock(_mutex);
     _isEnginePosition = position._type == KVR::kBeaconRawPosition;

@@ -88,7 +88,7 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
                     const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes) {
   WalkScore score;
   for (const EstimatedFix& raw : rawFixes) {
-    if (!raw.isScored() || !raw.isActive || raw.x == KVR::kUnsetCoordinate || raw.level == KVR::kUnsetInteger) continue;
+    if (!raw.isScored() || raw.x == KVR::kUnsetCoordinate || raw.level == KVR::kUnsetInteger) continue;
     const TruthRecord t = truthAt(truth, raw.time);
     if (!t.inPortal) score.rawErrors.push_back(std::hypot(raw.x - t.x, raw.y - t.y));
   }
@@ -116,7 +116,6 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
         ++score.rightLevels;
       }
     }
-    if (!fix.isActive) continue;
     const double error = std::hypot(fix.x - t.x, fix.y - t.y);
     (t.inPortal ? score.portalErrors : score.errors).push_back(error);
     if (!t.inPortal && isInside) score.insideErrors.push_back(error);

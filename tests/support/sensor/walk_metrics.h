@@ -1,6 +1,6 @@
 // The accuracy measures of a replayed walk against its truth record. Every location the user sees is
-// scored: those typed Indoor or Transition. Horizontal errors are those of the active ones against the
-// truth interpolated at their time stamps; those taken while the walker is inside a portal (a lift or
+// scored: those typed Indoor or Transition, active or fading. Horizontal errors are measured against
+// the truth interpolated at their time stamps; those taken while the walker is inside a portal (a lift or
 // stair ride) are kept apart, and those typed Indoor while the walker is outside count in the headline
 // and are also kept apart. The level is judged on every scored location out of rides while the walker
 // is inside (on the bridge both levels it joins count as right); the building on every Indoor location
@@ -38,10 +38,10 @@ struct EstimatedFix {
 };
 
 struct WalkScore {
-  std::vector<double> errors;         // m, active scored locations out of portals
+  std::vector<double> errors;         // m, scored locations out of portals
   std::vector<double> insideErrors;   // m, those of them while the walker is inside (or on the bridge)
   std::vector<double> outsideErrors;  // m, those of them typed Indoor while the walker is outside
-  std::vector<double> portalErrors;   // m, active scored locations inside a portal
+  std::vector<double> portalErrors;   // m, scored locations inside a portal
   std::vector<double> rawErrors;      // m, raw engine positions judged as the locations are
   int judgedLevels = 0, rightLevels = 0;
   int judgedBuildings = 0, rightBuildings = 0;

@@ -20,6 +20,9 @@ constexpr double kPi = 3.14159265358979323846;
 double seconds(__KVRTime::Duration duration) { return static_cast<double>(duration.count()) / 1000000.0; }
 bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() != 0; }
 
+// Far more beacons than a device hears at once.
+constexpr long long kMostBeaconsToUse = 1000;
+
 double score(const __KVRInternalBeaconData& beacon) { return beacon._weight / (beacon._distance * beacon._distance); }
 
 std::chrono::microseconds periodOf(const __KVRConfigurationSection& configuration) {
@@ -248,7 +251,8 @@ void __KVRRawPositionEngine::chooseByAutomaticCount(std::vector<__KVRInternalBea
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return score(a) < score(b); });
   double total = 0;
   for (const auto& candidate : candidates) total += score(candidate);
-  const long long maximum = _configuration->get<long long, __KVRInteger>(Item::kMaximumNumberOfNearestBeaconsToUse, 5);
+  const long long maximum =
+      KVR::boundedIntegerItem(*_configuration, Item::kMaximumNumberOfNearestBeaconsToUse, 5, 0, kMostBeaconsToUse);
   const long long n = static_cast<long long>(candidates.size());
   long long chosen = -1;
   double bestScore = 0;

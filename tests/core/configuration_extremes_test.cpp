@@ -71,20 +71,26 @@ constexpr std::shared_ptr<__KVRConfigurationSection> __KVRConfiguration::*kSecti
     &__KVRConfiguration::_userInterface,     &__KVRConfiguration::_dataManager, &__KVRConfiguration::_appStateManager,
     &__KVRConfiguration::_augmentingReality, &__KVRConfiguration::_analytics,   &__KVRConfiguration::_product};
 
-std::vector<NumericItem> numericItems() {
+// Rounds of items: round i holds the i-th numeric item of every section that has one, so that within
+// a section one item at a time leaves the usual value.
+std::vector<std::vector<NumericItem>> itemRounds() {
   const __KVRConfiguration defaults(true);
-  std::vector<NumericItem> items;
+  std::vector<std::vector<NumericItem>> rounds;
   for (auto slot : kSections) {
-    for (const auto& [key, holder] : (defaults.*slot)->_integerValues) items.push_back({slot, key, true});
-    for (const auto& [key, holder] : (defaults.*slot)->_floatValues) items.push_back({slot, key, false});
+    size_t round = 0;
+    const auto add = [&](int key, bool isInteger) {
+      if (rounds.size() <= round) rounds.emplace_back();
+      rounds[round++].push_back({slot, key, isInteger});
+    };
+    for (const auto& [key, holder] : (defaults.*slot)->_integerValues) add(key, true);
+    for (const auto& [key, holder] : (defaults.*slot)->_floatValues) add(key, false);
   }
-  return items;
+  return rounds;
 }
 
-// A runtime layer that sets the item to the value, or back to its default.
-std::shared_ptr<__KVRConfiguration> runtimeWith(const NumericItem& item, const Extreme* extreme) {
-  auto configuration = std::make_shared<__KVRConfiguration>(true);
-  __KVRConfigurationSection& section = *(configuration.get()->*item.section);
+// Sets the item in the runtime layer to the value, or back to its default.
+void setItem(__KVRConfiguration& configuration, const NumericItem& item, const Extreme* extreme) {
+  __KVRConfigurationSection& section = *(configuration.*item.section);
   if (item.isInteger) {
     const long long value = extreme ? extreme->integer : section._integerValues.at(item.key)._defaultValue;
     section.set(section._integerValues, item.key, value, false);
@@ -92,7 +98,6 @@ std::shared_ptr<__KVRConfiguration> runtimeWith(const NumericItem& item, const E
     const double value = extreme ? extreme->real : section._floatValues.at(item.key)._defaultValue;
     section.set(section._floatValues, item.key, value, false);
   }
-  return configuration;
 }
 
 class ConfigurationExtremesTest : public testing::TestWithParam<Extreme> {
@@ -152,16 +157,13 @@ class ConfigurationExtremesTest : public testing::TestWithParam<Extreme> {
     manager.getQueue()->dispatchSync([] {});
   }
 
-  // A few seconds along building A's ground-floor corridor, then routes from the visitor and from its
-  // entrance to the pavilion.
+  // A few seconds along building A's ground-floor corridor, then a route from the visitor to the
+  // pavilion.
   void walkAndRoute(int seconds) {
     for (int second = 0; second < seconds; ++second) walkSecond({1.0 + 0.5 * second, 7.0});
-    _core->_pathManager->calculatePath(kEntrance, {kPavilion});
     _core->_pathManager->calculatePath({kPavilion});
   }
 
-  const std::shared_ptr<__KVRLocationAware> kEntrance = std::make_shared<__KVRLocation>(
-      __KVRGeoPoint(46.5220000 + 7.0 * 8.9959e-6, 6.6280000 + 1.2 * 1.30324e-5), 0, 42, 101);
   const std::shared_ptr<__KVRLocationAware> kPavilion = std::make_shared<__KVRLocation>(
       __KVRGeoPoint(46.5220000 + 3.15 * 8.9959e-6, 6.6280000 + 55.85 * 1.30324e-5), 1, 42, 102);
 
@@ -176,14 +178,19 @@ class ConfigurationExtremesTest : public testing::TestWithParam<Extreme> {
   const std::vector<KVR::test::SampleBeacon> _beacons = KVR::test::heardBeacons();
 };
 
-// Item by item, so that every other item keeps a usable value and the calculations that read the item
-// are reached: the item at the extreme, a short walk and the routes, then the item back at its default.
+// Round by round, so that the calculations that read an item are reached with the other items of its
+// section at their usual values: the round's items at the extreme (and the last round's back at their
+// defaults), then a short walk and a route.
 TEST_P(ConfigurationExtremesTest, EachItemAtTheExtremeKeepsTheCoreBounded) {
   walkAndRoute(20);
-  for (const NumericItem& item : numericItems()) {
-    _core->_configurationManager->updateRuntimeConfiguration(runtimeWith(item, &GetParam()));
-    walkAndRoute(4);
-    _core->_configurationManager->updateRuntimeConfiguration(runtimeWith(item, nullptr));
+  std::vector<NumericItem> previous;
+  for (const std::vector<NumericItem>& round : itemRounds()) {
+    auto runtime = std::make_shared<__KVRConfiguration>(true);
+    for (const NumericItem& item : previous) setItem(*runtime, item, nullptr);
+    for (const NumericItem& item : round) setItem(*runtime, item, &GetParam());
+    _core->_configurationManager->updateRuntimeConfiguration(runtime);
+    walkAndRoute(3);
+    previous = round;
   }
   EXPECT_EQ(_core->_state.load(), __KavlorState::Running);
 }

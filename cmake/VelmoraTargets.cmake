@@ -11,13 +11,32 @@ function(velmora_add_library folder)
   velmora_library_settings(velmora_${folder})
 endfunction()
 
+# What the code of libvelmora.so is compiled with in a release build. The folders that glue the library
+# together and run once per request or content update (the Java bridge, networking, content, configuration,
+# the core object, the services, geofencing) take -O2, which makes their code a tenth smaller than -O3;
+# the engines that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer
+# builds, the shared library is linked with link-time optimisation, which leaves out what the exported
+# entry points do not reach. The objects keep their machine code besides (fat), so that the tests and
+# benchmarks link them as usual, without a link-time optimisation of their own (-fno-lto); only the
+# shared library's link runs it, on at most 8 jobs.
+set(VELMORA_SIZE_OPTIMIZED_FOLDERS jni network content configuration core services geofence geofence_model)
+set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
+if(VELMORA_LINK_TIME_OPTIMIZATION)
+  set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
+  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8>,-fno-lto>)
+endif()
+
 # velmora_library_settings(target): what every library that goes into libvelmora.so shares.
 function(velmora_library_settings target)
   # Only the JNI entry points leave the shared library; sections of their own let the linker drop
   # what nothing reaches.
   set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
                         VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections ${VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS})
+  string(REGEX REPLACE "^velmora_" "" folder ${target})
+  if(folder IN_LIST VELMORA_SIZE_OPTIMIZED_FOLDERS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
 endfunction()
 
@@ -38,6 +57,10 @@ function(velmora_add_shared_library target)
                         VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${VELMORA_EXPORT_LIST})
   target_link_options(${target} PRIVATE "LINKER:--version-script=${VELMORA_EXPORT_LIST}"
                       "LINKER:--gc-sections" "LINKER:--exclude-libs,ALL" "LINKER:--as-needed")
+  target_compile_options(${target} PRIVATE ${VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS})
+  if(VELMORA_LINK_TIME_OPTIMIZATION)
+    set_target_properties(${target} PROPERTIES VELMORA_LINK_TIME_OPTIMIZED ON)
+  endif()
   # Every symbol resolved at link time, so a missing dependency fails the build, not the load; the
   # sanitizer runtimes are only there at run time.
   if(NOT VELMORA_SANITIZE AND NOT VELMORA_TSAN AND NOT VELMORA_FUZZ)

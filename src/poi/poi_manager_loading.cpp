@@ -83,4 +83,5 @@ void __KVRPoiManager::indexPois(int siteId) const {
     }
   }
   std::sort(record._types.begin(), record._types.end());
+  siteIndex(siteId);  // the search index, made with the load rather than by the first search
 }

@@ -119,9 +119,8 @@ void __KVRPoiSearchIndex::addPostings(int field, size_t index, const std::string
 
 void __KVRPoiSearchIndex::addPairs(int field, size_t index, const std::string& text) {
   for (size_t at = 1; at < text.size(); ++at) {
-    Set& posting = _pairs[pairKey(field, text[at - 1], text[at])];
-    if (!posting.isSized()) posting = Set(_entries.size(), false);
-    posting.add(index);
+    std::vector<uint32_t>& posting = _pairs[pairKey(field, text[at - 1], text[at])];
+    if (posting.empty() || posting.back() != index) posting.push_back(static_cast<uint32_t>(index));
   }
 }
 
@@ -147,7 +146,9 @@ __KVRPoiSearchIndex::Set __KVRPoiSearchIndex::mayContain(int field, const std::s
   for (size_t at = 1; at < word.size() && !result.empty(); ++at) {
     const auto posting = _pairs.find(pairKey(field, word[at - 1], word[at]));
     if (posting == _pairs.end()) return Set(_entries.size(), false);
-    result.intersect(posting->second);
+    Set holding(_entries.size(), false);
+    for (const uint32_t member : posting->second) holding.add(member);
+    result.intersect(holding);
   }
   return result;
 }

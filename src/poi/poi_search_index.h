@@ -109,8 +109,10 @@ class __KVRPoiSearchIndex {
   size_t _groupKeyCount = 0;
   // Per field and byte, the points of interest whose text holds it; empty where none does.
   std::vector<Set> _postings;
-  // Per field, the points of interest whose text holds a pair of adjacent bytes, under the pair.
-  std::unordered_map<uint32_t, Set> _pairs;
+  // Per field, the points of interest whose text holds a pair of adjacent bytes, under the pair, in
+  // index order: a list rather than a set, so that the memory grows with the texts, not with the
+  // number of distinct pairs times the number of points of interest.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> _pairs;
   Sorted _titles[2];
   // Per side, every title followed by a zero byte, and where each begins (one more: the end).
   std::string _titleBuffer[2];

@@ -420,10 +420,22 @@ TEST_F(OfflinePackageTest, TheDefaultEntryLimitRefusesALargerEntryThroughTheRetr
   EXPECT_TRUE(treeOf(files.path()) == std::set<std::string>{kPackageName});
 }
 
-// The digest read in chunks is the one signed before: the genuine sample package verifies, and under
-// the default pass count its signature is the value the package maker has always written for it.
-TEST_F(OfflinePackageTest, TheGenuineSamplePackageKeepsItsDigest) {
-  ASSERT_EQ(KVR::packageMaker::makePackage(VELMORA_SAMPLE_CONTENT_DIR, packagePath()), "");
+// The digest read in chunks is the one signed before: a small fixed tree, one entry several chunks
+// long, verifies, and under the default pass count its signature is the value the package maker wrote
+// for it when it read each entry whole.
+TEST_F(OfflinePackageTest, TheDigestReadInChunksIsTheOneSignedBefore) {
+  const std::string content = files.file("content");
+  __KVRFileHelper::createDirectories(content + "/42");
+  std::string pois = "[";
+  for (int i = 0; i < 300; ++i) {
+    if (i > 0) pois += ",";
+    pois += "{\"id\":" + std::to_string(i) + ",\"title\":\"Room " + std::to_string(i) + "\"}";
+  }
+  pois += "]";
+  ASSERT_EQ(pois.size(), 8781u);
+  writeBytes(content + "/42/pois.json", pois);
+  writeBytes(content + "/sites.json", "{\"data\":[{\"id\":42,\"name\":\"Fixture\"}]}");
+  ASSERT_EQ(KVR::packageMaker::makePackage(content, packagePath()), "");
   int openError = 0;
   zip_t* archive = zip_open(packagePath().c_str(), 0, &openError);
   ASSERT_NE(archive, nullptr);
@@ -435,7 +447,7 @@ TEST_F(OfflinePackageTest, TheGenuineSamplePackageKeepsItsDigest) {
   zip_close(archive);
   EXPECT_EQ(error, "");
   if (KVR::contentSettings::kPackageDigestPasses == 3) {
-    EXPECT_EQ(signature, "908c646fdf26459caad242f3ce26bb2b");
+    EXPECT_EQ(signature, "59ac5deff303dc4c2f6e9b4d632378c5");
   }
 }
 

@@ -1,5 +1,8 @@
 // The position manager's inputs: beacon sightings (the building vote and the measurements of the
 // building in force), GPS fixes, motion, altitude and compass samples. On the manager's queue.
+#include <cstdint>
+
+#include "configuration/bounded_item.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/position_manager_configuration.h"
 #include "foundation/angle.h"
@@ -37,7 +40,8 @@ void __KVRPositionManager::onLocationDataSupplierReceivedBeaconData(const __KVRB
   _buildingEstimator->feedBeaconData(beacon);
   checkForBuildingChange();
   if (buildingId != _currentBuildingId) return;
-  const int powerLevel = static_cast<int>(KVR::positionInteger(*_configuration, Item::kBeaconPowerLevel, 4));
+  const int powerLevel = static_cast<int>(
+      KVR::boundedIntegerItem(*_configuration->_positionManager, Item::kBeaconPowerLevel, 4, INT32_MIN, INT32_MAX));
   const __KVRInternalBeaconData measurement =
       KVR::makeBeaconMeasurement(beacon, _siteCenter, KVR::beaconDistance(beacon._rssi, powerLevel));
   _coverageEstimator->addMeasurement(measurement);

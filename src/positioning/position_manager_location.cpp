@@ -1,7 +1,9 @@
 // The calculated-location pipeline: raw and fused positions become calculated locations, which are
 // validated, completed, corrected by the AR side, stored and advertised. On the manager's queue.
 #include <cmath>
+#include <cstdint>
 
+#include "configuration/bounded_item.h"
 #include "configuration/position_manager_configuration.h"
 #include "content/building.h"
 #include "content/level.h"
@@ -141,9 +143,11 @@ void __KVRPositionManager::processCalculatedLocation(__KVRCalculatedLocation loc
       return;
     }
     const long long outdoorBuilding =
-        KVR::positionInteger(*_configuration, Item::kOutdoorBuildingInternalIdentifier, KVR::kUnsetInteger);
+        KVR::boundedIntegerItem(*_configuration->_positionManager, Item::kOutdoorBuildingInternalIdentifier,
+                                KVR::kUnsetInteger, INT32_MIN, INT32_MAX);
     if (outdoorBuilding != KVR::kUnsetInteger) {
-      location._levelIndex = static_cast<int>(KVR::positionInteger(*_configuration, Item::kOutdoorLevelIndex, 0));
+      location._levelIndex = static_cast<int>(KVR::boundedIntegerItem(
+          *_configuration->_positionManager, Item::kOutdoorLevelIndex, 0, INT32_MIN, INT32_MAX));
       location._siteId = _siteBuildingLevelCache.getSiteIdForBuilding(static_cast<int>(outdoorBuilding));
       location._buildingId = static_cast<int>(outdoorBuilding);
     }

@@ -418,6 +418,21 @@ TEST(NetworkCoordinatorSettingsTest, UnusablePeriodsAreRefusedAndThePreviousOneS
   coordinator->stop();
 }
 
+TEST(NetworkCoordinatorSettingsTest, AnUnusableSlowTransferRuleIsRefused) {
+  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("", "", "");
+  for (const double window : {0.0, -1.0, std::nan(""), 1e308}) {
+    KVR::test::LogCapture log;
+    __KVRNetworkCoordinatorSettings settings;
+    settings._transferLimits._slowWindowSeconds = window;
+    coordinator->updateConfiguration(settings);
+    EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "Ignoring a slow-transfer rule")) << window;
+  }
+  KVR::test::LogCapture log;
+  coordinator->updateConfiguration(__KVRNetworkCoordinatorSettings());
+  EXPECT_FALSE(log.contains(KVR::LogLevel::Warning, "Ignoring a slow-transfer rule"));
+  coordinator->stop();
+}
+
 TEST(NetworkCoordinatorSettingsTest, DerivedCycleCounts) {
   __KVRNetworkCoordinatorSettings settings;
   EXPECT_EQ(settings.dispatchPeriodMicroseconds(), 100000);

@@ -41,9 +41,10 @@ int matchScore(const char* textBegin, const uint8_t* matches, int count) {
 }
 
 // One call of the recursive search: walks text from its current position, trying for each matched
-// character also the match one position further on, and keeps the better path.
+// character also the match one position further on, and keeps the better path. Only the first used
+// positions of a path are ever read (one per pattern character), so only those are copied.
 bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin, const uint8_t* parentMatches,
-                    uint8_t* matches, int count, int& calls, int& score) {
+                    uint8_t* matches, int count, size_t used, int& calls, int& score) {
   if (++calls >= kRecursionLimit) return false;
   if (*pattern == '\0' || *text == '\0') return false;
   bool recursiveMatch = false;
@@ -59,9 +60,10 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
       }
       uint8_t recursiveMatches[kMaxMatches];
       int recursiveScore = 0;
-      if (fuzzyMatchFrom(pattern, text + 1, textBegin, matches, recursiveMatches, count, calls, recursiveScore)) {
+      if (fuzzyMatchFrom(pattern, text + 1, textBegin, matches, recursiveMatches, count, used, calls,
+                         recursiveScore)) {
         if (!recursiveMatch || recursiveScore > bestRecursiveScore) {
-          std::memcpy(bestRecursiveMatches, recursiveMatches, kMaxMatches);
+          std::memcpy(bestRecursiveMatches, recursiveMatches, used);
           bestRecursiveScore = recursiveScore;
         }
         recursiveMatch = true;
@@ -74,7 +76,7 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   const bool matched = *pattern == '\0';
   if (matched) score = matchScore(textBegin, matches, count);
   if (recursiveMatch && (!matched || bestRecursiveScore > score)) {
-    std::memcpy(matches, bestRecursiveMatches, kMaxMatches);
+    std::memcpy(matches, bestRecursiveMatches, used);
     score = bestRecursiveScore;
     return true;
   }
@@ -220,7 +222,8 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
   uint8_t matches[kMaxMatches];
   int calls = 0;
   int found = 0;
-  if (!fuzzyMatchFrom(pattern, text, text, nullptr, matches, 0, calls, found)) return false;
+  const size_t used = std::min(std::strlen(pattern), static_cast<size_t>(kMaxMatches));
+  if (!fuzzyMatchFrom(pattern, text, text, nullptr, matches, 0, used, calls, found)) return false;
   score = found;
   return true;
 }

@@ -27,14 +27,15 @@ velmora_jobs() {
   echo "$jobs"
 }
 
-# build_release [target...]: configures build/release as scripts/test's release kind does and builds
-# all of it, and the named targets that are not part of all. The demo, the long day and the tests share
+# build_release [target...]: configures build/release as the release kind of scripts/test does, builds
+# all of it and the named targets besides. The demo, the long day and the tests share
 # this tree, so whichever runs first leaves it whole for the others (no test of a program left unbuilt).
 release_dir=build/release
+release_options=(-DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON)
 build_release() {
   local jobs log
   jobs=$(velmora_jobs)
-  cmake -S . -B "$release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON >/dev/null
+  cmake -S . -B "$release_dir" -G Ninja "${release_options[@]}" >/dev/null
   log="$release_dir/last-build.log"
   echo "(building $release_dir, $jobs at a time; the output goes to $log)"
   if ! cmake --build "$release_dir" -j "$jobs" --target all "$@" >"$log" 2>&1; then

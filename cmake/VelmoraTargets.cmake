@@ -116,15 +116,42 @@ function(velmora_write_layering file)
   file(WRITE ${file} "${text}")
 endfunction()
 
-# velmora_add_test_program(folder [DEPS target...]): one GoogleTest program per folder.
+# velmora_add_test_program(folder [CONCURRENT suite...] [DEPS target...]): one GoogleTest program per
+# folder, its tests labelled with the folder. CONCURRENT names the test suites, as the program lists
+# them (with any instantiation prefix, e.g. Kinds/AnyQueue), that drive several threads: their tests
+# carry the label `concurrent` as well, which the ThreadSanitizer build runs, and the program joins the
+# target velmora_concurrent_tests that builds every such program. A test added to a listed suite joins
+# without further notice.
 function(velmora_add_test_program folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "CONCURRENT;DEPS" ${ARGN})
+  set(program velmora_${folder}_tests)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(velmora_${folder}_tests ${sources})
-  target_link_libraries(velmora_${folder}_tests PRIVATE velmora_${folder} velmora_test_support
-                        GTest::gmock GTest::gtest_main ${ARG_DEPS})
-  gtest_discover_tests(velmora_${folder}_tests DISCOVERY_TIMEOUT 60
+  add_executable(${program} ${sources})
+  target_link_libraries(${program} PRIVATE velmora_${folder} velmora_test_support GTest::gmock
+                        GTest::gtest_main ${ARG_DEPS})
+  if(NOT ARG_CONCURRENT)
+    gtest_discover_tests(${program} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${folder})
+    return()
+  endif()
+  # Two discoveries split the program's tests without overlap: the listed suites, then the rest.
+  list(TRANSFORM ARG_CONCURRENT APPEND ".*" OUTPUT_VARIABLE patterns)
+  list(JOIN patterns ":" filter)
+  gtest_discover_tests(${program} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
+                       TEST_LIST ${program}_CONCURRENT PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${program} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}"
                        PROPERTIES TIMEOUT 300 LABELS ${folder})
+  # Discovery passes its properties on as a flat list, which would split "folder;concurrent" into
+  # two; so the two labels are set once the discovered tests are read.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_concurrent_labels.cmake)
+  file(WRITE ${labels_file}
+       "if(${program}_CONCURRENT)\n"
+       "  set_tests_properties(\${${program}_CONCURRENT} PROPERTIES LABELS \"${folder};concurrent\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  if(NOT TARGET velmora_concurrent_tests)
+    add_custom_target(velmora_concurrent_tests)
+  endif()
+  add_dependencies(velmora_concurrent_tests ${program})
 endfunction()
 
 set(VELMORA_FUZZ_SECONDS 40 CACHE STRING "How long each fuzz target runs in CTest")

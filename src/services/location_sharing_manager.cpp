@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kForeground = 2;
 using Sharing = __KVRLocationSharingConfiguration;
+constexpr int64_t kDefaultMaxAgeSeconds = 3600;
 
 int64_t nowMicroseconds() { return __KVRTime::microseconds(__KVRTime::now()); }
 
@@ -76,6 +77,14 @@ void __KVRLocationSharingManager::stopTask() {
   KVR_LOG_VERBOSE("LocationSharingManager stopped");
 }
 
+int64_t __KVRLocationSharingManager::maxAgeOnlineLocationsSeconds() const {
+  const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();
+  if (!section) return kDefaultMaxAgeSeconds;
+  return KVR::checkedIntegerFromDouble<long long>(KVR::boundedRealItem(
+      *section, Sharing::kMaxAgeOnlineLocationsInSeconds, double(kDefaultMaxAgeSeconds), 0.0,
+      KVR::kLongestSettingSeconds));
+}
+
 void __KVRLocationSharingManager::pollTask() {
   const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();
   if (!isForeground() || !section || !_requests) return;
@@ -83,8 +92,7 @@ void __KVRLocationSharingManager::pollTask() {
   const double elapsed = static_cast<double>(nowMicroseconds() - _lastResponseTime) / 1000000.0;
   if (pollSeconds(*section) > elapsed) return;
   const std::weak_ptr<__KVRLocationSharingManager> weakSelf = shared_from_this();
-  const int64_t window = KVR::checkedIntegerFromDouble<long long>(KVR::boundedRealItem(
-      *section, Sharing::kMaxAgeOnlineLocationsInSeconds, 3600.0, 0.0, KVR::kLongestSettingSeconds));
+  const int64_t window = maxAgeOnlineLocationsSeconds();
   _requests->getLocationSharingLocations(__KVRLocationSharingPeerType::Unknown, window,
                                          [weakSelf](const std::vector<__KVROnlineLocation>& locations) {
                                            const auto self = weakSelf.lock();

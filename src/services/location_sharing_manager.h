@@ -49,6 +49,8 @@ class __KVRLocationSharingManager
 
   // The "LocationSharing" section kept at start and at each configuration change; null before start.
   std::shared_ptr<__KVRConfigurationSection> getConfiguration() const { return std::atomic_load(&_configuration); }
+  // The configured maximum age of online locations, in whole seconds; 3600 before start.
+  int64_t maxAgeOnlineLocationsSeconds() const;
   const std::shared_ptr<__KVRNonVersionedRequests>& getRequests() const { return _requests; }
   bool isStarted() const { return _started.load(); }
   bool isTimerPaused() const { return _queue->isTimerPaused(); }

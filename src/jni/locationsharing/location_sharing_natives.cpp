@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "configuration/bounded_item.h"
-#include "configuration/configuration_section.h"
-#include "configuration/location_sharing_configuration.h"
 #include "foundation/log.h"
-#include "foundation/number_conversion.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
@@ -33,9 +29,6 @@
 namespace {
 
 using Callback = std::shared_ptr<const __KVRLocationSharingResultCallback>;
-
-// The window of the manager's configuration before it has one.
-constexpr int64_t kDefaultWindowSeconds = 3600;
 
 std::shared_ptr<__KVRLocationSharingManager> managerOf(JNIEnv* env, jobject handle) {
   return KVR::readHandle<__KVRLocationSharingManager>(env, handle);
@@ -108,13 +101,7 @@ std::function<void(const std::vector<Record>&)> listAnswer(
 
 // The positions window: the argument, or below 1 the manager's configured maximum age.
 int64_t windowSeconds(const __KVRLocationSharingManager& manager, int64_t lastNSeconds) {
-  if (lastNSeconds >= 1) return lastNSeconds;
-  std::shared_ptr<__KVRConfigurationSection> section = manager.getConfiguration();
-  if (!section) return kDefaultWindowSeconds;
-  using Item = __KVRLocationSharingConfiguration;
-  return KVR::checkedIntegerFromDouble<long long>(KVR::boundedRealItem(*section, Item::kMaxAgeOnlineLocationsInSeconds,
-                                                                       double(kDefaultWindowSeconds), 0.0,
-                                                                       KVR::kLongestSettingSeconds));
+  return lastNSeconds >= 1 ? lastNSeconds : manager.maxAgeOnlineLocationsSeconds();
 }
 
 }  // namespace

@@ -31,11 +31,15 @@ public class RegistrationTest {
 
             assertTrue("the backend reports what it received",
                     Conditions.collectUntil(() -> !backend.requests().isEmpty()));
+            // Once running, the data manager may already have asked for the content versions: the
+            // registration is the first request and the only other one the backend may see.
             List<String> requests = backend.requests();
-            assertEquals(requests.toString(), 1, requests.size());
             assertTrue(requests.get(0), requests.get(0).startsWith("REQUEST POST /api/v8/auth/token "));
             assertTrue("the credential of the environment", requests.get(0).contains("\"client_secret\":\"dev-secret\""));
             assertTrue(requests.get(0).contains("\"client_id\":\"client-1\""));
+            for (String later : requests.subList(1, requests.size())) {
+                assertTrue(requests.toString(), later.startsWith("REQUEST GET /api/v8/versions"));
+            }
 
             kavlor.stopCppKavlor0(core);
             assertEquals(Arrays.asList(1, 3, 4, 0), kavlor.states());

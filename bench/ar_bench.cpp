@@ -9,7 +9,7 @@
 #include "ar/ar_controller.h"
 #include "ar/ar_path.h"
 #include "graph/internal_path.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
-#include "input/model/beacon_codec_scramble.h"
-#include "input/model/json_beacon_codec.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_scramble.h"
+#include "input_model/json_beacon_codec.h"
+#include "input_model/raw_beacon_data.h"
 #include "input_bench_codec.h"
 
 namespace {

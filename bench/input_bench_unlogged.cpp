@@ -1,10 +1,10 @@
 // The benchmark codec built from the copies of the codec classes whose log lines are compiled out.
 #include "input_bench_unlogged.h"
 
-#include "input/model/beacon_codec.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
-#include "input/model/beacon_codec_scramble.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_scramble.h"
 #include "input_bench_codec.h"
 
 namespace KVR::bench {

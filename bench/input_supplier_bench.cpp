@@ -26,7 +26,7 @@
 #include "content/site_building_manager.h"
 #include "input/beacon_codec_manager.h"
 #include "input/location_data_supplier.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"
 

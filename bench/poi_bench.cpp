@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "foundation/string_helper.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
-#include "poi/model/poi_utils.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
+#include "poi_model/poi_utils.h"
 #include "poi/poi_manager.h"
 #include "poi/poi_search_index.h"
 #include "poi/poi_searcher.h"

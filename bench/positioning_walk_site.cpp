@@ -20,7 +20,7 @@
 #include "input/beacon_codec_manager.h"
 #include "package_maker.h"
 #include "pathfinding/path_manager.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 #include "poi/poi_manager.h"
 #include "wait_until.h"
 

@@ -1,7 +1,7 @@
 # Build settings of the beacon input: the bit permutation of the scramble operation, which must be the
 # one the deployment's beacons use. The value here is a development default (an involution, so that
 # encoding undoes decoding); a product build passes its own with -D. The code sees it only through the
-# configured header input/model/input_settings.h.
+# configured header input_model/input_settings.h.
 
 set(VELMORA_SCRAMBLE_PERMUTATION
     "19,6,27,12,30,9,1,24,17,5,22,28,3,31,20,25,16,8,26,0,14,29,10,23,7,15,18,2,11,21,4,13"
@@ -30,6 +30,6 @@ string(REPLACE ";" ", " VELMORA_SCRAMBLE_PERMUTATION_LIST "${scramble_seen}")
 # velmora_input_settings: an interface target whose include directory holds the configured header.
 set(input_settings_dir ${PROJECT_BINARY_DIR}/generated/input_settings)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/input_settings.h.in
-               ${input_settings_dir}/input/model/input_settings.h @ONLY)
+               ${input_settings_dir}/input_model/input_settings.h @ONLY)
 add_library(velmora_input_settings INTERFACE)
 target_include_directories(velmora_input_settings INTERFACE ${input_settings_dir})

@@ -10,7 +10,7 @@
 #include "content/feature_availability_coordinator.h"
 #include "foundation/log.h"
 #include "graph/internal_path.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
 #include "positioning/position_manager.h"
 

@@ -9,7 +9,7 @@
 
 #include "ar/ar_path_node.h"
 #include "ar/ar_serialized_types.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 class __KVRARPath {
  public:

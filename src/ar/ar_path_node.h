@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 #include "ar/ar_serialized_types.h"
-#include "pathfinding/model/path_node.h"
+#include "pathfinding_model/path_node.h"
 #include "positioning/ar_location.h"
 
 class __KVRARPathNode : public __KVRPathNode {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "input/model/beacon_codec_interface.h"
-#include "input/model/mapped_beacon.h"
+#include "input_model/beacon_codec_interface.h"
+#include "input_model/mapped_beacon.h"
 
 class __KVRDataStorage;
 

@@ -24,8 +24,8 @@
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
-#include "graph/model/graph_storage.h"
-#include "poi/model/poi.h"
+#include "graph_model/graph_storage.h"
+#include "poi_model/poi.h"
 #include "storage/data_storage.h"
 
 namespace {

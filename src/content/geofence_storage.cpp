@@ -1,7 +1,7 @@
 #include "content/geofence_storage.h"
 
 #include "content/site_list_storage.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 
 namespace {
 

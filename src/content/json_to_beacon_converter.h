@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/json_base_converter.h"
-#include "input/model/mapped_beacon.h"
+#include "input_model/mapped_beacon.h"
 
 class __KVRJsonToBeaconConverter : public __KVRJsonBaseConverter {
  public:

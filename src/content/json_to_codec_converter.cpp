@@ -6,10 +6,10 @@
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
-#include "input/model/beacon_codec_scramble.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_scramble.h"
+#include "input_model/json_beacon_codec.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "content/json_base_converter.h"
 #include "foundation/value.h"
-#include "input/model/beacon_codec.h"
+#include "input_model/beacon_codec.h"
 
 class __KVRJsonToCodecConverter : public __KVRJsonBaseConverter {
  public:

@@ -3,7 +3,7 @@
 #include "content/feature_collection_type.h"
 #include "foundation/json_helper.h"
 #include "foundation/log.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 
 bool __KVRJsonToGeofenceConverter::parseGlobalData(const JsonValue& document) {
   if (document.type == JsonValueType::Array) {

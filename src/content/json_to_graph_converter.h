@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "content/json_base_converter.h"
-#include "graph/model/site_graph.h"
+#include "graph_model/site_graph.h"
 
 class __KVRJsonToGraphConverter : public __KVRJsonBaseConverter {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/json_base_converter.h"
-#include "graph/model/obstacle.h"
+#include "graph_model/obstacle.h"
 
 class __KVRJsonToObstacleConverter : public __KVRJsonBaseConverter {
  public:

@@ -7,7 +7,7 @@
 #include "foundation/json_helper.h"
 #include "foundation/log.h"
 #include "foundation/string_helper.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "content/poi_storage.h"
 
 #include "content/site_list_storage.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "fusion/portal_activity_detector.h"
 #include "fusion/raw_position.h"
 #include "geometry/bsp_tree.h"
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 
 class __KVRFusionEngine {
  public:

@@ -14,7 +14,7 @@
 #include "fusion/attitude_estimator.h"
 #include "fusion/kalman_filter.h"
 #include "fusion/step_detector.h"
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 
 class __KVRInertialNavigator {
  public:

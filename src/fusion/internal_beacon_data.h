@@ -11,7 +11,7 @@
 #include "foundation/number_conversion.h"
 #include "foundation/uuid.h"
 #include "geometry/point.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/raw_beacon_data.h"
 
 class __KVRInternalBeaconData : public __KVRRawBeaconData {
  public:

@@ -20,7 +20,7 @@
 #include "fusion/raw_position.h"
 #include "graph/internal_portal_node.h"
 #include "graph/internal_position.h"
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 
 class __KVRPortalActivityDetector {
  public:

@@ -23,9 +23,9 @@
 #include "content/data_manager_listener.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/uuid.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "geometry/calculated_location.h"
-#include "input/model/geofence_service_event.h"
+#include "input_model/geofence_service_event.h"
 #include "positioning/position_manager_listener.h"
 
 class __KVRConfigurationManager;

@@ -1,7 +1,7 @@
 #include "geofence/geofence_geometry.h"
 
 #include "foundation/time.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "geometry/geometric_algorithms.h"
 #include "geometry/geometry.h"
 

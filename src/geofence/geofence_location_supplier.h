@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/advertiser.h"
-#include "input/model/geofence_service_event.h"
+#include "input_model/geofence_service_event.h"
 
 class __KVRGeofenceServiceEventListener {
  public:

@@ -2,7 +2,7 @@
 // each as a task on the queue the listener registered with, or on the global queue.
 #pragma once
 
-#include "geofence/model/geofence_event.h"
+#include "geofence_model/geofence_event.h"
 
 class __KVRGeofenceManagerListener {
  public:

@@ -19,7 +19,7 @@
 #include "foundation/manager_base.h"
 #include "graph/data_manager_link.h"
 #include "graph/graph_manager_listener.h"
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 
 class __KVRDataStorage;
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include "geometry/geo_point.h"
 #include "graph/internal_site_graph.h"
-#include "graph/model/site_graph.h"
-#include "pathfinding/model/path.h"
+#include "graph_model/site_graph.h"
+#include "pathfinding_model/path.h"
 
 class __KVRInternalPath;
 class __KVRSiteBuildingManager;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "graph/internal_position.h"
-#include "graph/model/transition_info.h"
+#include "graph_model/transition_info.h"
 
 struct __KVRInternalPathDirection {
   __KVRInternalPosition _position;

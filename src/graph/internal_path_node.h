@@ -2,7 +2,7 @@
 // portal description of the graph node it stands for (empty for an ordinary node). A plain value.
 #pragma once
 #include "graph/internal_position.h"
-#include "graph/model/transition_info.h"
+#include "graph_model/transition_info.h"
 
 struct __KVRInternalPathNode {
   __KVRInternalPosition _position;

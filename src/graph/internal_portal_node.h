@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include "graph/internal_graph_node.h"
-#include "graph/model/transition_info.h"
+#include "graph_model/transition_info.h"
 
 class __KVRInternalPortalNode : public __KVRInternalGraphNode {
  public:

@@ -18,7 +18,7 @@
 #include "content/data_manager.h"
 #include "foundation/manager_base.h"
 #include "graph/data_manager_link.h"
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 #include "graph/obstacle_manager_listener.h"
 
 class __KVRDataStorage;

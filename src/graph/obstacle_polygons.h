@@ -16,7 +16,7 @@
 #include "geometry/geo_point.h"
 #include "geometry/multi_polygon.h"
 #include "geometry/typed_bsp_tree.h"
-#include "graph/model/obstacle.h"
+#include "graph_model/obstacle.h"
 
 class __KVRConfiguration;
 

@@ -4,8 +4,8 @@
 
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
-#include "input/model/mapped_beacon.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/mapped_beacon.h"
+#include "input_model/raw_beacon_data.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "content/data_manager_listener.h"
 #include "foundation/manager_base.h"
 #include "input/beacon_codec_manager_listener.h"
-#include "input/model/beacon_codec_interface.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/beacon_codec_interface.h"
+#include "input_model/json_beacon_codec.h"
 
 class __KVRDataStorage;
 

@@ -5,10 +5,10 @@
 // the queue the listener registered with (the global queue when it gave none).
 #pragma once
 
-#include "input/model/beacon_data.h"
-#include "input/model/geofence_service_event.h"
-#include "input/model/gps_location.h"
-#include "input/model/positioning_service_state.h"
+#include "input_model/beacon_data.h"
+#include "input_model/geofence_service_event.h"
+#include "input_model/gps_location.h"
+#include "input_model/positioning_service_state.h"
 
 class __KVRLocationDataListener {
  public:

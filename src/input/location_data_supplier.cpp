@@ -13,7 +13,7 @@
 #include "foundation/number_conversion.h"
 #include "input/beacon_codec_manager.h"
 #include "input/building_frame.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 
 namespace {
 

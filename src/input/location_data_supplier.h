@@ -24,9 +24,9 @@
 #include "input/beacon_codec_manager_listener.h"
 #include "input/building_memo.h"
 #include "input/location_data_listener.h"
-#include "input/model/beacon_codec_interface.h"
-#include "input/model/beacon_data.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/beacon_codec_interface.h"
+#include "input_model/beacon_data.h"
+#include "input_model/raw_beacon_data.h"
 #include "input/native_location_data_supplier.h"
 
 class __KVRBeaconCodecManager;

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "input/model/geofence_service_event.h"
-#include "input/model/positioning_service_state.h"
+#include "input_model/geofence_service_event.h"
+#include "input_model/positioning_service_state.h"
 
 class __KVRNativeLocationDataSupplier {
  public:

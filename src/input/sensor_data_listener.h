@@ -3,7 +3,7 @@
 // arrive on the queue the listener registered with (the global queue when it gave none).
 #pragma once
 
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 
 class __KVRSensorDataListener {
  public:

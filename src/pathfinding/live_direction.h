@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "graph/model/transition_info.h"
-#include "pathfinding/model/path_direction.h"
+#include "graph_model/transition_info.h"
+#include "pathfinding_model/path_direction.h"
 
 // The kind of a live direction.
 enum __KVRLiveDirectionType : int32_t {

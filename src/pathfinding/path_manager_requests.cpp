@@ -19,7 +19,7 @@
 #include "graph/internal_path.h"
 #include "graph/internal_position.h"
 #include "pathfinding/live_direction_calculator.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 #include "pathfinding/pathfinder.h"

@@ -14,7 +14,7 @@
 #include "pathfinding/arrival_detector.h"
 #include "pathfinding/live_direction_calculator.h"
 #include "pathfinding/minor_path_update.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/pathfinder_helper.h"
 

@@ -6,8 +6,8 @@
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
 #include "network/user_manager.h"
-#include "poi/model/poi.h"
-#include "poi/model/translator_composite.h"
+#include "poi_model/poi.h"
+#include "poi_model/translator_composite.h"
 #include "poi/poi_manager.h"
 #include "poi/translator_chain.h"
 

@@ -3,9 +3,9 @@
 #include "content/site.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
 #include "poi/poi_manager.h"
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::getPois(std::shared_ptr<__KVRBuilding> building,

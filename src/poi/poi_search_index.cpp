@@ -4,8 +4,8 @@
 #include <map>
 
 #include "foundation/string_helper.h"
-#include "poi/model/poi.h"
-#include "poi/model/translator.h"
+#include "poi_model/poi.h"
+#include "poi_model/translator.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "poi/model/poi_search_texts.h"
+#include "poi_model/poi_search_texts.h"
 
 class __KVRPoi;
 

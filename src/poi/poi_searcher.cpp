@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "foundation/string_helper.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
-#include "poi/model/poi_utils.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
+#include "poi_model/poi_utils.h"
 
 namespace {
 

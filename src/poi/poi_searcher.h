@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "poi/model/location_comparison.h"
+#include "poi_model/location_comparison.h"
 #include "poi/poi_search_index.h"
 #include "poi/search_predicates.h"
 

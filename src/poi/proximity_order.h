@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "geometry/location.h"
-#include "poi/model/location_comparison.h"
+#include "poi_model/location_comparison.h"
 
 class __KVRApproximateDistanceSource;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "poi/model/poi_search_texts.h"
+#include "poi_model/poi_search_texts.h"
 #include "poi/poi_search_index.h"
 
 class __KVRPoi;

@@ -1,10 +1,10 @@
 #include "poi/translator_chain.h"
 
-#include "poi/model/poi.h"
-#include "poi/model/translation_data.h"
-#include "poi/model/translator_composite.h"
-#include "poi/model/translator_generic.h"
-#include "poi/model/translator_simple.h"
+#include "poi_model/poi.h"
+#include "poi_model/translation_data.h"
+#include "poi_model/translator_composite.h"
+#include "poi_model/translator_generic.h"
+#include "poi_model/translator_simple.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fusion/internal_beacon_data.h"
 #include "geometry/geo_point.h"
-#include "input/model/beacon_data.h"
+#include "input_model/beacon_data.h"
 
 namespace KVR {
 

@@ -10,7 +10,7 @@
 #include "configuration/geofence_manager_configuration.h"
 #include "foundation/number_conversion.h"
 #include "foundation/time.h"
-#include "input/model/beacon_data.h"
+#include "input_model/beacon_data.h"
 
 class __KVRBuildingEstimator {
  public:

@@ -41,7 +41,7 @@
 #include "graph/internal_site_graph.h"
 #include "graph/obstacle_manager_listener.h"
 #include "input/location_data_listener.h"
-#include "input/model/gps_location.h"
+#include "input_model/gps_location.h"
 #include "input/sensor_data_listener.h"
 #include "positioning/ar_controller_listener.h"
 #include "positioning/beacon_coverage_estimator.h"

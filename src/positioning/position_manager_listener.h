@@ -15,7 +15,7 @@
 #include "fusion/transform_2d.h"
 #include "geometry/calculated_location.h"
 #include "geometry/location.h"
-#include "input/model/positioning_service_state.h"
+#include "input_model/positioning_service_state.h"
 
 class __KVRPositionManagerListener {
  public:

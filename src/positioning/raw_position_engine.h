@@ -19,7 +19,7 @@
 #include "fusion/raw_position.h"
 #include "geometry/bsp_tree.h"
 #include "geometry/multi_polygon.h"
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 #include "positioning/raw_position_engine_listener.h"
 
 class __KVRRawPositionEngine {

@@ -13,8 +13,8 @@
 #include "fusion/raw_position.h"
 #include "geometry/calculated_location.h"
 #include "geometry/geo_point.h"
-#include "input/model/gps_location.h"
-#include "input/model/sensor_data.h"
+#include "input_model/gps_location.h"
+#include "input_model/sensor_data.h"
 
 namespace KVR {
 

@@ -13,13 +13,13 @@
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/time.h"
-#include "geofence/model/geofence.h"
-#include "geofence/model/geofence_event.h"
+#include "geofence_model/geofence.h"
+#include "geofence_model/geofence_event.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
 
 namespace {
 

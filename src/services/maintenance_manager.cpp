@@ -10,7 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/time.h"
-#include "input/model/beacon_data.h"
+#include "input_model/beacon_data.h"
 #include "network/non_versioned_requests.h"
 
 namespace {

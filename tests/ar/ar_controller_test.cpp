@@ -11,7 +11,7 @@
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "graph/internal_path.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
 #include "positioning/position_manager.h"
 #include "queue_drain.h"

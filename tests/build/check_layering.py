@@ -5,7 +5,7 @@ respect the layer order, and the graph of them has no cycle.
 
 The targets file comes from the configure step, one line per folder target:
     target<TAB>folder<TAB>named targets<TAB>extra include roots
-Folders are relative to src/; a subfolder with a target of its own (src/<folder>/model/) belongs
+Folders are relative to src/; a subfolder with a target of its own belongs
 to that target, everything else to the nearest folder above it that has one."""
 import argparse
 import pathlib

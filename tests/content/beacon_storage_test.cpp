@@ -6,8 +6,8 @@
 #include <string>
 
 #include "geometry/geo_point.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 #include "log_capture.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"

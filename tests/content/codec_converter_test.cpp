@@ -6,8 +6,8 @@
 #include "content/json_to_codec_converter.h"
 #include "foundation/json_helper.h"
 #include "foundation/string_helper.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
 #include "log_capture.h"
 #include "parsed_json.h"
 

@@ -8,10 +8,10 @@
 #include "content/geofence_storage.h"
 #include "content/poi_storage.h"
 #include "foundation/serialization_registry.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "log_capture.h"
 #include "parsed_json.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 #include "storage/data_storage.h"
 #include "temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include "content/versions_storage.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 #include "loopback_backend.h"
 #include "network/network_coordinator.h"
 #include "package_maker.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "log_capture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "log_capture.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include "content/json_to_sites_converter.h"
 #include "content/json_to_version_converter.h"
 #include "foundation/file_helper.h"
-#include "geofence/model/geofence.h"
-#include "graph/model/graph_node.h"
-#include "graph/model/obstacle.h"
-#include "graph/model/site_graph.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/mapped_beacon.h"
+#include "geofence_model/geofence.h"
+#include "graph_model/graph_node.h"
+#include "graph_model/obstacle.h"
+#include "graph_model/site_graph.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/mapped_beacon.h"
 #include "log_capture.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

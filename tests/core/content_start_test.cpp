@@ -16,7 +16,7 @@
 #include "core/kavlor.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
 #include "sample_site_params.h"

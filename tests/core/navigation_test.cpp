@@ -19,7 +19,7 @@
 #include "graph/obstacle_manager.h"
 #include "kavlor_fixture.h"
 #include "package_maker.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 #include "content/site_building_manager.h"

@@ -16,10 +16,10 @@
 #include "foundation/dispatch_queue.h"
 #include "navigation_walk.h"
 #include "network/user_manager.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 #include "queue_drain.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "geofence/geofence_location_supplier.h"
 #include "geofence/geofence_manager_listener.h"
 #include "geofence/geofence_position_source.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "network/device_description.h"
 #include "parsed_json.h"
 #include "recording_listener.h"

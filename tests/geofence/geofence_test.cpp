@@ -1,4 +1,4 @@
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "foundation/checksum.h"
 #include "foundation/serialized_string.h"
-#include "graph/model/site_graph.h"
-#include "graph/model/transition_info.h"
-#include "graph/model/type_code_display_name.h"
+#include "graph_model/site_graph.h"
+#include "graph_model/transition_info.h"
+#include "graph_model/type_code_display_name.h"
 #include "log_capture.h"
 #include "graph_samples.h"
 #include "parsed_json.h"

@@ -9,9 +9,9 @@
 #include "geometry/conversion_helper.h"
 #include "geometry/geo_polygon.h"
 #include "configuration/configuration.h"
-#include "graph/model/obstacle.h"
+#include "graph_model/obstacle.h"
 #include "graph/obstacle_polygons.h"
-#include "graph/model/site_graph.h"
+#include "graph_model/site_graph.h"
 #include "parsed_json.h"
 
 namespace KVR::test {

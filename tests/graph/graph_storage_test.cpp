@@ -1,4 +1,4 @@
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "content/site.h"
-#include "graph/model/graph_storage.h"
+#include "graph_model/graph_storage.h"
 #include "log_capture.h"
 #include "recording_data_manager.h"
 #include "recording_listener.h"

@@ -1,4 +1,4 @@
-#include "input/model/beacon_codec_field.h"
+#include "input_model/beacon_codec_field.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_mapped_field.h"
 #include "log_capture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/beacon_storage.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/json_beacon_codec.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
+#include "input_model/raw_beacon_data.h"
 #include "log_capture.h"
 #include "queue_drain.h"
 #include "recording_listener.h"

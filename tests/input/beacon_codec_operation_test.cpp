@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/string_helper.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_scramble.h"
-#include "input/model/input_settings.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_scramble.h"
+#include "input_model/input_settings.h"
 #include "log_capture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "input/model/beacon_codec.h"
+#include "input_model/beacon_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
-#include "input/model/beacon_codec_scramble.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_scramble.h"
 #include "log_capture.h"
 
 namespace {

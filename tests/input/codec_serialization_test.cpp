@@ -7,11 +7,11 @@
 #include "codec_bytes.h"
 #include "foundation/serialized_string.h"
 #include "foundation/string_helper.h"
-#include "input/model/beacon_codec.h"
-#include "input/model/beacon_codec_encryption.h"
-#include "input/model/beacon_codec_mapped_field.h"
-#include "input/model/beacon_codec_scramble.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/beacon_codec.h"
+#include "input_model/beacon_codec_encryption.h"
+#include "input_model/beacon_codec_mapped_field.h"
+#include "input_model/beacon_codec_scramble.h"
+#include "input_model/json_beacon_codec.h"
 #include "log_capture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "foundation/dispatch_queue.h"
 #include "input/beacon_codec_manager.h"
 #include "input/location_data_supplier.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 #include "input_fixture.h"
 #include "log_capture.h"
 #include "queue_drain.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/string_helper.h"
-#include "input/model/beacon_data.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/beacon_data.h"
+#include "input_model/raw_beacon_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "input/model/json_beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "foundation/serialized_string.h"
 #include "geometry/geo_point.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/raw_beacon_data.h"
 #include "log_capture.h"
 
 namespace {

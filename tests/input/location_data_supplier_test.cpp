@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input/beacon_codec_manager.h"
-#include "input/model/json_beacon_codec.h"
+#include "input_model/json_beacon_codec.h"
 #include "input_fixture.h"
 #include "log_capture.h"
 #include "queue_drain.h"

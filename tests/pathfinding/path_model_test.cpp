@@ -10,7 +10,7 @@
 #include "geometry/feature.h"
 #include "geometry/geo_point.h"
 #include "log_capture.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 namespace {
 

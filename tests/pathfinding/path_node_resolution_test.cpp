@@ -7,7 +7,7 @@
 #include "content/building.h"
 #include "content/level.h"
 #include "content/site.h"
-#include "pathfinding/model/path_node.h"
+#include "pathfinding_model/path_node.h"
 
 namespace {
 

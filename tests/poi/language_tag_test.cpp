@@ -1,4 +1,4 @@
-#include "poi/model/language_tag.h"
+#include "poi_model/language_tag.h"
 
 #include <gtest/gtest.h>
 

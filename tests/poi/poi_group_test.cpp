@@ -1,4 +1,4 @@
-#include "poi/model/poi_group.h"
+#include "poi_model/poi_group.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "foundation/serialization_registry.h"
 #include "log_capture.h"
 #include "parsed_json.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_utils.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_utils.h"
 
 namespace {
 

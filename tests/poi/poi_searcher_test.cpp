@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "configuration/poi_manager_configuration.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
-#include "poi/model/translator.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
+#include "poi_model/translator.h"
 #include "poi/poi_manager.h"
 #include "sample_pois.h"
 

@@ -1,4 +1,4 @@
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "foundation/string_helper.h"
 #include "log_capture.h"
 #include "parsed_json.h"
-#include "poi/model/translator.h"
+#include "poi_model/translator.h"
 
 namespace {
 

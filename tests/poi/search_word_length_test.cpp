@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
 #include "poi/poi_manager.h"
 #include "poi/poi_searcher.h"
 #include "sample_pois.h"

@@ -1,4 +1,4 @@
-#include "poi/model/translation_data.h"
+#include "poi_model/translation_data.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "sample_pois.h"
-#include "poi/model/translation_data.h"
-#include "poi/model/translator_composite.h"
-#include "poi/model/translator_generic.h"
-#include "poi/model/translator_simple.h"
+#include "poi_model/translation_data.h"
+#include "poi_model/translator_composite.h"
+#include "poi_model/translator_generic.h"
+#include "poi_model/translator_simple.h"
 
 namespace {
 

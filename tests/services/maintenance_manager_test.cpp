@@ -9,7 +9,7 @@
 #include "configuration/configuration.h"
 #include "configuration/data_manager_configuration.h"
 #include "configuration/position_manager_configuration.h"
-#include "input/model/beacon_data.h"
+#include "input_model/beacon_data.h"
 #include "fake_configuration_manager.h"
 #include "log_capture.h"
 #include "network/non_versioned_requests.h"

@@ -11,8 +11,8 @@
 #include "foundation/log.h"
 #include "navigation_walk.h"
 #include "network/user_manager.h"
-#include "pathfinding/model/path.h"
-#include "poi/model/poi.h"
+#include "pathfinding_model/path.h"
+#include "poi_model/poi.h"
 #include "queue_drain.h"
 
 namespace {

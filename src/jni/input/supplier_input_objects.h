@@ -9,8 +9,8 @@
 
 #include "foundation/quaternion.h"
 #include "foundation/vector3d.h"
-#include "input/model/geofence_service_event.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/geofence_service_event.h"
+#include "input_model/raw_beacon_data.h"
 
 namespace KVR {
 

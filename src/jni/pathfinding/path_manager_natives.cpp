@@ -12,7 +12,7 @@
 #include "jni/java_object.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 

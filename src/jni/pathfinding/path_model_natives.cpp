@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/serialization.h"
-#include "graph/model/graph_node.h"
-#include "graph/model/type_code_display_name.h"
+#include "graph_model/graph_node.h"
+#include "graph_model/type_code_display_name.h"
 #include "jni/java_bytes.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
@@ -24,9 +24,9 @@
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
 #include "pathfinding/live_direction.h"
-#include "pathfinding/model/path.h"
-#include "pathfinding/model/path_direction.h"
-#include "pathfinding/model/path_node.h"
+#include "pathfinding_model/path.h"
+#include "pathfinding_model/path_direction.h"
+#include "pathfinding_model/path_node.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/thread_attachment.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
 
 namespace {

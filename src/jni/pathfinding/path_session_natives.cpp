@@ -14,9 +14,9 @@
 #include "jni/native_guard.h"
 #include "jni/pathfinding/path_session_listener_wrapper.h"
 #include "jni/positioning/location_aware_objects.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "jni/listener_registration.h"
 #include "jni/native_guard.h"
 #include "jni/poi/poi_manager_listener_wrapper.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
 #include "poi/poi_manager.h"
 
 namespace {

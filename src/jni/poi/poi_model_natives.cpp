@@ -17,9 +17,9 @@
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
-#include "poi/model/poi.h"
-#include "poi/model/poi_container.h"
-#include "poi/model/poi_group.h"
+#include "poi_model/poi.h"
+#include "poi_model/poi_container.h"
+#include "poi_model/poi_group.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 
 #include "ar/ar_path_node.h"
 #include "foundation/log.h"
-#include "geofence/model/geofence.h"
+#include "geofence_model/geofence.h"
 #include "geometry/calculated_location.h"
-#include "graph/model/graph_node.h"
-#include "graph/model/obstacle.h"
-#include "input/model/mapped_beacon.h"
+#include "graph_model/graph_node.h"
+#include "graph_model/obstacle.h"
+#include "input_model/mapped_beacon.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
-#include "pathfinding/model/path_node.h"
-#include "poi/model/poi.h"
+#include "pathfinding_model/path_node.h"
+#include "poi_model/poi.h"
 
 namespace KVR {
 

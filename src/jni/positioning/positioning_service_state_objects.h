@@ -4,7 +4,7 @@
 
 #include <jni.h>
 
-#include "input/model/positioning_service_state.h"
+#include "input_model/positioning_service_state.h"
 
 namespace KVR {
 

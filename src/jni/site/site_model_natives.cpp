@@ -13,7 +13,7 @@
 #include "content/site.h"
 #include "foundation/number_conversion.h"
 #include "geometry/geo_polygon.h"
-#include "input/model/mapped_beacon.h"
+#include "input_model/mapped_beacon.h"
 #include "jni/geometry/geometry_objects.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"

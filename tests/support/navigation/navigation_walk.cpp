@@ -15,7 +15,7 @@
 #include "package_maker.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
-#include "poi/model/poi.h"
+#include "poi_model/poi.h"
 #include "poi/poi_manager.h"
 #include "positioning/position_manager.h"
 #include "session_driver.h"

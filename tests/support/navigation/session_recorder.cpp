@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 namespace KVR::test {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "parsed_json.h"
-#include "poi/model/poi.h"
-#include "poi/model/translation_data.h"
-#include "poi/model/translator_composite.h"
+#include "poi_model/poi.h"
+#include "poi_model/translation_data.h"
+#include "poi_model/translator_composite.h"
 #include "poi/translator_chain.h"
 
 namespace KVR::test {

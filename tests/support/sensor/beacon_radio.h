@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/uuid.h"
-#include "input/model/raw_beacon_data.h"
+#include "input_model/raw_beacon_data.h"
 #include "sample_walk.h"
 #include "site_plan.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/model/gps_location.h"
+#include "input_model/gps_location.h"
 #include "sample_walk.h"
 #include "site_plan.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/time.h"
-#include "input/model/sensor_data.h"
+#include "input_model/sensor_data.h"
 #include "geometry/point.h"
 #include "synthetic_walk.h"
 

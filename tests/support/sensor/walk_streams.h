@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "beacon_radio.h"
-#include "input/model/gps_location.h"
-#include "input/model/raw_beacon_data.h"
-#include "input/model/sensor_data.h"
+#include "input_model/gps_location.h"
+#include "input_model/raw_beacon_data.h"
+#include "input_model/sensor_data.h"
 #include "sample_walk.h"
 #include "site_plan.h"
 

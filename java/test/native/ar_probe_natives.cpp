@@ -14,7 +14,7 @@
 #include "graph/internal_path.h"
 #include "jni/java_handle.h"
 #include "jni/native_guard.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 #define KVR_AR_PROBE(name) Java_com_kavlorsys_jnitest_ARProbe_##name
 

@@ -12,11 +12,11 @@
 #include "foundation/json_reader.h"
 #include "foundation/uuid.h"
 #include "geometry/feature.h"
-#include "graph/model/graph_node.h"
+#include "graph_model/graph_node.h"
 #include "jni/java_handle.h"
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
-#include "pathfinding/model/path.h"
+#include "pathfinding_model/path.h"
 
 #define KVR_PATH_PROBE(name) Java_com_kavlorsys_jnitest_PathProbe_##name
 

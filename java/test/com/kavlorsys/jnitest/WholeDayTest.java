@@ -135,12 +135,13 @@ public class WholeDayTest {
             milestones.within("enter GG-CAMPUS", record.firstTime("enter", "GG-CAMPUS"), 0, 5 + 3);
             milestones.within("enter GG-PARVIS", record.firstTime("enter", "GG-PARVIS"), 0, 12);
             // The lobby and the parvis's edge are passed on A's ground floor, before the ride up; the
-            // level and the geofence events come through different managers, hence the second before.
+            // fixes, the levels and the geofence events come through different managers, so an event
+            // raised by the same position may reach the record up to a second before the fix or level.
             double lobby = record.firstTime("enter", "GF-A0-LOBBY");
             milestones.within("enter GF-A0-LOBBY", lobby, groundFloor - 1, upstairs);
             milestones.within("exit GF-A0-LOBBY", record.firstTime("exit", "GF-A0-LOBBY"), lobby, upstairs);
             milestones.within("exit GG-PARVIS", record.firstTime("exit", "GG-PARVIS"),
-                    first == null ? 0 : first[0], upstairs);
+                    first == null ? 0 : first[0] - 1, upstairs);
             milestones.check("the campus stays entered", record.firstTime("exit", "GG-CAMPUS") == -1);
             List<String> outOfStep = record.geofencesOutOfStep();
             milestones.check("each geofence's events alternate, from an entry: " + outOfStep, outOfStep.isEmpty());

@@ -98,11 +98,17 @@ TEST_F(KavlorRegistrationTest, AnAcceptedRegistrationStartsTheManagersAndRuns) {
   EXPECT_EQ(core->_networkCoordinator->getDeviceIdentifier(), "device-1");
   EXPECT_TRUE(log.contains(LogLevel::Info, "KAVLOR LIBRARY INFO"));
 
+  // Once running, the data manager may already have asked for the content versions: the registration
+  // is the first request and the only other kind the backend may see.
   std::vector<KVR::test::LoopbackRequest> requests = backend.requests();
-  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].method + " " + requests[0].path, "POST /api/v8/auth/token");
   EXPECT_NE(requests[0].body.find(R"("client_id":"client-1")"), std::string::npos);
   EXPECT_NE(requests[0].body.find(R"("client_secret":"dev-secret")"), std::string::npos)
       << "the credential of the parameters' environment";
+  for (size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].method + " " + requests[i].path.substr(0, 16), "GET /api/v8/versions") << i;
+  }
 }
 
 TEST_F(KavlorRegistrationTest, StartingAgainWhileRegisteringOrRunningChangesNothing) {

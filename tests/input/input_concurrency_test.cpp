@@ -60,8 +60,10 @@ class InputConcurrencyTest : public KVR::test::VenueFixture {
 };
 
 // Runs the work on its own thread and gives up loudly when it does not end, rather than hang the run.
+// The bound is far above the time the work takes under the address sanitizer on a loaded machine (about
+// a minute), so only a real deadlock reaches it.
 void finishOrAbort(std::future<void>& work, const char* what) {
-  if (work.wait_for(std::chrono::seconds(120)) == std::future_status::ready) return;
+  if (work.wait_for(std::chrono::seconds(240)) == std::future_status::ready) return;
   std::fprintf(stderr, "%s did not finish: deadlock\n", what);
   std::abort();
 }

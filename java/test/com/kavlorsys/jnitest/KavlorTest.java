@@ -146,7 +146,7 @@ public class KavlorTest {
             roots.add(new WeakReference<>(root));
         }
         assertTrue("every root collected once the cleaner has destroyed its core object",
-                Conditions.collectUntil(() -> roots.stream().allMatch(root -> root.get() == null)));
+                Conditions.collectWhileFalling(() -> (int) roots.stream().filter(root -> root.get() != null).count()));
     }
 
     static KavlorParams filesParams() throws Exception {

@@ -8,7 +8,7 @@
 
 #include "ar/ar_controller.h"
 #include "ar/ar_path.h"
-#include "graph/internal_path.h"
+#include "pathfinding_model/internal_path.h"
 #include "pathfinding_model/path.h"
 
 namespace {

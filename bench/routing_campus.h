@@ -14,9 +14,9 @@
 #include "configuration/configuration.h"
 #include "foundation/uuid.h"
 #include "geometry/geo_point.h"
-#include "graph/internal_position.h"
 #include "graph/internal_site_graph.h"
 #include "graph/obstacle_polygons.h"
+#include "graph_model/internal_position.h"
 
 namespace KVR::bench {
 

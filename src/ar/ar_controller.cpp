@@ -9,9 +9,9 @@
 #include "configuration/configuration_manager.h"
 #include "content/feature_availability_coordinator.h"
 #include "foundation/log.h"
-#include "graph/internal_path.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
+#include "pathfinding_model/internal_path.h"
+#include "pathfinding_model/path.h"
 #include "positioning/position_manager.h"
 
 namespace {

@@ -4,9 +4,13 @@
 // finishParsing. A converter overrides only the hooks it needs and keeps its results in its own
 // members, which the caller reads after a successful conversion.
 //
-// Keys are matched whole after trimming blanks at both ends, ignoring ASCII case. A document of the
-// wrong shape throws __KVRJsonDataError inside, which convertJson catches and reports as false; any
-// other exception passes to the caller. One converter per document, used by one thread.
+// Keys are matched whole after trimming blanks at both ends, ignoring ASCII case.
+//
+// Errors: convertJson is a converter's one public step, and it answers with its result alone. Inside,
+// the steps throw __KVRJsonDataError for a document of the wrong shape, as the JSON readers and the
+// models' JSON constructors do, and return false for content they refuse; convertJson catches the
+// throw, logs it and reports false. Any other exception passes to the caller. So the steps stay
+// protected: no caller sees both a throw and a false. One converter per document, used by one thread.
 #pragma once
 
 #include <string>

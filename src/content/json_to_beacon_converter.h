@@ -13,11 +13,12 @@
 
 class __KVRJsonToBeaconConverter : public __KVRJsonBaseConverter {
  public:
+  std::vector<std::shared_ptr<__KVRMappedBeacon>> _mappedBeacons;
+
+ protected:
   // True when the document was read (also with no beacons); false when it has no "features". A bare
   // array is read as the list of features.
   bool parseGlobalData(const JsonValue& document) override;
   // The beacon loop; true once it ends.
   bool parseBeacons(const JsonValue& features, int siteId);
-
-  std::vector<std::shared_ptr<__KVRMappedBeacon>> _mappedBeacons;
 };

@@ -17,6 +17,9 @@
 
 class __KVRJsonToCodecConverter : public __KVRJsonBaseConverter {
  public:
+  std::vector<std::shared_ptr<__KVRBeaconCodecInterface>> _codecs;
+
+ protected:
   // An array: its entries in order while each gives a usable codec; an object: that codec; anything
   // else: nothing, and true.
   bool parseGlobalData(const JsonValue& document) override;
@@ -28,6 +31,4 @@ class __KVRJsonToCodecConverter : public __KVRJsonBaseConverter {
   void addField(const std::shared_ptr<__KVRBeaconCodec>& codec, const std::string& name, int startBit, int bitLength,
                 const std::string& type, const std::string& mappedFrom, const std::string& mappedMask,
                 const __KVRValue& mappedTo);
-
-  std::vector<std::shared_ptr<__KVRBeaconCodecInterface>> _codecs;
 };

@@ -12,16 +12,15 @@
 
 class __KVRJsonToSitesConverter : public __KVRJsonBaseConverter {
  public:
+  // By site internal identifier; a later site of the same identifier replaces the earlier one.
+  std::map<int, std::shared_ptr<__KVRSite>> _sites;
+
+ protected:
   // The levels of a "levels" value, appended to the building; throws __KVRJsonDataError (logged) when
   // the value is not an array or one of its elements is not an object.
   bool parseLevels(const JsonValue& levels, const std::shared_ptr<__KVRBuilding>& building) const;
   // One level; a level whose members cannot be read, or without an index, is dropped.
   bool parseLevel(const JsonValue& level, const std::shared_ptr<__KVRBuilding>& building) const;
-
-  // By site internal identifier; a later site of the same identifier replaces the earlier one.
-  std::map<int, std::shared_ptr<__KVRSite>> _sites;
-
- protected:
   // A body array that holds anything but objects is no list of sites and fails the document, so that
   // it cannot replace the stored sites with none.
   bool parseGlobalData(const JsonValue& data) override;

@@ -10,13 +10,12 @@
 
 class __KVRJsonToVersionConverter : public __KVRJsonBaseConverter {
  public:
-  // The client-level versions (with siteId -999999) and "cdnUrl" of an object; throws
-  // __KVRJsonDataError (logged) when data is not an object or a value has the wrong kind.
-  bool parseDataWithSiteId(const JsonValue& data, int siteId);
-
   std::unordered_map<int, __KVRDataTypeVersions> _versions;
 
  protected:
+  // The client-level versions (with siteId -999999) and "cdnUrl" of an object; throws
+  // __KVRJsonDataError (logged) when data is not an object or a value has the wrong kind.
+  bool parseDataWithSiteId(const JsonValue& data, int siteId);
   bool parseGlobalData(const JsonValue& data) override;
   bool parseSiteData(const JsonValue& site, int siteId) override;
   bool parseBuildingData(const JsonValue& data, int siteId, int buildingId) override;

@@ -131,13 +131,14 @@ void __Kavlor::createPoiManager() {
 }
 
 // Geofencing reaches the data manager and the location data supplier through links of its own shape:
-// platform geofence events in, the circles for the platform to watch out.
+// platform geofence events in, the circles for the platform to watch out. It follows no app state, so
+// it is handed none.
 void __Kavlor::createGeofenceManager() {
   _geofenceContentLink = std::make_shared<__KVRGeofenceContentLink>(_dataManager);
   _geofenceInputLink = std::make_shared<__KVRGeofenceInputLink>(_locationDataSupplier);
-  _geofenceManager =
-      std::make_shared<__KVRGeofenceManager>(_dataStorage, _geofenceContentLink, _configurationManager, _positionRelay,
-                                             _appStateManager, _siteBuildingManager, _geofenceInputLink);
+  _geofenceManager = std::make_shared<__KVRGeofenceManager>(_dataStorage, _geofenceContentLink, _configurationManager,
+                                                            _positionRelay, std::weak_ptr<__KVRAppStateSource>(),
+                                                            _siteBuildingManager, _geofenceInputLink);
   noteWiring("_geofenceManager");
 }
 

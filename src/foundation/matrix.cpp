@@ -162,6 +162,11 @@ __KVRMatrix __KVRMatrix::gaussJordanInverse() const {
   return inv;
 }
 
+__KVRPoint __KVRMatrix::transformPoint(const __KVRMatrix& matrix, const __KVRPoint& point) {
+  const auto [x, y] = matrix.transformPoint(point.x, point.y);
+  return __KVRPoint{x, y};
+}
+
 std::pair<double, double> __KVRMatrix::transformPoint(double x, double y) const {
   const __KVRMatrix image = *this * __KVRMatrix(3, 1, {x, y, 1.0});
   if (image.rows() < 2) throw std::range_error("Matrix must have at least two rows.");

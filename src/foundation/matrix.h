@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-struct __KVRPoint;
+#include "foundation/point.h"
 
 class __KVRMatrix {
  public:
@@ -42,8 +42,7 @@ class __KVRMatrix {
   // The affine image of the plane point (x, y): this 3-column matrix times the column (x, y, 1),
   // first two entries of the product. Needs at least two rows.
   std::pair<double, double> transformPoint(double x, double y) const;
-  // The same for a point of a local plane. The point type belongs to geometry, so this is defined
-  // there (geometry/point_transform.cpp) and callers link velmora_geometry.
+  // The same for a point of a local plane.
   static __KVRPoint transformPoint(const __KVRMatrix& matrix, const __KVRPoint& point);
 
  private:

@@ -21,8 +21,8 @@
 #include "fusion/fusion_position.h"
 #include "fusion/inertial_navigator.h"
 #include "fusion/portal_activity_detector.h"
-#include "fusion/raw_position.h"
 #include "geometry/bsp_tree.h"
+#include "geometry/raw_position.h"
 #include "input_model/sensor_data.h"
 
 class __KVRFusionEngine {

@@ -3,8 +3,8 @@
 // deviations of one kind of particle noise. Plain values.
 #pragma once
 
+#include "foundation/point.h"
 #include "fusion/transform_2d.h"
-#include "geometry/point.h"
 
 struct __KVRFusionParticle {
   __KVRTransform2D _transform;

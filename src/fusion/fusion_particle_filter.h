@@ -15,8 +15,8 @@
 #include "foundation/random.h"
 #include "fusion/fusion_particle.h"
 #include "fusion/portal_detector_listener.h"
-#include "fusion/raw_position.h"
 #include "geometry/bsp_tree.h"
+#include "geometry/raw_position.h"
 
 class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
  public:

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "foundation/time.h"
-#include "geometry/point.h"
 
 struct __KVRFusionPosition {
   double _x = KVR::kUnsetCoordinate;  // local metres east

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "foundation/uuid.h"
-#include "geometry/point.h"
 #include "input_model/raw_beacon_data.h"
 
 class __KVRInternalBeaconData : public __KVRRawBeaconData {

@@ -17,9 +17,9 @@
 #include "foundation/uuid.h"
 #include "fusion/fixed_lag_smoother.h"
 #include "fusion/portal_detector_listener.h"
-#include "fusion/raw_position.h"
+#include "geometry/raw_position.h"
 #include "graph/internal_portal_node.h"
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "input_model/sensor_data.h"
 
 class __KVRPortalActivityDetector {

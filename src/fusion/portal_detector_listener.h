@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 
 class __KVRPortalDetectorListener {
  public:

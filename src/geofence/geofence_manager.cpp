@@ -15,7 +15,7 @@ __KVRGeofenceManager::__KVRGeofenceManager(const std::shared_ptr<__KVRDataStorag
                                            const std::weak_ptr<__KVRGeofenceContentSource>& dataManager,
                                            const std::shared_ptr<__KVRConfigurationManager>& configurationManager,
                                            const std::weak_ptr<__KVRGeofencePositionSource>& positionManager,
-                                           const std::weak_ptr<__KVRAppStateManager>& /*appStateManager*/,
+                                           const std::weak_ptr<__KVRAppStateSource>& /*appStateManager*/,
                                            const std::shared_ptr<__KVRSiteBuildingLookup>& siteBuildingManager,
                                            const std::weak_ptr<__KVRGeofenceLocationSupplier>& locationDataSupplier)
     : __KVRManagerBase("GeofenceManager"),

@@ -18,7 +18,7 @@
 #include "geofence/geofence_location_supplier.h"
 #include "geofence/geofence_manager_listener.h"
 
-class __KVRAppStateManager;
+class __KVRAppStateSource;
 class __KVRConfigurationManager;
 class __KVRConfigurationSection;
 class __KVRDataStorage;
@@ -31,13 +31,13 @@ class __KVRGeofenceManager : public __KVRManagerBase<__KVRGeofenceManager, __KVR
                              public __KVRGeofenceServiceEventListener,
                              public __KVRConfigurationManagerListener {
  public:
-  // Makes the checker and installs its callbacks; registers nothing. The app-state manager is accepted
-  // and not used.
+  // Makes the checker and installs its callbacks; registers nothing. The app state is accepted and not
+  // used.
   __KVRGeofenceManager(const std::shared_ptr<__KVRDataStorage>& dataStorage,
                        const std::weak_ptr<__KVRGeofenceContentSource>& dataManager,
                        const std::shared_ptr<__KVRConfigurationManager>& configurationManager,
                        const std::weak_ptr<__KVRGeofencePositionSource>& positionManager,
-                       const std::weak_ptr<__KVRAppStateManager>& appStateManager,
+                       const std::weak_ptr<__KVRAppStateSource>& appStateManager,
                        const std::shared_ptr<__KVRSiteBuildingLookup>& siteBuildingManager,
                        const std::weak_ptr<__KVRGeofenceLocationSupplier>& locationDataSupplier);
   ~__KVRGeofenceManager() override;

@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/point.h"
 #include "geometry/multi_polygon.h"
-#include "geometry/point.h"
 
 // A directed segment of the plane.
 struct __KVRBspSegment {

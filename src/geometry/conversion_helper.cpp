@@ -81,3 +81,13 @@ __KVRGeoPoint __KVRConversionHelper::toExternalCoordinates(const __KVRPoint& poi
   const double lon = std::atan2(y, x);
   return __KVRGeoPoint(wgs84::toDegrees(lat), wgs84::toDegrees(lon));
 }
+
+__KVRCalculatedLocation __KVRConversionHelper::toCalculatedLocation(const __KVRRawPosition& rawPosition,
+                                                                    __KVRLocationType type, __KVRLocationState state,
+                                                                    int siteId, int buildingId,
+                                                                    const __KVRGeoPoint& reference) {
+  const __KVRLocation location(toExternalCoordinates(rawPosition.getPoint(), reference), rawPosition._levelIndex,
+                               siteId, buildingId);
+  return __KVRCalculatedLocation(location, type, state, rawPosition._accuracy, KVR::kUnsetCoordinate,
+                                 KVR::kUnsetCoordinate, __KVRHeadingAccuracyClass::Low);
+}

@@ -5,12 +5,10 @@
 // callable from any thread on every sighting and position update.
 #pragma once
 
+#include "foundation/point.h"
 #include "geometry/calculated_location.h"
 #include "geometry/geo_point.h"
-#include "geometry/point.h"
-
-// Sensor fusion's record; fusion sits above geometry, so only its name is known here.
-struct __KVRRawPosition;
+#include "geometry/raw_position.h"
 
 class __KVRConversionHelper {
  public:
@@ -23,8 +21,7 @@ class __KVRConversionHelper {
   // unset point (logged) when the reference is not valid or a coordinate is -999999.
   static __KVRGeoPoint toExternalCoordinates(const __KVRPoint& point, const __KVRGeoPoint& reference);
   // The calculated location of a raw position about the reference: its point, level and accuracy, the
-  // given kind, state, site and building, no heading, stamped now. Defined with the record, in
-  // fusion/raw_position.cpp, so that callers link the fusion library.
+  // given kind, state, site and building, no heading, stamped now.
   static __KVRCalculatedLocation toCalculatedLocation(const __KVRRawPosition& rawPosition, __KVRLocationType type,
                                                       __KVRLocationState state, int siteId, int buildingId,
                                                       const __KVRGeoPoint& reference);

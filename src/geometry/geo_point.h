@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/point.h"
 #include "geometry/geometry.h"
-#include "geometry/point.h"
 
 class __KVRGeoPoint : public __KVRGeometry {
  public:

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "geometry/point.h"
+#include "foundation/point.h"
 
 struct __KVRPlanarCircle {
   __KVRPoint centre;

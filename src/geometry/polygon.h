@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "geometry/point.h"
+#include "foundation/point.h"
 
 class __KVRPolygon {
  public:

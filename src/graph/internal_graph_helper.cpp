@@ -4,11 +4,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "foundation/value.h"
-#include "content/site_building_manager.h"
 #include "geometry/conversion_helper.h"
-#include "graph/internal_path.h"
+#include "pathfinding_model/internal_path.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include "foundation/uuid.h"
 #include "graph/internal_graph_neighbor.h"
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 
 namespace KVR {
 // The roles of a node in path finding.

@@ -1,6 +1,6 @@
 // __KVRLine: a segment of the local plane (metres), from start to end; the target edge of a grid search.
 #pragma once
-#include "geometry/point.h"
+#include "foundation/point.h"
 
 struct __KVRLine {
   __KVRPoint start;

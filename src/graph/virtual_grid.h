@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "geometry/point.h"
+#include "foundation/point.h"
 #include "geometry/typed_bsp_splitter.h"
 #include "geometry/typed_bsp_tree.h"
 #include "graph/line.h"

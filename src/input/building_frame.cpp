@@ -1,8 +1,8 @@
 #include "input/building_frame.h"
 
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "geometry/conversion_helper.h"
-#include "geometry/point.h"
 
 namespace KVR {
 

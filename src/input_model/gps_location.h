@@ -1,7 +1,7 @@
 // __KVRGpsLocation: one fix of the platform's satellite positioning. A plain value; consumers validate it.
 #pragma once
 
-#include "geometry/point.h"
+#include "foundation/point.h"
 #include "input_model/raw_location_data.h"
 
 class __KVRGpsLocation : public __KVRRawLocationData {

@@ -8,7 +8,7 @@
 #include "configuration/configuration.h"
 #include "geometry/geo_point.h"
 #include "geometry/location_aware.h"
-#include "graph/internal_path.h"
+#include "pathfinding_model/internal_path.h"
 
 class __KVRArrivalDetector {
  public:

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "geometry/point.h"
+#include "foundation/point.h"
 #include "graph/internal_graph_node.h"
 #include "pathfinding/graph_edge.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 #include "configuration/configuration.h"
 #include "geometry/site_building_lookup.h"
-#include "graph/internal_path_direction.h"
-#include "graph/internal_path_node.h"
 #include "pathfinding/direction_thresholds.h"
 #include "pathfinding/pathfinding_mode.h"
+#include "pathfinding_model/internal_path_direction.h"
+#include "pathfinding_model/internal_path_node.h"
 
 class __KVRDirectionCalculator {
  public:

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include "configuration/configuration.h"
 #include "foundation/time.h"
-#include "graph/internal_path.h"
-#include "graph/internal_position.h"
 #include "graph/obstacle_polygons.h"
+#include "graph_model/internal_position.h"
+#include "pathfinding_model/internal_path.h"
 
 class __KVRPathfinder;
 

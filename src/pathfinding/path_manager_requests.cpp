@@ -16,13 +16,13 @@
 #include "geometry/conversion_helper.h"
 #include "geometry/geometric_algorithms.h"
 #include "graph/internal_graph_helper.h"
-#include "graph/internal_path.h"
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "pathfinding/live_direction_calculator.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
 #include "pathfinding/pathfinder.h"
+#include "pathfinding_model/internal_path.h"
+#include "pathfinding_model/path.h"
 
 namespace {
 

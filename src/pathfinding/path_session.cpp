@@ -9,14 +9,14 @@
 #include "foundation/log.h"
 #include "geometry/conversion_helper.h"
 #include "graph/internal_graph_helper.h"
-#include "graph/internal_path.h"
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "pathfinding/arrival_detector.h"
 #include "pathfinding/live_direction_calculator.h"
 #include "pathfinding/minor_path_update.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/pathfinder_helper.h"
+#include "pathfinding_model/internal_path.h"
+#include "pathfinding_model/path.h"
 
 namespace {
 

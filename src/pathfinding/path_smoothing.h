@@ -10,10 +10,10 @@
 #include <vector>
 #include "configuration/configuration.h"
 #include "configuration/configuration_section.h"
-#include "geometry/point.h"
+#include "foundation/point.h"
 #include "geometry/typed_bsp_tree.h"
-#include "graph/internal_path_node.h"
 #include "graph/obstacle_polygons.h"
+#include "pathfinding_model/internal_path_node.h"
 
 namespace KVR {
 

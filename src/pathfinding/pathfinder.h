@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include "configuration/configuration.h"
 #include "foundation/time.h"
-#include "graph/internal_path.h"
-#include "graph/internal_position.h"
 #include "graph/internal_site_graph.h"
 #include "graph/obstacle_polygons.h"
+#include "graph_model/internal_position.h"
 #include "pathfinding/graph_processor.h"
 #include "pathfinding/route_search.h"
+#include "pathfinding_model/internal_path.h"
 
 class __KVRDirectionCalculator;
 class __KVRSiteBuildingManager;

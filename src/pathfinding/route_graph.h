@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 #include "foundation/uuid.h"
-#include "graph/internal_position.h"
 #include "graph/internal_site_graph.h"
+#include "graph_model/internal_position.h"
 
 class __KVRRouteGraph {
  public:

@@ -9,10 +9,10 @@
 #include <vector>
 #include "configuration/configuration.h"
 #include "graph/internal_graph_node.h"
-#include "graph/internal_path_node.h"
-#include "graph/internal_position.h"
 #include "graph/internal_site_graph.h"
+#include "graph_model/internal_position.h"
 #include "pathfinding/route_graph.h"
+#include "pathfinding_model/internal_path_node.h"
 
 namespace KVR {
 

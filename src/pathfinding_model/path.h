@@ -9,11 +9,10 @@
 #include "foundation/serialization.h"
 #include "foundation/time.h"
 #include "geometry/location_aware.h"
+#include "pathfinding_model/internal_path.h"
 #include "pathfinding_model/path_direction.h"
 #include "pathfinding_model/path_node.h"
 #include "pathfinding_model/pathfinding_serialized_types.h"
-
-class __KVRInternalPath;
 
 class __KVRPath {
  public:

@@ -22,10 +22,10 @@
 #include "foundation/dispatch_queue.h"
 #include "foundation/matrix.h"
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "foundation/random.h"
 #include "foundation/time.h"
 #include "geometry/bsp_tree.h"
-#include "geometry/point.h"
 #include "positioning/ar_particle_filter.h"
 
 class __KVRARCoordinator {

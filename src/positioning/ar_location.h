@@ -6,8 +6,8 @@
 
 #include <iosfwd>
 
+#include "foundation/point.h"
 #include "foundation/serialization.h"
-#include "geometry/point.h"
 
 class __KVRARLocation {
  public:

@@ -3,7 +3,7 @@
 // where it puts the latest session position. Owned by the filter on the coordinator's timer thread.
 #pragma once
 
-#include "geometry/point.h"
+#include "foundation/point.h"
 
 struct __KVRARParticle {
   double _x = 0.0;  // translation, metres east

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "configuration/configuration_section.h"
+#include "foundation/point.h"
 #include "foundation/random.h"
 #include "geometry/bsp_tree.h"
-#include "geometry/point.h"
 #include "positioning/ar_particle.h"
 
 class __KVRARParticleFilter {

@@ -2,7 +2,7 @@
 // that join the two buildings (a bridge, a courtyard ramp) lead from one level of each.
 #pragma once
 
-#include "geometry/point.h"
+#include "foundation/point.h"
 #include "graph/internal_site_graph.h"
 
 namespace KVR {

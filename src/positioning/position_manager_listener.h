@@ -11,10 +11,10 @@
 
 #include "content/level.h"
 #include "fusion/internal_beacon_data.h"
-#include "fusion/raw_position.h"
 #include "fusion/transform_2d.h"
 #include "geometry/calculated_location.h"
 #include "geometry/location.h"
+#include "geometry/raw_position.h"
 #include "input_model/positioning_service_state.h"
 
 class __KVRPositionManagerListener {

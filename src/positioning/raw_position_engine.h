@@ -16,9 +16,9 @@
 #include "foundation/time.h"
 #include "fusion/internal_beacon_data.h"
 #include "fusion/kalman_filter.h"
-#include "fusion/raw_position.h"
 #include "geometry/bsp_tree.h"
 #include "geometry/multi_polygon.h"
+#include "geometry/raw_position.h"
 #include "input_model/sensor_data.h"
 #include "positioning/raw_position_engine_listener.h"
 

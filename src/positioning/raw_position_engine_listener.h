@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fusion/internal_beacon_data.h"
-#include "fusion/raw_position.h"
+#include "geometry/raw_position.h"
 
 class __KVRRawPositionEngineListener {
  public:

@@ -10,9 +10,9 @@
 #include "foundation/angle.h"
 #include "foundation/time.h"
 #include "fusion/attitude_estimator.h"
-#include "fusion/raw_position.h"
 #include "geometry/calculated_location.h"
 #include "geometry/geo_point.h"
+#include "geometry/raw_position.h"
 #include "input_model/gps_location.h"
 #include "input_model/sensor_data.h"
 

@@ -10,9 +10,9 @@
 #include "ar/ar_path.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
-#include "graph/internal_path.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
+#include "pathfinding_model/internal_path.h"
+#include "pathfinding_model/path.h"
 #include "positioning/position_manager.h"
 #include "queue_drain.h"
 

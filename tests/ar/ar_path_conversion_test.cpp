@@ -5,8 +5,8 @@
 
 #include "ar/ar_controller.h"
 #include "ar/ar_path.h"
-#include "graph/internal_path.h"
 #include "log_capture.h"
+#include "pathfinding_model/internal_path.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Checks the folder layering under src/: every header a file includes belongs to its own target or
 to a folder target that its target names directly (DEPS in its CMakeLists), the named targets
-respect the layer order, and the graph of them has no cycle.
+respect the layer order, and the graph of them has no cycle. Names cross layers only downwards too:
+a class named ahead (`class X;`) in one target is defined in it or in a lower layer, and a function
+declared in one target is defined there or lower, never only in a higher layer's sources. The ties
+still to go are listed (--ties, one "file name" a line) and let through; any other fails.
 
 The targets file comes from the configure step, one line per folder target:
     target<TAB>folder<TAB>named targets<TAB>extra include roots
@@ -11,6 +14,8 @@ import argparse
 import pathlib
 import re
 import sys
+
+import declaration_scan
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
@@ -33,14 +38,15 @@ def read_targets(path):
     return targets
 
 
+def read_layer_lines(path):
+    """The folders of each layer, lowest first; # starts a comment."""
+    lines = (line.split("#")[0].split() for line in pathlib.Path(path).read_text().splitlines())
+    return [folders for folders in lines if folders]
+
+
 def read_layers(path):
     """One layer per line, lowest first; targets on one line may not use each other."""
-    layers = {}
-    for index, line in enumerate(pathlib.Path(path).read_text().splitlines()):
-        line = line.split("#")[0]
-        for folder in line.split():
-            layers["velmora_" + folder] = index
-    return layers
+    return {"velmora_" + folder: index for index, folders in enumerate(read_layer_lines(path)) for folder in folders}
 
 
 def owner(targets, relative):
@@ -96,11 +102,70 @@ def resolve(src, including, quoted, path, targets):
     return None
 
 
+def read_ties(path):
+    """The ties still to go: (file relative to src/, name) per line; # starts a comment."""
+    ties = set()
+    for line in pathlib.Path(path).read_text().splitlines() if path else []:
+        fields = line.split("#")[0].split()
+        if fields:
+            ties.add((pathlib.PurePosixPath(fields[0]), fields[1]))
+    return ties
+
+
+def layer_of(layers, target):
+    return layers.get(target.name, len(layers))
+
+
+def defined_below_or_in(home, places, layers):
+    """Whether one of the targets that define a name is the file's own or in a lower layer."""
+    return any(place is home or layer_of(layers, place) < layer_of(layers, home) for place in places)
+
+
+def check_declarations(scans, layers):
+    """scans: (relative path, owning target, scan) for every source. (file, name, error) for each name
+    that a lower target uses but only a higher one defines."""
+    classes, functions = {}, {}
+    for _, home, found in scans:
+        for entry in found.defined_classes:
+            classes.setdefault(entry.name, set()).add(home)
+    for _, home, found in scans:
+        for entry in found.defined_functions:
+            if entry.qualifier not in classes:  # a free function, maybe named with its namespace
+                functions.setdefault(entry.name, set()).add(home)
+    errors = []
+    for relative, home, found in scans:
+        for entry in found.declared_classes:
+            places = classes.get(entry.name, set())
+            if places and not defined_below_or_in(home, places, layers):
+                errors.append((relative, entry.name,
+                               f"src/{relative}:{entry.line}: names class {entry.name} ahead, which "
+                               f"{' and '.join(sorted(p.name for p in places))} defines, not {home.name} "
+                               f"or a layer below it"))
+        for entry in found.defined_functions:
+            places = classes.get(entry.qualifier, set())
+            if places and home not in places:
+                errors.append((relative, f"{entry.qualifier}::{entry.name}",
+                               f"src/{relative}:{entry.line}: defines {entry.qualifier}::{entry.name}, a member "
+                               f"of a class of {' and '.join(sorted(p.name for p in places))}"))
+        if relative.suffix != ".h":
+            continue
+        for entry in found.declared_functions:
+            if entry.qualifier:
+                continue
+            places = functions.get(entry.name, set())
+            if places and not defined_below_or_in(home, places, layers):
+                errors.append((relative, entry.name,
+                               f"src/{relative}:{entry.line}: declares function {entry.name}, which only "
+                               f"{' and '.join(sorted(p.name for p in places))} defines"))
+    return errors
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--src", required=True)
     parser.add_argument("--targets", required=True)
     parser.add_argument("--layers", required=True)
+    parser.add_argument("--ties")
     args = parser.parse_args()
     src = pathlib.Path(args.src)
     targets = read_targets(args.targets)
@@ -118,6 +183,7 @@ def main():
             if dep in layers and layers[dep] >= layers[target.name]:
                 errors.append(f"{target.name} names {dep}, which is not in a layer below it")
 
+    scans = []
     for path in sorted(src.rglob("*")):
         if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
@@ -132,7 +198,9 @@ def main():
         if path.suffix != ".h" and not built_here and path.suffix != ".inc":
             errors.append(f"src/{relative}: no target builds it (a subfolder with sources needs its own "
                           f"CMakeLists.txt with velmora_add_library)")
-        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        scans.append((relative, home, declaration_scan.scan(text)))
+        for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -145,6 +213,11 @@ def main():
             errors.append(f"src/{relative}:{number}: includes {match.group(2)} of {used.name}, which "
                           f"{home.name} does not name in its DEPS")
 
+    ties = read_ties(args.ties)
+    crossing = check_declarations(scans, layers)
+    errors += [message for relative, name, message in crossing if (relative, name) not in ties]
+    for relative, name in sorted(ties - {(relative, name) for relative, name, _ in crossing}):
+        print(f"src/{relative}: {name} no longer crosses a layer: strike it from {args.ties}")
     for error in errors:
         print(error)
     print(f"{len(targets)} folder targets checked: {'fail' if errors else 'ok'}")

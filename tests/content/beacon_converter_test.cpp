@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "content/json_to_beacon_converter.h"
+#include "converter_steps.h"
 #include "foundation/json_helper.h"
 #include "log_capture.h"
 #include "parsed_json.h"
 
 namespace {
+
+using BeaconSteps = ConverterSteps<__KVRJsonToBeaconConverter>;
 
 using KVR::LogLevel;
 using KVR::test::LogCapture;
@@ -75,7 +78,7 @@ TEST(JsonToBeaconConverter, ReadsBeaconDocuments) {
   for (const DocumentCase& c : cases) {
     LogCapture capture(LogLevel::Verbose);
     ParsedJson json(c.document);
-    __KVRJsonToBeaconConverter converter;
+    BeaconSteps converter;
     EXPECT_EQ(converter.parseGlobalData(json.value()), c.result) << c.name;
     EXPECT_EQ(majors(converter), c.majors) << c.name;
     if (c.message != nullptr) {
@@ -95,7 +98,7 @@ TEST(JsonToBeaconConverter, MalformedDocumentsFailBeforeAnyBeacon) {
   for (const auto& [document, message] : cases) {
     LogCapture capture(LogLevel::Warning);
     ParsedJson json(document);
-    __KVRJsonToBeaconConverter converter;
+    BeaconSteps converter;
     EXPECT_THROW(converter.parseGlobalData(json.value()), __KVRJsonDataError) << document;
     EXPECT_TRUE(converter._mappedBeacons.empty()) << document;
     EXPECT_TRUE(logged(capture, message)) << document;
@@ -106,7 +109,7 @@ TEST(JsonToBeaconConverter, EnabledFlagAndUuidCheck) {
   LogCapture capture(LogLevel::Warning);
   ParsedJson json(collection(beacon(1) + "," + beacon(2, R"("isEnabled": false, "uuid": "nope")") + "," +
                              beacon(3, R"("isEnabled": null)") + "," + beacon(4, "")));
-  __KVRJsonToBeaconConverter converter;
+  BeaconSteps converter;
   ASSERT_TRUE(converter.parseGlobalData(json.value()));
   ASSERT_EQ(majors(converter), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(converter._mappedBeacons[0]->isEnabled());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/json_to_codec_converter.h"
+#include "converter_steps.h"
 #include "foundation/json_helper.h"
 #include "foundation/string_helper.h"
 #include "input_model/beacon_codec_encryption.h"
@@ -12,6 +13,8 @@
 #include "parsed_json.h"
 
 namespace {
+
+using CodecSteps = ConverterSteps<__KVRJsonToCodecConverter>;
 
 using KVR::LogLevel;
 using KVR::test::LogCapture;
@@ -127,7 +130,7 @@ TEST(JsonToCodecConverter, ReadsCodecDocuments) {
   for (const DocumentCase& c : cases) {
     LogCapture capture(LogLevel::Verbose);
     ParsedJson json(c.document);
-    __KVRJsonToCodecConverter converter;
+    CodecSteps converter;
     EXPECT_EQ(converter.parseGlobalData(json.value()), c.result) << c.name;
     EXPECT_EQ(describe(converter._codecs), c.codecs) << c.name;
     if (c.message != nullptr) {
@@ -150,14 +153,14 @@ TEST(JsonToCodecConverter, MalformedStructureFailsTheDocument) {
   for (const auto& [document, message] : cases) {
     LogCapture capture(LogLevel::Warning);
     ParsedJson json(document);
-    __KVRJsonToCodecConverter converter;
+    CodecSteps converter;
     EXPECT_THROW(converter.parseGlobalData(json.value()), __KVRJsonDataError) << document;
     EXPECT_FALSE(capture.lines().empty() || capture.lines().front().text.find(message) == std::string::npos)
         << document;
   }
   // Codecs read before the failure stay; the whole conversion reports failure.
   ParsedJson json("[" + codec(kMinor) + ", 5]");
-  __KVRJsonToCodecConverter converter;
+  CodecSteps converter;
   EXPECT_THROW(converter.parseGlobalData(json.value()), __KVRJsonDataError);
   EXPECT_EQ(converter._codecs.size(), 1u);
   EXPECT_FALSE(__KVRJsonToCodecConverter().convertJson("[" + codec(kMinor) + ", 5]", -999999));

@@ -5,8 +5,8 @@
 #include "fake_clock.h"
 #include "fusion/fusion_position.h"
 #include "fusion/internal_beacon_data.h"
-#include "fusion/raw_position.h"
 #include "geometry/conversion_helper.h"
+#include "geometry/raw_position.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ class ManagerTest : public testing::Test {
 
   std::shared_ptr<__KVRGeofenceManager> makeManager() {
     return std::make_shared<__KVRGeofenceManager>(content.storage, dataManager, content.configurationManager, positions,
-                                                  std::weak_ptr<__KVRAppStateManager>(), siteModel, supplier);
+                                                  std::weak_ptr<__KVRAppStateSource>(), siteModel, supplier);
   }
 
   bool received(const std::vector<std::string>& expected) {

@@ -67,7 +67,7 @@ TEST(SampleWalk, CrossesTheSampleGeofencesInOrder) {
   auto listener = std::make_shared<KVR::test::RecordingGeofenceListener>();
   auto manager = std::make_shared<__KVRGeofenceManager>(
       content.storage, std::weak_ptr<__KVRGeofenceContentSource>(), content.configurationManager,
-      std::weak_ptr<__KVRGeofencePositionSource>(), std::weak_ptr<__KVRAppStateManager>(), nullptr, supplier);
+      std::weak_ptr<__KVRGeofencePositionSource>(), std::weak_ptr<__KVRAppStateSource>(), nullptr, supplier);
   manager->addListener(listener, nullptr);
   manager->start();
   for (int t = 0; t <= 105; ++t) {

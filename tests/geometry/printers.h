@@ -3,8 +3,8 @@
 
 #include <ostream>
 
+#include "foundation/point.h"
 #include "geometry/geo_point.h"
-#include "geometry/point.h"
 
 inline void PrintTo(const __KVRPoint& point, std::ostream* out) {
   *out << "(" << point.x << ", " << point.y << ")";

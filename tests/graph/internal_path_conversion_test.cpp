@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "graph/internal_graph_helper.h"
-#include "graph/internal_path.h"
 #include "graph_samples.h"
+#include "pathfinding_model/internal_path.h"
 
 namespace {
 

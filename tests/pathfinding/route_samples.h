@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "configuration/configuration.h"
-#include "graph/internal_path_node.h"
+#include "pathfinding_model/internal_path_node.h"
 
 namespace KVR::test {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "foundation/angle.h"
+#include "foundation/point.h"
 #include "foundation/random.h"
-#include "geometry/point.h"
 #include "positioning/ar_coordinator.h"
 
 namespace KVR::test {

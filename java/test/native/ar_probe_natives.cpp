@@ -11,9 +11,9 @@
 #include "content/feature_availability_coordinator.h"
 #include "core/kavlor.h"
 #include "geometry/calculated_location.h"
-#include "graph/internal_path.h"
 #include "jni/java_handle.h"
 #include "jni/native_guard.h"
+#include "pathfinding_model/internal_path.h"
 #include "pathfinding_model/path.h"
 
 #define KVR_AR_PROBE(name) Java_com_kavlorsys_jnitest_ARProbe_##name

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "foundation/serialized_string.h"
 #include "geometry/geo_point.h"
-#include "geometry/point.h"
 #include "jni/geometry/geometry_objects.h"
 #include "jni/java_byte_array.h"
 #include "jni/java_handle.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/point.h"
 #include "foundation/time.h"
 #include "input_model/sensor_data.h"
-#include "geometry/point.h"
 #include "synthetic_walk.h"
 
 namespace KVR::test {

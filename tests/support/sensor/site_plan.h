@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/point.h"
 #include "geometry/geo_point.h"
-#include "geometry/point.h"
 
 namespace KVR::test {
 

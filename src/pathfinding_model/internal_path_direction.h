@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "graph_model/transition_info.h"
 
 struct __KVRInternalPathDirection {

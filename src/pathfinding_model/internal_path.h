@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 #include "foundation/time.h"
-#include "graph/internal_path_direction.h"
-#include "graph/internal_path_node.h"
+#include "pathfinding_model/internal_path_direction.h"
+#include "pathfinding_model/internal_path_node.h"
 
 class __KVRInternalPath {
  public:

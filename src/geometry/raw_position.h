@@ -1,11 +1,12 @@
 // __KVRRawPosition: one position estimate before fusion, from the beacons of one period (the raw
 // position engine) or from a GPS fix (the position manager), in the local plane of the current site.
-// A plain value, copied at every hand-over between queues.
+// A plain value, copied at every hand-over between queues. It lies beside the conversion helper, which
+// turns it into a calculated location, below the fusion and positioning that make it.
 #pragma once
 
 #include "foundation/number_conversion.h"
+#include "foundation/point.h"
 #include "foundation/time.h"
-#include "geometry/point.h"
 
 namespace KVR {
 

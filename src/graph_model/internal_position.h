@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "foundation/number_conversion.h"
-#include "geometry/point.h"
+#include "foundation/point.h"
 
 class __KVRInternalPosition {
  public:

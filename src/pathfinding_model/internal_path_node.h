@@ -1,7 +1,7 @@
 // __KVRInternalPathNode: one node of a path found on the internal graph: its planar position and the
 // portal description of the graph node it stands for (empty for an ordinary node). A plain value.
 #pragma once
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "graph_model/transition_info.h"
 
 struct __KVRInternalPathNode {

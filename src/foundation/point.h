@@ -1,6 +1,7 @@
 // __KVRPoint: a point of a local plane, in metres east (x) and north (y) of a geographic reference
 // point that the caller keeps beside it. Every planar computation of the library (obstacles, walls,
-// the routing graph, positioning) works on these. A plain value, copied freely; no thread rules.
+// the routing graph, positioning, the matrices' frame transformations) works on these. A plain value,
+// copied freely; no thread rules.
 #pragma once
 
 namespace KVR {

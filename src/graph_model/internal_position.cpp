@@ -1,4 +1,4 @@
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 
 #include <sstream>
 

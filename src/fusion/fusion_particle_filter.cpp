@@ -183,10 +183,20 @@ double __KVRFusionParticleFilter::portalFactor(const Weighting& weighting, const
   return weighting.portalMultiplier;
 }
 
+double __KVRFusionParticleFilter::distanceSigma(const __KVRRawPosition& rawPosition) const {
+  const double configured = _configuration->_positionManager->get<double, __KVRFloat>(Item::kFusionDistanceSigma, 10.0);
+  // A raw position that states itself less accurate than the configured spread (one beacon heard:
+  // its own place, as far off as the beacon's distance) must not pull as hard as a good one. The
+  // configured spread stays the floor.
+  const double accuracy = rawPosition._accuracy;
+  if (accuracy == kUnset || !std::isfinite(accuracy)) return configured;
+  return std::max(configured, accuracy);
+}
+
 void __KVRFusionParticleFilter::weightWithRawPosition(const __KVRRawPosition& rawPosition) {
   _levelIndex = rawPosition._levelIndex;
   const Weighting weighting = readWeighting();
-  const double sigma = _configuration->_positionManager->get<double, __KVRFloat>(Item::kFusionDistanceSigma, 10.0);
+  const double sigma = distanceSigma(rawPosition);
   const __KVRPoint r = rawPosition.getPoint();
   double sum = 0;
   for (__KVRFusionParticle& p : _particles) {

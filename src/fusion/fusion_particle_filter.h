@@ -1,8 +1,9 @@
 // __KVRFusionParticleFilter: estimates the transform from the inertial navigator's frame onto the map.
 // Each particle is one transform; a correction moves them with the navigator plus noise, weights them
-// by the distance to the raw position, by the walls their move crosses (the level's BSP tree) and, while
-// a portal is in use, by whether they lie in a region around a nearby portal, then resamples when the
-// effective count falls below half the configured one. Made and driven by the fusion engine on its
+// by the distance to the raw position (over the larger of the configured spread and the raw position's
+// own accuracy), by the walls their move crosses (the level's BSP tree) and, while a portal is in use,
+// by whether they lie in a region around a nearby portal, then resamples when the effective count
+// falls below half the configured one. Made and driven by the fusion engine on its
 // queue only; no lock.
 #pragma once
 
@@ -47,6 +48,9 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   void updateEstimate();
 
   void weightWithRawPosition(const __KVRRawPosition& rawPosition);
+  // The spread of the Gaussian on the distance to a raw position: the configured one, or the raw
+  // position's own accuracy when that is larger.
+  double distanceSigma(const __KVRRawPosition& rawPosition) const;
   void weightByWalls();
   // The effective count against half the configured count.
   bool needsResampling() const;

@@ -158,6 +158,32 @@ TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   EXPECT_DOUBLE_EQ(filter._particles[0]._weight, 0.5);
 }
 
+// A raw position weighs by the larger of the configured spread and its own accuracy: one that says it
+// is far less sure than the site's usual spread (one beacon heard, the raw position its place) pulls
+// the set less.
+TEST_F(FusionParticleFilterTest, RawPositionWeighsByItsOwnAccuracyWhenLargerThanTheConfiguredSpread) {
+  setReal(Item::kFusionDistanceSigma, 4.0);
+  const double nan = std::nan("");
+  const struct {
+    double accuracy;
+    double sigma;
+  } cases[] = {{KVR::kUnsetCoordinate, 4.0}, {2.0, 4.0}, {4.0, 4.0}, {9.0, 9.0}, {nan, 4.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accuracy);
+    __KVRFusionParticleFilter filter = makeFilter();
+    __KVRRawPosition raw = rawAt(0, 0);
+    raw._accuracy = c.accuracy;
+    EXPECT_DOUBLE_EQ(filter.distanceSigma(raw), c.sigma);
+    // At the raw position and 6 m from it.
+    filter._particles = {particleMoving(0, 0, 0, 0), particleMoving(6, 0, 6, 0)};
+    for (__KVRFusionParticle& p : filter._particles) p._weight = 0.5;
+    filter.weightWithRawPosition(raw);
+    const double near = 0.5 / 2.5066282746310002 / c.sigma + 1e-9;
+    const double far = std::exp(-0.5 * (6 / c.sigma) * (6 / c.sigma)) * 0.5 / 2.5066282746310002 / c.sigma + 1e-9;
+    EXPECT_NEAR(filter._particles[1]._weight, far / (near + far), 1e-12);
+  }
+}
+
 TEST_F(FusionParticleFilterTest, InitialSetCoversTheCircleAndOneSeedGivesOneRun) {
   __KVRFusionParticleFilter first = makeFilter();
   first._navigatorPosition = {2, 1};

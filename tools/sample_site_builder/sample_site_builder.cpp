@@ -184,10 +184,24 @@ class LevelObstacles {
     }
   }
 
+  // A solid is [kind, rect] or, when one can step inside it (a lift's cabin in its shaft),
+  // [kind, rect, doors]: then only its walls, of its kind, less the doors ([side, from, to]).
   void addSolids(const JsonValue& solids) {
     for (const JsonValue* solid : elements(solids)) {
       const std::vector<const JsonValue*> s = elements(*solid);
-      _solids.push_back({text(*s.at(0)), rect(*s.at(1))});
+      const std::string kind = text(*s.at(0));
+      const Rect box = rect(*s.at(1));
+      if (s.size() < 3) {
+        _solids.push_back({kind, box});
+        continue;
+      }
+      std::map<char, std::vector<Interval>> doors;
+      for (const JsonValue* door : elements(*s.at(2))) {
+        const std::vector<const JsonValue*> d = elements(*door);
+        doors[text(*d.at(0)).at(0)].push_back({d.at(1)->number, d.at(2)->number});
+      }
+      const std::vector<Solid> walls = bands(box, kWall, doors, kind);
+      _solids.insert(_solids.end(), walls.begin(), walls.end());
     }
   }
 
@@ -214,21 +228,24 @@ class LevelObstacles {
     return std::fabs(at - low - kFacade) < 1e-6 || std::fabs(high - kFacade - at) < 1e-6;
   }
 
-  std::vector<Solid> facades() const {
-    const Rect& o = _outline;
-    const std::vector<std::pair<char, Rect>> bands = {
-        {'S', {o.x0, o.y0, o.x1, o.y0 + kFacade}},
-        {'N', {o.x0, o.y1 - kFacade, o.x1, o.y1}},
-        {'W', {o.x0, o.y0 + kFacade, o.x0 + kFacade, o.y1 - kFacade}},
-        {'E', {o.x1 - kFacade, o.y0 + kFacade, o.x1, o.y1 - kFacade}}};
+  std::vector<Solid> facades() const { return bands(_outline, kFacade, _exteriorGaps, "facade"); }
+
+  // The four sides of a rectangle as bands of the given thickness inside it, less the gaps per side.
+  static std::vector<Solid> bands(const Rect& o, double thickness, const std::map<char, std::vector<Interval>>& gaps,
+                                  const std::string& kind) {
+    const std::vector<std::pair<char, Rect>> sides = {
+        {'S', {o.x0, o.y0, o.x1, o.y0 + thickness}},
+        {'N', {o.x0, o.y1 - thickness, o.x1, o.y1}},
+        {'W', {o.x0, o.y0 + thickness, o.x0 + thickness, o.y1 - thickness}},
+        {'E', {o.x1 - thickness, o.y0 + thickness, o.x1, o.y1 - thickness}}};
     std::vector<Solid> out;
-    for (const auto& [side, band] : bands) {
+    for (const auto& [side, band] : sides) {
       const bool horizontal = side == 'S' || side == 'N';
-      const auto gaps = _exteriorGaps.find(side);
+      const auto found = gaps.find(side);
       for (const Interval& piece : uncovered({horizontal ? Interval{band.x0, band.x1} : Interval{band.y0, band.y1}},
-                                             gaps == _exteriorGaps.end() ? std::vector<Interval>{} : gaps->second)) {
-        out.push_back({"facade", horizontal ? Rect{piece.first, band.y0, piece.second, band.y1}
-                                            : Rect{band.x0, piece.first, band.x1, piece.second}});
+                                             found == gaps.end() ? std::vector<Interval>{} : found->second)) {
+        out.push_back({kind, horizontal ? Rect{piece.first, band.y0, piece.second, band.y1}
+                                        : Rect{band.x0, piece.first, band.x1, piece.second}});
       }
     }
     return out;

@@ -24,9 +24,12 @@ class __KVRJsonToUserSessionConverter {
   // array, when parseGlobalData refuses, and for any exception (logged). The session is global data;
   // the site identifier is always KVR::kUnsetInteger here.
   bool convertJson(const std::string& text, int siteId = KVR::kUnsetInteger);
-  // Builds _userSession from the data object; true when it holds a token.
-  bool parseGlobalData(const JsonValue& data);
 
   __KVRUserSession _userSession;
   std::string _deviceIdentifier;
+
+ private:
+  // Builds _userSession from the data object; true when it holds a token. Throws what the session's
+  // reading throws, which convertJson catches: convertJson is the one step callers see.
+  bool parseGlobalData(const JsonValue& data);
 };

@@ -4,9 +4,10 @@
 
 #include "graph/internal_portal_node.h"
 #include "graph/line.h"
+#include "pathfinding/search_building_tables.h"
 
 __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
-    : _graph(graph), _graphSize(graph->_nodes.size()) {
+    : _graph(graph), _graphSize(graph->_nodes.size()), _buildingTables(std::make_shared<__KVRSearchBuildingTables>()) {
   _nodes.reserve(graph->_nodes.size());
   _objects.reserve(graph->_nodes.size());
   _indices.reserve(graph->_nodes.size());

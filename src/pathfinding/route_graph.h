@@ -3,7 +3,8 @@
 // equal group identifiers) and its edges to nodes of the graph in the order of its neighbour table
 // (identifiers of no node left out). Made once per processed graph; a search's attached nodes are
 // numbered after the others and the edges of the nodes they changed are read again, and detaching puts
-// it back. It also keeps each node's portal-exit estimate once a search has needed it. Used on the path
+// it back. It also keeps each node's portal-exit estimate once a search has needed it, and the
+// estimate's tables of each building (search_building_tables.h). Used on the path
 // finder's queue only.
 #pragma once
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "foundation/uuid.h"
 #include "graph/internal_site_graph.h"
 #include "graph_model/internal_position.h"
+
+class __KVRSearchBuildingTables;
 
 class __KVRRouteGraph {
  public:
@@ -66,6 +69,8 @@ class __KVRRouteGraph {
            (node.group << kGroupShift);
   }
   const NodePointer& object(uint32_t index) const { return _objects[index]; }
+  // All edges, each node's from its firstEdge on.
+  const Edge* edges() const { return _edges.data(); }
   const Edge* edgesBegin(uint32_t index) const { return _edges.data() + _nodes[index].firstEdge; }
   const Edge* edgesEnd(uint32_t index) const { return edgesBegin(index) + _nodes[index].edgeCount; }
   // The edge from one node to another, null when there is none.
@@ -84,6 +89,8 @@ class __KVRRouteGraph {
   void keepPortalExit(uint32_t index, double estimate) {
     if (index < _baseSize) _portalExits[index] = estimate;
   }
+  // What the estimate keeps of each building for the searches over this graph.
+  __KVRSearchBuildingTables& buildingTables() { return *_buildingTables; }
 
  private:
   uint32_t add(const NodePointer& object);
@@ -105,6 +112,7 @@ class __KVRRouteGraph {
   std::unordered_map<__KVRUuid, uint32_t> _indices;
   std::unordered_map<__KVRUuid, uint32_t> _groups;
   std::vector<double> _portalExits;
+  std::shared_ptr<__KVRSearchBuildingTables> _buildingTables;
   std::vector<uint32_t> _portalRanks;  // per node of the graph itself, kNoNode for no portal
   std::vector<uint32_t> _portals;
   std::vector<uint32_t> _incomingFirst;  // per node of the graph itself, into _incoming; one more at the end

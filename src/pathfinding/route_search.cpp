@@ -20,9 +20,10 @@ double __KVRRouteSearch::hopTime(const Node& portal, __KVRSearchHeuristic& heuri
 
 void __KVRRouteSearch::start(uint32_t states) {
   if (_records.size() < states) _records.resize(states);
-  if (++_stamp == 0) {  // the stamps went round: no record may look current
+  _stamp += 2;
+  if (_stamp == 0) {  // the stamps went round: no record may look current
     for (Record& record : _records) record.stamp = 0;
-    _stamp = 1;
+    _stamp = 2;
   }
   _open.clear();
   _path.clear();
@@ -39,11 +40,12 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   first = Record();
   first.h = heuristic(source);
   first.stamp = _stamp;
-  push(source, first.h);
+  push(source, source, first.h);
   while (!_open.empty()) {
     const uint32_t state = pop();
+    prefetchTop();
     Record& record = _records[state];
-    if (record.closed) continue;
+    if (record.stamp != _stamp) continue;  // closed already
     if (state == goal) {
       for (uint32_t at = state; at != kNoState; at = _records[at].parent) {
         _path.push_back(at < _nodes ? at : graph.portalNode(at - _nodes));
@@ -51,7 +53,7 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
       std::reverse(_path.begin(), _path.end());
       return _path;
     }
-    record.closed = true;
+    record.stamp = _stamp + 1;
     expand(state, heuristic);
   }
   KVR_LOG_VERBOSE("Failed to reach goal, path could not be found");
@@ -82,38 +84,46 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
       if (hopCost < 0.0) hopCost = hopTime(node, heuristic);
       cost = hopCost;
     }
-    reach(ride ? _nodes + graph.portalRank(edge.to) : edge.to, state, g + cost, heuristic);
+    reach(ride ? _nodes + graph.portalRank(edge.to) : edge.to, edge.to, state, g + cost, heuristic);
   });
 }
 
-void __KVRRouteSearch::reach(uint32_t state, uint32_t from, double g, __KVRSearchHeuristic& heuristic) {
+void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, double g, __KVRSearchHeuristic& heuristic) {
   Record& record = _records[state];
-  if (record.stamp != _stamp) {
-    record.h = heuristic(state < _nodes ? state : _graph->portalNode(state - _nodes));
+  if (record.stamp != _stamp && record.stamp != _stamp + 1) {
+    record.h = heuristic(node);
     record.g = g;
     record.parent = from;
     record.stamp = _stamp;
-    record.closed = false;
-    push(state, g + record.h);
-  } else if (!record.closed && record.g > g) {
+    push(state, node, g + record.h);
+  } else if (record.stamp == _stamp && record.g > g) {
     record.parent = from;
     record.g = g;
-    push(state, g + record.h);
+    push(state, node, g + record.h);
   }
+}
+
+void __KVRRouteSearch::prefetchTop() const {
+  if (_open.empty()) return;
+  const Entry& top = _open.front();
+  __builtin_prefetch(&_records[top.state]);
+  __builtin_prefetch(_graph->edges() + top.firstEdge);
+  if (top.state < _nodes) __builtin_prefetch(&_graph->node(top.state));
 }
 
 // Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
 // the first child of the lowest f, while that f is not strictly greater than the entry's.
-void __KVRRouteSearch::push(uint32_t state, double f) {
+void __KVRRouteSearch::push(uint32_t state, uint32_t node, double f) {
+  const Entry entry{f, state, _graph->node(node).firstEdge};
   size_t index = _open.size();
-  _open.push_back({f, state});
+  _open.push_back(entry);
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;
     if (!(_open[parent].f > f)) break;
     _open[index] = _open[parent];
     index = parent;
   }
-  _open[index] = {f, state};
+  _open[index] = entry;
 }
 
 uint32_t __KVRRouteSearch::pop() {
@@ -129,7 +139,7 @@ uint32_t __KVRRouteSearch::pop() {
     size_t child = first;
     const size_t last = std::min(first + kArity, size);
     for (size_t next = first + 1; next < last; ++next) {
-      if (_open[child].f > _open[next].f) child = next;
+      child = _open[child].f > _open[next].f ? next : child;
     }
     if (_open[child].f > entry.f) break;
     _open[index] = _open[child];

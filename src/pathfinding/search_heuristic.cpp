@@ -21,17 +21,18 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
 double __KVRSearchHeuristic::operator()(uint32_t node) {
   const __KVRInternalPosition& position = _routes->node(node).position;
   const Building& from = building(position._buildingId);
+  const KVR::TravelTimeConstants& constants = from.tables->constants;
   if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
-    return KVR::travelTimeCost(*_routes, node, _destinationIndex, from.constants);
+    return KVR::travelTimeCost(*_routes, node, _destinationIndex, constants);
   }
   if (position._buildingId == _destination->_position._buildingId) {
-    return KVR::travelTimeHeuristic(position, _destination->_position, from.constants);
+    return KVR::travelTimeHeuristic(position, _destination->_position, constants);
   }
   const double estimate = crossingEstimate(position, from);
   if (estimate != KVR::kNoTravelTimeEstimate) return estimate;
   if (!_hasDestinationExit) {
     const Building& to = building(_destination->_position._buildingId);
-    _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.constants, to.exits);
+    _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.tables->constants, to.tables->exits);
     _hasDestinationExit = true;
   }
   return portalExit(node, from) + _destinationExit;
@@ -40,7 +41,8 @@ double __KVRSearchHeuristic::operator()(uint32_t node) {
 double __KVRSearchHeuristic::portalExit(uint32_t node, const Building& from) {
   const double kept = _routes->portalExit(node);
   if (!std::isnan(kept)) return kept;
-  const double estimate = KVR::portalExitTravelTime(_routes->node(node).position, from.constants, from.exits);
+  const double estimate =
+      KVR::portalExitTravelTime(_routes->node(node).position, from.tables->constants, from.tables->exits);
   _routes->keepPortalExit(node, estimate);
   return estimate;
 }
@@ -48,7 +50,7 @@ double __KVRSearchHeuristic::portalExit(uint32_t node, const Building& from) {
 double __KVRSearchHeuristic::crossingEstimate(const __KVRInternalPosition& position, const Building& from) const {
   double estimate = KVR::kNoTravelTimeEstimate;
   for (const Crossing& crossing : from.crossings) {
-    const double candidate = KVR::travelTimeHeuristic(position, crossing.portal, from.constants) +
+    const double candidate = KVR::travelTimeHeuristic(position, crossing.portal, from.tables->constants) +
                              crossing.exitToDestination + crossing.portalTime;
     estimate = std::min(estimate, candidate);
   }
@@ -60,11 +62,8 @@ const __KVRSearchHeuristic::Building& __KVRSearchHeuristic::building(int buildin
   auto known = _buildings.find(buildingId);
   if (known == _buildings.end()) {
     Building building;
-    building.constants = KVR::travelTimeConstants(_configurations, buildingId);
-    building.exits = KVR::portalExits(buildingId, building.constants, _graph);
-    if (buildingId != _destination->_position._buildingId) {
-      building.crossings = crossingsFrom(buildingId, building.constants);
-    }
+    building.tables = &_routes->buildingTables().building(buildingId, _configurations, _graph);
+    if (buildingId != _destination->_position._buildingId) building.crossings = crossingsFrom(buildingId);
     known = _buildings.emplace(buildingId, std::move(building)).first;
   }
   _lastBuildingId = buildingId;
@@ -72,24 +71,13 @@ const __KVRSearchHeuristic::Building& __KVRSearchHeuristic::building(int buildin
   return known->second;
 }
 
-std::vector<__KVRSearchHeuristic::Crossing> __KVRSearchHeuristic::crossingsFrom(
-    int buildingId, const KVR::TravelTimeConstants& constants) {
+std::vector<__KVRSearchHeuristic::Crossing> __KVRSearchHeuristic::crossingsFrom(int buildingId) {
   std::vector<Crossing> crossings;
-  const auto portals = _graph->_portalNodesByBuilding.find(buildingId);
-  if (portals == _graph->_portalNodesByBuilding.end()) return crossings;
-  const int destinationBuilding = _destination->_position._buildingId;
-  for (const auto& [id, portal] : portals->second) {
-    for (const auto& [farId, neighbor] : portal->_neighbors) {
-      const auto far = _graph->_portalNodes.find(farId);
-      if (far == _graph->_portalNodes.end()) continue;
-      const __KVRInternalPortalNode& exit = *far->second;
-      if (exit._position._buildingId != destinationBuilding || !exit._isInterBuildingPortal) continue;
-      const double travelTime = portal->_portalInfo._travelTime;
-      crossings.push_back({portal->_position,
-                           KVR::travelTimeHeuristic(exit._position, _destination->_position, _configurations),
-                           travelTime > 0.0 ? travelTime : constants.facilityTransitionTime});
-      break;
-    }
+  for (const auto& crossing :
+       _routes->buildingTables().crossings(buildingId, _destination->_position._buildingId, _configurations, _graph)) {
+    crossings.push_back({crossing.portal,
+                         KVR::travelTimeHeuristic(crossing.exit, _destination->_position, _configurations),
+                         crossing.portalTime});
   }
   return crossings;
 }

@@ -3,15 +3,16 @@
 // destination's building, otherwise the best crossing through a portal that leads into the
 // destination's building, and failing that the two portal-exit estimates. It may overestimate; the
 // search uses it as it is. Made fresh for each search over its graph and the graph's route numbering,
-// which must not change while the search runs: the constants, portals and crossings of a building are
-// looked up once and kept, and a node's portal-exit estimate is kept in the route graph for later
-// searches (it depends on the node and its building's portals only).
+// which must not change while the search runs. What depends on the node or the building only is kept in
+// the route graph for later searches: a node's portal-exit estimate, and a building's constants, portal
+// exits and crossing portals; the crossings' estimates to the destination are worked out per search.
 #pragma once
 #include <memory>
 #include <unordered_map>
 #include <vector>
 #include "graph/internal_site_graph.h"
 #include "pathfinding/route_graph.h"
+#include "pathfinding/search_building_tables.h"
 #include "pathfinding/travel_time.h"
 
 class __KVRSearchHeuristic {
@@ -30,7 +31,7 @@ class __KVRSearchHeuristic {
   // The estimate for a node of the graph.
   double operator()(const NodePointer& node) { return (*this)(_routes->indexOf(node->_id)); }
   // The travel-time constants of a building, as the estimate reads them (for the search's costs).
-  const KVR::TravelTimeConstants& constantsOf(int buildingId) { return building(buildingId).constants; }
+  const KVR::TravelTimeConstants& constantsOf(int buildingId) { return building(buildingId).tables->constants; }
 
  private:
   // A portal W of a building with the first neighbour N of W that is an inter-building portal of the
@@ -40,15 +41,15 @@ class __KVRSearchHeuristic {
     double exitToDestination = 0.0;  // travelTimeHeuristic(N, destination)
     double portalTime = 0.0;         // W's travel time, or the typical facility change
   };
-  // What the estimate reads of one building.
+  // What the estimate reads of one building: its tables kept by the route graph, and its crossings
+  // towards this destination.
   struct Building {
-    KVR::TravelTimeConstants constants;
-    std::vector<KVR::PortalExit> exits;
+    const __KVRSearchBuildingTables::Building* tables = nullptr;
     std::vector<Crossing> crossings;
   };
 
   const Building& building(int buildingId);
-  std::vector<Crossing> crossingsFrom(int buildingId, const KVR::TravelTimeConstants& constants);
+  std::vector<Crossing> crossingsFrom(int buildingId);
   double crossingEstimate(const __KVRInternalPosition& position, const Building& from) const;
   double portalExit(uint32_t node, const Building& from);
 

@@ -106,6 +106,22 @@ TEST(VirtualGrid, CostsAreCachedPerPlacement) {
   EXPECT_EQ(grid.getCachedCostCount(), 0u);
 }
 
+// One grid asked for the ways to several lines in a row finds each as a fresh grid would: the search
+// it keeps reads the line of the call that runs it.
+TEST(VirtualGrid, WaysToSeveralLinesEqualThoseOfFreshGrids) {
+  const auto trees =
+      makeLevelTrees({makeRectangleObstacle("wall", -12, 2, 3, 2.5), makeRectangleObstacle("wall", 5, 2, 12, 2.5)});
+  const __KVRLine lines[] = {
+      {{-3.0, 5.0}, {-1.0, 5.0}}, {{4.0, -6.0}, {8.0, -6.0}}, {{0.0, 9.0}, {2.0, 9.0}}, {{-3.0, 5.0}, {-1.0, 5.0}}};
+  __KVRVirtualGrid kept(20);
+  kept.place({0.0, 0.0}, 10.0, trees);
+  for (const __KVRLine& line : lines) {
+    __KVRVirtualGrid fresh(20);
+    fresh.place({0.0, 0.0}, 10.0, trees);
+    EXPECT_EQ(kept.findPath(line, 10.0, 100.0), fresh.findPath(line, 10.0, 100.0));
+  }
+}
+
 // A placement with other obstacles at the same place prices every move afresh, and a way found after
 // it follows the new obstacles.
 TEST(VirtualGrid, ObstaclesChangedAtTheSamePlaceAreNotPricedFromTheCache) {

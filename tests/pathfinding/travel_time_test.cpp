@@ -162,6 +162,20 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
   EXPECT_EQ(estimate(ordinary(0, 0, 0, 5), ordinary(0, 30, 0, 3)), 2 * kNoTravelTimeEstimate);
 }
 
+// The tables one route graph keeps for its searches answer every later destination as a fresh
+// numbering does: another building, another place in the same building, a building without crossing.
+TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
+  const std::vector<Node> nodes{ordinary(100, 30, 0, 1), ordinary(0, 30, 2, 1), ordinary(200, 50, 0, 2),
+                                ordinary(220, 10, 1, 2), ordinary(0, 0, 0, 3),  ordinary(50, 50, 1, 3)};
+  for (const Node& node : nodes) _graph->addNode(node);
+  const auto routes = std::make_shared<__KVRRouteGraph>(_graph);
+  for (const size_t destination : {2u, 4u, 3u, 0u, 5u, 2u}) {
+    __KVRSearchHeuristic kept(_configurations, routes, nodes[destination], _graph);
+    __KVRSearchHeuristic fresh(_configurations, nodes[destination], _graph);
+    for (const Node& from : nodes) EXPECT_EQ(kept(from), fresh(from)) << destination << " " << from->_id.toString();
+  }
+}
+
 }  // namespace
 
 namespace {

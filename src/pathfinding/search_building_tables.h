@@ -9,7 +9,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include "graph/internal_position.h"
+#include "graph_model/internal_position.h"
 #include "graph/internal_site_graph.h"
 #include "pathfinding/travel_time.h"
 

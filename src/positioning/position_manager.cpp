@@ -250,7 +250,7 @@ void __KVRPositionManager::updateEnginesState() {
 
 bool __KVRPositionManager::isBeaconCoverageHigh(__KVRTime::TimePoint now) {
   const double threshold = KVR::positionReal(*_configuration, Item::kHighBeaconCoverageThreshold, 0.9);
-  return _coverageEstimator->calculateCoverageMetric(now) >= threshold;
+  return _coverageEstimator->isAtLeast(threshold, now);
 }
 
 void __KVRPositionManager::registerWithLocationDataSupplier() {

@@ -183,13 +183,15 @@ void __KVRPositionManager::updateLocationType() {
   const bool g = !_isInGpsSilence && KVR::isGpsFixValid(_lastGpsLocation);
   // The coverage is evaluated only where a row needs it: it ages and drops measurements.
   auto c = [this, now] { return isBeaconCoverageHigh(now); };
+  // Indoors from outside needs the coverage to have held (beacon_coverage_estimator.h).
+  auto entered = [this, now] { return _coverageEstimator->hasStayedHigh(now); };
   const int previous = _locationType;
   switch (_locationType) {
     case 0:
       if (s) {
         if (g) _locationType = 1;
       } else if (c()) {
-        if (b) _locationType = 3;
+        if (b && entered()) _locationType = 3;
       } else if (g) {
         _locationType = 1;
       } else if (b) {
@@ -198,7 +200,7 @@ void __KVRPositionManager::updateLocationType() {
       break;
     case 1:
       if (c()) {
-        if (b) _locationType = 3;
+        if (b && entered()) _locationType = 3;
       } else if (!g) {
         _locationType = 0;
       }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "position_manager_fixture.h"
 
 namespace {
@@ -58,6 +60,8 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
       manager->_coverageEstimator->_measurements.clear();
+      // High coverage in the table has held long enough to count as an entrance.
+      manager->_coverageEstimator->_highSince = c.coverage ? now - std::chrono::seconds(10) : __KVRTime::TimePoint();
       for (uint16_t minor = 1; c.coverage && minor <= 3; ++minor) {
         __KVRInternalBeaconData measurement =
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0);
@@ -99,6 +103,7 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
       manager->_coverageEstimator->_measurements.clear();
+      manager->_coverageEstimator->_highSince = now - std::chrono::seconds(10);
       for (uint16_t minor = 1; minor <= 3; ++minor) {
         manager->_coverageEstimator->addMeasurement(
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
@@ -119,6 +124,56 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
     if (c.restarted) {
       EXPECT_NEAR(mean.x, 3, 1.0) << "from " << c.from;
       EXPECT_TRUE(log.contains(LogLevel::Info, "Restarting fusion filter")) << "from " << c.from;
+    }
+  }
+}
+
+// Faint beacons heard through a facade lift the coverage over the threshold some metres before the
+// door: indoors from outside (Outdoor or Unknown) needs it high at every decision for 3 s, and a dip
+// starts the count again; back from Transition it needs no wait.
+TEST_F(PositionManagerStatesTest, IndoorsFromOutsideWaitsForTheCoverageToHold) {
+  struct Step {
+    double after;  // s since the previous decision
+    bool coverage;
+    int expected;
+  };
+  const struct {
+    int from;
+    bool gps;
+    std::vector<Step> steps;
+  } cases[] = {
+      {1, true, {{0, true, 1}, {1, true, 1}, {1, false, 1}, {1, true, 1}, {2, true, 1}, {1, true, 3}}},
+      {0, false, {{0, true, 0}, {2, true, 0}, {1, true, 3}}},
+      {2, true, {{0, true, 3}}},
+  };
+  makeManager();
+  for (const auto& c : cases) {
+    run([&] {
+      manager->_locationType = c.from;
+      manager->_coverageEstimator->_measurements.clear();
+      manager->_coverageEstimator->_highSince = {};
+    });
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      advance(step.after);
+      int type = -1;
+      run([&] {
+        const __KVRTime::TimePoint now = clock.now();
+        manager->_startTime = now - std::chrono::seconds(10);
+        manager->_isInBeaconSilence = false;
+        manager->_currentBuildingId = kMainBuilding;
+        manager->_lastRawPosition = rawPosition(1, 2, 0);
+        manager->_isInGpsSilence = !c.gps;
+        manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
+        manager->_coverageEstimator->_measurements.clear();
+        for (uint16_t minor = 1; step.coverage && minor <= 3; ++minor) {
+          manager->_coverageEstimator->addMeasurement(
+              KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
+        }
+        manager->updateLocationType();
+        type = manager->_locationType;
+      });
+      EXPECT_EQ(type, step.expected) << "from " << c.from << ", step " << i;
     }
   }
 }

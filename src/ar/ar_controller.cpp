@@ -3,15 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "configuration/augmenting_reality_configuration.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "content/feature_availability_coordinator.h"
 #include "foundation/log.h"
 #include "graph/internal_path.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
+#include "pathfinding_model/path.h"
 #include "positioning/position_manager.h"
 
 namespace {

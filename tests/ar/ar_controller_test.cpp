@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "graph/internal_path.h"
-#include "pathfinding_model/path.h"
 #include "pathfinding/path_session.h"
+#include "pathfinding_model/path.h"
 #include "positioning/position_manager.h"
 #include "queue_drain.h"
 

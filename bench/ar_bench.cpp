@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ar/ar_controller.h"
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "pathfinding_model/internal_path.h"
 #include "pathfinding_model/path.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "configuration/augmenting_reality_configuration.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"

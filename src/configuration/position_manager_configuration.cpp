@@ -1,5 +1,7 @@
 #include "configuration/position_manager_configuration.h"
 
+#include "configuration/bounded_item.h"
+
 namespace {
 
 using namespace KVR::item;
@@ -137,4 +139,12 @@ __KVRPositionManagerConfiguration::__KVRPositionManagerConfiguration(bool isMuta
   addItems(kEngineItems);
   addItems(kFusionAndCodecItems);
   addItemAliases(kAliases);
+}
+
+double KVR::fusionRecoveryTimeInSeconds(const __KVRConfigurationSection& section) {
+  return boundedRealItem(section, Item::kFusionRecoveryTimeInSeconds, 10.0, 1.0, 3600.0);
+}
+
+double KVR::fusionRecoveryDistanceFactor(const __KVRConfigurationSection& section) {
+  return boundedRealItem(section, Item::kFusionRecoveryDistanceFactor, 1.0, 0.5, 100.0);
 }

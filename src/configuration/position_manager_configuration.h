@@ -112,3 +112,14 @@ class __KVRPositionManagerConfiguration : public __KVRConfigurationSection {
   // Registers the items and aliases at their defaults.
   explicit __KVRPositionManagerConfiguration(bool isMutable);
 };
+
+namespace KVR {
+
+// Fusion's recovery settings, in the ranges its check can use; outside them the nearer bound, NaN the
+// default, with a warning (bounded_item.h). The time runs from 1 s (about one correction) to an hour;
+// the factor from 0.5 (the filter restarting though fused and raw positions agree as well as they
+// usually do) to 100 (a restart never earned).
+double fusionRecoveryTimeInSeconds(const __KVRConfigurationSection& section);
+double fusionRecoveryDistanceFactor(const __KVRConfigurationSection& section);
+
+}  // namespace KVR

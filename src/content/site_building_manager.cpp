@@ -32,10 +32,12 @@ T lookup(__KVRDispatchQueue& queue, T empty, Body body) {
 }  // namespace
 
 __KVRSiteBuildingManager::__KVRSiteBuildingManager(std::shared_ptr<__KVRDataStorage> dataStorage,
-                                                   std::weak_ptr<__KVRDataManagerAdvertiser> dataManager)
+                                                   std::weak_ptr<__KVRDataManagerAdvertiser> dataManager,
+                                                   std::shared_ptr<__KVRBeaconStorage> beaconStorage)
     : __KVRManagerBase("SiteBuildingManager"),
       _dataStorage(std::move(dataStorage)),
-      _dataManager(std::move(dataManager)) {
+      _dataManager(std::move(dataManager)),
+      _beaconStorage(std::move(beaconStorage)) {
   loadSites();
 }
 

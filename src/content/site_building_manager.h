@@ -26,6 +26,7 @@
 #include "foundation/manager_base.h"
 #include "geometry/site_building_lookup.h"
 
+class __KVRBeaconStorage;
 class __KVRDataStorage;
 
 class __KVRSiteBuildingManager
@@ -34,9 +35,11 @@ class __KVRSiteBuildingManager
       public __KVRSiteBuildingLookup,
       public __KVRConfigurationSiteDirectory {
  public:
-  // Loads what the storage holds (nothing while it is not open) on the constructing thread.
+  // Loads what the storage holds (nothing while it is not open) on the constructing thread. The beacon
+  // storage is only lent on to those who read the stored beacons.
   __KVRSiteBuildingManager(std::shared_ptr<__KVRDataStorage> dataStorage,
-                           std::weak_ptr<__KVRDataManagerAdvertiser> dataManager);
+                           std::weak_ptr<__KVRDataManagerAdvertiser> dataManager,
+                           std::shared_ptr<__KVRBeaconStorage> beaconStorage = nullptr);
   ~__KVRSiteBuildingManager() override;
 
   // Reloads and registers with the data manager; a second start only logs.
@@ -57,6 +60,8 @@ class __KVRSiteBuildingManager
   std::shared_ptr<__KVRBuilding> getBuilding(const std::string& externalIdentifier) const;
   // The storage the sites are read from (the stored beacons are there too); never changes.
   const std::shared_ptr<__KVRDataStorage>& getDataStorage() const { return _dataStorage; }
+  // The stored beacons, as the core object handed them in; null when none was. Never changes.
+  const std::shared_ptr<__KVRBeaconStorage>& getBeaconStorage() const { return _beaconStorage; }
   // The site identifier of a loaded building, -999999 when unknown.
   int resolveSiteFromBuilding(int buildingId) const override;
 
@@ -86,6 +91,7 @@ class __KVRSiteBuildingManager
   std::unordered_map<int, std::map<int, std::shared_ptr<__KVRLevel>>> _levelsByBuildingId;
   std::shared_ptr<__KVRDataStorage> _dataStorage;
   std::weak_ptr<__KVRDataManagerAdvertiser> _dataManager;
+  std::shared_ptr<__KVRBeaconStorage> _beaconStorage;
   bool _isStarted = false;
   std::vector<std::shared_ptr<__KVRSite>> _sites;  // as last loaded, in stored order
 };

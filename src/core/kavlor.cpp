@@ -9,6 +9,7 @@
 #include "ar/ar_controller.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
+#include "content/beacon_storage.h"
 #include "content/data_manager.h"
 #include "content/feature_availability_coordinator.h"
 #include "content/feature_type_coordinator.h"
@@ -84,7 +85,8 @@ void __Kavlor::createComponents(const std::string& libraryVersion, const Network
   _dataStorage = std::make_shared<__KVRDataStorage>();
   noteWiring("_dataStorage");
   createDataManager();
-  _siteBuildingManager = std::make_shared<__KVRSiteBuildingManager>(_dataStorage, _dataManager);
+  _siteBuildingManager = std::make_shared<__KVRSiteBuildingManager>(_dataStorage, _dataManager,
+                                                                    std::make_shared<__KVRBeaconStorage>(_dataStorage));
   noteWiring("_siteBuildingManager");
   _dataManager->setSiteBuildingManager(_siteBuildingManager);
   _configurationManager = std::make_shared<__KVRConfigurationManager>(

@@ -1,7 +1,9 @@
 #include "core/kavlor_params.h"
 
 #include "core/kavlor.h"
+#include "foundation/log.h"
 #include "network/network_coordinator.h"
+#include "network/sqlite_package_store.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"
 
@@ -12,7 +14,10 @@ namespace {
 void openNetworkStorage(__Kavlor* core, const std::string& databasePath, const std::string& storageIdentifier) {
   if (!core) return;
   std::shared_ptr<__KVRNetworkCoordinator> coordinator = core->_networkCoordinator;
-  if (coordinator) coordinator->initializeStorage(databasePath, KVR::generateStorageKey(storageIdentifier));
+  if (!coordinator) return;
+  KVR_LOG_VERBOSE("Initializing network storage to %s", databasePath.c_str());
+  coordinator->initializeStorage(
+      std::make_shared<__KVRSqlitePackageStore>(databasePath, KVR::generateStorageKey(storageIdentifier)));
 }
 
 std::shared_ptr<__KVRNetworkCoordinator> makeNetworkCoordinator() {

@@ -222,7 +222,7 @@ void __KVRFusionEngine::checkAgreement(const __KVRRawPosition& raw, __KVRTime::T
   const double rawAccuracy = raw._accuracy == kUnset ? 0.0 : std::max(raw._accuracy, 0.0);
   const double accuracies = std::hypot(rawAccuracy, _accuracy / 2);
   if (!(accuracies > 0) || !std::isfinite(distance / accuracies)) return;
-  const double time = real(*_configuration, Item::kFusionRecoveryTimeInSeconds, 10.0);
+  const double time = KVR::fusionRecoveryTimeInSeconds(*_configuration->_positionManager);
   if (_agreementStart.time_since_epoch().count() == 0) {
     _agreementStart = now;
     _disagreement = 0;
@@ -231,7 +231,7 @@ void __KVRFusionEngine::checkAgreement(const __KVRRawPosition& raw, __KVRTime::T
     _disagreement += (distance / accuracies - _disagreement) * std::clamp(dt / time, 0.0, 1.0);
   }
   _lastAgreementCheck = now;
-  const double factor = real(*_configuration, Item::kFusionRecoveryDistanceFactor, 1.0);
+  const double factor = KVR::fusionRecoveryDistanceFactor(*_configuration->_positionManager);
   const double checked = static_cast<double>((now - _agreementStart).count()) / 1000000.0;
   if (checked < time || !(_disagreement > factor)) return;
   char reason[160];

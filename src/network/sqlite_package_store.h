@@ -1,8 +1,9 @@
 // __KVRSqlitePackageStore: the package table "networkCoordinatorPackages" in the database file of the
-// data storage, reached through a connection of its own. Made by the coordinator's initializeStorage
-// and owned by its package queue; used from "NetworkCoordinatorQueue". Every statement runs under the
-// SQLite wrapper's process-wide mutex, which serializes it with the data storage's connection; a reset
-// of the file by either connection reopens both and recreates this table (empty).
+// data storage, reached through a connection of its own. Made by the core object, which hands it to
+// the coordinator's initializeStorage, and owned by the coordinator's package queue; used from
+// "NetworkCoordinatorQueue". Every statement runs under the SQLite wrapper's process-wide mutex, which
+// serializes it with the data storage's connection; a reset of the file by either connection reopens
+// both and recreates this table (empty).
 #pragma once
 
 #include <cstdint>

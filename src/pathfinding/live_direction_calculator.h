@@ -9,9 +9,9 @@
 #include "configuration/configuration.h"
 #include "geometry/location_aware.h"
 #include "pathfinding/live_direction.h"
-#include "pathfinding_model/path.h"
-#include "pathfinding/path_session_state.h"
 #include "pathfinding/pathfinding_mode.h"
+#include "pathfinding_model/path.h"
+#include "pathfinding_model/path_session_state.h"
 
 class __KVRLiveDirectionCalculator {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "pathfinding/live_direction.h"
-#include "pathfinding/path_session_state.h"
+#include "pathfinding_model/path_session_state.h"
 
 class __KVRPath;
 class __KVRPathSession;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "ar_model/ar_path.h"
 #include "foundation/matrix.h"
+#include "pathfinding_model/path_session_state.h"
 
 // The camera pose of the AR session: 4 x 4, row-major as the Java layer passes it, translation in
 // column 3.
@@ -22,10 +24,6 @@ using __KVRARTrackingState = int32_t;
 using __KVRARTrackingStateReason = int32_t;
 // 1 a session started, 0 it stopped; other values belong to the controller.
 using __KVRARControllerState = int32_t;
-
-// The controller's path and the navigation session state are defined by the layers above.
-class __KVRARPath;
-enum __KVRPathSessionState : int;
 
 class __KVRARControllerListener {
  public:

@@ -37,3 +37,18 @@ double __KVRBeaconCoverageEstimator::calculateCoverageMetric(__KVRTime::TimePoin
   KVR_LOG_VERBOSE("Beacon coverage: %f", metric);
   return metric;
 }
+
+bool __KVRBeaconCoverageEstimator::isAtLeast(double threshold, __KVRTime::TimePoint now) {
+  const bool high = calculateCoverageMetric(now) >= threshold;
+  if (!high) {
+    _highSince = {};
+  } else if (_highSince.time_since_epoch().count() == 0) {
+    _highSince = now;
+  }
+  return high;
+}
+
+bool __KVRBeaconCoverageEstimator::hasStayedHigh(__KVRTime::TimePoint now) const {
+  if (_highSince.time_since_epoch().count() == 0) return false;
+  return static_cast<double>((now - _highSince).count()) / 1000000.0 >= kSustainedSeconds;
+}

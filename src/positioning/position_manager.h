@@ -8,13 +8,17 @@
 // Made once by the core object with std::make_shared. Its work runs on its timer queue
 // "PositionManagerQueue" (created paused, ticking between start and stop): every source is registered
 // with that queue, and the engines' callbacks, which arrive on the engines' threads, only post copies
-// to it. getCurrentLocation, getLastValidLocation and getMapToArTransform may be called from any
-// thread; they read only what their mutex guards. The sources of the work are split by concern:
-// position_manager.cpp (construction, engines and the followed managers), position_manager_intake.cpp
-// (beacons, GPS, sensors), position_manager_location.cpp (the calculated-location pipeline),
-// position_manager_states.cpp (silence, fading, building change, location type, start and stop) and
-// position_manager_ar.cpp (the AR side). The members are open so that tests and the AR side reach them;
-// outside the manager's queue only the three getters' state may be touched.
+// to it. The members are open so that tests and the AR side reach them; outside the manager's queue
+// only what the three getters read may be touched, under its mutex.
+//
+// The class is cut by concept, one source file each, and each section below states its thread rule:
+// position_manager.cpp (making and dropping the manager, the process-wide options, the getters),
+// position_manager_life_cycle.cpp (start, stop, the service state, the app state and the sources),
+// position_manager_engines.cpp (the engines' state, configuration, obstacles and graph),
+// position_manager_intake.cpp (beacons, GPS, sensors), position_manager_building.cpp (the building
+// in force), position_manager_states.cpp (silence, fading and lost, the location type),
+// position_manager_location.cpp (the calculated-location pipeline), position_manager_events.cpp (the
+// advertised events) and position_manager_ar.cpp (the AR side).
 #pragma once
 
 #include <functional>
@@ -70,6 +74,9 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
                              public __KVRSiteBuildingManagerListener,
                              public __KVRARControllerListener {
  public:
+  // --- Making and dropping (position_manager.cpp) ---
+  // The process-wide options are set from any thread before the manager is made.
+
   // Makes the random source of the fusion engine and of each AR coordinator; null restores a freshly
   // seeded one per call. Process-wide, for tests: set it before the manager is made.
   using RandomFactory = std::function<__KVRRandom()>;
@@ -95,67 +102,85 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
 
   // The timer queue, the raw position engine's and the fusion engine's, then drops the AR coordinator.
   void stopQueue() override;
-  void periodicTask() override { onTimerTick(); }
-  virtual void onTimerTick();
 
+  // Any thread: each reads only what its mutex guards.
   virtual __KVRCalculatedLocation getCurrentLocation() const;
   virtual __KVRCalculatedLocation getLastValidLocation() const;
   // The AR coordinator's map-to-session transform (3 x 3), the identity without a coordinator.
   virtual __KVRMatrix getMapToArTransform() const;
 
-  // Life cycle (position_manager_states.cpp); start, stop and getServiceState wait for their task.
+  const std::shared_ptr<__KVRTimerDispatchQueue>& getQueue() const { return _queue; }
+
+  // --- Life cycle (position_manager_life_cycle.cpp) ---
+  // start, stop and getServiceState are called from any thread but the queue's and wait for their
+  // task; the tasks and the callbacks run on the queue.
+
   void start();
   void stop();
   // Unknown once the queue no longer runs tasks.
   __KVRPositioningServiceState getServiceState();
-  // A location computed outside the library takes over; posted.
-  void feedExternalCalculatedLocation(const __KVRCalculatedLocation& location);
+  void startTask();
+  void stopTask();
+  // Location data supplier: the service state.
+  void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override;
+  // 2 foreground, 3 background; the performance mode is not used.
+  void onAppStateManagerChangeState(int appState, int performanceMode) override;
 
-  const std::shared_ptr<__KVRTimerDispatchQueue>& getQueue() const { return _queue; }
+  // --- The engines (position_manager_engines.cpp) ---
+  // The engines' callbacks arrive on the engines' threads and only post a copy to the queue; all else
+  // runs on the queue.
 
-  // Engine callbacks, on the engines' threads: each posts a copy to the manager's queue.
   void onRawPositionEngineCalculatedPosition(const __KVRRawPosition& position) override;
   void onRawPositionEngineChoseBeacons(const std::vector<__KVRInternalBeaconData>& beacons) override;
   void onFusionEngineCalculatedPosition(const __KVRFusionPosition& position) override;
   void onFusionEngineUpdatedState(const __KVRTransform2D& transform) override;
-
-  // AR controller (position_manager_ar.cpp), on the manager's queue.
-  void onARControllerUpdatedCameraTransform(const __KVRARCameraTransform& transform, double timestamp,
-                                            __KVRARTrackingState trackingState,
-                                            __KVRARTrackingStateReason reason) override;
-  void onARControllerChangedState(__KVRARControllerState state) override;
-
-  // Location data supplier (position_manager_intake.cpp; the service state in position_manager.cpp).
-  void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beacon) override;
-  void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override;
-  void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& fix) override;
-  // Sensor data supplier (position_manager_intake.cpp).
-  void onSensorDataSupplierReceivedInertialData(const __KVRInertialData& sample) override;
-  void onSensorDataSupplierReceivedBarometerData(const __KVRBarometerData& sample) override;
-  void onSensorDataSupplierReceivedCompassOrientation(double orientation) override;
-
-  // Followed managers (position_manager.cpp).
+  // Followed managers.
   void onConfigurationManagerChangedConfiguration() override;
   void onObstacleManagerChangedObstaclesForSite(std::shared_ptr<__KVRSite> site) override;
   void onGraphManagerChangedGraphForSite(std::shared_ptr<__KVRSite> site) override;
-  // 2 foreground, 3 background; the performance mode is not used.
-  void onAppStateManagerChangeState(int appState, int performanceMode) override;
-  void onSiteManagerDataChanged() override;
-
-  // Engines and configuration (position_manager.cpp).
   void updateConfiguration();
   void updateObstacles();
   void updateGraph();
   // The current site's graph in local metres; found false (with a warning) when the site has none.
   std::shared_ptr<__KVRInternalSiteGraph> currentInternalGraph(bool& found) const;
+  void updateEnginesState();
+
+  // --- Intake of beacons, GPS and sensors (position_manager_intake.cpp) ---
+  // On the queue, with which the suppliers are registered.
+
+  void onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beacon) override;
+  void onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& fix) override;
+  void onSensorDataSupplierReceivedInertialData(const __KVRInertialData& sample) override;
+  void onSensorDataSupplierReceivedBarometerData(const __KVRBarometerData& sample) override;
+  void onSensorDataSupplierReceivedCompassOrientation(double orientation) override;
+
+  // --- The building in force (position_manager_building.cpp) ---
+  // On the queue.
+
+  void checkForBuildingChange();
   // The level entered in the current building, from the level left in the previous one of the same
   // site and the portal groups joining them; unset when nothing joins them.
   int levelCarriedInto(int previousBuilding, int previousSite) const;
-  void updateEnginesState();
+  void onSiteManagerDataChanged() override;
+
+  // --- Positioning states: silence, fading and lost, location type (position_manager_states.cpp) ---
+  // On the queue; the timer tick runs them.
+
+  void periodicTask() override { onTimerTick(); }
+  virtual void onTimerTick();
+  void checkAndUpdateBeaconSilenceState();
+  void checkAndUpdateGpsSilenceState();
+  void updateLocationType();
   // Whether the coverage metric now reaches highBeaconCoverageThreshold.
   bool isBeaconCoverageHigh(__KVRTime::TimePoint now);
 
-  // Calculated-location pipeline (position_manager_location.cpp).
+  // --- Calculated-location pipeline (position_manager_location.cpp) ---
+  // On the queue; storing takes the getters' mutexes. feedExternalCalculatedLocation may be called
+  // from any thread and posts.
+
+  // A location computed outside the library takes over.
+  void feedExternalCalculatedLocation(const __KVRCalculatedLocation& location);
+  void feedExternalCalculatedLocationTask(const __KVRCalculatedLocation& location);
   void handleRawPosition(const __KVRRawPosition& position);
   void handleFusionPosition(const __KVRFusionPosition& position);
   void processRawPosition(const __KVRRawPosition& raw);
@@ -163,6 +188,10 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   void storeCurrentLocation(const __KVRCalculatedLocation& location);
   void storeLastValidLocation(const __KVRCalculatedLocation& location);
   void resolveLocationObjects(__KVRCalculatedLocation& location);
+
+  // --- Advertised events (position_manager_events.cpp) ---
+  // On the queue; the listeners are called on their own queues.
+
   void advertiseCurrentCalculatedLocation();
   void advertisePositioningServiceStateChanged(__KVRPositioningServiceState state);
   void advertiseDetectedPositionLevelChange(int buildingId, int levelIndex);
@@ -174,18 +203,15 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   void advertiseCalculatedARLocation(const __KVRCalculatedLocation& location);
   void advertiseCalculatedFusionLocation(const __KVRCalculatedLocation& location);
 
-  // AR side of the pipeline (position_manager_ar.cpp); both run with _arCoordinatorMutex held.
+  // --- AR side (position_manager_ar.cpp) ---
+  // On the queue, with _arCoordinatorMutex held, before the coordinator's own mutex.
+
+  void onARControllerUpdatedCameraTransform(const __KVRARCameraTransform& transform, double timestamp,
+                                            __KVRARTrackingState trackingState,
+                                            __KVRARTrackingStateReason reason) override;
+  void onARControllerChangedState(__KVRARControllerState state) override;
   __KVRCalculatedLocation feedLocationToAr(const __KVRCalculatedLocation& location);
   bool initializeArCoordinator(int buildingId);
-
-  // States and life cycle (position_manager_states.cpp), on the queue.
-  void checkAndUpdateBeaconSilenceState();
-  void checkAndUpdateGpsSilenceState();
-  void checkForBuildingChange();
-  void updateLocationType();
-  void startTask();
-  void stopTask();
-  void feedExternalCalculatedLocationTask(const __KVRCalculatedLocation& location);
 
   std::weak_ptr<__KVRLocationDataSupplier> _locationDataSupplier;
   std::weak_ptr<__KVRSensorDataSupplier> _sensorDataSupplier;
@@ -233,23 +259,24 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   bool _isArSessionRunning = false;
 
  private:
-  // Registration with the sources while started, each with the manager's queue.
+  // Life cycle: registration with the sources while started, each with the manager's queue.
   void registerWithLocationDataSupplier();
   void unregisterFromLocationDataSupplier();
   void registerWithSensorDataSupplier();
   void unregisterFromSensorDataSupplier();
-  // The engines' timers honour the manual-ticks option.
+  void resumeTimer();
+  // Engines: their timers honour the manual-ticks option.
   void startRawPositionEngine();
   void startFusionEngine();
   void restartFusionEngine();
-  void resumeTimer();
-  // Locations that the pipeline builds.
-  __KVRCalculatedLocation makeUnsetLocation() const;
-  __KVRCalculatedLocation makeFusionLocation(const __KVRFusionPosition& position) const;
-  __KVRCalculatedLocation makeRawLocation(const __KVRRawPosition& raw, __KVRLocationState state) const;
+  // States.
   __KVRLocationState currentLocationState() const;
   void enterBeaconSilence();
   void updateFadingAndLost(double elapsed);
-  // Sends one callback to every debug listener.
+  // Pipeline: the locations it builds.
+  __KVRCalculatedLocation makeUnsetLocation() const;
+  __KVRCalculatedLocation makeFusionLocation(const __KVRFusionPosition& position) const;
+  __KVRCalculatedLocation makeRawLocation(const __KVRRawPosition& raw, __KVRLocationState state) const;
+  // Events: sends one callback to every debug listener.
   void advertiseToDebugListeners(const std::function<void(__KVRPositionManagerDebugListener&)>& call);
 };

@@ -1,5 +1,6 @@
 // The calculated-location pipeline: raw and fused positions become calculated locations, which are
-// validated, completed, corrected by the AR side, stored and advertised. On the manager's queue.
+// validated, completed, corrected by the AR side and stored; a location computed outside the library
+// takes over. On the manager's queue; storing takes the getters' mutexes.
 #include <cmath>
 #include <cstdint>
 
@@ -7,11 +8,11 @@
 #include "configuration/position_manager_configuration.h"
 #include "content/building.h"
 #include "content/level.h"
-#include "foundation/angle.h"
 #include "foundation/log.h"
 #include "geometry/conversion_helper.h"
 #include "positioning/position_manager.h"
 #include "positioning/position_manager_settings.h"
+#include "positioning/sensor_intake.h"
 
 namespace {
 
@@ -29,6 +30,12 @@ bool isValidIndoor(const __KVRCalculatedLocation& location) {
          location._siteId != KVR::kUnsetInteger && location._buildingId != KVR::kUnsetInteger;
 }
 
+// An external indoor location's validity: a valid point, with level, site and building.
+bool isValidExternalIndoor(const __KVRCalculatedLocation& location) {
+  return KVR::isGeoPointValid(location._geoPoint) && location._levelIndex != KVR::kUnsetInteger &&
+         location._siteId != KVR::kUnsetInteger && location._buildingId != KVR::kUnsetInteger;
+}
+
 // Compass heading from a mathematical angle and back; the formula is its own inverse.
 double convertHeading(double heading) {
   const double h = std::fmod(kPi / 2 - heading + kPi, 2 * kPi);
@@ -37,17 +44,38 @@ double convertHeading(double heading) {
 
 }  // namespace
 
+void __KVRPositionManager::feedExternalCalculatedLocation(const __KVRCalculatedLocation& location) {
+  _queue->dispatchAsync([this, location] { feedExternalCalculatedLocationTask(location); });
+}
+
+// An Unknown-type location is advertised as it comes, but kept as the last valid location only when it
+// is a valid indoor location: the proximity order and geofencing read that one.
+void __KVRPositionManager::feedExternalCalculatedLocationTask(const __KVRCalculatedLocation& location) {
+  if (_isStarted) stopTask();
+  const int type = static_cast<int>(location._type);
+  if ((type == 2 || type == 3) && !isValidExternalIndoor(location)) {
+    KVR_LOG_WARNING("Calculated invalid indoor location (%s), won't process further", location.toString().c_str());
+    return;
+  }
+  if (type == 1 && !KVR::isGeoPointValid(location._geoPoint)) {
+    KVR_LOG_WARNING("Calculated invalid outdoor location (%s), won't process further", location.toString().c_str());
+    return;
+  }
+  const int currentLevel = getCurrentLocation()._levelIndex;
+  if (location._levelIndex != currentLevel) {
+    KVR_LOG_VERBOSE("Level changed from %d to %d", currentLevel, location._levelIndex);
+    advertiseDetectedPositionLevelChange(location._buildingId, location._levelIndex);
+  }
+  storeCurrentLocation(location);
+  if (type == 1 || type == 2 || type == 3 || isValidExternalIndoor(location)) storeLastValidLocation(location);
+  advertiseCurrentCalculatedLocation();
+}
+
 __KVRCalculatedLocation __KVRPositionManager::makeUnsetLocation() const {
   return __KVRCalculatedLocation(__KVRLocation(__KVRGeoPoint(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate),
                                                KVR::kUnsetInteger, KVR::kUnsetInteger, KVR::kUnsetInteger),
                                  __KVRLocationType::Unknown, __KVRLocationState::Unknown, KVR::kUnsetCoordinate,
                                  KVR::kUnsetCoordinate, KVR::kUnsetCoordinate, __KVRHeadingAccuracyClass::Low);
-}
-
-__KVRLocationState __KVRPositionManager::currentLocationState() const {
-  if (_locationType == 1 || _locationType == 2) return __KVRLocationState::Active;
-  if (_isPositionLost) return __KVRLocationState::Lost;
-  return _isPositionFaded ? __KVRLocationState::Faded : __KVRLocationState::Active;
 }
 
 __KVRCalculatedLocation __KVRPositionManager::makeRawLocation(const __KVRRawPosition& raw,
@@ -184,80 +212,4 @@ void __KVRPositionManager::storeLastValidLocation(const __KVRCalculatedLocation&
   resolveLocationObjects(copy);
   std::lock_guard<std::mutex> lock(_lastValidLocationMutex);
   _lastValidLocation = copy;
-}
-
-void __KVRPositionManager::advertiseCurrentCalculatedLocation() {
-  const __KVRCalculatedLocation location = getCurrentLocation();
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [location](__KVRPositionManagerListener* listener) { listener->onPositionManagerCalculatedLocation(location); }));
-}
-
-void __KVRPositionManager::advertisePositioningServiceStateChanged(__KVRPositioningServiceState state) {
-  advertiseToAllListeners(
-      std::function<void(__KVRPositionManagerListener*)>([state](__KVRPositionManagerListener* listener) {
-        listener->onPositionManagerPositioningServiceStateChangedTo(state);
-      }));
-}
-
-void __KVRPositionManager::advertiseDetectedPositionLevelChange(int buildingId, int levelIndex) {
-  std::shared_ptr<__KVRLevel> level = _siteBuildingLevelCache.getLevel(buildingId, levelIndex);
-  if (!level) {
-    // Leaving to outdoors (no level) is the normal case, not a level missing from the site content.
-    if (levelIndex == KVR::kUnsetInteger) {
-      KVR_LOG_VERBOSE("Level change to no level in building %d", buildingId);
-    } else {
-      KVR_LOG_WARNING("Could not find level object for buildingId = %d, levelIndex = %d", buildingId, levelIndex);
-    }
-    level = std::make_shared<__KVRLevel>(levelIndex);
-  }
-  advertiseToAllListeners(
-      std::function<void(__KVRPositionManagerListener*)>([level](__KVRPositionManagerListener* listener) {
-        listener->onPositionManagerDetectedPositionLevelChange(level);
-      }));
-}
-
-void __KVRPositionManager::advertisePositionIsFading() {
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [](__KVRPositionManagerListener* listener) { listener->onPositionManagerPositionIsFading(); }));
-}
-
-void __KVRPositionManager::advertisePositionIsLost() {
-  advertiseToAllListeners(std::function<void(__KVRPositionManagerListener*)>(
-      [](__KVRPositionManagerListener* listener) { listener->onPositionManagerPositionIsLost(); }));
-}
-
-void __KVRPositionManager::advertiseToDebugListeners(
-    const std::function<void(__KVRPositionManagerDebugListener&)>& call) {
-  advertiseToAllListeners(
-      std::function<void(__KVRPositionManagerListener*)>([call](__KVRPositionManagerListener* listener) {
-        if (auto* debug = dynamic_cast<__KVRPositionManagerDebugListener*>(listener)) call(*debug);
-      }));
-}
-
-void __KVRPositionManager::advertiseRawPosition(const __KVRRawPosition& raw) {
-  const __KVRLocation location = makeRawLocation(raw, __KVRLocationState::Active);
-  advertiseToDebugListeners([raw, location](__KVRPositionManagerDebugListener& listener) {
-    listener.onRawPositionCalculated(raw);
-    listener.onRawLocationCalculated(location);
-  });
-}
-
-void __KVRPositionManager::advertiseChosenBeacons(const std::vector<__KVRInternalBeaconData>& beacons) {
-  advertiseToDebugListeners(
-      [beacons](__KVRPositionManagerDebugListener& listener) { listener.onChosenBeacons(beacons); });
-}
-
-void __KVRPositionManager::advertiseFusionState(const __KVRTransform2D& transform) {
-  advertiseToDebugListeners(
-      [transform](__KVRPositionManagerDebugListener& listener) { listener.onFusionStateUpdated(transform); });
-}
-
-void __KVRPositionManager::advertiseCalculatedARLocation(const __KVRCalculatedLocation& location) {
-  advertiseToDebugListeners(
-      [location](__KVRPositionManagerDebugListener& listener) { listener.onARLocationCalculated(location); });
-}
-
-void __KVRPositionManager::advertiseCalculatedFusionLocation(const __KVRCalculatedLocation& location) {
-  advertiseToDebugListeners(
-      [location](__KVRPositionManagerDebugListener& listener) { listener.onFusionLocationCalculated(location); });
 }

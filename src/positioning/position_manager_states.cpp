@@ -1,19 +1,10 @@
-// Positioning states and the life cycle: beacon and GPS silence, fading and lost, the building in
-// force, the indoor and outdoor decision, start, stop, the service state and external locations. On
-// the manager's queue.
-#include "configuration/configuration_manager.h"
-#include "configuration/geofence_manager_configuration.h"
+// Positioning states: beacon and GPS silence, fading and lost, and the indoor and outdoor decision of
+// the location type. The manager's timer tick runs them; on the manager's queue.
 #include "configuration/position_manager_configuration.h"
-#include "content/site_building_manager.h"
 #include "foundation/log.h"
-#include "geometry/conversion_helper.h"
-#include "graph/graph_manager.h"
-#include "graph/obstacle_manager.h"
-#include "input/location_data_supplier.h"
-#include "input/sensor_data_supplier.h"
-#include "positioning/level_across_buildings.h"
 #include "positioning/position_manager.h"
 #include "positioning/position_manager_settings.h"
+#include "positioning/position_manager_unset.h"
 #include "positioning/sensor_intake.h"
 
 namespace {
@@ -25,21 +16,6 @@ double secondsSince(__KVRTime::TimePoint time, __KVRTime::TimePoint now) {
 }
 
 bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() != 0; }
-
-__KVRRawPosition unsetRawPosition(__KVRTime::TimePoint now) {
-  __KVRRawPosition position;
-  position._timestamp = now;
-  return position;
-}
-
-__KVRGpsLocation unsetFix(__KVRTime::TimePoint now) {
-  return __KVRGpsLocation(now, KVR::kUnsetCoordinate, KVR::kUnsetCoordinate, KVR::kUnsetCoordinate);
-}
-
-bool isValidIndoor(const __KVRCalculatedLocation& location) {
-  return KVR::isGeoPointValid(location._geoPoint) && location._levelIndex != KVR::kUnsetInteger &&
-         location._siteId != KVR::kUnsetInteger && location._buildingId != KVR::kUnsetInteger;
-}
 
 }  // namespace
 
@@ -69,7 +45,7 @@ void __KVRPositionManager::checkAndUpdateBeaconSilenceState() {
 void __KVRPositionManager::enterBeaconSilence() {
   const __KVRTime::TimePoint now = __KVRTime::now();
   _isInBeaconSilence = true;
-  _lastRawPosition = unsetRawPosition(now);
+  _lastRawPosition = KVR::unsetRawPosition(now);
   updateEnginesState();
   KVR_LOG_VERBOSE("Entered beacon silence");
   if (KVR::isGpsFixValid(_lastGpsLocation)) {
@@ -116,62 +92,13 @@ void __KVRPositionManager::checkAndUpdateGpsSilenceState() {
   }
   if (elapsed < silence) return;
   _isInGpsSilence = true;
-  _lastGpsLocation = unsetFix(now);
+  _lastGpsLocation = KVR::unsetFix(now);
   _gpsCalculatedLocation = makeUnsetLocation();
   KVR_LOG_VERBOSE("Entered GPS silence");
   if (_lastRawPosition.isValid()) return;
   _lastProcessedLocation = makeUnsetLocation();
   storeCurrentLocation(_lastProcessedLocation);
   advertiseCurrentCalculatedLocation();
-}
-
-void __KVRPositionManager::checkForBuildingChange() {
-  _buildingEstimator->checkExitTimeout();
-  const int buildingId = _buildingEstimator->getCurrentBuildingId();
-  if (buildingId == _currentBuildingId) return;
-  if (buildingId == KVR::kUnsetInteger) {
-    _currentBuildingId = KVR::kUnsetInteger;
-    _currentSiteId = KVR::kUnsetInteger;
-    _siteCenter = __KVRGeoPoint(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate);
-    // No building means no positioning: the engines stop rather than tick on without input.
-    updateEnginesState();
-    return;
-  }
-  const int previousBuilding = _currentBuildingId;
-  const int previousSite = _currentSiteId;
-  _currentBuildingId = buildingId;
-  _currentSiteId = _siteBuildingLevelCache.getSiteIdForBuilding(buildingId);
-  _siteCenter = _siteBuildingLevelCache.getSiteCenter(_currentSiteId);
-  if (!KVR::isGeoPointValid(_siteCenter)) {
-    KVR_LOG_ERROR("Center point for site %d is not valid, positioning won't work correctly", _currentSiteId);
-  }
-  updateConfiguration();
-  updateObstacles();
-  updateGraph();
-  const int level = levelCarriedInto(previousBuilding, previousSite);
-  if (level == KVR::kUnsetInteger) {
-    _rawPositionEngine->reset();
-  } else {
-    KVR_LOG_INFO("Entering building %d on level %d from level %d of building %d", buildingId, level,
-                 _lastProcessedLocation._levelIndex, previousBuilding);
-    _rawPositionEngine->resetCarryingLevel(level);
-  }
-  _fusionEngine->reset();
-  updateEnginesState();
-}
-
-int __KVRPositionManager::levelCarriedInto(int previousBuilding, int previousSite) const {
-  if (previousBuilding == KVR::kUnsetInteger || previousSite != _currentSiteId ||
-      _lastProcessedLocation._buildingId != previousBuilding ||
-      _lastProcessedLocation._levelIndex == KVR::kUnsetInteger) {
-    return KVR::kUnsetInteger;
-  }
-  bool found = false;
-  const std::shared_ptr<__KVRInternalSiteGraph> graph = currentInternalGraph(found);
-  if (!graph) return KVR::kUnsetInteger;
-  const __KVRPoint near = __KVRConversionHelper::toInternalCoordinates(_lastProcessedLocation._geoPoint, _siteCenter);
-  return KVR::levelEnteredAcross(*graph, previousBuilding, _lastProcessedLocation._levelIndex, _currentBuildingId,
-                                 near);
 }
 
 void __KVRPositionManager::updateLocationType() {
@@ -183,13 +110,15 @@ void __KVRPositionManager::updateLocationType() {
   const bool g = !_isInGpsSilence && KVR::isGpsFixValid(_lastGpsLocation);
   // The coverage is evaluated only where a row needs it: it ages and drops measurements.
   auto c = [this, now] { return isBeaconCoverageHigh(now); };
+  // Indoors from outside needs the coverage to have held (beacon_coverage_estimator.h).
+  auto entered = [this, now] { return _coverageEstimator->hasStayedHigh(now); };
   const int previous = _locationType;
   switch (_locationType) {
     case 0:
       if (s) {
         if (g) _locationType = 1;
       } else if (c()) {
-        if (b) _locationType = 3;
+        if (b && entered()) _locationType = 3;
       } else if (g) {
         _locationType = 1;
       } else if (b) {
@@ -198,7 +127,7 @@ void __KVRPositionManager::updateLocationType() {
       break;
     case 1:
       if (c()) {
-        if (b) _locationType = 3;
+        if (b && entered()) _locationType = 3;
       } else if (!g) {
         _locationType = 0;
       }
@@ -226,99 +155,13 @@ void __KVRPositionManager::updateLocationType() {
   }
 }
 
-void __KVRPositionManager::start() {
-  _queue->dispatchSync([this] { startTask(); });
+bool __KVRPositionManager::isBeaconCoverageHigh(__KVRTime::TimePoint now) {
+  const double threshold = KVR::positionReal(*_configuration, Item::kHighBeaconCoverageThreshold, 0.9);
+  return _coverageEstimator->isAtLeast(threshold, now);
 }
 
-void __KVRPositionManager::stop() {
-  _queue->dispatchSync([this] { stopTask(); });
-}
-
-__KVRPositioningServiceState __KVRPositionManager::getServiceState() {
-  __KVRPositioningServiceState state = __KVRPositioningServiceState(0);
-  _queue->dispatchSync([this, &state] { state = _serviceState; });
-  return state;
-}
-
-void __KVRPositionManager::feedExternalCalculatedLocation(const __KVRCalculatedLocation& location) {
-  _queue->dispatchAsync([this, location] { feedExternalCalculatedLocationTask(location); });
-}
-
-void __KVRPositionManager::startTask() {
-  if (_isStarted) {
-    KVR_LOG_WARNING("PositionManager already started, won't start again");
-    return;
-  }
-  const auto self = shared_from_this();
-  if (auto supplier = _locationDataSupplier.lock()) {
-    _serviceState = supplier->getState();
-    supplier->addListener(self, _queue);
-  }
-  if (auto supplier = _sensorDataSupplier.lock()) supplier->addListener(self, _queue);
-  _siteBuildingManager->addListener(self, _queue);
-  _configurationManager->addListener(self, _queue);
-  _obstacleManager->addListener(self, _queue);
-  _appStateManager->addListener(self, _queue);
-  _graphManager->addListener(self, _queue);
-  _isAppActive = _appStateManager->getAppState() == 2;
-  updateConfiguration();
-  updateObstacles();
-  updateGraph();
-  _isStarted = true;
-  resumeTimer();
-  updateEnginesState();
-  _startTime = __KVRTime::now();
-  KVR_LOG_VERBOSE("PositionManager initialized");
-}
-
-void __KVRPositionManager::stopTask() {
-  if (!_isStarted) return;
-  const auto self = shared_from_this();
-  if (auto supplier = _locationDataSupplier.lock()) supplier->removeListener(self);
-  if (auto supplier = _sensorDataSupplier.lock()) supplier->removeListener(self);
-  _siteBuildingManager->removeListener(self);
-  _configurationManager->removeListener(self);
-  _obstacleManager->removeListener(self);
-  _appStateManager->removeListener(self);
-  _graphManager->removeListener(self);
-  _isStarted = false;
-  if (!_queue->isTimerPaused()) _queue->pauseTimer();
-  const __KVRTime::TimePoint now = __KVRTime::now();
-  _lastProcessedLocation = makeUnsetLocation();
-  storeCurrentLocation(_lastProcessedLocation);
-  storeLastValidLocation(_lastProcessedLocation);
-  _lastRawPosition = unsetRawPosition(now);
-  _lastGpsLocation = unsetFix(now);
-  _gpsCalculatedLocation = makeUnsetLocation();
-  _heading = KVR::kUnsetCoordinate;
-  _isInBeaconSilence = _isInGpsSilence = _isPositionFaded = _isPositionLost = true;
-  _lastBeaconTime = _lastGpsTime = __KVRTime::TimePoint();
-  _buildingEstimator->reset();
-  _siteBuildingLevelCache.clear();
-  updateEnginesState();
-  _startTime = __KVRTime::TimePoint();
-  KVR_LOG_VERBOSE("PositionManager stopped");
-}
-
-// An Unknown-type location is advertised as it comes, but kept as the last valid location only when it
-// is a valid indoor location: the proximity order and geofencing read that one.
-void __KVRPositionManager::feedExternalCalculatedLocationTask(const __KVRCalculatedLocation& location) {
-  if (_isStarted) stopTask();
-  const int type = static_cast<int>(location._type);
-  if ((type == 2 || type == 3) && !isValidIndoor(location)) {
-    KVR_LOG_WARNING("Calculated invalid indoor location (%s), won't process further", location.toString().c_str());
-    return;
-  }
-  if (type == 1 && !KVR::isGeoPointValid(location._geoPoint)) {
-    KVR_LOG_WARNING("Calculated invalid outdoor location (%s), won't process further", location.toString().c_str());
-    return;
-  }
-  const int currentLevel = getCurrentLocation()._levelIndex;
-  if (location._levelIndex != currentLevel) {
-    KVR_LOG_VERBOSE("Level changed from %d to %d", currentLevel, location._levelIndex);
-    advertiseDetectedPositionLevelChange(location._buildingId, location._levelIndex);
-  }
-  storeCurrentLocation(location);
-  if (type == 1 || type == 2 || type == 3 || isValidIndoor(location)) storeLastValidLocation(location);
-  advertiseCurrentCalculatedLocation();
+__KVRLocationState __KVRPositionManager::currentLocationState() const {
+  if (_locationType == 1 || _locationType == 2) return __KVRLocationState::Active;
+  if (_isPositionLost) return __KVRLocationState::Lost;
+  return _isPositionFaded ? __KVRLocationState::Faded : __KVRLocationState::Active;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "pathfinding/path_session.h"

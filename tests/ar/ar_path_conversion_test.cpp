@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ar/ar_controller.h"
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "log_capture.h"
 #include "pathfinding_model/internal_path.h"
 

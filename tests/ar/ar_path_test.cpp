@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "foundation/serialization.h"
 #include "foundation/serialized_string.h"
 #include "geometry/calculated_location.h"

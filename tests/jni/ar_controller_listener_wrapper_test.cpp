@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "fake_jni.h"
 #include "log_capture.h"
-#include "pathfinding/path_session_state.h"
+#include "pathfinding_model/path_session_state.h"
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_kavlorsys_core_util_CppSharedPtrReference_00024Cleaner_deleteCppPtr0(JNIEnv*, jclass, jlong pointer);

@@ -1,4 +1,4 @@
-#include "positioning/ar_location.h"
+#include "ar_model/ar_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graph_model/graph_storage.h"
+#include "parsed_json.h"
 #include "position_manager_fixture.h"
 
 namespace {
@@ -58,6 +65,8 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
       manager->_coverageEstimator->_measurements.clear();
+      // High coverage in the table has held long enough to count as an entrance.
+      manager->_coverageEstimator->_highSince = c.coverage ? now - std::chrono::seconds(10) : __KVRTime::TimePoint();
       for (uint16_t minor = 1; c.coverage && minor <= 3; ++minor) {
         __KVRInternalBeaconData measurement =
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0);
@@ -99,6 +108,7 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
       manager->_coverageEstimator->_measurements.clear();
+      manager->_coverageEstimator->_highSince = now - std::chrono::seconds(10);
       for (uint16_t minor = 1; minor <= 3; ++minor) {
         manager->_coverageEstimator->addMeasurement(
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
@@ -120,6 +130,111 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
       EXPECT_NEAR(mean.x, 3, 1.0) << "from " << c.from;
       EXPECT_TRUE(log.contains(LogLevel::Info, "Restarting fusion filter")) << "from " << c.from;
     }
+  }
+}
+
+// Faint beacons heard through a facade lift the coverage over the threshold some metres before the
+// door: indoors from outside (Outdoor or Unknown) needs it high at every decision for 3 s, and a dip
+// starts the count again; back from Transition it needs no wait.
+TEST_F(PositionManagerStatesTest, IndoorsFromOutsideWaitsForTheCoverageToHold) {
+  struct Step {
+    double after;  // s since the previous decision
+    bool coverage;
+    int expected;
+  };
+  const struct {
+    int from;
+    bool gps;
+    std::vector<Step> steps;
+  } cases[] = {
+      {1, true, {{0, true, 1}, {1, true, 1}, {1, false, 1}, {1, true, 1}, {2, true, 1}, {1, true, 3}}},
+      {0, false, {{0, true, 0}, {2, true, 0}, {1, true, 3}}},
+      {2, true, {{0, true, 3}}},
+  };
+  makeManager();
+  for (const auto& c : cases) {
+    run([&] {
+      manager->_locationType = c.from;
+      manager->_coverageEstimator->_measurements.clear();
+      manager->_coverageEstimator->_highSince = {};
+    });
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      advance(step.after);
+      int type = -1;
+      run([&] {
+        const __KVRTime::TimePoint now = clock.now();
+        manager->_startTime = now - std::chrono::seconds(10);
+        manager->_isInBeaconSilence = false;
+        manager->_currentBuildingId = kMainBuilding;
+        manager->_lastRawPosition = rawPosition(1, 2, 0);
+        manager->_isInGpsSilence = !c.gps;
+        manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
+        manager->_coverageEstimator->_measurements.clear();
+        for (uint16_t minor = 1; step.coverage && minor <= 3; ++minor) {
+          manager->_coverageEstimator->addMeasurement(
+              KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
+        }
+        manager->updateLocationType();
+        type = manager->_locationType;
+      });
+      EXPECT_EQ(type, step.expected) << "from " << c.from << ", step " << i;
+    }
+  }
+}
+
+// A graph node of site 42 at the point; a portal of the group when one is given.
+std::shared_ptr<__KVRGraphNode> portalNode(const std::string& fid, int building, int level, double lat, double lon,
+                                           const std::string& group) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [%.7f, %.7f]}, "properties": )"
+                R"({"fid": "%s", "typeCode": "bridge-node", "name": "Bridge", "sid": 42, "bid": %d, "lvl": %d, )"
+                R"("portalGroupId": "%s"}})",
+                lon, lat, fid.c_str(), building, level, group.c_str());
+  KVR::test::ParsedJson json(text);
+  return std::make_shared<__KVRGraphNode>(json.value());
+}
+
+// A building change takes the level the site graph's portals join to the level left (a bridge from the
+// main building's level 2 to the pavilion's level 1) into the raw engine, so the first beacons heard in
+// the new building do not decide the level alone; a level with no way across leaves it to the beacons.
+TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
+  auto graph = std::make_shared<__KVRSiteGraph>(kSite, __KVRSiteGraph::Nodes());
+  const std::string group = "0d5a3f9e-6c21-4b8e-9f47-2a1c3e5b7d90";
+  graph->addNode(portalNode("1b4e28ba-2fa1-11d2-883f-0016d3cca427", kMainBuilding, 2, 46.5225, 6.6289, group));
+  graph->addNode(portalNode("2b4e28ba-2fa1-11d2-883f-0016d3cca427", kPavilion, 1, 46.5225, 6.6301, group));
+  ASSERT_TRUE(__KVRGraphStorage(dataStorage).setGraph(kSite, graph));
+  const struct {
+    int levelLeft;
+    int expected;
+    bool carried;
+  } cases[] = {{2, 1, true}, {0, KVR::kUnsetInteger, false}};
+  startManager();
+  size_t carried = 0;
+  for (const auto& c : cases) {
+    run([&] {
+      // Hearing beacons: the engines run, and stopping them would drop what the reset carried.
+      manager->_isInBeaconSilence = false;
+      manager->_buildingEstimator->reset();
+      manager->_buildingEstimator->enterBuilding(kMainBuilding);
+      manager->checkForBuildingChange();
+      ASSERT_EQ(manager->_currentBuildingId, kMainBuilding);
+      manager->_lastProcessedLocation = __KVRCalculatedLocation(
+          __KVRLocation(__KVRGeoPoint(46.5225, 6.6290), c.levelLeft, kSite, kMainBuilding), __KVRLocationType::Indoor,
+          __KVRLocationState::Active, 2.0, 0.0, 0.5, __KVRHeadingAccuracyClass::High);
+      manager->_buildingEstimator->exitCurrentBuilding();
+      manager->_buildingEstimator->enterBuilding(kPavilion);
+      manager->checkForBuildingChange();
+      EXPECT_EQ(manager->_currentBuildingId, kPavilion);
+    });
+    int level = -1;
+    __KVRRawPositionEngine& raw = *manager->_rawPositionEngine;
+    ASSERT_TRUE(raw._queue->dispatchSync([&] { level = raw._currentLevel; }));
+    EXPECT_EQ(level, c.expected) << "from level " << c.levelLeft;
+    if (c.carried) ++carried;
+    EXPECT_EQ(log.count(LogLevel::Info, "Entering building 102 on level 1 from level 2 of building 101"), carried)
+        << "from level " << c.levelLeft;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ar/ar_controller.h"
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "content/feature_availability_coordinator.h"
 #include "core/kavlor.h"
 #include "geometry/calculated_location.h"

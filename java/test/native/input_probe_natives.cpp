@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "ar_model/ar_location.h"
 #include "content/building.h"
 #include "content/level.h"
 #include "content/site.h"
+#include "fusion/internal_beacon_data.h"
 #include "geometry/calculated_location.h"
 #include "input/location_data_supplier.h"
-#include "fusion/internal_beacon_data.h"
 #include "input/sensor_data_supplier.h"
 #include "jni/input/sensor_data_supplier_wrapper.h"
 #include "jni/input/supplier_input_objects.h"
 #include "jni/java_handle.h"
 #include "jni/java_string.h"
 #include "jni/native_guard.h"
-#include "positioning/ar_location.h"
 #include "positioning/position_manager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ar/ar_path_node.h"
+#include "ar_model/ar_path_node.h"
 #include "foundation/json_arena.h"
 #include "foundation/json_reader.h"
 #include "foundation/uuid.h"

@@ -1,6 +1,6 @@
 #include "jni/ar/ar_controller_listener_wrapper.h"
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "foundation/log.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"

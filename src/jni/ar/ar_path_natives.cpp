@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "foundation/serialization.h"
 #include "jni/java_bytes.h"
 #include "jni/java_exception.h"

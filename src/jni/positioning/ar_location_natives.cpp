@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "ar_model/ar_location.h"
 #include "jni/java_handle.h"
 #include "jni/native_guard.h"
-#include "positioning/ar_location.h"
 
 namespace {
 

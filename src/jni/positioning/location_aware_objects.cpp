@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "ar/ar_path_node.h"
+#include "ar_model/ar_path_node.h"
 #include "foundation/log.h"
 #include "geofence_model/geofence.h"
 #include "geometry/calculated_location.h"

@@ -94,9 +94,8 @@ extern "C" JNIEXPORT jobjectArray JNICALL KVR_SITE_MANAGER_NATIVE(getMappedBeaco
                                                                                      jint buildingId, jint level) {
   return KVR::guardNative("getMappedBeacons0", jobjectArray(nullptr), [&]() -> jobjectArray {
     std::shared_ptr<__KVRSiteBuildingManager> manager = managerOf(env, handle);
-    if (!manager || !manager->getDataStorage()) return nullptr;
-    __KVRBeaconStorage beacons(manager->getDataStorage());
-    return handleArray(env, beacons.getMappedBeacons(siteId, buildingId, level));
+    if (!manager || !manager->getBeaconStorage()) return nullptr;
+    return handleArray(env, manager->getBeaconStorage()->getMappedBeacons(siteId, buildingId, level));
   });
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/time.h"
 #include "pathfinding/live_direction.h"
 #include "pathfinding/path_session_listener.h"
-#include "pathfinding/path_session_state.h"
+#include "pathfinding_model/path_session_state.h"
 
 class __KVRPath;
 class __KVRPathSession;

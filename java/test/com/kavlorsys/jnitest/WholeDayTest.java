@@ -53,6 +53,7 @@ public class WholeDayTest {
         milestones.check("arrived, not " + outcome.finalState + ", once the route was short",
                 shortRoute == -1 || outcome.finalState == PathSessionState.ARRIVED);
         if (shortRoute != -1) milestones.within("arrived", arrived, 0, shortRoute + 0.2);
+        milestones.check("the session arrives, not " + outcome.finalState, arrived != -1);
         if (arrived == -1) return;
         milestones.within("arrived", arrived, 97 - 3, 122);
         FloorArea room = new FloorArea(outcome.found.get(0).getGeometry());
@@ -61,6 +62,28 @@ public class WholeDayTest {
                 .mapToDouble(f -> room.metresTo(f[4], f[5])).min().orElse(Double.POSITIVE_INFINITY);
         milestones.check("arrived with the estimate within " + threshold + " m of the room, not " + nearest + " m",
                 nearest <= threshold + 0.5);
+    }
+
+    /**
+     * The rooms the walk passes, in its order: the information desk, the bridge's landing on A's level 2 and
+     * the destination. Each is entered after the one before was left, and each but the destination, where
+     * the walk ends, is left; an estimate that runs along a room's edge may leave and enter it again.
+     */
+    private static void checkRoomsInOrder(Milestones milestones, DayRecord record) {
+        String[] rooms = {"GF-A0-INFO", "GF-A2-BRIDGE", "GF-B1-LAVAUX"};
+        double leftBefore = 0;
+        for (int i = 0; i < rooms.length; ++i) {
+            double entered = record.firstTime("enter", rooms[i]);
+            milestones.check("enter " + rooms[i], entered != -1);
+            if (entered == -1) return;
+            milestones.within("enter " + rooms[i], entered, leftBefore, 122);
+            if (i == rooms.length - 1) return;
+            double left = record.firstTime("exit", rooms[i]);
+            milestones.check("exit " + rooms[i], left != -1);
+            if (left == -1) return;
+            milestones.within("exit " + rooms[i], left, entered, 122);
+            leftBefore = left;
+        }
     }
 
     /** About one fix a second, in metres east and north of the site's south-west corner. */
@@ -145,6 +168,7 @@ public class WholeDayTest {
             milestones.check("the campus stays entered", record.firstTime("exit", "GG-CAMPUS") == -1);
             List<String> outOfStep = record.geofencesOutOfStep();
             milestones.check("each geofence's events alternate, from an entry: " + outOfStep, outOfStep.isEmpty());
+            checkRoomsInOrder(milestones, record);
             checkArrival(milestones, record, outcome);
             milestones.check("live directions name the elevator",
                     record.directions().stream().anyMatch(message -> message.toLowerCase().contains("ascenseur")));

@@ -1,6 +1,6 @@
-#include "ar/ar_serialized_types.h"
+#include "ar_model/ar_serialized_types.h"
 
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 #include "foundation/serialization_registry.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <iosfwd>
 
-#include "ar/ar_serialized_types.h"
+#include "ar_model/ar_location.h"
+#include "ar_model/ar_serialized_types.h"
 #include "pathfinding_model/path_node.h"
-#include "positioning/ar_location.h"
 
 class __KVRARPathNode : public __KVRPathNode {
  public:

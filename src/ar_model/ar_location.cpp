@@ -1,4 +1,4 @@
-#include "positioning/ar_location.h"
+#include "ar_model/ar_location.h"
 
 bool __KVRARLocation::serialization(__KVRSerializationOperation operation, std::iostream& stream) {
   auto record = KVR_SERIALIZATION_RECORD(operation, stream, kClassKey, kRevision);

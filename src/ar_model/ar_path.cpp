@@ -1,4 +1,4 @@
-#include "ar/ar_path.h"
+#include "ar_model/ar_path.h"
 
 #include <cmath>
 

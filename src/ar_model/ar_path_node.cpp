@@ -1,4 +1,4 @@
-#include "ar/ar_path_node.h"
+#include "ar_model/ar_path_node.h"
 
 bool __KVRARPathNode::serialization(__KVRSerializationOperation operation, std::iostream& stream) {
   auto record = KVR_SERIALIZATION_RECORD(operation, stream, "__KVRARPathNode", 1);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ar/ar_path_node.h"
-#include "ar/ar_serialized_types.h"
+#include "ar_model/ar_path_node.h"
+#include "ar_model/ar_serialized_types.h"
 #include "pathfinding_model/path.h"
 
 class __KVRARPath {

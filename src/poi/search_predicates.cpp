@@ -83,24 +83,31 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
+// Each character of the pattern at its earliest place after the one before; a character found too late
+// to leave room for the rest of the pattern ends the test.
 bool isSubsequence(const std::string& pattern, const char* text, size_t size) {
-  size_t next = 0;
-  for (size_t index = 0; index < size && next < pattern.size(); ++index) {
-    if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
+  if (pattern.size() > size) return false;
+  const char* const end = text + size;
+  for (size_t next = 0; next < pattern.size(); ++next) {
+    const char wanted = lowerAscii(pattern[next]);
+    const char* const last = end - (pattern.size() - next - 1);
+    while (text != last && lowerAscii(*text) != wanted) ++text;
+    if (text == last) return false;
+    ++text;
   }
-  return next == pattern.size();
+  return true;
 }
 
 // Whether some fuzzy match of pattern in text could score above threshold: the score of every path is
 // at most that of the earliest possible first match, every match consecutive to the one before, and the
 // largest blank, "_", case-change or text-start bonuses that characters of the pattern can earn. Positions
 // are kept in eight bits, so from 256 bytes on the bonuses may be read elsewhere and nothing is ruled out.
-bool mayScoreAbove(const char* pattern, const char* text, int threshold) {
-  const int length = static_cast<int>(std::strlen(text));
-  const int count = static_cast<int>(std::strlen(pattern));
+bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, int threshold) {
+  const int length = static_cast<int>(size);
+  const int count = static_cast<int>(pattern.size());
   if (length >= kMaxMatches || count == 0) return true;
   bool inPattern[256] = {};
-  for (const char* c = pattern; *c != '\0'; ++c) inPattern[static_cast<unsigned char>(lowerAscii(*c))] = true;
+  for (const char c : pattern) inPattern[static_cast<unsigned char>(lowerAscii(c))] = true;
   int first = -1;
   int boundaries = 0;
   bool atStart = false;
@@ -234,7 +241,7 @@ namespace {
 // within reach; both are checked first, in one pass each over the title.
 bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
   constexpr int32_t kLeastScore = 100;
-  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word.c_str(), title, kLeastScore)) {
+  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word, title, size, kLeastScore)) {
     return false;
   }
   int32_t score = 0;

@@ -160,6 +160,8 @@ std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchInde
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
   groups.reserve(firsts.size());
   for (size_t group = 0; group < firsts.size(); ++group) {
+    // The texts twice as far ahead, so that their title is known where the title itself is asked for.
+    if (group + 2 * kAhead < firsts.size()) __builtin_prefetch(&index.groupTexts(firsts[group + 2 * kAhead]));
     if (group + kAhead < firsts.size()) __builtin_prefetch(index.groupTexts(firsts[group + kAhead])._title.data());
     const __KVRPoiSearchIndex::GroupTexts& first = index.groupTexts(firsts[group]);
     groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._title, first._type,

@@ -83,16 +83,19 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
-// Each character of the pattern at its earliest place after the one before; a character found too late
-// to leave room for the rest of the pattern ends the test.
-bool isSubsequence(const std::string& pattern, const char* text, size_t size) {
+// Each character of the pattern at its earliest place after the one before, its position (in eight
+// bits, as the fuzzy search keeps them) written to positions unless that is null; a character found
+// too late to leave room for the rest of the pattern ends the test.
+bool earliestMatches(const std::string& pattern, const char* text, size_t size, uint8_t* positions) {
   if (pattern.size() > size) return false;
+  const char* const begin = text;
   const char* const end = text + size;
   for (size_t next = 0; next < pattern.size(); ++next) {
     const char wanted = lowerAscii(pattern[next]);
     const char* const last = end - (pattern.size() - next - 1);
     while (text != last && lowerAscii(*text) != wanted) ++text;
     if (text == last) return false;
+    if (positions != nullptr) positions[next] = static_cast<uint8_t>(text - begin);
     ++text;
   }
   return true;
@@ -237,13 +240,18 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
 
 namespace {
 
-// The fuzzy search succeeds only when the word is a subsequence of the title and a score above 100 is
-// within reach; both are checked first, in one pass each over the title.
+// The fuzzy search succeeds only when the word is a subsequence of the title. Its own path is that of
+// the earliest matches, and it answers that path's score unless a path it tries besides scores more, so
+// an earliest path above 100 is a match without the search; otherwise a score above 100 must be within
+// reach before the search runs.
 bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
   constexpr int32_t kLeastScore = 100;
-  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word, title, size, kLeastScore)) {
-    return false;
-  }
+  if (word.empty()) return false;
+  uint8_t earliest[kMaxMatches];
+  const bool recorded = word.size() <= static_cast<size_t>(kMaxMatches);
+  if (!earliestMatches(word, title, size, recorded ? earliest : nullptr)) return false;
+  if (recorded && matchScore(title, earliest, static_cast<int>(word.size())) > kLeastScore) return true;
+  if (!mayScoreAbove(word, title, size, kLeastScore)) return false;
   int32_t score = 0;
   return __KVRTitleContains::fuzzyMatch(word.c_str(), title, score) && score > kLeastScore;
 }

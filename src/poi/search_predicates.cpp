@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "poi_model/poi.h"
 
@@ -101,36 +102,51 @@ bool earliestMatches(const std::string& pattern, const char* text, size_t size, 
   return true;
 }
 
-// Whether some fuzzy match of pattern in text could score above threshold: the score of every path is
-// at most that of the earliest possible first match, every match consecutive to the one before, and the
-// largest blank, "_", case-change or text-start bonuses that characters of the pattern can earn. Positions
-// are kept in eight bits, so from 256 bytes on the bonuses may be read elsewhere and nothing is ruled out.
+// Whether some path of the fuzzy search could score above threshold: the best score over every way of
+// matching the pattern's characters in order, found position by position (the bonus a match earns
+// depends only on its own place and, for the consecutive bonus, on the match before it). The search
+// answers the score of one such path, never more. Positions are kept in eight bits, so from 256 bytes
+// on the bonuses may be read elsewhere and nothing is ruled out.
 bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, int threshold) {
   const int length = static_cast<int>(size);
   const int count = static_cast<int>(pattern.size());
   if (length >= kMaxMatches || count == 0) return true;
-  bool inPattern[256] = {};
-  for (const char c : pattern) inPattern[static_cast<unsigned char>(lowerAscii(c))] = true;
-  int first = -1;
-  int boundaries = 0;
-  bool atStart = false;
-  for (int position = 0; position < length; ++position) {
-    const char matched = text[position];
-    if (!inPattern[static_cast<unsigned char>(lowerAscii(matched))]) continue;
-    if (first < 0 && lowerAscii(matched) == lowerAscii(pattern[0])) first = position;
-    if (position == 0) {
-      atStart = true;
-      continue;
-    }
+  constexpr int kNone = std::numeric_limits<int>::min() / 2;
+  // best[p]: the best score of the pattern so far with its last character matched at p.
+  int rows[2][kMaxMatches];
+  int* best = rows[0];
+  int* next = rows[1];
+  auto bonus = [text](int position) {
+    if (position == 0) return 15;
     const char before = text[position - 1];
-    if ((before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') || before == '_' || before == ' ') {
-      ++boundaries;
-    }
+    const char matched = text[position];
+    int earned = 0;
+    if (before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') earned += 30;
+    if (before == '_' || before == ' ') earned += 30;
+    return earned;
+  };
+  const char first = lowerAscii(pattern[0]);
+  for (int position = 0; position < length; ++position) {
+    best[position] = lowerAscii(text[position]) == first ? std::max(-5 * position, -15) + bonus(position) : kNone;
   }
-  if (first < 0) return false;
-  const int bonuses = 30 * std::min(count, boundaries) + (count > boundaries && atStart ? 15 : 0);
-  const int best = 100 + std::max(-5 * first, -15) - (length - count) + 15 * (count - 1) + bonuses;
-  return best > threshold;
+  for (int character = 1; character < count; ++character) {
+    const char wanted = lowerAscii(pattern[static_cast<size_t>(character)]);
+    int earlier = kNone;  // the best of best[0 .. position - 2]
+    next[0] = kNone;
+    for (int position = 1; position < length; ++position) {
+      if (position >= 2) earlier = std::max(earlier, best[position - 2]);
+      if (lowerAscii(text[position]) != wanted) {
+        next[position] = kNone;
+        continue;
+      }
+      const int adjacent = best[position - 1] == kNone ? kNone : best[position - 1] + 15;
+      const int before = std::max(adjacent, earlier);
+      next[position] = before == kNone ? kNone : before + bonus(position);
+    }
+    std::swap(best, next);
+  }
+  const int most = *std::max_element(best, best + length);
+  return most != kNone && 100 - (length - count) + most > threshold;
 }
 
 }  // namespace

@@ -87,9 +87,12 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       addPostings(offset, index, side._title);
       addPostings(offset + 1, index, side._description);
       addPairs(offset + 1, index, side._description);
+      _keywordFirsts[current ? 0 : 1].push_back(static_cast<uint32_t>(_keywordEnds[current ? 0 : 1].size()));
       for (const std::string& keyword : side._keywords) {
         addPostings(offset + 2, index, keyword);
         addPairs(offset + 2, index, keyword);
+        _keywordBytes[current ? 0 : 1].append(keyword);
+        _keywordEnds[current ? 0 : 1].push_back(static_cast<uint32_t>(_keywordBytes[current ? 0 : 1].size()));
       }
       addPostings(offset + 3, index, side._type);
       addPairs(offset + 3, index, side._type);
@@ -101,7 +104,10 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       }
     }
   }
-  for (int side = 0; side < 2; ++side) _titleStarts[side].push_back(_titleBuffer[side].size());
+  for (int side = 0; side < 2; ++side) {
+    _titleStarts[side].push_back(_titleBuffer[side].size());
+    _keywordFirsts[side].push_back(static_cast<uint32_t>(_keywordEnds[side].size()));
+  }
   _groupKeyCount = groupKeys.size();
   std::sort(byTitle.begin(), byTitle.end(),
             [this](uint32_t a, uint32_t b) { return _entries[a]._texts._sortTitle < _entries[b]._texts._sortTitle; });

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,6 +71,19 @@ class __KVRPoiSearchIndex {
   size_t titleSize(bool currentLanguage, size_t index) const {
     return _titleStarts[currentLanguage ? 0 : 1][index + 1] - _titleStarts[currentLanguage ? 0 : 1][index] - 1;
   }
+  // The keywords of one side, as views into one buffer that holds them all in order, so that a search
+  // that tests many reads them one after the other.
+  size_t keywordCount(bool currentLanguage, size_t index) const {
+    const std::vector<uint32_t>& firsts = _keywordFirsts[currentLanguage ? 0 : 1];
+    return firsts[index + 1] - firsts[index];
+  }
+  std::string_view keyword(bool currentLanguage, size_t index, size_t which) const {
+    const int side = currentLanguage ? 0 : 1;
+    const size_t at = _keywordFirsts[side][index] + which;
+    const uint32_t begin = at == 0 ? 0 : _keywordEnds[side][at - 1];
+    return std::string_view(_keywordBytes[side]).substr(begin, _keywordEnds[side][at] - begin);
+  }
+
   // The texts a group of the search takes from its first member: getTitle(true), the type code as
   // stored, getDescription(true). Two with the same group key may differ in type code and description.
   struct GroupTexts {
@@ -130,4 +144,9 @@ class __KVRPoiSearchIndex {
   std::string _titleBuffer[2];
   std::vector<size_t> _titleStarts[2];
   Sorted _titleWords[2];
+  // Per side, every keyword one after the other, where each ends, and per point of interest the place
+  // of its first keyword among them (one more: the end).
+  std::string _keywordBytes[2];
+  std::vector<uint32_t> _keywordEnds[2];
+  std::vector<uint32_t> _keywordFirsts[2];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "poi_model/poi.h"
 
@@ -283,12 +284,31 @@ bool __KVRTitleContains::matchesAt(const __KVRPoiSearchIndex& index, size_t at, 
   return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.titleSize(_useCurrentLanguage, at));
 }
 
-bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+namespace {
+
+// Whether one of count keywords, keywordAt(0) to keywordAt(count - 1), holds the word (3 bytes or more).
+template <typename KeywordAt>
+bool someKeywordHolds(size_t count, KeywordAt keywordAt, const std::string& word) {
   if (word.size() < kMinimumContainedWord) return false;
-  for (const std::string& keyword : side(texts)._keywords) {
-    if (keyword.size() >= word.size() && keyword.find(word) != std::string::npos) return true;
+  for (size_t which = 0; which < count; ++which) {
+    const std::string_view keyword = keywordAt(which);
+    if (keyword.size() >= word.size() && keyword.find(word) != std::string_view::npos) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::vector<std::string>& keywords = side(texts)._keywords;
+  return someKeywordHolds(
+      keywords.size(), [&keywords](size_t which) { return std::string_view(keywords[which]); }, word);
+}
+
+bool __KVRKeywordsContain::matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+  return someKeywordHolds(
+      index.keywordCount(_useCurrentLanguage, at),
+      [&](size_t which) { return index.keyword(_useCurrentLanguage, at, which); }, word);
 }
 
 bool __KVRDescriptionContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

@@ -63,25 +63,36 @@ void __KVRPoiSearchIndex::Set::remove(const Set& other) {
 __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVRPoi>>& pois)
     : _postings(static_cast<size_t>(kFields) * kBytes) {
   _entries.reserve(pois.size());
+  _pois.reserve(pois.size());
+  _groupTexts.reserve(pois.size());
   for (const std::shared_ptr<__KVRPoi>& poi : pois) {
-    if (poi) _entries.push_back({poi, *poi->getSearchTexts()});
+    if (!poi) continue;
+    _entries.push_back({*poi->getSearchTexts()});
+    _pois.push_back(poi);
+    const __KVRPoiSearchTexts& texts = _entries.back()._texts;
+    _groupTexts.push_back({texts._sortTitle, poi->getTypeCode(), texts._currentDescription});
   }
   std::vector<uint32_t> byTitle(_entries.size());
+  _titleOrders.resize(_entries.size());
+  _groupKeys.resize(_entries.size());
   std::map<std::pair<std::string, std::string>, uint32_t> groupKeys;
   for (size_t index = 0; index < _entries.size(); ++index) {
     byTitle[index] = static_cast<uint32_t>(index);
     const __KVRPoiSearchTexts& entry = _entries[index]._texts;
-    auto key = groupKeys.emplace(std::make_pair(entry._sortTitle, entry._current._type), groupKeys.size()).first;
-    _entries[index]._groupKey = key->second;
+    const auto key = static_cast<uint32_t>(groupKeys.size());
+    _groupKeys[index] = groupKeys.emplace(std::make_pair(entry._sortTitle, entry._current._type), key).first->second;
     for (const bool current : {true, false}) {
       const __KVRPoiSearchTexts::Side& side = sideOf(entry, current);
       const int offset = current ? 0 : 4;
       addPostings(offset, index, side._title);
       addPostings(offset + 1, index, side._description);
       addPairs(offset + 1, index, side._description);
+      _keywordFirsts[current ? 0 : 1].push_back(static_cast<uint32_t>(_keywordEnds[current ? 0 : 1].size()));
       for (const std::string& keyword : side._keywords) {
         addPostings(offset + 2, index, keyword);
         addPairs(offset + 2, index, keyword);
+        _keywordBytes[current ? 0 : 1].append(keyword);
+        _keywordEnds[current ? 0 : 1].push_back(static_cast<uint32_t>(_keywordBytes[current ? 0 : 1].size()));
       }
       addPostings(offset + 3, index, side._type);
       addPairs(offset + 3, index, side._type);
@@ -93,7 +104,10 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       }
     }
   }
-  for (int side = 0; side < 2; ++side) _titleStarts[side].push_back(_titleBuffer[side].size());
+  for (int side = 0; side < 2; ++side) {
+    _titleStarts[side].push_back(_titleBuffer[side].size());
+    _keywordFirsts[side].push_back(static_cast<uint32_t>(_keywordEnds[side].size()));
+  }
   _groupKeyCount = groupKeys.size();
   std::sort(byTitle.begin(), byTitle.end(),
             [this](uint32_t a, uint32_t b) { return _entries[a]._texts._sortTitle < _entries[b]._texts._sortTitle; });
@@ -103,7 +117,7 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
         _entries[byTitle[position - 1]]._texts._sortTitle != _entries[byTitle[position]]._texts._sortTitle) {
       ++order;
     }
-    _entries[byTitle[position]]._titleOrder = order;
+    _titleOrders[byTitle[position]] = order;
   }
   for (Sorted& sorted : _titles) std::sort(sorted.begin(), sorted.end());
   for (Sorted& sorted : _titleWords) std::sort(sorted.begin(), sorted.end());
@@ -126,9 +140,9 @@ void __KVRPoiSearchIndex::addPairs(int field, size_t index, const std::string& t
 
 bool __KVRPoiSearchIndex::isCurrent() const {
   if (_entries.empty()) return true;
-  const Entry& first = _entries.front();
-  return !first._poi->_translator ||
-         first._texts._languageGeneration == first._poi->_translator->getLanguageGeneration();
+  const __KVRPoi& first = *_pois.front();
+  return !first._translator ||
+         _entries.front()._texts._languageGeneration == first._translator->getLanguageGeneration();
 }
 
 __KVRPoiSearchIndex::Set __KVRPoiSearchIndex::mayHold(int field, const std::string& word) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,10 +60,10 @@ class __KVRPoiSearchIndex {
   explicit __KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVRPoi>>& pois);
 
   size_t size() const { return _entries.size(); }
-  const std::shared_ptr<__KVRPoi>& poi(size_t index) const { return _entries[index]._poi; }
+  const std::shared_ptr<__KVRPoi>& poi(size_t index) const { return _pois[index]; }
   const __KVRPoiSearchTexts& texts(size_t index) const { return _entries[index]._texts; }
   // The place of getTitle(true) among the distinct titles in byte order: equal titles, equal places.
-  uint32_t titleOrder(size_t index) const { return _entries[index]._titleOrder; }
+  uint32_t titleOrder(size_t index) const { return _titleOrders[index]; }
   // The normalised title of one side, zero-terminated, from one buffer that holds them all in order.
   const char* title(bool currentLanguage, size_t index) const {
     return _titleBuffer[currentLanguage ? 0 : 1].data() + _titleStarts[currentLanguage ? 0 : 1][index];
@@ -70,9 +71,31 @@ class __KVRPoiSearchIndex {
   size_t titleSize(bool currentLanguage, size_t index) const {
     return _titleStarts[currentLanguage ? 0 : 1][index + 1] - _titleStarts[currentLanguage ? 0 : 1][index] - 1;
   }
+  // The keywords of one side, as views into one buffer that holds them all in order, so that a search
+  // that tests many reads them one after the other.
+  size_t keywordCount(bool currentLanguage, size_t index) const {
+    const std::vector<uint32_t>& firsts = _keywordFirsts[currentLanguage ? 0 : 1];
+    return firsts[index + 1] - firsts[index];
+  }
+  std::string_view keyword(bool currentLanguage, size_t index, size_t which) const {
+    const int side = currentLanguage ? 0 : 1;
+    const size_t at = _keywordFirsts[side][index] + which;
+    const uint32_t begin = at == 0 ? 0 : _keywordEnds[side][at - 1];
+    return std::string_view(_keywordBytes[side]).substr(begin, _keywordEnds[side][at] - begin);
+  }
+
+  // The texts a group of the search takes from its first member: getTitle(true), the type code as
+  // stored, getDescription(true). Two with the same group key may differ in type code and description.
+  struct GroupTexts {
+    std::string _title;
+    std::string _type;
+    std::string _description;
+  };
+
   // Equal for two points of interest with the same getTitle(true) and search type, counted from 0.
-  uint32_t groupKey(size_t index) const { return _entries[index]._groupKey; }
+  uint32_t groupKey(size_t index) const { return _groupKeys[index]; }
   size_t groupKeyCount() const { return _groupKeyCount; }
+  const GroupTexts& groupTexts(size_t index) const { return _groupTexts[index]; }
   // False once the language of the translator that the texts were made with has changed.
   bool isCurrent() const;
 
@@ -92,10 +115,7 @@ class __KVRPoiSearchIndex {
   // The texts are copied, one point of interest after the other, so that a search that tests many
   // reads memory in order rather than one allocation per point of interest.
   struct Entry {
-    std::shared_ptr<__KVRPoi> _poi;
     __KVRPoiSearchTexts _texts;
-    uint32_t _titleOrder = 0;
-    uint32_t _groupKey = 0;
   };
   // Texts in byte order, each with the index of its point of interest.
   using Sorted = std::vector<std::pair<std::string, uint32_t>>;
@@ -106,7 +126,13 @@ class __KVRPoiSearchIndex {
   void addPairs(int field, size_t index, const std::string& text);
 
   std::vector<Entry> _entries;
+  // What ranking and grouping read for every point of interest of a result, in arrays of their own:
+  // a broad result reads them for thousands, and the texts between them would cost a cache miss each.
+  std::vector<std::shared_ptr<__KVRPoi>> _pois;
+  std::vector<uint32_t> _titleOrders;
+  std::vector<uint32_t> _groupKeys;
   size_t _groupKeyCount = 0;
+  std::vector<GroupTexts> _groupTexts;
   // Per field and byte, the points of interest whose text holds it; empty where none does.
   std::vector<Set> _postings;
   // Per field, the points of interest whose text holds a pair of adjacent bytes, under the pair, in
@@ -118,4 +144,9 @@ class __KVRPoiSearchIndex {
   std::string _titleBuffer[2];
   std::vector<size_t> _titleStarts[2];
   Sorted _titleWords[2];
+  // Per side, every keyword one after the other, where each ends, and per point of interest the place
+  // of its first keyword among them (one more: the end).
+  std::string _keywordBytes[2];
+  std::vector<uint32_t> _keywordEnds[2];
+  std::vector<uint32_t> _keywordFirsts[2];
 };

@@ -149,16 +149,23 @@ std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchInde
   }
   std::vector<std::vector<std::shared_ptr<__KVRPoi>>> members(firsts.size());
   for (size_t group = 0; group < firsts.size(); ++group) members[group].reserve(sizes[group]);
-  for (const uint32_t at : ranked) {
+  // A broad result takes thousands of points of interest whose counts are far apart in memory: ask for
+  // them a few ahead, as for the texts of the groups.
+  constexpr size_t kAhead = 8;
+  for (size_t position = 0; position < ranked.size(); ++position) {
+    if (position + kAhead < ranked.size()) __builtin_prefetch(index.poi(ranked[position + kAhead]).get(), 1);
+    const uint32_t at = ranked[position];
     members[static_cast<size_t>(groupOf[index.groupKey(at)])].push_back(index.poi(at));
   }
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
   groups.reserve(firsts.size());
   for (size_t group = 0; group < firsts.size(); ++group) {
-    const __KVRPoiSearchTexts& first = index.texts(firsts[group]);
-    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._sortTitle,
-                                                     index.poi(firsts[group])->getTypeCode(),
-                                                     first._currentDescription));
+    // The texts twice as far ahead, so that their title is known where the title itself is asked for.
+    if (group + 2 * kAhead < firsts.size()) __builtin_prefetch(&index.groupTexts(firsts[group + 2 * kAhead]));
+    if (group + kAhead < firsts.size()) __builtin_prefetch(index.groupTexts(firsts[group + kAhead])._title.data());
+    const __KVRPoiSearchIndex::GroupTexts& first = index.groupTexts(firsts[group]);
+    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._title, first._type,
+                                                     first._description));
   }
   return groups;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 #include "poi_model/poi.h"
 
@@ -83,44 +85,69 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
   return matched;
 }
 
-bool isSubsequence(const std::string& pattern, const char* text, size_t size) {
-  size_t next = 0;
-  for (size_t index = 0; index < size && next < pattern.size(); ++index) {
-    if (lowerAscii(text[index]) == lowerAscii(pattern[next])) ++next;
+// Each character of the pattern at its earliest place after the one before, its position (in eight
+// bits, as the fuzzy search keeps them) written to positions unless that is null; a character found
+// too late to leave room for the rest of the pattern ends the test.
+bool earliestMatches(const std::string& pattern, const char* text, size_t size, uint8_t* positions) {
+  if (pattern.size() > size) return false;
+  const char* const begin = text;
+  const char* const end = text + size;
+  for (size_t next = 0; next < pattern.size(); ++next) {
+    const char wanted = lowerAscii(pattern[next]);
+    const char* const last = end - (pattern.size() - next - 1);
+    while (text != last && lowerAscii(*text) != wanted) ++text;
+    if (text == last) return false;
+    if (positions != nullptr) positions[next] = static_cast<uint8_t>(text - begin);
+    ++text;
   }
-  return next == pattern.size();
+  return true;
 }
 
-// Whether some fuzzy match of pattern in text could score above threshold: the score of every path is
-// at most that of the earliest possible first match, every match consecutive to the one before, and the
-// largest blank, "_", case-change or text-start bonuses that characters of the pattern can earn. Positions
-// are kept in eight bits, so from 256 bytes on the bonuses may be read elsewhere and nothing is ruled out.
-bool mayScoreAbove(const char* pattern, const char* text, int threshold) {
-  const int length = static_cast<int>(std::strlen(text));
-  const int count = static_cast<int>(std::strlen(pattern));
+// Whether some path of the fuzzy search could score above threshold: the best score over every way of
+// matching the pattern's characters in order, found position by position (the bonus a match earns
+// depends only on its own place and, for the consecutive bonus, on the match before it). The search
+// answers the score of one such path, never more. Positions are kept in eight bits, so from 256 bytes
+// on the bonuses may be read elsewhere and nothing is ruled out.
+bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, int threshold) {
+  const int length = static_cast<int>(size);
+  const int count = static_cast<int>(pattern.size());
   if (length >= kMaxMatches || count == 0) return true;
-  bool inPattern[256] = {};
-  for (const char* c = pattern; *c != '\0'; ++c) inPattern[static_cast<unsigned char>(lowerAscii(*c))] = true;
-  int first = -1;
-  int boundaries = 0;
-  bool atStart = false;
-  for (int position = 0; position < length; ++position) {
-    const char matched = text[position];
-    if (!inPattern[static_cast<unsigned char>(lowerAscii(matched))]) continue;
-    if (first < 0 && lowerAscii(matched) == lowerAscii(pattern[0])) first = position;
-    if (position == 0) {
-      atStart = true;
-      continue;
-    }
+  constexpr int kNone = std::numeric_limits<int>::min() / 2;
+  // best[p]: the best score of the pattern so far with its last character matched at p.
+  int rows[2][kMaxMatches];
+  int* best = rows[0];
+  int* next = rows[1];
+  auto bonus = [text](int position) {
+    if (position == 0) return 15;
     const char before = text[position - 1];
-    if ((before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') || before == '_' || before == ' ') {
-      ++boundaries;
-    }
+    const char matched = text[position];
+    int earned = 0;
+    if (before >= 'a' && before <= 'z' && matched >= 'A' && matched <= 'Z') earned += 30;
+    if (before == '_' || before == ' ') earned += 30;
+    return earned;
+  };
+  const char first = lowerAscii(pattern[0]);
+  for (int position = 0; position < length; ++position) {
+    best[position] = lowerAscii(text[position]) == first ? std::max(-5 * position, -15) + bonus(position) : kNone;
   }
-  if (first < 0) return false;
-  const int bonuses = 30 * std::min(count, boundaries) + (count > boundaries && atStart ? 15 : 0);
-  const int best = 100 + std::max(-5 * first, -15) - (length - count) + 15 * (count - 1) + bonuses;
-  return best > threshold;
+  for (int character = 1; character < count; ++character) {
+    const char wanted = lowerAscii(pattern[static_cast<size_t>(character)]);
+    int earlier = kNone;  // the best of best[0 .. position - 2]
+    next[0] = kNone;
+    for (int position = 1; position < length; ++position) {
+      if (position >= 2) earlier = std::max(earlier, best[position - 2]);
+      if (lowerAscii(text[position]) != wanted) {
+        next[position] = kNone;
+        continue;
+      }
+      const int adjacent = best[position - 1] == kNone ? kNone : best[position - 1] + 15;
+      const int before = std::max(adjacent, earlier);
+      next[position] = before == kNone ? kNone : before + bonus(position);
+    }
+    std::swap(best, next);
+  }
+  const int most = *std::max_element(best, best + length);
+  return most != kNone && 100 - (length - count) + most > threshold;
 }
 
 }  // namespace
@@ -230,13 +257,18 @@ bool __KVRTitleContains::fuzzyMatch(const char* pattern, const char* text, int32
 
 namespace {
 
-// The fuzzy search succeeds only when the word is a subsequence of the title and a score above 100 is
-// within reach; both are checked first, in one pass each over the title.
+// The fuzzy search succeeds only when the word is a subsequence of the title. Its own path is that of
+// the earliest matches, and it answers that path's score unless a path it tries besides scores more, so
+// an earliest path above 100 is a match without the search; otherwise a score above 100 must be within
+// reach before the search runs.
 bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
   constexpr int32_t kLeastScore = 100;
-  if (word.empty() || !isSubsequence(word, title, size) || !mayScoreAbove(word.c_str(), title, kLeastScore)) {
-    return false;
-  }
+  if (word.empty()) return false;
+  uint8_t earliest[kMaxMatches];
+  const bool recorded = word.size() <= static_cast<size_t>(kMaxMatches);
+  if (!earliestMatches(word, title, size, recorded ? earliest : nullptr)) return false;
+  if (recorded && matchScore(title, earliest, static_cast<int>(word.size())) > kLeastScore) return true;
+  if (!mayScoreAbove(word, title, size, kLeastScore)) return false;
   int32_t score = 0;
   return __KVRTitleContains::fuzzyMatch(word.c_str(), title, score) && score > kLeastScore;
 }
@@ -252,12 +284,31 @@ bool __KVRTitleContains::matchesAt(const __KVRPoiSearchIndex& index, size_t at, 
   return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.titleSize(_useCurrentLanguage, at));
 }
 
-bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+namespace {
+
+// Whether one of count keywords, keywordAt(0) to keywordAt(count - 1), holds the word (3 bytes or more).
+template <typename KeywordAt>
+bool someKeywordHolds(size_t count, KeywordAt keywordAt, const std::string& word) {
   if (word.size() < kMinimumContainedWord) return false;
-  for (const std::string& keyword : side(texts)._keywords) {
-    if (keyword.size() >= word.size() && keyword.find(word) != std::string::npos) return true;
+  for (size_t which = 0; which < count; ++which) {
+    const std::string_view keyword = keywordAt(which);
+    if (keyword.size() >= word.size() && keyword.find(word) != std::string_view::npos) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool __KVRKeywordsContain::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
+  const std::vector<std::string>& keywords = side(texts)._keywords;
+  return someKeywordHolds(
+      keywords.size(), [&keywords](size_t which) { return std::string_view(keywords[which]); }, word);
+}
+
+bool __KVRKeywordsContain::matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
+  return someKeywordHolds(
+      index.keywordCount(_useCurrentLanguage, at),
+      [&](size_t which) { return index.keyword(_useCurrentLanguage, at, which); }, word);
 }
 
 bool __KVRDescriptionContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {

@@ -124,6 +124,8 @@ class __KVRKeywordsContain : public __KVRPredicateInterface {
   __KVRPoiSearchIndex::Set candidates(const __KVRPoiSearchIndex& index, const std::string& word,
                                       bool& decided) const override;
   bool matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const override;
+  // Reads the keywords from the index's buffer of keywords, which a search over many keeps in cache.
+  bool matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const override;
 
  protected:
   int fieldKind() const override { return 2; }

@@ -143,6 +143,49 @@ TEST(PoiSearchIndex, SearchOverTheIndexRanksAsThePlainPasses) {
   }
 }
 
+// Points of interest with one title and search type form one group whatever else they hold; the group
+// takes its type code and description from the member that the ranking puts first, which need not be
+// the first one loaded. Each result must equal the grouping of its own ranked list.
+TEST(PoiSearchIndex, GroupsTakeTheirTextsFromTheFirstRankedMember) {
+  struct Fixture {
+    const char* title;
+    const char* type;
+    const char* description;
+    int building;
+  };
+  const Fixture fixtures[] = {{"Desk", "office", "north wing", 3}, {"Desk", "office", "south wing", 1},
+                              {"Desk", "kiosk", "east wing", 2},   {"Desk lamp", "office", "lamp", 1},
+                              {"Wing desk", "office", "", 2},      {"Desk", "office", "west wing", 2}};
+  Pois pois;
+  for (size_t index = 0; index < std::size(fixtures); ++index) {
+    const Fixture& f = fixtures[index];
+    pois.push_back(makePoi(R"("fid": "00000000-0000-4000-8000-00000000000)" + std::to_string(index + 1) +
+                               R"(", "typeCode": )" + quotedJson(f.type) + R"(, "bid": )" + std::to_string(f.building) +
+                               R"(, "name": "Bureau", "description": )" + quotedJson(f.description) +
+                               R"(, "translations": {"en": {"name": )" + quotedJson(f.title) + "}}",
+                           0.0, 0.0));
+  }
+  attachTranslators(pois, "en");
+  const __KVRPoiSearchIndex index(pois);
+  const auto search = searcher(true);
+  for (const std::string query : {"desk", "desk lamp", "wing", "bureau"}) {
+    const auto result = search->searchIndex(index, nullptr, query, false, &__KVRPoiUtils::buildingOrder);
+    Pois ranked;
+    for (const auto& group : result->_groups) ranked.insert(ranked.end(), group->_pois.begin(), group->_pois.end());
+    const auto expected = __KVRPoiUtils::groupPois(ranked, &__KVRPoiUtils::buildingOrder);
+    ASSERT_EQ(result->_groups.size(), expected.size()) << query;
+    for (size_t at = 0; at < expected.size(); ++at) {
+      EXPECT_TRUE(__KVRPoiGroup::isEqual(*result->_groups[at], *expected[at]))
+          << query << ": group " << at << " " << result->_groups[at]->_title << " / " << result->_groups[at]->_type
+          << " / " << result->_groups[at]->_description;
+    }
+  }
+  // "desk": the exact titles sort by building, so the office group starts with the south wing.
+  const auto desk = search->searchIndex(index, nullptr, "desk", false, &__KVRPoiUtils::buildingOrder);
+  ASSERT_FALSE(desk->_groups.empty());
+  EXPECT_EQ(desk->_groups.front()->_description, "south wing");
+}
+
 TEST(PoiSearchIndex, SelectionLimitsTheSearchToItsMembers) {
   std::mt19937 engine(11);
   Pois pois = randomPois(engine, 120);

@@ -20,7 +20,7 @@ double pathManagerItem(const ConfigurationTable& configurations, int buildingId,
 }
 
 double walkingSpeed(const ConfigurationTable& configurations, int buildingId) {
-  return pathManagerItem(configurations, buildingId, Item::kTypicalWalkingSpeed) / 60.0;
+  return walkingSpeedInMetresPerSecond(pathManagerItem(configurations, buildingId, Item::kTypicalWalkingSpeed));
 }
 
 double facilityTransitionTime(const ConfigurationTable& configurations, int buildingId) {
@@ -61,7 +61,7 @@ double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, 
   }
   const __KVRRouteGraph::Edge* edge = graph.edge(from, to);
   if (edge) return edge->walkingTime;
-  return planarDistance(a.position._point, b.position._point) / (constants.walkingSpeed / 60.0);
+  return planarDistance(a.position._point, b.position._point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
 }
 
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,
@@ -129,7 +129,7 @@ double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInterna
 
 double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
                            const TravelTimeConstants& constants) {
-  const double walk = planarDistance(from._point, to._point) / constants.walkingSpeed * 60.0;
+  const double walk = planarDistance(from._point, to._point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
   return from._levelIndex == to._levelIndex ? walk : walk + constants.levelTransitionTime;
 }
 
@@ -144,7 +144,8 @@ double portalExitTravelTime(const __KVRInternalPosition& position, const TravelT
   // Per exit as travelTimeHeuristic to each of its portals plus its cost would give it.
   double best = kNoTravelTimeEstimate;
   for (const PortalExit& exit : exits) {
-    const double walk = planarDistance(position._point, exit.point) / constants.walkingSpeed * 60.0;
+    const double walk =
+        planarDistance(position._point, exit.point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
     const bool onThisLevel =
         std::find(exit.levels.begin(), exit.levels.end(), position._levelIndex) != exit.levels.end();
     if (onThisLevel) best = std::min(best, walk + exit.travelTime);

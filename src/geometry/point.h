@@ -3,10 +3,12 @@
 // the routing graph, positioning) works on these. A plain value, copied freely; no thread rules.
 #pragma once
 
+#include "foundation/number_conversion.h"
+
 namespace KVR {
 
 // The marker of an unset coordinate, geographic or planar.
-constexpr double kUnsetCoordinate = -999999.0;
+constexpr double kUnsetCoordinate = KVR::kUnsetDouble;
 
 }  // namespace KVR
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "configuration/path_manager_configuration.h"
+#include "foundation/number_conversion.h"
 #include "graph/line.h"
 #include "pathfinding/pathfinder_helper.h"
 
@@ -16,7 +17,7 @@ using Item = __KVRPathManagerConfiguration::Item;
 // Read with the default that applies only to an item missing from the section.
 double pathManagerItem(const ConfigurationTable& configurations, int buildingId, Item key) {
   return __KVRPathfinderHelper::getConfiguration(configurations, buildingId)
-      ->_pathManager->get<double, __KVRFloat>(key, -999999.0);
+      ->_pathManager->get<double, __KVRFloat>(key, KVR::kUnsetDouble);
 }
 
 double walkingSpeed(const ConfigurationTable& configurations, int buildingId) {
@@ -95,10 +96,11 @@ double pathTravelTime(const std::vector<__KVRInternalPathNode>& nodes, const Con
 TravelTimeConstants travelTimeConstants(const ConfigurationTable& configurations, int buildingId) {
   const auto section = __KVRPathfinderHelper::getConfiguration(configurations, buildingId)->_pathManager;
   TravelTimeConstants constants;
-  constants.walkingSpeed = section->get<double, __KVRFloat>(Item::kTypicalWalkingSpeed, -999999.0);
-  constants.levelTransitionTime = section->get<double, __KVRFloat>(Item::kTypicalLevelTransitionTime, -999999.0) * 60.0;
+  constants.walkingSpeed = section->get<double, __KVRFloat>(Item::kTypicalWalkingSpeed, KVR::kUnsetDouble);
+  constants.levelTransitionTime =
+      section->get<double, __KVRFloat>(Item::kTypicalLevelTransitionTime, KVR::kUnsetDouble) * 60.0;
   constants.facilityTransitionTime =
-      section->get<double, __KVRFloat>(Item::kTypicalFacilityTransitionTime, -999999.0) * 60.0;
+      section->get<double, __KVRFloat>(Item::kTypicalFacilityTransitionTime, KVR::kUnsetDouble) * 60.0;
   return constants;
 }
 

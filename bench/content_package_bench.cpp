@@ -19,6 +19,7 @@
 #include "foundation/log.h"
 #include "foundation/md5.h"
 #include "package_maker.h"
+#include "foundation/number_conversion.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"
 
@@ -123,12 +124,12 @@ struct SampleDocument {
 const std::map<std::string, SampleDocument>& sampleDocuments() {
   static const std::map<std::string, SampleDocument> documents = {
       {"Poi", {"42/pois.json", &__KVRDataUpdater::parseAndStorePoi, 42}},
-      {"Beacons", {"beacons.json", &__KVRDataUpdater::parseAndStoreBeacons, -999999}},
-      {"Configuration", {"configurations.json", &__KVRDataUpdater::parseAndStoreConfiguration, -999999}},
+      {"Beacons", {"beacons.json", &__KVRDataUpdater::parseAndStoreBeacons, KVR::kUnsetInteger}},
+      {"Configuration", {"configurations.json", &__KVRDataUpdater::parseAndStoreConfiguration, KVR::kUnsetInteger}},
       {"Geofence", {"42/geofences.json", &__KVRDataUpdater::parseAndStoreGeofence, 42}},
-      {"Codec", {"codecs.json", &__KVRDataUpdater::parseAndStoreCodec, -999999}},
-      {"Sites", {"sites.json", &__KVRDataUpdater::parseAndStoreSites, -999999}},
-      {"FeatureType", {"featureTypes.json", &__KVRDataUpdater::parseAndStoreFeatureTypes, -999999}},
+      {"Codec", {"codecs.json", &__KVRDataUpdater::parseAndStoreCodec, KVR::kUnsetInteger}},
+      {"Sites", {"sites.json", &__KVRDataUpdater::parseAndStoreSites, KVR::kUnsetInteger}},
+      {"FeatureType", {"featureTypes.json", &__KVRDataUpdater::parseAndStoreFeatureTypes, KVR::kUnsetInteger}},
   };
   return documents;
 }

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "pathfinding/minor_path_update.h"
 #include "pathfinding/pathfinder.h"
 #include "routing_campus.h"
 
 namespace {
 
-constexpr double kNoHeading = -999999.0;
+constexpr double kNoHeading = KVR::kUnsetDouble;
 constexpr double kWalkingSpeed = 1.26;  // metres per second
 constexpr double kTickSeconds = 0.25;
 

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "graph/line.h"
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/route_graph.h"
@@ -323,7 +324,8 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     std::shared_ptr<__KVRInternalPath> path;
     const double seconds = timed([&] {
       path = s.pathfinder->findPath(s.campus.roomPositions[s.pairs[pair].first],
-                                    s.campus.roomPositions[s.pairs[pair].second], -999999.0, __KVRTime::TimePoint());
+                                    s.campus.roomPositions[s.pairs[pair].second], KVR::kUnsetDouble,
+                                    __KVRTime::TimePoint());
     });
     answers.library[pair] = path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0;
     answers.routes[pair] = routeLine(pair, path, s.campus.configurations);

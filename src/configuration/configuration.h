@@ -16,12 +16,13 @@
 
 #include "configuration/configuration_section.h"
 #include "foundation/json_reader.h"
+#include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
 
 class __KVRConfiguration {
  public:
   static constexpr __KVRSerializedType kSerializedType = 43;
-  static constexpr int32_t kNoIdentifier = -999999;
+  static constexpr int32_t kNoIdentifier = KVR::kUnsetInteger;
 
   // The twelve sections at their defaults, each with isMutable; no site, no building. The stored
   // form's factory builds the default one, which is not mutable.

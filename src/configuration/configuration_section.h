@@ -27,6 +27,7 @@
 #include "configuration/configuration_item_descriptor.h"
 #include "configuration/nullable.h"
 #include "foundation/json_reader.h"
+#include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
 
 namespace KVR::detail {
@@ -68,7 +69,7 @@ class __KVRConfigurationSection {
   // The class identifier of every section class in the binary form.
   static constexpr __KVRSerializedType kSerializedType = 42;
   // The result of a failed name lookup.
-  static constexpr int kNoKey = -999999;
+  static constexpr int kNoKey = KVR::kUnsetInteger;
 
   // The binary reader's empty section: no identifier, not mutable, no items.
   __KVRConfigurationSection();

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
 
 namespace KVR::detail {
@@ -19,7 +20,7 @@ namespace KVR::detail {
 template <typename T>
 T nullableReadyValue() {
   if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, double>) {
-    return T(-999999);
+    return T(KVR::kUnsetInteger);
   } else {
     return T{};
   }

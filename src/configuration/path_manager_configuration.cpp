@@ -1,4 +1,5 @@
 #include "configuration/path_manager_configuration.h"
+#include "foundation/number_conversion.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr __KVRConfigurationItemDescriptor kItems[] = {
     {Item::kTypicalFacilityTransitionTime, "typicalFacilityTransitionTime", real(15.0), kReadOnly, kPrivate, "Default building transition time in minutes"},
     {Item::kTypicalLevelTransitionTime, "typicalLevelTransitionTime", real(1.0), kReadOnly, kPrivate, "Default level transition time in minutes"},
     {Item::kShouldConsiderArrivalThresholdForPolygons, "shouldConsiderArrivalThresholdForPolygons", boolean(true), kReadOnly, kPrivate, "Whether to also consider arrival threshold for polygon destinations. When this is enabled, arrival is triggered if the path remaining until the polygon entry is shorter than arrivalThresholdInMetres parameter. This is useful to make arrival easier, especially for small destination polygons."},
-    {Item::kDirectionSlightTurnAngle, "directionSlightTurnAngle", real(-999999.0), kReadOnly, kPrivate, "Turns that are greater than this angle will produce Turn Slightly directions (in degrees). Set to a negative value to disable slight turns."},
+    {Item::kDirectionSlightTurnAngle, "directionSlightTurnAngle", real(KVR::kUnsetDouble), kReadOnly, kPrivate, "Turns that are greater than this angle will produce Turn Slightly directions (in degrees). Set to a negative value to disable slight turns."},
     {Item::kDirectionTurnAngle, "directionTurnAngle", real(40.0), kReadOnly, kPrivate, "Turns that are greater than this angle will produce Turn directions (in degrees)"},
     {Item::kDirectionTurnBackAngle, "directionTurnBackAngle", real(140.0), kReadOnly, kPrivate, "If the user's heading to path alignment is off by more than this angle, a Turn Back direction is produced (in degrees)"},
     {Item::kDirectionTurnAnticipationDistance, "directionTurnAnticipationDistance", real(8.0), kReadOnly, kPrivate, "Distance threshold for displaying a live Turn anticipation direction along with the remaining distance (in meters)"},

@@ -53,3 +53,10 @@ class __KVRPathManagerConfiguration : public __KVRConfigurationSection {
   // Registers the items and aliases at their defaults.
   explicit __KVRPathManagerConfiguration(bool isMutable);
 };
+
+namespace KVR {
+
+// kTypicalWalkingSpeed is configured in metres per minute; walking times are reckoned in seconds.
+constexpr double walkingSpeedInMetresPerSecond(double metresPerMinute) { return metresPerMinute / 60.0; }
+
+}  // namespace KVR

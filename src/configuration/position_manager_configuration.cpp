@@ -1,4 +1,5 @@
 #include "configuration/position_manager_configuration.h"
+#include "foundation/number_conversion.h"
 
 #include "configuration/bounded_item.h"
 
@@ -21,7 +22,7 @@ constexpr __KVRConfigurationItemDescriptor kOwnItems[] = {
     {Item::kIsGpsTrackingEnabledInBackground, "isGpsTrackingEnabledInBackground", boolean(false), kWritable, kNoAttributes, "Whether GPS is enabled in the app background state"},
     {Item::kShouldRestartBleWhenCorrupted, "shouldRestartBleWhenCorrupted", boolean(false), kWritable, kNoAttributes, "Whether to try restarting BLE automatically, when BLE stack gets corrupted."},
     {Item::kIsFusionEnabled, "isFusionEnabled", boolean(true), kWritable, kNoAttributes, "Whether sensor fusion is enabled (for improved location accuracy)"},
-    {Item::kHeadingOffset, "headingOffset", real(-999999.0), kWritable, kNoAttributes, "Heading offset of the map relative to true north in degrees"},
+    {Item::kHeadingOffset, "headingOffset", real(KVR::kUnsetDouble), kWritable, kNoAttributes, "Heading offset of the map relative to true north in degrees"},
     {Item::kBeaconPowerLevel, "beaconPowerLevel", integer(4), kWritable, kNoAttributes, "Configured Bluetooth beacon transmission power level (between 1-9)"},
     {Item::kBeaconSilenceTimeInSeconds, "beaconSilenceTimeInSeconds", real(60.0), kWritable, kNoAttributes, "Time to spend in beacon silence before stopping positioning (in seconds)"},
     {Item::kGpsSilenceTimeInSeconds, "gpsSilenceTimeInSeconds", real(120.0), kWritable, kNoAttributes, "Time to spend in GPS silence before stopping positioning (in seconds)"},
@@ -35,7 +36,7 @@ constexpr __KVRConfigurationItemDescriptor kOwnItems[] = {
     {Item::kGpsFastestUpdateIntervalInSecondsInBackground, "gpsFastestUpdateIntervalInSecondsInBackground", real(2.0), kWritable, kNoAttributes, "Fastest GPS location update interval in app background state (in seconds)"},
     {Item::kGpsDistanceFilter, "gpsDistanceFilter", real(-1.0), kReadOnly, kNoAttributes, "(iOS only) Distance to be covered before triggering a GPS update"},
     {Item::kShouldAllowLandscapeDeviceOrientations, "shouldAllowLandscapeDeviceOrientations", boolean(false), kWritable, kNoAttributes, "Whether to allow and consider landscape orientations for heading calculation. Disabling this will assume portrait orientation always."},
-    {Item::kOutdoorBuildingInternalIdentifier, "outdoorBuildingInternalIdentifier", integer(-999999), kReadOnly, kNoAttributes, "Internal identifier of the building assigned to outdoor locations"},
+    {Item::kOutdoorBuildingInternalIdentifier, "outdoorBuildingInternalIdentifier", integer(KVR::kUnsetInteger), kReadOnly, kNoAttributes, "Internal identifier of the building assigned to outdoor locations"},
     {Item::kOutdoorLevelIndex, "outdoorLevelIndex", integer(0), kReadOnly, kNoAttributes, "Index of the level assigned to outdoor locations, if outdoor building assignment is enabled"},
 };
 
@@ -57,7 +58,7 @@ constexpr __KVRConfigurationItemDescriptor kEngineItems[] = {
     {Item::kRequiredMeasurementsForPositionReporting, "requiredMeasurementsForPositionReporting", integer(10), kReadOnly, kPrivate, "Raw position will not be advertised until this many measurements are received"},
     {Item::kRequiredDurationBeforeInitialRawPosition, "requiredDurationBeforeInitialRawPosition", real(2.0), kReadOnly, kPrivate, "Raw position will not be advertised before this duration in seconds"},
     {Item::kMeasurementHistoryTimespan, "measurementHistoryTimespan", real(8.0), kReadOnly, kPrivate, "A beacon will have 0 weight after this duration in seconds"},
-    {Item::kNumberOfNearestBeaconsToUse, "numberOfNearestBeaconsToUse", integer(-999999), kReadOnly, kPrivate, "Number of beacons used in raw position calculation"},
+    {Item::kNumberOfNearestBeaconsToUse, "numberOfNearestBeaconsToUse", integer(KVR::kUnsetInteger), kReadOnly, kPrivate, "Number of beacons used in raw position calculation"},
     {Item::kMaximumNumberOfNearestBeaconsToUse, "maximumNumberOfNearestBeaconsToUse", integer(5), kReadOnly, kPrivate, "Maximum number of beacons used in raw position calculation in auto mode."},
     {Item::kMaxWalkingSpeed, "maxWalkingSpeed", real(3.0), kReadOnly, kPrivate, "Maximum walking speed in m/s to filter the raw position"},
     {Item::kTypicalWalkingSpeed, "typicalWalkingSpeed", real(1.0), kReadOnly, kPrivate, "Typical walking speed in m/s, that is used to extrapolate raw position estimates"},

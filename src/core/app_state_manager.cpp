@@ -6,12 +6,13 @@
 #include "configuration/app_state_manager_configuration.h"
 #include "configuration/configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 
 namespace {
 
 using Item = __KVRAppStateManagerConfiguration::Item;
 
-constexpr double kUnknownLevel = -999999.0;
+constexpr double kUnknownLevel = KVR::kUnsetDouble;
 
 // The app state for each native state the Java layer reports; null for a value outside the table.
 const __KVRAppState* mappedAppState(__KVRNativeAppState nativeAppState) {

@@ -17,6 +17,7 @@
 #include "core/app_state.h"
 #include "core/app_state_manager_listener.h"
 #include "foundation/manager_base.h"
+#include "foundation/number_conversion.h"
 
 class __KVRAppStateManager : public __KVRManagerBase<__KVRAppStateManager, __KVRAppStateManagerListener>,
                              public __KVRConfigurationManagerListener {
@@ -56,7 +57,7 @@ class __KVRAppStateManager : public __KVRManagerBase<__KVRAppStateManager, __KVR
   __KVRPerformanceMode _performanceMode = __KVRPerformanceMode::HighPerformance;
   __KVRChargingState _chargingState = 0;
   __KVRNativeAppState _nativeAppState = 0;
-  float _batteryLevel = -999999.0f;
+  float _batteryLevel = static_cast<float>(KVR::kUnsetDouble);
   std::shared_ptr<__KVRConfigurationSection> _configuration;
   std::atomic<bool> _isStarted{false};
 

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/number_conversion.h"
 #include "network/device_description.h"
 
 namespace {
 
-constexpr int kNoVersion = -999999;
+constexpr int kNoVersion = KVR::kUnsetInteger;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app_state_manager.h"
+#include "foundation/number_conversion.h"
 #include "geofence/geofence_manager.h"
 #include "input/location_data_supplier.h"
 #include "pathfinding/path_manager.h"
@@ -68,7 +69,7 @@ void __KVRAppStateRelay::removeListener(const std::shared_ptr<__KVRAppStateFollo
 
 double __KVRPathDistanceRelay::getApproximateDistance(const __KVRLocation& from, const __KVRLocation& to) const {
   auto pathManager = _pathManager.lock();
-  return pathManager ? pathManager->getApproximateDistance(from, to) : -999999.0;
+  return pathManager ? pathManager->getApproximateDistance(from, to) : KVR::kUnsetDouble;
 }
 
 __KVRCalculatedLocation __KVRPositionRelay::getLastValidLocation() const {

@@ -8,6 +8,9 @@ namespace KVR {
 // The library's marker of an integer field that holds no value.
 constexpr int kUnsetInteger = -999999;
 
+// The library's marker of a real field that holds no value (the same number as kUnsetInteger).
+constexpr double kUnsetDouble = -999999.0;
+
 // The value truncated toward zero. NaN and infinities give kUnsetInteger; finite values beyond the range
 // of T give T's minimum or maximum. T is int, long or long long (so int32_t and int64_t on every target).
 template <typename T>

@@ -4,10 +4,12 @@
 // copied freely; no thread rules.
 #pragma once
 
+#include "foundation/number_conversion.h"
+
 namespace KVR {
 
 // The marker of an unset coordinate, geographic or planar.
-constexpr double kUnsetCoordinate = -999999.0;
+constexpr double kUnsetCoordinate = KVR::kUnsetDouble;
 
 }  // namespace KVR
 

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/number_conversion.h"
 #include "foundation/serialization_registry.h"
 #include "foundation/uuid.h"
 
@@ -98,6 +99,6 @@ class __KVRValue {
   std::string _data;
   Map _map;
   Array _array;
-  double _real = -999999.0;
-  int64_t _integer = -999999;
+  double _real = KVR::kUnsetDouble;
+  int64_t _integer = KVR::kUnsetInteger;
 };

@@ -7,13 +7,14 @@
 
 #include "configuration/position_manager_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 
 namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
 
 const __KVRTime::Duration kDefaultProcessPeriod{100000};
-constexpr double kUnset = -999999.0;
+constexpr double kUnset = KVR::kUnsetDouble;
 
 double real(const __KVRConfiguration& configuration, int key, double fallback) {
   return configuration._positionManager->get<double, __KVRFloat>(key, fallback);

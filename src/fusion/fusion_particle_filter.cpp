@@ -6,6 +6,7 @@
 
 #include "configuration/bounded_item.h"
 #include "configuration/position_manager_configuration.h"
+#include "foundation/number_conversion.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Item = __KVRPositionManagerConfiguration::Item;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 constexpr double kWeightFloor = 1e-9;  // keeps every weight sum positive
-constexpr double kUnset = -999999.0;
+constexpr double kUnset = KVR::kUnsetDouble;
 
 // R(a) (s v) + t.
 __KVRPoint mapPoint(double a, double s, const __KVRPoint& v, double tx, double ty) {

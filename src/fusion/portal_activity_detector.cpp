@@ -5,6 +5,7 @@
 
 #include "configuration/position_manager_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double kStayProbability = 0.95;
 // A distance term this high means the user is well away from every portal, whatever the barometer says.
 constexpr double kFarFromPortals = 0.95;
 constexpr double kSpeedSteepness = 3.0;
-constexpr double kUnsetAltitude = -999999.0;
+constexpr double kUnsetAltitude = KVR::kUnsetDouble;
 
 __KVRFixedLagSmoother freshSmoother() {
   __KVRFixedLagSmoother smoother(2, 1, 0, kSmootherLag, kSmootherWindow);

@@ -22,6 +22,7 @@
 #include "configuration/configuration_manager_listener.h"
 #include "content/data_manager_listener.h"
 #include "foundation/dispatch_queue.h"
+#include "foundation/number_conversion.h"
 #include "foundation/uuid.h"
 #include "geofence_model/geofence.h"
 #include "geometry/calculated_location.h"
@@ -127,7 +128,7 @@ class __KVRGeofenceChecker : public __KVRDataManagerListener,
   std::map<__KVRUuid, __KVRGeofenceServiceEvent> _latestServiceEvents;
   Registrations _registeredGeofences;
   bool _isAssumedLocationFromPositioning = false;
-  int _lastLoadedSiteId = -999999;
+  int _lastLoadedSiteId = KVR::kUnsetInteger;
   // The last list handed on found no live platform side.
   bool _registrationPending = false;
 };

@@ -1,6 +1,11 @@
 // __KVRCalculatedLocation: what positioning produces: a location with the kind and state of the fix,
 // its accuracy, heading and time. A plain value like the location (copies share the cached objects);
 // no lock.
+//
+// Units, wherever a calculated location travels (positioning, routing, AR, the Java layer): accuracy
+// in metres (the radius of the fix); heading in radians clockwise from north, within (-pi, pi];
+// heading accuracy in radians (the spread of the heading). Each is kUnsetCoordinate (-999999) when
+// unknown. Only the network's location reports turn the heading into degrees.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +28,7 @@ class __KVRCalculatedLocation : public __KVRLocation {
  public:
   // The default location, kind and state Unknown, accuracies and heading unset, class Low, now.
   __KVRCalculatedLocation();
-  // The time stamp is the time of construction until the caller sets another.
+  // The time stamp is the time of construction until the caller sets another. Units as above.
   __KVRCalculatedLocation(const __KVRLocation& location, __KVRLocationType type, __KVRLocationState state,
                           double accuracy, double heading, double headingAccuracy,
                           __KVRHeadingAccuracyClass headingAccuracyClass);
@@ -46,9 +51,9 @@ class __KVRCalculatedLocation : public __KVRLocation {
 
   __KVRLocationType _type = __KVRLocationType::Unknown;
   __KVRLocationState _state = __KVRLocationState::Unknown;
-  double _accuracy = KVR::kUnsetCoordinate;         // metres
-  double _headingAccuracy = KVR::kUnsetCoordinate;  // radians
+  double _accuracy = KVR::kUnsetCoordinate;         // metres, the radius of the fix
+  double _headingAccuracy = KVR::kUnsetCoordinate;  // radians, the spread of the heading
   __KVRHeadingAccuracyClass _headingAccuracyClass = __KVRHeadingAccuracyClass::Low;
-  double _heading = KVR::kUnsetCoordinate;  // radians clockwise from north
+  double _heading = KVR::kUnsetCoordinate;  // radians clockwise from north, within (-pi, pi]
   __KVRTime::TimePoint _timestamp;
 };

@@ -6,6 +6,7 @@
 
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "foundation/value.h"
 #include "geometry/conversion_helper.h"
 #include "pathfinding_model/internal_path.h"
@@ -77,7 +78,7 @@ __KVRInternalSiteGraph::Node toInternalNode(const __KVRGraphNode& node, const __
   }
   double travelTime = KVR::kUnsetCoordinate;
   if (!readReal(findProperty(node, "travelTime"), travelTime)) {
-    travelTime = -999999.0;
+    travelTime = KVR::kUnsetDouble;
   }
   const std::string name = node.getName();
   const __KVRTransitionInfo portalInfo(node.getTypeCode(), name, groupId, travelTime,
@@ -132,7 +133,7 @@ void resolve(std::vector<__KVRPathNode>& nodes, const __KVRSiteBuildingLookup& l
 }  // namespace
 
 double __KVRInternalGraphHelper::toExternalOrientation(double orientation) {
-  if (orientation == -999999.0) {
+  if (orientation == KVR::kUnsetDouble) {
     return orientation;
   }
   const double remainder = std::fmod(M_PI - orientation, 2.0 * M_PI);

@@ -3,6 +3,7 @@
 #include "configuration/configuration.h"
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "geometry/polygon_helper.h"
 
 namespace {
@@ -46,8 +47,8 @@ ObstaclePolygonTable buildObstaclePolygons(
   for (const auto& [buildingId, levels] : obstacles) {
     const std::shared_ptr<__KVRConfigurationSection> section = pathManagerSection(configurations, buildingId);
     for (const auto& [levelIndex, levelObstacles] : levels) {
-      const double offset =
-          section->get<double, __KVRFloat>(__KVRPathManagerConfiguration::kObstaclePreprocessingOffset, -999999.0);
+      const double offset = section->get<double, __KVRFloat>(
+          __KVRPathManagerConfiguration::kObstaclePreprocessingOffset, KVR::kUnsetDouble);
       std::unordered_map<std::string, __KVRMultiPolygon> byType;
       for (const auto& [typeCode, typed] : groupByTypeCode(levelObstacles)) {
         byType[typeCode] = mergedPolygons(typed, reference, offset);

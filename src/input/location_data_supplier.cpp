@@ -20,7 +20,7 @@ namespace {
 using Item = __KVRPositionManagerConfiguration::Item;
 
 constexpr double kDefaultWindowSeconds = 20.0;
-constexpr double kUnsetReal = -999999.0;
+constexpr double kUnsetReal = KVR::kUnsetDouble;
 
 double windowSeconds(const std::shared_ptr<__KVRConfiguration>& configuration) {
   if (!configuration || !configuration->_positionManager) return kDefaultWindowSeconds;

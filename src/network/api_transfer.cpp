@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "network/device_description.h"
 
 namespace {
@@ -169,7 +170,7 @@ curl_slist* prepareHeaders(const __KVRApiRequest& request) {
     headers = curl_slist_append(headers, "Content-Type: application/json");
   }
   const __KVRDeviceDescription description = KVR::deviceDescription();
-  if (description._libraryMajorVersion != -999999) {
+  if (description._libraryMajorVersion != KVR::kUnsetInteger) {
     headers = curl_slist_append(headers, ("version: " + description._libraryVersion).c_str());
   }
   headers = curl_slist_append(headers, "consumer: mobileSdk");

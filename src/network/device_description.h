@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/number_conversion.h"
+
 struct __KVRDeviceDescription {
   std::string _libraryVersion = "Unknown";
   // The integer before the first "." of the version; -999999 when it does not parse.
-  int32_t _libraryMajorVersion = -999999;
+  int32_t _libraryMajorVersion = KVR::kUnsetInteger;
   std::string _deviceOs = "Unknown";
   std::string _deviceOsVersion = "-.-.-";
   std::string _deviceManufacturer = "UnknownManufacturer";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "configuration/path_manager_configuration.h"
+#include "foundation/number_conversion.h"
 #include "geometry/bsp_tree.h"
 #include "geometry/feature.h"
 #include "geometry/geo_multi_polygon.h"
@@ -60,7 +61,7 @@ bool __KVRArrivalDetector::hasArrived(const __KVRInternalPath& path, const std::
   if (from.getLevelIndex() != to.getLevelIndex() || from.getBuildingId() != to.getBuildingId()) return false;
   const auto section = __KVRPathfinderHelper::getConfiguration(configurations, to.getBuildingId())->_pathManager;
   const double threshold =
-      section->get<double, __KVRFloat>(__KVRPathManagerConfiguration::kArrivalThresholdInMetres, -999999.0);
+      section->get<double, __KVRFloat>(__KVRPathManagerConfiguration::kArrivalThresholdInMetres, KVR::kUnsetDouble);
   const auto feature = std::dynamic_pointer_cast<__KVRFeature>(destination);
   const std::vector<__KVRGeoPolygon> polygons =
       feature ? destinationPolygons(feature->getGeometry()) : std::vector<__KVRGeoPolygon>();

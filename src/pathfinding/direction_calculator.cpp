@@ -6,13 +6,14 @@
 #include "content/level.h"
 #include "foundation/angle.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
 #include "pathfinding/route_instruction_templates.h"
 #include "pathfinding/travel_time.h"
 
 namespace {
 
-constexpr double kNoHeading = -999999.0;
+constexpr double kNoHeading = KVR::kUnsetDouble;
 
 double angleBetween(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to) {
   return std::atan2(to._position._point.y - from._position._point.y, to._position._point.x - from._position._point.x);

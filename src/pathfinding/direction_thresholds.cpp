@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "configuration/path_manager_configuration.h"
+#include "foundation/number_conversion.h"
 #include "pathfinding/pathfinder_helper.h"
 
 namespace {
@@ -17,7 +18,7 @@ __KVRDirectionThresholds __KVRDirectionThresholds::forBuilding(
     const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations, int buildingId,
     __KVRPathfindingMode mode) {
   const auto section = __KVRPathfinderHelper::getConfiguration(configurations, buildingId)->_pathManager;
-  const auto item = [&section](int key) { return section->get<double, __KVRFloat>(key, -999999.0); };
+  const auto item = [&section](int key) { return section->get<double, __KVRFloat>(key, KVR::kUnsetDouble); };
   const bool accessible = mode == kPathfindingModeAccessiblePortalsOnly;
   __KVRDirectionThresholds thresholds;
   thresholds.slightTurnAngle =

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "foundation/angle.h"
+#include "foundation/number_conversion.h"
 #include "geometry/calculated_location.h"
 #include "pathfinding/direction_thresholds.h"
 #include "pathfinding/route_instruction_templates.h"
 
 namespace {
 
-constexpr double kNoHeading = -999999.0;
+constexpr double kNoHeading = KVR::kUnsetDouble;
 
 // The messages that word a direction still ahead, by mode.
 struct AheadMessages {

@@ -6,6 +6,7 @@
 
 #include "configuration/path_manager_configuration.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "geometry/typed_bsp_tree.h"
 #include "pathfinding/direction_calculator.h"
 #include "pathfinding/path_smoothing.h"
@@ -98,8 +99,8 @@ void __KVRMinorPathUpdate::refresh(__KVRInternalPath& path, const __KVRInternalP
       KVR::performOperation(KVR::smoothPath, path._metroNodes, pathfinder._bspTrees, pathfinder._configurations);
   const auto section =
       __KVRPathfinderHelper::getConfiguration(pathfinder._configurations, position._buildingId)->_pathManager;
-  const double interval =
-      section->get<double, __KVRFloat>(__KVRPathManagerConfiguration::kDirectionsUpdateIntervalInSeconds, -999999.0);
+  const double interval = section->get<double, __KVRFloat>(
+      __KVRPathManagerConfiguration::kDirectionsUpdateIntervalInSeconds, KVR::kUnsetDouble);
   const double sinceDirections = static_cast<double>((now - path._directionsTimestamp).count()) / 1e6;
   if (sinceDirections > interval) {
     path._directionalNodes =

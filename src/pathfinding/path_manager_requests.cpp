@@ -12,6 +12,7 @@
 #include "content/site.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "geometry/calculated_location.h"
 #include "geometry/conversion_helper.h"
 #include "geometry/geometric_algorithms.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double kNoDistance = -999999.0;
+constexpr double kNoDistance = KVR::kUnsetDouble;
 
 bool isRoutable(const std::shared_ptr<__KVRLocationAware>& place) { return place && place->getLocation().isValid(); }
 

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "configuration/path_manager_configuration.h"
+#include "foundation/number_conversion.h"
 #include "graph/line.h"
 #include "pathfinding/pathfinder_helper.h"
 
@@ -16,11 +17,11 @@ using Item = __KVRPathManagerConfiguration::Item;
 // Read with the default that applies only to an item missing from the section.
 double pathManagerItem(const ConfigurationTable& configurations, int buildingId, Item key) {
   return __KVRPathfinderHelper::getConfiguration(configurations, buildingId)
-      ->_pathManager->get<double, __KVRFloat>(key, -999999.0);
+      ->_pathManager->get<double, __KVRFloat>(key, KVR::kUnsetDouble);
 }
 
 double walkingSpeed(const ConfigurationTable& configurations, int buildingId) {
-  return pathManagerItem(configurations, buildingId, Item::kTypicalWalkingSpeed) / 60.0;
+  return walkingSpeedInMetresPerSecond(pathManagerItem(configurations, buildingId, Item::kTypicalWalkingSpeed));
 }
 
 double facilityTransitionTime(const ConfigurationTable& configurations, int buildingId) {
@@ -61,7 +62,7 @@ double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, 
   }
   const __KVRRouteGraph::Edge* edge = graph.edge(from, to);
   if (edge) return edge->walkingTime;
-  return planarDistance(a.position._point, b.position._point) / (constants.walkingSpeed / 60.0);
+  return planarDistance(a.position._point, b.position._point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
 }
 
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,
@@ -95,10 +96,11 @@ double pathTravelTime(const std::vector<__KVRInternalPathNode>& nodes, const Con
 TravelTimeConstants travelTimeConstants(const ConfigurationTable& configurations, int buildingId) {
   const auto section = __KVRPathfinderHelper::getConfiguration(configurations, buildingId)->_pathManager;
   TravelTimeConstants constants;
-  constants.walkingSpeed = section->get<double, __KVRFloat>(Item::kTypicalWalkingSpeed, -999999.0);
-  constants.levelTransitionTime = section->get<double, __KVRFloat>(Item::kTypicalLevelTransitionTime, -999999.0) * 60.0;
+  constants.walkingSpeed = section->get<double, __KVRFloat>(Item::kTypicalWalkingSpeed, KVR::kUnsetDouble);
+  constants.levelTransitionTime =
+      section->get<double, __KVRFloat>(Item::kTypicalLevelTransitionTime, KVR::kUnsetDouble) * 60.0;
   constants.facilityTransitionTime =
-      section->get<double, __KVRFloat>(Item::kTypicalFacilityTransitionTime, -999999.0) * 60.0;
+      section->get<double, __KVRFloat>(Item::kTypicalFacilityTransitionTime, KVR::kUnsetDouble) * 60.0;
   return constants;
 }
 
@@ -129,7 +131,7 @@ double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInterna
 
 double travelTimeHeuristic(const __KVRInternalPosition& from, const __KVRInternalPosition& to,
                            const TravelTimeConstants& constants) {
-  const double walk = planarDistance(from._point, to._point) / constants.walkingSpeed * 60.0;
+  const double walk = planarDistance(from._point, to._point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
   return from._levelIndex == to._levelIndex ? walk : walk + constants.levelTransitionTime;
 }
 
@@ -144,7 +146,8 @@ double portalExitTravelTime(const __KVRInternalPosition& position, const TravelT
   // Per exit as travelTimeHeuristic to each of its portals plus its cost would give it.
   double best = kNoTravelTimeEstimate;
   for (const PortalExit& exit : exits) {
-    const double walk = planarDistance(position._point, exit.point) / constants.walkingSpeed * 60.0;
+    const double walk =
+        planarDistance(position._point, exit.point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
     const bool onThisLevel =
         std::find(exit.levels.begin(), exit.levels.end(), position._levelIndex) != exit.levels.end();
     if (onThisLevel) best = std::min(best, walk + exit.travelTime);

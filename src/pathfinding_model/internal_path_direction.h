@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "foundation/number_conversion.h"
 #include "graph_model/internal_position.h"
 #include "graph_model/transition_info.h"
 
@@ -11,7 +12,7 @@ struct __KVRInternalPathDirection {
   int32_t _directionType = -1;
   std::string _message;
   int32_t _messageType = 0;
-  double _orientation = -999999.0;
+  double _orientation = KVR::kUnsetDouble;
   double _distance = 0.0;
   double _duration = 0.0;
   __KVRTransitionInfo _portalInfo;

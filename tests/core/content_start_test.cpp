@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "graph_model/graph_storage.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
+#include "recording_listener.h"
 #include "sample_site_params.h"
 #include "storage/data_storage.h"
 #include "test_jwt.h"
@@ -34,7 +34,7 @@ const std::set<Type> kEveryType = {Type::Poi,      Type::Beacons, Type::Obstacle
                                    Type::Geofence, Type::Codec,   Type::Sites,     Type::FeatureType};
 
 // The passes of each site as "<site>:<event>", in delivery order.
-class PassLog : public __KVRDataManagerListener {
+class PassLog : public __KVRDataManagerListener, public KVR::test::RecordingListener<std::string> {
  public:
   void onDataManagerStartDataManagementForSite(std::shared_ptr<__KVRSite> site, bool online) override {
     add(site, online ? "Start(1)" : "Start(0)");
@@ -48,22 +48,11 @@ class PassLog : public __KVRDataManagerListener {
     add(site, std::string("End(") + KVR::toString(type) + "," + (online ? "1" : "0") + "," + (success ? "1" : "0") +
                   ")");
   }
-  std::vector<std::string> events() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _events;
-  }
-  bool has(const std::string& event) const {
-    auto all = events();
-    return std::find(all.begin(), all.end(), event) != all.end();
-  }
 
  private:
   void add(const std::shared_ptr<__KVRSite>& site, const std::string& event) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _events.push_back(std::to_string(site->getInternalIdentifier()) + ":" + event);
+    record(std::to_string(site->getInternalIdentifier()) + ":" + event);
   }
-  mutable std::mutex _mutex;
-  std::vector<std::string> _events;
 };
 
 class ContentStartTest : public testing::Test {

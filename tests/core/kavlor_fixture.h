@@ -3,62 +3,39 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/kavlor.h"
 #include "core/kavlor_params.h"
+#include "recording_listener.h"
 #include "temp_dir.h"
 
 namespace KVR::test {
 
 // Records the wiring steps of the core objects made while it lives.
-class WiringTrace {
+class WiringTrace : public RecordingListener<std::string> {
  public:
   WiringTrace() {
-    __Kavlor::setWiringObserver([this](const std::string& step) {
-      std::lock_guard<std::mutex> lock(_mutex);
-      _steps.push_back(step);
-    });
+    __Kavlor::setWiringObserver([this](const std::string& step) { record(step); });
   }
   ~WiringTrace() { __Kavlor::setWiringObserver(nullptr); }
   WiringTrace(const WiringTrace&) = delete;
   WiringTrace& operator=(const WiringTrace&) = delete;
 
-  std::vector<std::string> steps() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _steps;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _steps.clear();
-  }
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::string> _steps;
+  std::vector<std::string> steps() const { return events(); }
 };
 
 // The states handed to the state callback, in order; shared by every copy of the callback.
 class StateRecorder {
  public:
   __KavlorParams::StateCallback callback() {
-    auto states = _states;
-    auto mutex = _mutex;
-    return [states, mutex](__KavlorState state) {
-      std::lock_guard<std::mutex> lock(*mutex);
-      states->push_back(static_cast<int>(state));
-    };
+    return [states = _states](__KavlorState state) { states->record(static_cast<int>(state)); };
   }
-  std::vector<int> states() const {
-    std::lock_guard<std::mutex> lock(*_mutex);
-    return *_states;
-  }
+  std::vector<int> states() const { return _states->events(); }
 
  private:
-  std::shared_ptr<std::vector<int>> _states = std::make_shared<std::vector<int>>();
-  std::shared_ptr<std::mutex> _mutex = std::make_shared<std::mutex>();
+  std::shared_ptr<RecordingListener<int>> _states = std::make_shared<RecordingListener<int>>();
 };
 
 // Parameters with a files directory, a backend and a client, reporting to the recorder.

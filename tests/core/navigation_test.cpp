@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "graph/obstacle_manager.h"
 #include "kavlor_fixture.h"
 #include "package_maker.h"
+#include "recording_listener.h"
 #include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
@@ -49,7 +49,7 @@ __KVRCalculatedLocation visitorAt(double x, double y, int building, int level, d
 }
 
 // What a session tells its listener, as "state:<n>", "path" and "live:<type>".
-class SessionLog : public __KVRPathSessionListener {
+class SessionLog : public __KVRPathSessionListener, public KVR::test::RecordingListener<std::string> {
  public:
   void onPathSessionCalculatedPath(std::shared_ptr<__KVRPathSession>, std::shared_ptr<__KVRPath>) override {
     add("path");
@@ -61,38 +61,16 @@ class SessionLog : public __KVRPathSessionListener {
   void onPathSessionUpdatedState(std::shared_ptr<__KVRPathSession>, __KVRPathSessionState state) override {
     add("state:" + std::to_string(static_cast<int>(state)));
   }
-  std::vector<std::string> events() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _events;
-  }
-  bool has(const std::string& event) const {
-    auto all = events();
-    return std::find(all.begin(), all.end(), event) != all.end();
-  }
 
  private:
-  void add(const std::string& event) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _events.push_back(event);
-  }
-  mutable std::mutex _mutex;
-  std::vector<std::string> _events;
+  void add(const std::string& event) { record(event); }
 };
 
-class StartedSessions : public __KVRPathManagerListener {
+class StartedSessions : public __KVRPathManagerListener,
+                        public KVR::test::RecordingListener<std::shared_ptr<__KVRPathSession>> {
  public:
-  void onPathManagerStartedPathSession(std::shared_ptr<__KVRPathSession> session) override {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _sessions.push_back(session);
-  }
-  size_t count() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _sessions.size();
-  }
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::shared_ptr<__KVRPathSession>> _sessions;
+  void onPathManagerStartedPathSession(std::shared_ptr<__KVRPathSession> session) override { record(session); }
+  size_t count() const { return eventCount(); }
 };
 
 class NavigationTest : public testing::Test {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "geofence/geofence_manager.h"
 #include "input/location_data_supplier.h"
 #include "input/native_location_data_supplier.h"
+#include "recording_listener.h"
 #include "sample_site_core.h"
 #include "wait_until.h"
 
@@ -31,7 +31,8 @@ const char* const kCampus = "1a5c4787-6f98-35d7-910c-036d55f8574c";
 const char* const kParvis = "9a1b55c7-f415-30f9-9c6b-63053c1e58ba";
 
 // Records the identifiers of each list handed over.
-class RecordingPlatformSide : public __KVRNativeLocationDataSupplier {
+class RecordingPlatformSide : public __KVRNativeLocationDataSupplier,
+                              public KVR::test::RecordingListener<std::vector<std::string>> {
  public:
   void start() override {}
   void stop() override {}
@@ -39,38 +40,21 @@ class RecordingPlatformSide : public __KVRNativeLocationDataSupplier {
   void registerGeofenceEventsToGoogle(const std::vector<__KVRGeofenceServiceEvent>& events) override {
     std::vector<std::string> identifiers;
     for (const auto& event : events) identifiers.push_back(event._identifier.toString());
-    std::lock_guard<std::mutex> lock(_mutex);
-    _lists.push_back(identifiers);
+    record(identifiers);
   }
   void platformCommand() override {}
   bool platformQuery() override { return false; }
 
-  std::vector<std::vector<std::string>> lists() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _lists;
-  }
-
- private:
-  std::mutex _mutex;
-  std::vector<std::vector<std::string>> _lists;
+  std::vector<std::vector<std::string>> lists() const { return events(); }
 };
 
 // "E:<identifier>" or "X:<identifier>" per event.
-class RecordingGeofenceListener : public __KVRGeofenceManagerListener {
+class RecordingGeofenceListener : public __KVRGeofenceManagerListener,
+                                  public KVR::test::RecordingListener<std::string> {
  public:
   void onGeofenceManagerGeofenceEvent(const __KVRGeofenceEvent& event) override {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _events.push_back(std::string(event.type == __KVRGeofenceEventType::Enter ? "E:" : "X:") +
-                      event.geofence->getFid().toString());
+    record(std::string(event.type == __KVRGeofenceEventType::Enter ? "E:" : "X:") + event.geofence->getFid().toString());
   }
-  std::vector<std::string> events() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _events;
-  }
-
- private:
-  std::mutex _mutex;
-  std::vector<std::string> _events;
 };
 
 class PlatformGeofencingTest : public testing::Test {

@@ -1,7 +1,9 @@
 // Records what a test listener receives, from whichever thread delivers it, and lets the test wait
-// until enough has arrived. A test listener derives from its listener interface and from this.
+// until enough has arrived. A test listener derives from its listener interface and from this; a
+// recorder of callbacks holds one.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -27,6 +29,16 @@ class RecordingListener {
   size_t eventCount() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _events.size();
+  }
+
+  bool has(const Event& event) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return std::find(_events.begin(), _events.end(), event) != _events.end();
+  }
+
+  void clear() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _events.clear();
   }
 
   // True once at least count events have arrived, false when the bound passes first.

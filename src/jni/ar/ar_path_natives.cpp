@@ -15,6 +15,7 @@
 #include "jni/java_lists.h"
 #include "jni/java_object.h"
 #include "jni/java_serialized_node.h"
+#include "jni/model_natives.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
 
@@ -70,17 +71,7 @@ extern "C" JNIEXPORT jdouble JNICALL KVR_AR_PATH_NATIVE(getUserToPathDirection0)
   });
 }
 
-extern "C" JNIEXPORT jbyteArray JNICALL KVR_AR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
-    auto arPath = arPathOf(env, handle);
-    return arPath ? KVR::recordToJavaByteArray(env, *arPath) : nullptr;
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
-  return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return KVR::recordFromJavaByteArray<__KVRARPath>(env, bytes); });
-}
+KVR_RECORD_FORM_NATIVES(KVR_AR_PATH_NATIVE, __KVRARPath, arPathOf)
 
 // ARPathNode
 
@@ -95,22 +86,6 @@ extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NODE_NATIVE(getARLocation0)(JNI
   });
 }
 
-extern "C" JNIEXPORT jboolean JNICALL KVR_AR_PATH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
-  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto first = arNodeOf(env, a);
-    auto second = arNodeOf(env, b);
-    return first && second && *first == *second ? JNI_TRUE : JNI_FALSE;
-  });
-}
+KVR_MODEL_EQUALITY_NATIVE(KVR_AR_PATH_NODE_NATIVE, arNodeOf, std::equal_to<>())
 
-extern "C" JNIEXPORT jstring JNICALL KVR_AR_PATH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
-    auto node = arNodeOf(env, handle);
-    return node ? KVR::nodeToJavaString(env, node) : nullptr;
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_AR_PATH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
-  return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRARPathNode>(env, text); });
-}
+KVR_NODE_FORM_NATIVES(KVR_AR_PATH_NODE_NATIVE, __KVRARPathNode, arNodeOf)

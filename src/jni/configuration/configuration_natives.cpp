@@ -12,6 +12,7 @@
 #include "configuration/configuration.h"
 #include "configuration/configuration_section.h"
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "jni/java_handle.h"
 #include "jni/jni_cache.h"
 #include "jni/java_object.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr double kAbsentFloat = -999999.0;
-constexpr long long kAbsentInteger = -999999;
+constexpr double kAbsentFloat = KVR::kUnsetDouble;
+constexpr long long kAbsentInteger = KVR::kUnsetInteger;
 
 using Section = __KVRConfigurationSection;
 using SectionMember = std::shared_ptr<Section> __KVRConfiguration::*;

@@ -17,6 +17,7 @@
 #include "jni/java_object.h"
 #include "jni/java_string.h"
 #include "jni/jni_cache.h"
+#include "jni/model_natives.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
 
@@ -60,14 +61,7 @@ extern "C" JNIEXPORT jstring JNICALL KVR_FEATURE_NATIVE(toString0)(JNIEnv* env, 
   return featureText(env, handle, "toString0", [](const __KVRFeature& f) { return f.toString(); });
 }
 
-extern "C" JNIEXPORT jboolean JNICALL KVR_FEATURE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
-  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto first = KVR::readFeature(env, a);
-    auto second = KVR::readFeature(env, b);
-    if (!first || !second) return JNI_FALSE;
-    return __KVRFeature::isEqual(*first, *second) ? JNI_TRUE : JNI_FALSE;
-  });
-}
+KVR_MODEL_EQUALITY_NATIVE(KVR_FEATURE_NATIVE, KVR::readFeature, &__KVRFeature::isEqual)
 
 extern "C" JNIEXPORT jobject JNICALL KVR_FEATURE_NATIVE(getGeometry0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("getGeometry0", jobject(nullptr), [&]() -> jobject {

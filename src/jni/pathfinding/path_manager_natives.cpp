@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/number_conversion.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
 #include "jni/native_guard.h"
@@ -71,11 +72,11 @@ extern "C" JNIEXPORT void JNICALL KVR_PATH_MANAGER_NATIVE(setCurrentMode0)(JNIEn
 extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_MANAGER_NATIVE(getApproximateDistance0)(JNIEnv* env, jobject,
                                                                                       jobject handle, jobject from,
                                                                                       jobject to) {
-  return KVR::guardNative("getApproximateDistance0", jdouble(-999999.0), [&]() -> jdouble {
+  return KVR::guardNative("getApproximateDistance0", jdouble(KVR::kUnsetDouble), [&]() -> jdouble {
     auto manager = managerOf(env, handle);
     auto first = KVR::readLocationAwareObject(env, from);
     auto second = KVR::readLocationAwareObject(env, to);
-    if (!manager || !first || !second) return -999999.0;
+    if (!manager || !first || !second) return KVR::kUnsetDouble;
     return manager->getApproximateDistance(first->getLocation(), second->getLocation());
   });
 }

@@ -21,6 +21,7 @@
 #include "jni/java_object.h"
 #include "jni/java_serialized_node.h"
 #include "jni/java_string.h"
+#include "jni/model_natives.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
 #include "pathfinding/live_direction.h"
@@ -159,17 +160,7 @@ extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NATIVE(getDistanceInFeet0)(JNIEnv*
   return metres * kFeetPerMetre;
 }
 
-extern "C" JNIEXPORT jbyteArray JNICALL KVR_PATH_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jbyteArray(nullptr), [&]() -> jbyteArray {
-    auto path = pathOf(env, handle);
-    return path ? KVR::recordToJavaByteArray(env, *path) : nullptr;
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NATIVE(deserialize0)(JNIEnv* env, jclass, jbyteArray bytes) {
-  return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return KVR::recordFromJavaByteArray<__KVRPath>(env, bytes); });
-}
+KVR_RECORD_FORM_NATIVES(KVR_PATH_NATIVE, __KVRPath, pathOf)
 
 extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
   return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
@@ -211,25 +202,9 @@ extern "C" JNIEXPORT jdouble JNICALL KVR_PATH_NODE_NATIVE(getTravelTime0)(JNIEnv
   });
 }
 
-extern "C" JNIEXPORT jboolean JNICALL KVR_PATH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
-  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto first = nodeOf(env, a);
-    auto second = nodeOf(env, b);
-    return first && second && *first == *second ? JNI_TRUE : JNI_FALSE;
-  });
-}
+KVR_MODEL_EQUALITY_NATIVE(KVR_PATH_NODE_NATIVE, nodeOf, std::equal_to<>())
 
-extern "C" JNIEXPORT jstring JNICALL KVR_PATH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
-    auto node = nodeOf(env, handle);
-    return node ? KVR::nodeToJavaString(env, node) : nullptr;
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_PATH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
-  return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRPathNode>(env, text); });
-}
+KVR_NODE_FORM_NATIVES(KVR_PATH_NODE_NATIVE, __KVRPathNode, nodeOf)
 
 // PathDirection
 
@@ -393,22 +368,6 @@ extern "C" JNIEXPORT jboolean JNICALL KVR_GRAPH_NODE_NATIVE(isPortal0)(JNIEnv* e
   });
 }
 
-extern "C" JNIEXPORT jboolean JNICALL KVR_GRAPH_NODE_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
-  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto first = KVR::readLocationAwareKind<__KVRGraphNode>(env, a);
-    auto second = KVR::readLocationAwareKind<__KVRGraphNode>(env, b);
-    return first && second && __KVRGraphNode::isEqual(*first, *second) ? JNI_TRUE : JNI_FALSE;
-  });
-}
+KVR_MODEL_EQUALITY_NATIVE(KVR_GRAPH_NODE_NATIVE, KVR::readLocationAwareKind<__KVRGraphNode>, &__KVRGraphNode::isEqual)
 
-extern "C" JNIEXPORT jstring JNICALL KVR_GRAPH_NODE_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
-    auto node = KVR::readLocationAwareKind<__KVRGraphNode>(env, handle);
-    return node ? KVR::nodeToJavaString(env, node) : nullptr;
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_GRAPH_NODE_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring text) {
-  return KVR::guardNative("deserialize0", jobject(nullptr),
-                          [&]() -> jobject { return KVR::nodeFromJavaString<__KVRGraphNode>(env, text); });
-}
+KVR_NODE_FORM_NATIVES(KVR_GRAPH_NODE_NATIVE, __KVRGraphNode, KVR::readLocationAwareKind<__KVRGraphNode>)

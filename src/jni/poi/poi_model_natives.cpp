@@ -15,6 +15,7 @@
 #include "jni/java_handle.h"
 #include "jni/java_lists.h"
 #include "jni/java_string.h"
+#include "jni/model_natives.h"
 #include "jni/native_guard.h"
 #include "jni/positioning/location_aware_objects.h"
 #include "poi_model/poi.h"
@@ -85,13 +86,7 @@ extern "C" JNIEXPORT jobject JNICALL KVR_POI_NATIVE(getKeywords0)(JNIEnv* env, j
   });
 }
 
-extern "C" JNIEXPORT jboolean JNICALL KVR_POI_NATIVE(isEqual0)(JNIEnv* env, jclass, jobject a, jobject b) {
-  return KVR::guardNative("isEqual0", jboolean(JNI_FALSE), [&]() -> jboolean {
-    auto first = poiOf(env, a);
-    auto second = poiOf(env, b);
-    return first && second && __KVRPoi::isEqual(*first, *second) ? JNI_TRUE : JNI_FALSE;
-  });
-}
+KVR_MODEL_EQUALITY_NATIVE(KVR_POI_NATIVE, poiOf, &__KVRPoi::isEqual)
 
 extern "C" JNIEXPORT jboolean JNICALL KVR_POI_NATIVE(isPoi0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("isPoi0", jboolean(JNI_FALSE), [&]() -> jboolean {
@@ -99,24 +94,7 @@ extern "C" JNIEXPORT jboolean JNICALL KVR_POI_NATIVE(isPoi0)(JNIEnv* env, jclass
   });
 }
 
-extern "C" JNIEXPORT jstring JNICALL KVR_POI_NATIVE(serialize0)(JNIEnv* env, jclass, jobject handle) {
-  return KVR::guardNative("serialize0", jstring(nullptr), [&]() -> jstring {
-    auto poi = poiOf(env, handle);
-    if (!poi) return nullptr;
-    std::stringstream stream;
-    KVR::serialize(stream, poi);
-    return KVR::bytesToJavaString(env, stream.str());
-  });
-}
-
-extern "C" JNIEXPORT jobject JNICALL KVR_POI_NATIVE(deserialize0)(JNIEnv* env, jclass, jstring bytes) {
-  return KVR::guardNative("deserialize0", jobject(nullptr), [&]() -> jobject {
-    std::stringstream stream(KVR::javaStringToBytes(env, bytes));
-    std::shared_ptr<__KVRPoi> poi;
-    if (!KVR::deserialize(stream, poi) || !poi) return nullptr;
-    return KVR::makeHandle(env, poi);
-  });
-}
+KVR_NODE_FORM_NATIVES(KVR_POI_NATIVE, __KVRPoi, poiOf)
 
 extern "C" JNIEXPORT jobject JNICALL KVR_POI_CONTAINER_NATIVE(getPoiList0)(JNIEnv* env, jclass, jobject handle) {
   return KVR::guardNative("getPoiList0", jobject(nullptr), [&]() -> jobject {

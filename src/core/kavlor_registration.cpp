@@ -1,8 +1,42 @@
-// The core object's use of the user manager in its life cycle: the device registration and the
-// banner's user line.
+// The device registration that each start posts to "KavlorQueue": through the user manager, then the
+// managers' start, or the stop with the reason's final state.
 #include "core/kavlor.h"
+#include "foundation/log.h"
+#include "network/network_coordinator.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
+
+namespace {
+
+// The one failure reason that means the device is offline.
+const char kNoInternet[] = "No Internet";
+
+}  // namespace
+
+void __Kavlor::registrationTask(unsigned generation) {
+  // A stop task that ran after this task was posted has set the final state already; a stop still in
+  // progress has its task behind this one, which does.
+  if (generation != _lifeCycleGeneration || _isStopping.load()) return;
+  setState(__KavlorState::Registering);
+  if (generation != _lifeCycleGeneration) return;  // stopped from the state callback
+  Registration registration = registerDevice();
+  // The stop waiting behind this task finishes the job.
+  if (_isStopping.load()) return;
+  if (registration.succeeded) {
+    if (_networkCoordinator) {
+      _networkCoordinator->setDeviceIdentifier(registration.deviceIdentifier);
+      _networkCoordinator->setJwtToken(registration.token);
+    }
+    startManagers();
+    setState(__KavlorState::Running);
+    return;
+  }
+  KVR_LOG_ERROR("Device registration failed, stopping (reason: %s)", registration.reason.c_str());
+  __KavlorState finalState =
+      registration.reason == kNoInternet ? __KavlorState::NoInternet : __KavlorState::FailedRegistration;
+  if (_networkCoordinator) _networkCoordinator->stop();
+  stopInternal(finalState);
+}
 
 __Kavlor::Registration __Kavlor::registerDevice() {
   Registration registration;
@@ -16,9 +50,4 @@ __Kavlor::Registration __Kavlor::registerDevice() {
     registration.token = result._value->_jwtToken;
   }
   return registration;
-}
-
-std::string __Kavlor::bannerUserIdentifier() const {
-  std::shared_ptr<__KVRUserSession> session = _userManager->getUserSession();
-  return session ? session->_deviceIdentifier : "N/A";
 }

@@ -14,9 +14,9 @@
 //
 // One source file per concept, each section below with its thread rule: kavlor.cpp (creation and
 // wiring), kavlor_teardown.cpp (release), kavlor_params_application.cpp (parameters),
-// kavlor_life_cycle.cpp (start, stop, state), kavlor_registration.cpp (device registration),
-// kavlor_managers.cpp (the managers' start and stop), kavlor_banner.cpp (the start banner) and
-// kavlor_content_wait.cpp (waiting for content).
+// kavlor_life_cycle.cpp (start, the registration task, stop, state), kavlor_registration.cpp (the
+// device registration), kavlor_managers.cpp (the managers' start and stop), kavlor_banner.cpp (the
+// start banner) and kavlor_content_wait.cpp (waiting for content).
 #pragma once
 
 #include <atomic>
@@ -153,14 +153,14 @@ class __Kavlor {
   // Waits, for a while at most, for the tasks already posted to the global queue.
   void awaitGlobalQueue();
 
-  // Life cycle (kavlor_life_cycle.cpp); the tasks on "KavlorQueue".
+  // Life cycle (kavlor_life_cycle.cpp); the tasks on "KavlorQueue". The start posts the registration.
   void startTask();
+  void registrationTask(unsigned generation);
   // The stop task; endsStop when it is the task of stop(), whose flag it clears.
   void stopTask(__KavlorState finalState, bool endsStop);
 
-  // Device registration (kavlor_registration.cpp): posted by the start to "KavlorQueue". Success, or
-  // the reason it failed.
-  void registrationTask(unsigned generation);
+  // Device registration (kavlor_registration.cpp), from the registration task: success, or the reason
+  // it failed.
   struct Registration {
     bool succeeded = false;
     std::string reason;

@@ -1,4 +1,5 @@
-// The core object's state machine: start, stop and the state they report. Every state change runs on
+// The core object's state machine: start, the registration task it posts, stop and the state they
+// report. Every state change runs on
 // "KavlorQueue"; start and stop wait there for their task, stop first ends what holds the network.
 #include "core/kavlor.h"
 #include "foundation/dispatch_queue.h"
@@ -6,6 +7,9 @@
 #include "network/network_coordinator.h"
 
 namespace {
+
+// The one failure reason that means the device is offline.
+const char kNoInternet[] = "No Internet";
 
 bool isStarted(__KavlorState state) { return static_cast<int>(state) >= 1; }
 
@@ -44,6 +48,31 @@ void __Kavlor::startTask() {
   logLibraryInformation();
   if (_networkCoordinator) _networkCoordinator->start();
   _queue->dispatchAsync([this, generation] { registrationTask(generation); });
+}
+
+void __Kavlor::registrationTask(unsigned generation) {
+  // A stop task that ran after this task was posted has set the final state already; a stop still in
+  // progress has its task behind this one, which does.
+  if (generation != _lifeCycleGeneration || _isStopping.load()) return;
+  setState(__KavlorState::Registering);
+  if (generation != _lifeCycleGeneration) return;  // stopped from the state callback
+  Registration registration = registerDevice();
+  // The stop waiting behind this task finishes the job.
+  if (_isStopping.load()) return;
+  if (registration.succeeded) {
+    if (_networkCoordinator) {
+      _networkCoordinator->setDeviceIdentifier(registration.deviceIdentifier);
+      _networkCoordinator->setJwtToken(registration.token);
+    }
+    startManagers();
+    setState(__KavlorState::Running);
+    return;
+  }
+  KVR_LOG_ERROR("Device registration failed, stopping (reason: %s)", registration.reason.c_str());
+  __KavlorState finalState =
+      registration.reason == kNoInternet ? __KavlorState::NoInternet : __KavlorState::FailedRegistration;
+  if (_networkCoordinator) _networkCoordinator->stop();
+  stopInternal(finalState);
 }
 
 void __Kavlor::stop() {

@@ -11,6 +11,12 @@
 //
 // The component members are public for the root-class natives, which lend them to Java; nothing else
 // outside the object reads them. A member whose component is not part of this build stays null.
+//
+// One source file per concept, each section below with its thread rule: kavlor.cpp (creation and
+// wiring), kavlor_teardown.cpp (release), kavlor_params_application.cpp (parameters),
+// kavlor_life_cycle.cpp (start, the registration task, stop, state), kavlor_registration.cpp (the
+// device registration), kavlor_managers.cpp (the managers' start and stop), kavlor_banner.cpp (the
+// start banner) and kavlor_content_wait.cpp (waiting for content).
 #pragma once
 
 #include <atomic>
@@ -80,9 +86,11 @@ class __Kavlor {
   void stopInternal(__KavlorState finalState);
   // Logs and reports a change; on "KavlorQueue".
   void setState(__KavlorState state);
+  // The start banner (kavlor_banner.cpp); on "KavlorQueue".
   void logLibraryInformation() const;
-  // Waits (up to the timeout, in steps of 50 ms) for the Running state, posts a load of each site and
-  // then waits until the stored versions hold every requested type for each site; false on timeout.
+  // Content wait (kavlor_content_wait.cpp), on the caller's thread: waits (up to the timeout, in steps
+  // of 50 ms) for the Running state, posts a load of each site and then waits until the stored
+  // versions hold every requested type for each site; false on timeout.
   bool waitUntil(const std::set<int>& siteIds, const std::set<__KVRDataType>& dataTypes, double timeoutInSeconds);
 
   static void setWiringObserver(WiringObserver observer);
@@ -127,7 +135,7 @@ class __Kavlor {
   std::shared_ptr<__KVRPositionRelay> _positionRelay;
 
  private:
-  // Construction, in wiring order (kavlor.cpp).
+  // Creation and wiring, in wiring order (kavlor.cpp); on the constructing thread.
   void createComponents(const std::string& libraryVersion, const NetworkCoordinatorFactory& factory);
   void connectNetworkCoordinator();
   void createDataManager();
@@ -139,22 +147,20 @@ class __Kavlor {
   void createPoiManager();
   void createServiceManagers();
   void createARController();
+
+  // Release (kavlor_teardown.cpp); on the destructor's thread.
   void stopQueues();
   // Waits, for a while at most, for the tasks already posted to the global queue.
   void awaitGlobalQueue();
 
-  // Life cycle (kavlor_life_cycle.cpp).
+  // Life cycle (kavlor_life_cycle.cpp); the tasks on "KavlorQueue". The start posts the registration.
   void startTask();
   void registrationTask(unsigned generation);
   // The stop task; endsStop when it is the task of stop(), whose flag it clears.
   void stopTask(__KavlorState finalState, bool endsStop);
-  void startManagers();
-  void stopManagers();
-  void waitForContentUpdates() const;
-  // The managers whose stop uploads what they hold (analytics, maintenance).
-  void stopFlushingManagers();
-  // The device registration through the user manager (kavlor_registration.cpp): success, or the
-  // reason it failed.
+
+  // Device registration (kavlor_registration.cpp), from the registration task: success, or the reason
+  // it failed.
   struct Registration {
     bool succeeded = false;
     std::string reason;
@@ -162,9 +168,19 @@ class __Kavlor {
     std::string token;
   };
   Registration registerDevice();
+
+  // The managers (kavlor_managers.cpp): called from the tasks on "KavlorQueue", except
+  // stopFlushingManagers, which stop() calls on its own thread.
+  void startManagers();
+  void stopManagers();
+  void waitForContentUpdates() const;
+  // The managers whose stop uploads what they hold (analytics, maintenance).
+  void stopFlushingManagers();
+
+  // The start banner's user line (kavlor_banner.cpp); on "KavlorQueue".
   std::string bannerUserIdentifier() const;
 
-  // Applying parameters (kavlor_params_application.cpp).
+  // Applying parameters (kavlor_params_application.cpp); the tasks on "KavlorQueue".
   void setParamsTask(__KavlorParams params);
   void prepareStorage(__KavlorParams& params);
   void applyOfflineContent(const __KavlorParams& params, const std::string& offlineDirectory);

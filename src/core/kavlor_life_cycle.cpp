@@ -1,29 +1,10 @@
-// The core object's state machine: start, device registration, stop. Every state change runs on
-// "KavlorQueue".
-#include <chrono>
-#include <string>
-#include <thread>
-
-#include "content/data_manager.h"
-#include "content/site_building_manager.h"
-#include "core/app_state_manager.h"
+// The core object's state machine: start, the registration task it posts, stop and the state they
+// report. Every state change runs on
+// "KavlorQueue"; start and stop wait there for their task, stop first ends what holds the network.
 #include "core/kavlor.h"
-#include "core/kavlor_environment.h"
-#include "core/library_version.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
-#include "geofence/geofence_manager.h"
-#include "graph/graph_manager.h"
-#include "graph/obstacle_manager.h"
-#include "input/beacon_codec_manager.h"
-#include "network/device_description.h"
 #include "network/network_coordinator.h"
-#include "poi/poi_manager.h"
-#include "pathfinding/path_manager.h"
-#include "positioning/position_manager.h"
-#include "services/analytics_manager.h"
-#include "services/location_sharing_manager.h"
-#include "services/maintenance_manager.h"
 
 namespace {
 
@@ -94,71 +75,6 @@ void __Kavlor::registrationTask(unsigned generation) {
   stopInternal(finalState);
 }
 
-// Each start is a synchronous task on that manager's queue, in this order: site and building, app
-// state, beacon codec, point of interest, graph, obstacle, position, path, geofence, analytics,
-// maintenance, location sharing, and last the data manager, whose start begins loading content.
-void __Kavlor::startManagers() {
-  _siteBuildingManager->start();
-  noteWiring("start _siteBuildingManager");
-  _appStateManager->start();
-  noteWiring("start _appStateManager");
-  _beaconCodecManager->start();
-  noteWiring("start _beaconCodecManager");
-  _poiManager->start();
-  noteWiring("start _poiManager");
-  _graphManager->start();
-  noteWiring("start _graphManager");
-  _obstacleManager->start();
-  noteWiring("start _obstacleManager");
-  _positionManager->start();
-  noteWiring("start _positionManager");
-  _pathManager->start();
-  noteWiring("start _pathManager");
-  _geofenceManager->start();
-  noteWiring("start _geofenceManager");
-  _analyticsManager->start();
-  noteWiring("start _analyticsManager");
-  _maintenanceManager->start();
-  noteWiring("start _maintenanceManager");
-  _locationSharingManager->start();
-  noteWiring("start _locationSharingManager");
-  _dataManager->start();
-  noteWiring("start _dataManager");
-}
-
-// The start order without the data manager, which is waited for instead.
-void __Kavlor::stopManagers() {
-  _siteBuildingManager->stop();
-  noteWiring("stop _siteBuildingManager");
-  _appStateManager->stop();
-  noteWiring("stop _appStateManager");
-  _beaconCodecManager->stop();
-  noteWiring("stop _beaconCodecManager");
-  _poiManager->stop();
-  noteWiring("stop _poiManager");
-  _graphManager->stop();
-  noteWiring("stop _graphManager");
-  _obstacleManager->stop();
-  noteWiring("stop _obstacleManager");
-  _positionManager->stop();
-  noteWiring("stop _positionManager");
-  _pathManager->stop();
-  noteWiring("stop _pathManager");
-  _geofenceManager->stop();
-  noteWiring("stop _geofenceManager");
-  stopFlushingManagers();
-  _locationSharingManager->stop();
-  noteWiring("stop _locationSharingManager");
-}
-
-// A second stop of either does nothing.
-void __Kavlor::stopFlushingManagers() {
-  _analyticsManager->stop();
-  noteWiring("stop _analyticsManager");
-  _maintenanceManager->stop();
-  noteWiring("stop _maintenanceManager");
-}
-
 void __Kavlor::stop() {
   _isStopping.exchange(true);
   // The managers whose stop flushes uploads stop first, while the coordinator still writes their
@@ -185,24 +101,4 @@ void __Kavlor::stopTask(__KavlorState finalState, bool endsStop) {
   // for one that this stop is ending.
   if (endsStop) _isStopping.exchange(false);
   setState(finalState);
-}
-
-// The data manager is never stopped: its content updates in progress are awaited, without a time limit.
-void __Kavlor::waitForContentUpdates() const {
-  while (_dataManager->updatesInProgress() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  noteWiring("idle _dataManager");
-}
-
-void __Kavlor::logLibraryInformation() const {
-  __KVRDeviceDescription device = KVR::deviceDescription();
-  std::string banner;
-  banner += "========== KAVLOR LIBRARY INFO ==========\n";
-  banner += "Library Version : " + device._libraryVersion + "\n";
-  banner += device._deviceOs + " Version : " + device._deviceOsVersion + "\n";
-  banner += "Configured Endpoint : " + _baseUrl + "\n";
-  banner += "User ID : " + bannerUserIdentifier() + "\n";
-  banner += "Client : " + _clientInternalIdentifier + " (" + _params._storageIdentifier + ")\n";
-  banner += "Kavlor Mode : " + KVR::environmentName(_params._environment) + "\n";
-  banner += "=========================================";
-  KVR_LOG_INFO("\n%s", banner.c_str());
 }

@@ -1,5 +1,5 @@
-// The core object's use of the user manager in its life cycle: the device registration and the
-// banner's user line.
+// The device registration through the user manager, for the registration task on "KavlorQueue":
+// success with the session's identifier and token, or the reason it failed.
 #include "core/kavlor.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
@@ -16,9 +16,4 @@ __Kavlor::Registration __Kavlor::registerDevice() {
     registration.token = result._value->_jwtToken;
   }
   return registration;
-}
-
-std::string __Kavlor::bannerUserIdentifier() const {
-  std::shared_ptr<__KVRUserSession> session = _userManager->getUserSession();
-  return session ? session->_deviceIdentifier : "N/A";
 }

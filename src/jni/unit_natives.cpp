@@ -9,18 +9,11 @@
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/native_guard.h"
-#include "jni/test_app_state_manager.h"
 #include "jni/test_configuration_manager.h"
 #include "jni/test_graph_manager.h"
 #include "jni/test_obstacle_manager.h"
 
 #define KVR_UNIT_NATIVE(name) Java_com_kavlorsys_unit_##name
-
-extern "C" JNIEXPORT jobject JNICALL
-KVR_UNIT_NATIVE(appstate_AppStateManagerWrapperTest_getTestAppStateManager0)(JNIEnv* env, jobject) {
-  return KVR::guardNative("getTestAppStateManager0", jobject(nullptr),
-                          [&] { return KVR::makeHandle(env, std::make_shared<TestAppStateManager>()); });
-}
 
 extern "C" JNIEXPORT jobject JNICALL
 KVR_UNIT_NATIVE(appstate_AppStateManagerListenerWrapperTest_getTestAppStateManagerListenerWrapper0)(

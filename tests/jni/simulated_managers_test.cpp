@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "configuration/configuration.h"
-#include "jni/test_app_state_manager.h"
+#include "test_app_state_manager.h"
 #include "jni/test_configuration_manager.h"
 #include "log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "jni/test_app_state_manager.h"
+#include "test_app_state_manager.h"
 
 #include "configuration/configuration_manager.h"
 

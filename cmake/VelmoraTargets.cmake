@@ -12,18 +12,30 @@ function(velmora_add_library folder)
 endfunction()
 
 # What the code of libvelmora.so is compiled with in a release build. The folders that glue the library
-# together and run once per request or content update (the Java bridge, networking, content, configuration,
-# the core object, the services, geofencing) take -O2, which makes their code a tenth smaller than -O3;
-# the engines that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer
-# builds, the shared library is linked with link-time optimisation, which leaves out what the exported
-# entry points do not reach. The objects keep their machine code besides (fat), so that the tests and
-# benchmarks link them as usual, without a link-time optimisation of their own (-fno-lto); only the
-# shared library's link runs it, on at most 8 jobs.
-set(VELMORA_SIZE_OPTIMIZED_FOLDERS jni network content configuration core services geofence geofence_model)
+# together and run once per request (networking, configuration, the core object, the services,
+# geofencing) take -Os, which takes about 250 kB off the stripped library against -O2. The Java bridge and
+# content take -O2: the bridge reads every beacon sighting out of Java, content's converters and venue
+# caches run on every content update and lookup, and -Os slowed them by a tenth to a fifth. The engines
+# that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer builds, the
+# shared library is linked with link-time optimisation, which leaves out what the exported entry points
+# do not reach; one partition lets it merge and drop more than eight would. The objects keep their
+# machine code besides (fat), so that the tests and benchmarks link them as usual, without a link-time
+# optimisation of their own (-fno-lto); only the shared library's link runs it.
+set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model)
+set(VELMORA_O2_FOLDERS jni content)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
-  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8>,-fno-lto>)
+  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8$<SEMICOLON>-flto-partition=one>,-fno-lto>)
+endif()
+
+# Relative relocations packed into a bitmap (DT_RELR) take a few kilobytes instead of 24 bytes each. The
+# loader must know them (glibc 2.36, which the GNU linker then requires by version, so an older one
+# refuses the library plainly); Android's loader knows them only from API level 30, so a phone build
+# leaves them out.
+include(CheckLinkerFlag)
+if(NOT ANDROID)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VELMORA_LINKER_PACKS_RELOCATIONS)
 endif()
 
 # velmora_library_settings(target): what every library that goes into libvelmora.so shares.
@@ -35,6 +47,8 @@ function(velmora_library_settings target)
   target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections ${VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS})
   string(REGEX REPLACE "^velmora_" "" folder ${target})
   if(folder IN_LIST VELMORA_SIZE_OPTIMIZED_FOLDERS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+  elseif(folder IN_LIST VELMORA_O2_FOLDERS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
@@ -58,6 +72,9 @@ function(velmora_add_shared_library target)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${VELMORA_EXPORT_LIST}"
                       "LINKER:--gc-sections" "LINKER:--exclude-libs,ALL" "LINKER:--as-needed")
   target_compile_options(${target} PRIVATE ${VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS})
+  if(VELMORA_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:LINKER:-z,pack-relative-relocs>)
+  endif()
   if(VELMORA_LINK_TIME_OPTIMIZATION)
     set_target_properties(${target} PROPERTIES VELMORA_LINK_TIME_OPTIMIZED ON)
   endif()

@@ -18,15 +18,16 @@ endfunction()
 # caches run on every content update and lookup, and -Os slowed them by a tenth to a fifth. The engines
 # that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer builds, the
 # shared library is linked with link-time optimisation, which leaves out what the exported entry points
-# do not reach; one partition lets it merge and drop more than eight would. The objects keep their
-# machine code besides (fat), so that the tests and benchmarks link them as usual, without a link-time
-# optimisation of their own (-fno-lto); only the shared library's link runs it.
+# do not reach, on at most 8 jobs (one partition would drop a further 16 kB but make the link serial and
+# three times as long). The objects keep their machine code besides (fat), so that the tests and
+# benchmarks link them as usual, without a link-time optimisation of their own (-fno-lto); only the
+# shared library's link runs it.
 set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model)
 set(VELMORA_O2_FOLDERS jni content)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
-  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8$<SEMICOLON>-flto-partition=one>,-fno-lto>)
+  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8>,-fno-lto>)
 endif()
 
 # Relative relocations packed into a bitmap (DT_RELR) take a few kilobytes instead of 24 bytes each. The

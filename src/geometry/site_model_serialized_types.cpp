@@ -1,6 +1,6 @@
-#include "content/content_serialized_types.h"
+#include "geometry/site_model_serialized_types.h"
 
-#include "content/site.h"
+#include "geometry/site.h"
 
 namespace KVR {
 

@@ -4,7 +4,7 @@
 
 namespace KVR {
 
-bool registerContentSerializedTypes() {
+bool registerSiteModelSerializedTypes() {
   bool ok = registerSerializedType<__KVRSite>(kSiteSerializedType, &__KVRSite::isEqual);
   ok &= registerSerializedType<__KVRBuilding>(kBuildingSerializedType, &__KVRBuilding::isEqual);
   ok &= registerSerializedType<__KVRLevel>(kLevelSerializedType, &__KVRLevel::isEqual);

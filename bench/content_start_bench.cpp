@@ -13,12 +13,12 @@
 
 #include "backend_params.h"
 #include "content/data_manager.h"
-#include "content/site.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
+#include "geometry/site.h"
 #include "loopback_backend.h"
 #include "package_maker.h"
 #include "routed_sample_content.h"

@@ -7,10 +7,10 @@
 #include "configuration/configuration_manager.h"
 #include "configuration/data_manager_configuration.h"
 #include "content/data_retriever.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
+#include "geometry/site.h"
 #include "storage/data_storage.h"
 #include "storage/sqlite_storage.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "content/json_base_converter.h"
-#include "content/site.h"
+#include "geometry/site.h"
 
 class __KVRJsonToSitesConverter : public __KVRJsonBaseConverter {
  public:

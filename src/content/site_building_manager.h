@@ -21,9 +21,9 @@
 
 #include "configuration/configuration_site_directory.h"
 #include "content/data_manager_listener.h"
-#include "content/site.h"
 #include "content/site_building_manager_listener.h"
 #include "foundation/manager_base.h"
+#include "geometry/site.h"
 #include "geometry/site_building_lookup.h"
 
 class __KVRBeaconStorage;

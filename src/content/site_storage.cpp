@@ -1,6 +1,6 @@
 #include "content/site_storage.h"
 
-#include "content/site.h"
+#include "geometry/site.h"
 #include "storage/data_storage.h"
 
 __KVRSiteStorage::__KVRSiteStorage(std::shared_ptr<__KVRDataStorage> dataStorage)

@@ -4,11 +4,11 @@
 #include "configuration/configuration_section.h"
 #include "configuration/geofence_manager_configuration.h"
 #include "content/geofence_storage.h"
-#include "content/site.h"
 #include "foundation/log.h"
 #include "geofence/geofence_content_source.h"
 #include "geofence/geofence_position_source.h"
 #include "geofence/geofence_section.h"
+#include "geometry/site.h"
 #include "geometry/site_building_lookup.h"
 
 __KVRGeofenceManager::__KVRGeofenceManager(const std::shared_ptr<__KVRDataStorage>& dataStorage,

@@ -1,11 +1,13 @@
-// __KVRSiteBuildingLookup: the seam between the location types and the site model. Locations, features
-// and path nodes resolve their cached site, building and level through it, and know the site model's
-// classes only by name. The site and building manager implements it (its synchronous lookups, which
-// run on its own queue and answer empty once that queue has stopped); tests use a fake.
+// __KVRSiteBuildingLookup: the seam between the location types and the site manager. Locations, features
+// and path nodes resolve their cached site, building and level through it. The site and building
+// manager implements it (its synchronous lookups, which run on its own queue and answer empty once that
+// queue has stopped); tests use a fake.
 //
-// The site model's classes are used opaquely here, with two exceptions: the location constructor that
-// takes the three objects reads `_internalIdentifier` of the site and the building and `_index` of the
-// level (see location.h), and the parent links are read through this interface.
+// The site model lives in this folder too, but the location headers know its classes only by name, so
+// that every user of a location does not compile the site model's polygons and maps. Two exceptions:
+// the location constructor that takes the three objects reads `_internalIdentifier` of the site and
+// the building and `_index` of the level (see location.h), and the parent links are read through this
+// interface.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "graph/graph_manager.h"
 
-#include "content/site.h"
 #include "foundation/log.h"
+#include "geometry/site.h"
 
 __KVRGraphManager::__KVRGraphManager(std::shared_ptr<__KVRDataStorage> dataStorage,
                                      std::weak_ptr<__KVRDataManager> dataManager)

@@ -1,7 +1,7 @@
 #include "graph/obstacle_manager.h"
 
-#include "content/site.h"
 #include "foundation/log.h"
+#include "geometry/site.h"
 
 __KVRObstacleManager::__KVRObstacleManager(std::shared_ptr<__KVRDataStorage> dataStorage,
                                            std::weak_ptr<__KVRDataManager> dataManager)

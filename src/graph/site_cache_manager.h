@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "content/data_manager.h"
-#include "content/site.h"
 #include "foundation/log.h"
 #include "foundation/manager_base.h"
+#include "geometry/site.h"
 #include "graph/data_manager_link.h"
 #include "graph_model/graph_storage.h"
 

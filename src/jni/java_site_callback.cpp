@@ -1,6 +1,6 @@
 #include "jni/java_site_callback.h"
 
-#include "content/site.h"
+#include "geometry/site.h"
 #include "jni/java_handle.h"
 
 __KVRJavaSiteCallback::__KVRJavaSiteCallback(JNIEnv* env, jobject listener, const char* name)

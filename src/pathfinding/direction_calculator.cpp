@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "content/building.h"
-#include "content/level.h"
 #include "foundation/angle.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
 #include "pathfinding/route_instruction_templates.h"
 #include "pathfinding/travel_time.h"
 

@@ -4,10 +4,10 @@
 
 #include "configuration/configuration.h"
 #include "configuration/path_manager_configuration.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "geometry/conversion_helper.h"
+#include "geometry/site.h"
 #include "graph/internal_graph_helper.h"
 #include "graph_model/internal_position.h"
 #include "pathfinding/arrival_detector.h"

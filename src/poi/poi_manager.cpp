@@ -3,11 +3,11 @@
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/poi_manager_configuration.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "content/data_manager.h"
+#include "geometry/site.h"
 #include "poi/poi_searcher.h"
 
 __KVRPoiManager::__KVRPoiManager(std::shared_ptr<__KVRDataStorage> dataStorage,

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "poi/last_valid_location_source.h"
 #include "poi_model/poi.h"
 #include "poi_model/poi_container.h"

@@ -3,11 +3,11 @@
 
 #include "configuration/configuration_section.h"
 #include "configuration/poi_manager_configuration.h"
-#include "content/building.h"
-#include "content/site.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "foundation/string_helper.h"
+#include "geometry/building.h"
+#include "geometry/site.h"
 #include "poi/last_valid_location_source.h"
 #include "poi_model/poi.h"
 #include "poi_model/poi_container.h"

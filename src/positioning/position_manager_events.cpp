@@ -1,7 +1,7 @@
 // The position manager's advertised events: the calculated location, the service state, level
 // changes, fading and lost, and what the debug listeners see. On the manager's queue.
-#include "content/level.h"
 #include "foundation/log.h"
+#include "geometry/level.h"
 #include "positioning/position_manager.h"
 
 void __KVRPositionManager::advertiseCurrentCalculatedLocation() {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "content/level.h"
 #include "fusion/internal_beacon_data.h"
 #include "fusion/transform_2d.h"
 #include "geometry/calculated_location.h"
+#include "geometry/level.h"
 #include "geometry/location.h"
 #include "geometry/raw_position.h"
 #include "input_model/positioning_service_state.h"

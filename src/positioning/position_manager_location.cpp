@@ -6,10 +6,10 @@
 
 #include "configuration/bounded_item.h"
 #include "configuration/position_manager_configuration.h"
-#include "content/building.h"
-#include "content/level.h"
 #include "foundation/log.h"
+#include "geometry/building.h"
 #include "geometry/conversion_helper.h"
+#include "geometry/level.h"
 #include "positioning/position_manager.h"
 #include "positioning/position_manager_settings.h"
 #include "positioning/sensor_intake.h"

@@ -12,10 +12,10 @@
 
 #include "content/data_manager.h"
 #include "content/poi_storage.h"
-#include "content/site.h"
 #include "content/versions_storage.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
+#include "geometry/site.h"
 #include "graph_model/graph_storage.h"
 #include "loopback_backend.h"
 #include "network/network_coordinator.h"

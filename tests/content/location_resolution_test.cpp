@@ -6,10 +6,10 @@
 #include <memory>
 #include <utility>
 
-#include "content/site.h"
 #include "geometry/calculated_location.h"
 #include "geometry/feature.h"
 #include "geometry/location.h"
+#include "geometry/site.h"
 #include "parsed_json.h"
 
 namespace {

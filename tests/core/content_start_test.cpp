@@ -10,11 +10,11 @@
 
 #include "content/data_manager.h"
 #include "content/poi_storage.h"
-#include "content/site.h"
 #include "content/versions_storage.h"
 #include "core/kavlor.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
+#include "geometry/site.h"
 #include "graph_model/graph_storage.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"

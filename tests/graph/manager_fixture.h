@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "content/site.h"
+#include "geometry/site.h"
 #include "graph_model/graph_storage.h"
 #include "log_capture.h"
 #include "recording_data_manager.h"

@@ -12,10 +12,10 @@
 
 #include "configuration/configuration_manager.h"
 #include "content/data_updater.h"
-#include "content/site.h"
 #include "fake_user_session_store.h"
 #include "foundation/file_helper.h"
 #include "foundation/time.h"
+#include "geometry/site.h"
 #include "network/non_versioned_requests.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"

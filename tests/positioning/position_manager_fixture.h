@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "configuration/configuration_manager.h"
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "fake_clock.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
 #include "input/sensor_data_supplier.h"

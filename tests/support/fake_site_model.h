@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "geometry/site_building_lookup.h"
 
 namespace KVR::test {

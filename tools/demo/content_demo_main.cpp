@@ -12,15 +12,15 @@
 #include <thread>
 
 #include "backend_params.h"
-#include "content/building.h"
 #include "content/data_manager.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
 #include "core/kavlor.h"
 #include "core/kavlor_environment.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
 #include "foundation/log.h"
+#include "geometry/building.h"
+#include "geometry/site.h"
 #include "loopback_backend.h"
 #include "package_maker.h"
 #include "routed_sample_content.h"

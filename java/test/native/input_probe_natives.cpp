@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ar_model/ar_location.h"
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
 #include "fusion/internal_beacon_data.h"
+#include "geometry/building.h"
 #include "geometry/calculated_location.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "input/location_data_supplier.h"
 #include "input/sensor_data_supplier.h"
 #include "jni/input/sensor_data_supplier_wrapper.h"

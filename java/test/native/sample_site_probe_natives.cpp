@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "content/data_manager.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
+#include "geometry/site.h"
 #include "graph/graph_manager.h"
 #include "graph/obstacle_manager.h"
 #include "pathfinding/path_manager.h"

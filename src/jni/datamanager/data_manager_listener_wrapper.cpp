@@ -1,7 +1,7 @@
 #include "jni/datamanager/data_manager_listener_wrapper.h"
 
 #include "content/data_type.h"
-#include "content/site.h"
+#include "geometry/site.h"
 #include "jni/java_handle.h"
 #include "jni/java_object.h"
 #include "jni/java_string.h"

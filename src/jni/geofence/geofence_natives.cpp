@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/site.h"
 #include "geofence/geofence_manager.h"
 #include "geofence_model/geofence.h"
 #include "geofence_model/geofence_event.h"
+#include "geometry/site.h"
 #include "jni/geofence/geofence_manager_listener_wrapper.h"
 #include "jni/java_handle.h"
 #include "jni/java_lists.h"

@@ -1,6 +1,6 @@
 #include "jni/poi/poi_manager_listener_wrapper.h"
 
-#include "content/site.h"
+#include "geometry/site.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/thread_attachment.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
 #include "foundation/uuid.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "jni/java_handle.h"
 #include "jni/java_lists.h"
 #include "jni/java_string.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
+#include "geometry/building.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "jni/java_handle.h"
 
 namespace KVR {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/beacon_storage.h"
-#include "content/building.h"
-#include "content/site.h"
 #include "content/site_building_manager.h"
+#include "geometry/building.h"
+#include "geometry/site.h"
 #include "jni/java_exception.h"
 #include "jni/java_handle.h"
 #include "jni/java_string.h"

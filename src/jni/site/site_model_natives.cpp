@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "content/building.h"
-#include "content/level.h"
-#include "content/site.h"
 #include "foundation/number_conversion.h"
+#include "geometry/building.h"
 #include "geometry/geo_polygon.h"
+#include "geometry/level.h"
+#include "geometry/site.h"
 #include "input_model/mapped_beacon.h"
 #include "jni/geometry/geometry_objects.h"
 #include "jni/java_handle.h"

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "content/building.h"
-#include "content/content_serialized_types.h"
 #include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
+#include "geometry/building.h"
 #include "geometry/geo_point.h"
 #include "geometry/geo_polygon.h"
+#include "geometry/site_model_serialized_types.h"
 
 class __KVRSite {
  public:

@@ -1,4 +1,4 @@
-#include "content/building.h"
+#include "geometry/building.h"
 
 namespace {
 

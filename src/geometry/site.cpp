@@ -1,4 +1,4 @@
-#include "content/site.h"
+#include "geometry/site.h"
 
 #include <utility>
 

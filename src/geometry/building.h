@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "content/content_serialized_types.h"
-#include "content/level.h"
 #include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
 #include "geometry/geo_point.h"
 #include "geometry/geo_polygon.h"
+#include "geometry/level.h"
+#include "geometry/site_model_serialized_types.h"
 
 class __KVRSite;
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "content/content_serialized_types.h"
 #include "foundation/number_conversion.h"
 #include "foundation/serialization.h"
 #include "geometry/geo_polygon.h"
+#include "geometry/site_model_serialized_types.h"
 
 class __KVRBuilding;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/site.h"
 #include "foundation/serialized_string.h"
+#include "geometry/site.h"
 #include "log_capture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "content/level.h"
+#include "geometry/level.h"
 
 #include <utility>
 

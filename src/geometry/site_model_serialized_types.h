@@ -12,10 +12,10 @@ constexpr __KVRSerializedType kSiteSerializedType = 47;
 constexpr __KVRSerializedType kBuildingSerializedType = 48;
 constexpr __KVRSerializedType kLevelSerializedType = 49;
 
-bool registerContentSerializedTypes();
+bool registerSiteModelSerializedTypes();
 
 namespace detail {
-inline const bool kContentSerializedTypesRegistered = registerContentSerializedTypes();
+inline const bool kSiteModelSerializedTypesRegistered = registerSiteModelSerializedTypes();
 }  // namespace detail
 
 }  // namespace KVR

@@ -38,6 +38,12 @@ __KVRARCoordinator::__KVRARCoordinator(const std::shared_ptr<__KVRConfigurationS
                                                      [this] { processData(); });
 }
 
+std::shared_ptr<__KVRARAlignment> __KVRARCoordinator::create(
+    const std::shared_ptr<__KVRConfigurationSection>& configuration, const BspTrees& bspTrees,
+    const __KVRRandom& random, bool isTimerRunning) {
+  return std::make_shared<__KVRARCoordinator>(configuration, bspTrees, random, isTimerRunning);
+}
+
 __KVRARCoordinator::~__KVRARCoordinator() { _queue->stop(); }
 
 double __KVRARCoordinator::setting(int key, double fallback) const {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ar/ar_controller.h"
+#include "ar/ar_coordinator.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
 #include "content/beacon_storage.h"
@@ -36,7 +37,6 @@
 #include "pathfinding/path_manager.h"
 #include "poi/last_valid_location_source.h"
 #include "poi/poi_manager.h"
-#include "positioning/ar_coordinator.h"
 #include "positioning/position_manager.h"
 #include "services/analytics_manager.h"
 #include "services/location_sharing_manager.h"

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ar/ar_particle_filter.h"
 #include "configuration/configuration_section.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/matrix.h"
@@ -28,7 +29,6 @@
 #include "foundation/time.h"
 #include "geometry/bsp_tree.h"
 #include "positioning/ar_alignment.h"
-#include "positioning/ar_particle_filter.h"
 
 class __KVRARCoordinator : public __KVRARAlignment {
  public:

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ar/ar_coordinator.h"
 #include "ar_camera_pose.h"
 #include "ar_walk.h"
 #include "geometry/conversion_helper.h"
-#include "positioning/ar_coordinator.h"
 #include "position_manager_fixture.h"
 
 namespace {

@@ -33,7 +33,7 @@ std::atomic<long> gSequence{0};
 void BM_CoordinatorRoundTrip(benchmark::State& state) {
   if (state.thread_index() == 0) {
     KVR::loggerLevel.store(static_cast<int32_t>(KVR::LogLevel::Error));
-    gCoordinator = std::make_shared<__KVRNetworkCoordinator>("", backend().baseUrl(), "");
+    gCoordinator = std::make_shared<__KVRNetworkCoordinator>(backend().baseUrl());
     __KVRNetworkCoordinatorSettings settings;
     settings._networkCoordinatorDispatchPeriod = static_cast<double>(state.range(0)) / 1e6;
     gCoordinator->updateConfiguration(settings);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ar/ar_controller.h"
+#include "ar/ar_coordinator.h"
 #include "configuration/configuration_manager.h"
 #include "configuration/configuration_storage.h"
 #include "content/beacon_storage.h"
@@ -176,11 +177,13 @@ void __Kavlor::createServiceManagers() {
   noteWiring("_maintenanceManager");
 }
 
-// Last of all managers. The position manager takes poses and AR states on its own queue; the
-// controller follows sessions, locations and the AR support state on its own.
+// Last of all managers. The position manager takes poses and AR states on its own queue and aligns
+// the session through the AR coordinator; the controller follows sessions, locations and the AR
+// support state on its own.
 void __Kavlor::createARController() {
   _arController = std::make_shared<__KVRARController>(_configurationManager, _positionManager,
                                                       _featureAvailabilityCoordinator);
+  _positionManager->setARAlignmentFactory(__KVRARCoordinator::create);
   _arController->addListener(_positionManager, _positionManager->getQueue());
   _pathManager->addListener(_arController, _arController->queue());
   _positionManager->addListener(_arController, _arController->queue());

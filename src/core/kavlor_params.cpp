@@ -21,7 +21,7 @@ void openNetworkStorage(__Kavlor* core, const std::string& databasePath, const s
 }
 
 std::shared_ptr<__KVRNetworkCoordinator> makeNetworkCoordinator() {
-  return std::make_shared<__KVRNetworkCoordinator>("", "", "");
+  return std::make_shared<__KVRNetworkCoordinator>("");
 }
 
 void openDataStorage(__Kavlor* core, const std::string& databasePath, const std::string& storageIdentifier) {

@@ -7,7 +7,6 @@
 #include "foundation/log.h"
 #include "foundation/time.h"
 #include "network/api_transfer.h"
-#include "network/sqlite_package_store.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
 
@@ -19,8 +18,7 @@ int64_t nowMilliseconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1
 
 }  // namespace
 
-__KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath, const std::string& baseUrl,
-                                                 const std::string& storageKey)
+__KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& baseUrl)
     : _baseUrl(baseUrl),
       _packageSlots(_configuration._networkCoordinatorCountPackageSlots),
       _availablePackageSlots(_packageSlots),
@@ -30,8 +28,7 @@ __KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath,
       "NetworkCoordinatorQueue", __KVRTime::Duration(_configuration.dispatchPeriodMicroseconds()), false,
       [this] { tick(); });
   _dispatcherQueue = std::make_shared<__KVRConcurrentDispatchQueue>("NetworkCoordinatorPackageDispatcher",
-                                                                   static_cast<size_t>(_packageSlots));
-  if (!storagePath.empty()) initializeStorage(storagePath, storageKey);
+                                                                    static_cast<size_t>(_packageSlots));
 }
 
 __KVRNetworkCoordinator::~__KVRNetworkCoordinator() { stopQueues(); }
@@ -71,17 +68,6 @@ void __KVRNetworkCoordinator::onUserManagerUserSessionUpdated(std::shared_ptr<__
 }
 
 void __KVRNetworkCoordinator::onUserManagerPreferredLanguageUpdated(const std::string&) {}
-
-void __KVRNetworkCoordinator::initializeStorage(const std::string& path, const std::string& key) {
-  _queue->dispatchSync([&] {
-    if (isStarted()) {
-      KVR_LOG_ERROR("Trying to (re-)initialize storage while network coordinator is started, skipping");
-      return;
-    }
-    KVR_LOG_VERBOSE("Initializing network storage to %s", path.c_str());
-    _packageQueue.setStorage(std::make_shared<__KVRSqlitePackageStore>(path, key));
-  });
-}
 
 void __KVRNetworkCoordinator::initializeStorage(std::shared_ptr<__KVRPackageStore> store) {
   _queue->dispatchSync([&] {

@@ -39,8 +39,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
  public:
   using Package = std::shared_ptr<__KVRNetworkPackage>;
 
-  // The default factory passes three empty texts. A non-empty storage path opens the package table.
-  __KVRNetworkCoordinator(const std::string& storagePath, const std::string& baseUrl, const std::string& storageKey);
+  // Without a store until initializeStorage hands one in; the default factory passes an empty URL.
+  explicit __KVRNetworkCoordinator(const std::string& baseUrl);
   ~__KVRNetworkCoordinator() override;
   __KVRNetworkCoordinator(const __KVRNetworkCoordinator&) = delete;
   __KVRNetworkCoordinator& operator=(const __KVRNetworkCoordinator&) = delete;
@@ -56,9 +56,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   // response in the package. Tests answer from a script instead.
   virtual std::shared_ptr<__KVRApiResponse> submitPackage(const Package& package);
 
-  // Opens the package table in the database file at path with the 32-byte key; refused while started.
-  void initializeStorage(const std::string& path, const std::string& key);
-  // The same with a store made elsewhere (a store may outlive one coordinator and serve the next).
+  // Keeps its packages in the store from now on; refused while started. The store is made by the core
+  // object (a store may outlive one coordinator and serve the next).
   void initializeStorage(std::shared_ptr<__KVRPackageStore> store);
 
   void setBaseUrl(const std::string& baseUrl);

@@ -75,7 +75,7 @@ void __KVRPositionManager::stopQueue() {
   _queue->stop();
   _rawPositionEngine->_queue->stop();
   _fusionEngine->getQueue()->stop();
-  std::shared_ptr<__KVRARCoordinator> coordinator;
+  std::shared_ptr<__KVRARAlignment> coordinator;
   {
     std::lock_guard<std::mutex> lock(_arCoordinatorMutex);
     coordinator = std::move(_arCoordinator);

@@ -47,6 +47,7 @@
 #include "input/location_data_listener.h"
 #include "input/sensor_data_listener.h"
 #include "input_model/gps_location.h"
+#include "positioning/ar_alignment.h"
 #include "positioning/ar_controller_listener.h"
 #include "positioning/beacon_coverage_estimator.h"
 #include "positioning/building_estimator.h"
@@ -54,7 +55,6 @@
 #include "positioning/raw_position_engine.h"
 #include "positioning/raw_position_engine_listener.h"
 
-class __KVRARCoordinator;
 class __KVRConfigurationManager;
 class __KVRGraphManager;
 class __KVRLocationDataSupplier;
@@ -204,7 +204,10 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   void advertiseCalculatedFusionLocation(const __KVRCalculatedLocation& location);
 
   // --- AR side (position_manager_ar.cpp) ---
-  // On the queue, with _arCoordinatorMutex held, before the coordinator's own mutex.
+  // The factory of the AR session's alignment: set by the core object before start, from any thread;
+  // it takes _arCoordinatorMutex. Without one no session is aligned and no location corrected.
+  void setARAlignmentFactory(__KVRARAlignmentFactory factory);
+  // The rest on the queue, with _arCoordinatorMutex held, before the alignment's own mutex.
 
   void onARControllerUpdatedCameraTransform(const __KVRARCameraTransform& transform, double timestamp,
                                             __KVRARTrackingState trackingState,
@@ -252,7 +255,10 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   std::shared_ptr<__KVRFusionEngine> _fusionEngine;
   std::shared_ptr<__KVRBuildingEstimator> _buildingEstimator;
   std::shared_ptr<__KVRBeaconCoverageEstimator> _coverageEstimator;
-  std::shared_ptr<__KVRARCoordinator> _arCoordinator;
+  // The alignment of the running AR session, made by _arAlignmentFactory; both guarded by
+  // _arCoordinatorMutex.
+  std::shared_ptr<__KVRARAlignment> _arCoordinator;
+  __KVRARAlignmentFactory _arAlignmentFactory;
   mutable std::mutex _arCoordinatorMutex;
   // An AR session runs (state 1 seen, 0 not since): a coordinator is made at the first valid location
   // when none could be made at the session's start. Guarded by _arCoordinatorMutex.

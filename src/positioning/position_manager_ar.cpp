@@ -3,6 +3,7 @@
 // controller reads. Everything except getMapToArTransform runs on the manager's queue; all of it holds
 // _arCoordinatorMutex, before the coordinator's own mutex.
 #include <cmath>
+#include <utility>
 
 #include "configuration/configuration_manager.h"
 #include "foundation/angle.h"
@@ -10,7 +11,7 @@
 #include "geometry/conversion_helper.h"
 #include "geometry/polygon_helper.h"
 #include "graph/obstacle_manager.h"
-#include "positioning/ar_coordinator.h"
+#include "positioning/ar_alignment.h"
 #include "positioning/position_manager.h"
 
 namespace {
@@ -23,13 +24,18 @@ double convertHeading(double heading) {
 }
 
 // The camera's position and heading in the session's horizontal plane: x, and the negated z.
-__KVRARCoordinator::__KVRARPosition sessionPosition(const __KVRARCameraTransform& m, double timestamp) {
+__KVRARAlignment::__KVRARPosition sessionPosition(const __KVRARCameraTransform& m, double timestamp) {
   const double a = std::asin(-m(1, 0));
   const int k = a > 0.7853981633974483 ? 2 : 0;
   return {m(0, 3), -m(2, 3), std::atan2(m(2, k), -m(0, k)), timestamp};
 }
 
 }  // namespace
+
+void __KVRPositionManager::setARAlignmentFactory(__KVRARAlignmentFactory factory) {
+  std::lock_guard<std::mutex> lock(_arCoordinatorMutex);
+  _arAlignmentFactory = std::move(factory);
+}
 
 __KVRMatrix __KVRPositionManager::getMapToArTransform() const {
   std::lock_guard<std::mutex> lock(_arCoordinatorMutex);
@@ -55,7 +61,7 @@ void __KVRPositionManager::onARControllerUpdatedCameraTransform(const __KVRARCam
                     transform.cols());
     return;
   }
-  const __KVRARCoordinator::__KVRARPosition position = sessionPosition(transform, timestamp);
+  const __KVRARAlignment::__KVRARPosition position = sessionPosition(transform, timestamp);
   // One pose that is not a number would stay in the filter's clock and motion for good.
   if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.heading) ||
       !std::isfinite(timestamp)) {
@@ -104,7 +110,7 @@ __KVRCalculatedLocation __KVRPositionManager::feedLocationToAr(const __KVRCalcul
   const __KVRPoint point = __KVRConversionHelper::toInternalCoordinates(location._geoPoint, reference);
   const double heading = convertHeading(location._heading);
   KVR_LOG_VERBOSE("Passing Kavlor position update to ARCoordinator: <%f, %f> %f rad.", point.x, point.y, heading);
-  __KVRARCoordinator::__KVRKavlorPosition position;
+  __KVRARAlignment::__KVRKavlorPosition position;
   position.x = point.x;
   position.y = point.y;
   position.levelIndex = location._levelIndex;
@@ -139,6 +145,11 @@ bool __KVRPositionManager::initializeArCoordinator(int buildingId) {
     _arCoordinator = nullptr;
     return false;
   }
+  if (!_arAlignmentFactory) {
+    KVR_LOG_WARNING("Cannot initialize ARCoordinator: no AR alignment was wired");
+    _arCoordinator = nullptr;
+    return false;
+  }
   const int siteId = _siteBuildingLevelCache.getSiteIdForBuilding(buildingId);
   const __KVRGeoPoint centre = _siteBuildingLevelCache.getSiteCenter(siteId);
   const __KVRObstacleManager::LevelObstacles obstacles =
@@ -148,6 +159,6 @@ bool __KVRPositionManager::initializeArCoordinator(int buildingId) {
   KVR_LOG_VERBOSE("Initializing ARCoordinator for buildingId = %d", buildingId);
   const auto section = _configurationManager->getConfiguration(buildingId)->_augmentingReality;
   // Dropping the previous coordinator stops and joins its timer thread first.
-  _arCoordinator = std::make_shared<__KVRARCoordinator>(section, trees, makeRandom(), !hasManualTicks());
+  _arCoordinator = _arAlignmentFactory(section, trees, makeRandom(), !hasManualTicks());
   return true;
 }

@@ -99,7 +99,7 @@ class DataManagerTest : public testing::Test {
     _storage->init(_files.file("content.sqlite3"), KVR::generateStorageKey(""));
     _content = KVR::test::routedSampleContent(VELMORA_SAMPLE_CONTENT_DIR, _files.file("content"));
     _backend.serveContent(_content, "client-7");
-    _coordinator = std::make_shared<__KVRNetworkCoordinator>("", _backend.baseUrl(), "");
+    _coordinator = std::make_shared<__KVRNetworkCoordinator>(_backend.baseUrl());
     __KVRNetworkCoordinatorSettings fast;
     fast._networkCoordinatorDispatchPeriod = 0.01;
     fast._networkCoordinatorFlushingPeriod = 0.05;

@@ -44,7 +44,7 @@ TEST(Kavlor, ConstructionWiresTheComponentsInOrderAndRecordsTheVersion) {
   std::string versionSeenByFactory;
   auto core = std::make_shared<__Kavlor>("3.12.0", [&versionSeenByFactory] {
     versionSeenByFactory = KVR::libraryVersion();
-    return std::make_shared<__KVRNetworkCoordinator>("", "", "");
+    return std::make_shared<__KVRNetworkCoordinator>("");
   });
   EXPECT_EQ(trace.steps(),
             (std::vector<std::string>{"_queue", "libraryVersion", "_networkCoordinator", "_dataStorage",

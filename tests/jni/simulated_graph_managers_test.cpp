@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "jni/test_graph_manager.h"
-#include "jni/test_obstacle_manager.h"
+#include "test_graph_manager.h"
+#include "test_obstacle_manager.h"
 
 namespace {
 

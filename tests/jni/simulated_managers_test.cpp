@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "configuration/configuration.h"
-#include "test_app_state_manager.h"
-#include "jni/test_configuration_manager.h"
 #include "log_capture.h"
+#include "test_app_state_manager.h"
+#include "test_configuration_manager.h"
 
 namespace {
 

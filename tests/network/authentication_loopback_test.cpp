@@ -97,8 +97,7 @@ class AuthenticationLoopbackTest : public ::testing::Test {
 
   LoopbackBackend _backend;
   std::shared_ptr<KVR::test::FakePackageStore> _packages = std::make_shared<KVR::test::FakePackageStore>();
-  std::shared_ptr<__KVRNetworkCoordinator> _coordinator =
-      std::make_shared<__KVRNetworkCoordinator>("", _backend.baseUrl(), "");
+  std::shared_ptr<__KVRNetworkCoordinator> _coordinator = std::make_shared<__KVRNetworkCoordinator>(_backend.baseUrl());
   std::shared_ptr<__KVRNonVersionedRequests> _requests = std::make_shared<__KVRNonVersionedRequests>(_coordinator);
   std::shared_ptr<KVR::test::FakeUserSessionStore> _sessions = std::make_shared<KVR::test::FakeUserSessionStore>();
   std::shared_ptr<__KVRUserManager> _manager = std::make_shared<__KVRUserManager>(_requests, _sessions);

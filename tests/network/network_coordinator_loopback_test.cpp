@@ -26,7 +26,7 @@ using KVR::test::ResponseLog;
 using KVR::test::waitUntil;
 
 std::shared_ptr<__KVRNetworkCoordinator> makeCoordinator(const std::string& baseUrl) {
-  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("", baseUrl, "");
+  auto coordinator = std::make_shared<__KVRNetworkCoordinator>(baseUrl);
   __KVRNetworkCoordinatorSettings fast;
   fast._networkCoordinatorDispatchPeriod = 0.01;
   fast._networkCoordinatorFlushingPeriod = 0.05;
@@ -55,7 +55,8 @@ class PersistenceTest : public ::testing::TestWithParam<bool> {
 
   void attachStore(__KVRNetworkCoordinator& coordinator) {
     if (onDisk()) {
-      coordinator.initializeStorage(_directory.file("kavlor-data-storage.sqlite3"), KVR::generateStorageKey(""));
+      coordinator.initializeStorage(std::make_shared<__KVRSqlitePackageStore>(
+          _directory.file("kavlor-data-storage.sqlite3"), KVR::generateStorageKey("")));
     } else {
       coordinator.initializeStorage(_memory);
     }

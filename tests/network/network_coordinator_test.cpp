@@ -384,7 +384,7 @@ struct PeriodCase {
 };
 
 TEST(NetworkCoordinatorSettingsTest, UnusablePeriodsAreRefusedAndThePreviousOneStays) {
-  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("", "", "");
+  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("");
   const std::vector<PeriodCase> cases = {
       {0.25, true},
       {0.25, true},
@@ -419,7 +419,7 @@ TEST(NetworkCoordinatorSettingsTest, UnusablePeriodsAreRefusedAndThePreviousOneS
 }
 
 TEST(NetworkCoordinatorSettingsTest, AnUnusableSlowTransferRuleIsRefused) {
-  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("", "", "");
+  auto coordinator = std::make_shared<__KVRNetworkCoordinator>("");
   for (const double window : {0.0, -1.0, std::nan(""), 1e308}) {
     KVR::test::LogCapture log;
     __KVRNetworkCoordinatorSettings settings;

@@ -23,7 +23,7 @@ __KVRNetworkCoordinatorSettings ScriptedNetworkCoordinator::manualSettings(int64
 
 ScriptedNetworkCoordinator::ScriptedNetworkCoordinator(int64_t flushCycles, int64_t reportCycles,
                                                        const std::string& baseUrl)
-    : __KVRNetworkCoordinator("", baseUrl, "") {
+    : __KVRNetworkCoordinator(baseUrl) {
   updateConfiguration(manualSettings(flushCycles, reportCycles));
 }
 

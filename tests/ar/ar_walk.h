@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "ar/ar_coordinator.h"
 #include "foundation/angle.h"
 #include "foundation/point.h"
 #include "foundation/random.h"
-#include "positioning/ar_coordinator.h"
 
 namespace KVR::test {
 

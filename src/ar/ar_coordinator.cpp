@@ -1,4 +1,4 @@
-#include "positioning/ar_coordinator.h"
+#include "ar/ar_coordinator.h"
 
 #include <cmath>
 #include <exception>
@@ -36,6 +36,12 @@ __KVRARCoordinator::__KVRARCoordinator(const std::shared_ptr<__KVRConfigurationS
   if (_bspTrees.empty()) KVR_LOG_WARNING("BSP trees is empty, obstacle awareness won't work");
   _queue = std::make_unique<__KVRTimerDispatchQueue>("ARCoordinatorQueue", periodOf(*_configuration), isTimerRunning,
                                                      [this] { processData(); });
+}
+
+std::shared_ptr<__KVRARAlignment> __KVRARCoordinator::create(
+    const std::shared_ptr<__KVRConfigurationSection>& configuration, const BspTrees& bspTrees,
+    const __KVRRandom& random, bool isTimerRunning) {
+  return std::make_shared<__KVRARCoordinator>(configuration, bspTrees, random, isTimerRunning);
 }
 
 __KVRARCoordinator::~__KVRARCoordinator() { _queue->stop(); }

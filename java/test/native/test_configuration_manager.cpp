@@ -1,4 +1,4 @@
-#include "jni/test_configuration_manager.h"
+#include "test_configuration_manager.h"
 
 #include <utility>
 

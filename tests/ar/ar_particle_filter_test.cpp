@@ -1,4 +1,4 @@
-#include "positioning/ar_particle_filter.h"
+#include "ar/ar_particle_filter.h"
 
 #include <gtest/gtest.h>
 

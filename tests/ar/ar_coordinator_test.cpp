@@ -1,4 +1,4 @@
-#include "positioning/ar_coordinator.h"
+#include "ar/ar_coordinator.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ar/ar_particle.h"
 #include "configuration/configuration_section.h"
 #include "foundation/point.h"
 #include "foundation/random.h"
 #include "geometry/bsp_tree.h"
-#include "positioning/ar_particle.h"
 
 class __KVRARParticleFilter {
  public:

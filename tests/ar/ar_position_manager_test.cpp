@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ar/ar_coordinator.h"
 #include "ar_camera_pose.h"
 #include "ar_walk.h"
 #include "geometry/conversion_helper.h"
-#include "positioning/ar_coordinator.h"
 #include "position_manager_fixture.h"
 
 namespace {
@@ -28,6 +28,7 @@ class ARPositionManagerTest : public PositionManagerFixture {
   void SetUp() override {
     PositionManagerFixture::SetUp();
     makeManager();
+    manager->setARAlignmentFactory(__KVRARCoordinator::create);
     run([&] { centre = manager->_siteBuildingLevelCache.getSiteCenter(kSite); });
     ASSERT_TRUE(centre.isValid());
   }
@@ -51,7 +52,7 @@ class ARPositionManagerTest : public PositionManagerFixture {
   }
   std::shared_ptr<__KVRARCoordinator> coordinator() {
     std::lock_guard<std::mutex> lock(manager->_arCoordinatorMutex);
-    return manager->_arCoordinator;
+    return std::dynamic_pointer_cast<__KVRARCoordinator>(manager->_arCoordinator);
   }
   __KVRPoint local(const __KVRCalculatedLocation& location) const {
     return __KVRConversionHelper::toInternalCoordinates(location._geoPoint, centre);

@@ -140,24 +140,19 @@ std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const std::shared_ptr<co
                                                         const __KVRLocationComparison& comparison) {
   std::vector<int32_t> groupOf(index->groupKeyCount(), -1);
   std::vector<__KVRPoiGroupBlock::Group> groups;
-  std::vector<uint32_t> firsts;  // per group, its first member
   for (const uint32_t at : ranked) {
     int32_t& group = groupOf[index->groupKey(at)];
     if (group < 0) {
       group = static_cast<int32_t>(groups.size());
-      groups.push_back({0, 0, nullptr, nullptr, nullptr});
-      firsts.push_back(at);
+      const __KVRPoiSearchIndex::GroupTexts& texts = index->groupTexts(at);  // the first member's
+      groups.push_back({0, 0, &texts._title, &texts._type, &texts._description});
     }
     ++groups[static_cast<size_t>(group)]._count;
   }
   uint32_t next = 0;
-  for (size_t group = 0; group < groups.size(); ++group) {
-    const __KVRPoiSearchIndex::GroupTexts& texts = index->groupTexts(firsts[group]);
-    groups[group]._first = next;
-    groups[group]._title = &texts._title;
-    groups[group]._type = &texts._type;
-    groups[group]._description = &texts._description;
-    next += groups[group]._count;
+  for (__KVRPoiGroupBlock::Group& group : groups) {
+    group._first = next;
+    next += group._count;
   }
   std::vector<uint32_t> members(ranked.size());
   std::vector<uint32_t> filled(groups.size(), 0);

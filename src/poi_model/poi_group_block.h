@@ -3,7 +3,9 @@
 // points of interest belong to the block or to what it keeps alive (the search index), so that making a
 // result of thousands of groups costs a few allocations and no reference count per member. Each group
 // is handed out as a std::shared_ptr that shares the block's ownership: the block lives as long as any
-// of its groups. Immutable after construction except for the groups' own one-time ordering.
+// of its groups. Immutable after construction except for the groups' own one-time ordering, each under
+// its group's lock on a range of its own; the one comparison may so be called on several threads at
+// once, which the building order and the proximity order (with its own lock) allow.
 #pragma once
 
 #include <cstdint>

@@ -127,7 +127,7 @@ struct OurSearch {
   std::vector<std::shared_ptr<__KVRPoi>> pois;
   std::shared_ptr<__KVRPoiSearcher> searcher;
   // What the manager keeps per site between searches.
-  std::unique_ptr<__KVRPoiSearchIndex> siteIndex;
+  std::shared_ptr<const __KVRPoiSearchIndex> siteIndex;
   const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
 
   OurSearch() {
@@ -137,11 +137,11 @@ struct OurSearch {
     }
     KVR::test::attachTranslators(pois, "en");
     searcher = __KVRPoiManager::createPoiSearcher(nullptr);  // with the default-language texts
-    siteIndex = std::make_unique<__KVRPoiSearchIndex>(pois);
+    siteIndex = std::make_shared<const __KVRPoiSearchIndex>(pois);
   }
 
   std::shared_ptr<__KVRPoiContainer> run(const std::string& query, bool matchAllWordsOnly = false) const {
-    return searcher->searchIndex(*siteIndex, nullptr, query, matchAllWordsOnly, order);
+    return searcher->searchIndex(siteIndex, nullptr, query, matchAllWordsOnly, order);
   }
 };
 
@@ -233,11 +233,11 @@ void printDigests() {
       Digest digest;
       size_t members = 0;
       for (const auto& group : result->_groups) {
-        digest.add(group->_title);
-        digest.add(group->_type);
-        digest.add(group->_description);
-        for (const auto& poi : group->_pois) digest.add(poi->getFid().toString());
-        members += group->_pois.size();
+        digest.add(group->title());
+        digest.add(group->type());
+        digest.add(group->description());
+        for (const auto& poi : group->storedPois()) digest.add(poi->getFid().toString());
+        members += group->size();
       }
       all.add(std::to_string(digest.value));
       std::printf("digest poi query=\"%s\" all_words=%d groups=%zu pois=%zu fnv=%016llx\n", query.c_str(),

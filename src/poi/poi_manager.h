@@ -117,11 +117,11 @@ class __KVRPoiManager : public __KVRManagerBase<__KVRPoiManager, __KVRPoiManager
                                                 const std::string& text, bool matchAllWordsOnly);
   // The search core over an index (limited to selection when given): ordered by proximity inside a
   // rank when a location is known, then reported.
-  std::shared_ptr<__KVRPoiContainer> searchIndex(const __KVRPoiSearchIndex& index,
+  std::shared_ptr<__KVRPoiContainer> searchIndex(const std::shared_ptr<const __KVRPoiSearchIndex>& index,
                                                  const __KVRPoiSearchIndex::Set* selection, const std::string& text,
                                                  bool matchAllWordsOnly);
   // The search index of the site's points of interest in load order, made again after a language change.
-  const __KVRPoiSearchIndex& siteIndex(int siteId) const;
+  std::shared_ptr<const __KVRPoiSearchIndex> siteIndex(int siteId) const;
   // Those of the index's points of interest that getPoiList keeps for the place and types; null for all.
   std::unique_ptr<__KVRPoiSearchIndex::Set> selectionFor(const std::shared_ptr<__KVRSite>& site,
                                                          const __KVRPoiSearchIndex& index,

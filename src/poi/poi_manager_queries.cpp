@@ -41,7 +41,7 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::groupsWithName(std::shared_p
   auto result = std::make_shared<__KVRPoiContainer>();
   if (!all) return result;
   for (const std::shared_ptr<__KVRPoiGroup>& group : all->_groups) {
-    if (group->_title == name) result->_groups.push_back(group);
+    if (group->title() == name) result->_groups.push_back(group);
   }
   return result;
 }

@@ -66,8 +66,8 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchTask(const std::shared
       KVR_LOG_INFO("Pois are not loaded for site=%d", siteId);
       return;
     }
-    const __KVRPoiSearchIndex& index = siteIndex(siteId);
-    result = searchIndex(index, selectionFor(place, index, types).get(), text, matchAllWordsOnly);
+    const std::shared_ptr<const __KVRPoiSearchIndex> index = siteIndex(siteId);
+    result = searchIndex(index, selectionFor(place, *index, types).get(), text, matchAllWordsOnly);
   });
   return result;
 }
@@ -94,10 +94,10 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(std::shared_ptr<_
 
 std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchPois(const std::vector<std::shared_ptr<__KVRPoi>>& pois,
                                                                const std::string& text, bool matchAllWordsOnly) {
-  return searchIndex(__KVRPoiSearchIndex(pois), nullptr, text, matchAllWordsOnly);
+  return searchIndex(std::make_shared<const __KVRPoiSearchIndex>(pois), nullptr, text, matchAllWordsOnly);
 }
 
-std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchIndex(const __KVRPoiSearchIndex& index,
+std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchIndex(const std::shared_ptr<const __KVRPoiSearchIndex>& index,
                                                                 const __KVRPoiSearchIndex::Set* selection,
                                                                 const std::string& text, bool matchAllWordsOnly) {
   bool hasPositionManager = false;
@@ -113,10 +113,10 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiManager::searchIndex(const __KVRPoiSe
 
 // Every point of interest of a load shares one translator, so one language generation tells whether
 // the index's texts are still those of the user's language.
-const __KVRPoiSearchIndex& __KVRPoiManager::siteIndex(int siteId) const {
+std::shared_ptr<const __KVRPoiSearchIndex> __KVRPoiManager::siteIndex(int siteId) const {
   std::shared_ptr<const __KVRPoiSearchIndex>& kept = _searchIndexes[siteId];
   if (!kept || !kept->isCurrent()) kept = std::make_shared<const __KVRPoiSearchIndex>(_sitePois.at(siteId)._pois);
-  return *kept;
+  return kept;
 }
 
 namespace {

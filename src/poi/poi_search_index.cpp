@@ -99,6 +99,7 @@ __KVRPoiSearchIndex::__KVRPoiSearchIndex(const std::vector<std::shared_ptr<__KVR
       _titles[current ? 0 : 1].emplace_back(side._title, index);
       _titleStarts[current ? 0 : 1].push_back(_titleBuffer[current ? 0 : 1].size());
       _titleBuffer[current ? 0 : 1].append(side._title).push_back('\0');
+      _foldedTitleBuffer[current ? 0 : 1].append(__KVRStringHelper::toLowerAscii(side._title)).push_back('\0');
       for (const std::string& part : side._titleWords) {
         _titleWords[current ? 0 : 1].emplace_back(__KVRStringHelper::toLowerAscii(part), index);
       }

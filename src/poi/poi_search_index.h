@@ -68,6 +68,10 @@ class __KVRPoiSearchIndex {
   const char* title(bool currentLanguage, size_t index) const {
     return _titleBuffer[currentLanguage ? 0 : 1].data() + _titleStarts[currentLanguage ? 0 : 1][index];
   }
+  // The same title with ASCII letters folded to lower case, as the fuzzy title test compares it.
+  const char* foldedTitle(bool currentLanguage, size_t index) const {
+    return _foldedTitleBuffer[currentLanguage ? 0 : 1].data() + _titleStarts[currentLanguage ? 0 : 1][index];
+  }
   size_t titleSize(bool currentLanguage, size_t index) const {
     return _titleStarts[currentLanguage ? 0 : 1][index + 1] - _titleStarts[currentLanguage ? 0 : 1][index] - 1;
   }
@@ -140,8 +144,10 @@ class __KVRPoiSearchIndex {
   // number of distinct pairs times the number of points of interest.
   std::unordered_map<uint32_t, std::vector<uint32_t>> _pairs;
   Sorted _titles[2];
-  // Per side, every title followed by a zero byte, and where each begins (one more: the end).
+  // Per side, every title followed by a zero byte, and where each begins (one more: the end); the
+  // folded buffer holds the same titles with ASCII letters in lower case, at the same places.
   std::string _titleBuffer[2];
+  std::string _foldedTitleBuffer[2];
   std::vector<size_t> _titleStarts[2];
   Sorted _titleWords[2];
   // Per side, every keyword one after the other, where each ends, and per point of interest the place

@@ -9,6 +9,7 @@
 #include "poi_model/poi.h"
 #include "poi_model/poi_container.h"
 #include "poi_model/poi_group.h"
+#include "poi_model/poi_group_block.h"
 #include "poi_model/poi_utils.h"
 
 namespace {
@@ -131,43 +132,35 @@ struct Placement {
   }
 };
 
-// One group per distinct title and search type in the user's language, in first-seen order.
-std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const __KVRPoiSearchIndex& index,
+// One group per distinct title and search type in the user's language, in first-seen order, each with
+// its members in ranked order. The groups lie in one block that keeps the index alive: their members are
+// ranges of one position array and their texts the index's own.
+std::vector<std::shared_ptr<__KVRPoiGroup>> groupRanked(const std::shared_ptr<const __KVRPoiSearchIndex>& index,
                                                         const std::vector<uint32_t>& ranked,
                                                         const __KVRLocationComparison& comparison) {
-  std::vector<int32_t> groupOf(index.groupKeyCount(), -1);
-  std::vector<uint32_t> firsts;  // per group, its first member
-  std::vector<uint32_t> sizes;
+  std::vector<int32_t> groupOf(index->groupKeyCount(), -1);
+  std::vector<__KVRPoiGroupBlock::Group> groups;
   for (const uint32_t at : ranked) {
-    int32_t& group = groupOf[index.groupKey(at)];
+    int32_t& group = groupOf[index->groupKey(at)];
     if (group < 0) {
-      group = static_cast<int32_t>(firsts.size());
-      firsts.push_back(at);
-      sizes.push_back(0);
+      group = static_cast<int32_t>(groups.size());
+      const __KVRPoiSearchIndex::GroupTexts& texts = index->groupTexts(at);  // the first member's
+      groups.push_back({0, 0, &texts._title, &texts._type, &texts._description});
     }
-    ++sizes[static_cast<size_t>(group)];
+    ++groups[static_cast<size_t>(group)]._count;
   }
-  std::vector<std::vector<std::shared_ptr<__KVRPoi>>> members(firsts.size());
-  for (size_t group = 0; group < firsts.size(); ++group) members[group].reserve(sizes[group]);
-  // A broad result takes thousands of points of interest whose counts are far apart in memory: ask for
-  // them a few ahead, as for the texts of the groups.
-  constexpr size_t kAhead = 8;
-  for (size_t position = 0; position < ranked.size(); ++position) {
-    if (position + kAhead < ranked.size()) __builtin_prefetch(index.poi(ranked[position + kAhead]).get(), 1);
-    const uint32_t at = ranked[position];
-    members[static_cast<size_t>(groupOf[index.groupKey(at)])].push_back(index.poi(at));
+  uint32_t next = 0;
+  for (__KVRPoiGroupBlock::Group& group : groups) {
+    group._first = next;
+    next += group._count;
   }
-  std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
-  groups.reserve(firsts.size());
-  for (size_t group = 0; group < firsts.size(); ++group) {
-    // The texts twice as far ahead, so that their title is known where the title itself is asked for.
-    if (group + 2 * kAhead < firsts.size()) __builtin_prefetch(&index.groupTexts(firsts[group + 2 * kAhead]));
-    if (group + kAhead < firsts.size()) __builtin_prefetch(index.groupTexts(firsts[group + kAhead])._title.data());
-    const __KVRPoiSearchIndex::GroupTexts& first = index.groupTexts(firsts[group]);
-    groups.push_back(std::make_shared<__KVRPoiGroup>(std::move(members[group]), comparison, first._title, first._type,
-                                                     first._description));
+  std::vector<uint32_t> members(ranked.size());
+  std::vector<uint32_t> filled(groups.size(), 0);
+  for (const uint32_t at : ranked) {
+    const auto group = static_cast<size_t>(groupOf[index->groupKey(at)]);
+    members[groups[group]._first + filled[group]++] = at;
   }
-  return groups;
+  return __KVRPoiGroupBlock::make(index, &index->poi(0), std::move(members), groups, comparison);
 }
 
 }  // namespace
@@ -203,17 +196,18 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchPois(std::vector<std:
                                                                 const std::string& text, bool matchAllWordsOnly,
                                                                 const __KVRLocationComparison& comparison) const {
   if (text.empty() || pois.empty()) return std::make_shared<__KVRPoiContainer>();
-  return searchIndex(__KVRPoiSearchIndex(pois), nullptr, text, matchAllWordsOnly, comparison);
+  return searchIndex(std::make_shared<const __KVRPoiSearchIndex>(pois), nullptr, text, matchAllWordsOnly, comparison);
 }
 
 // Which bucket a point of interest lands in depends only on its own texts, so the passes go predicate by
 // predicate over the index, and each bucket is put in title order afterwards, as if the candidates had
 // been sorted first. Points of interest that no word can match are never visited.
-std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchIndex(const __KVRPoiSearchIndex& index,
+std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchIndex(const std::shared_ptr<const __KVRPoiSearchIndex>& kept,
                                                                  const __KVRPoiSearchIndex::Set* selection,
                                                                  const std::string& text, bool matchAllWordsOnly,
                                                                  const __KVRLocationComparison& comparison) const {
   auto result = std::make_shared<__KVRPoiContainer>();
+  const __KVRPoiSearchIndex& index = *kept;
   if (text.empty() || index.size() == 0) return result;
   const Words words = tokenize(text);
   const Words whole = {__KVRStringHelper::join(words, " ")};
@@ -258,6 +252,6 @@ std::shared_ptr<__KVRPoiContainer> __KVRPoiSearcher::searchIndex(const __KVRPoiS
     }
     begin = end;
   }
-  result->_groups = groupRanked(index, ranked, comparison);
+  result->_groups = groupRanked(kept, ranked, comparison);
   return result;
 }

@@ -29,8 +29,9 @@ class __KVRPoiSearcher {
                                                 const __KVRLocationComparison& comparison = &buildingOrder) const;
 
   // The same over an index that the caller keeps (the manager per site), over the points of interest
-  // of selection only when one is given.
-  std::shared_ptr<__KVRPoiContainer> searchIndex(const __KVRPoiSearchIndex& index,
+  // of selection only when one is given. The result's groups keep the index alive: their members and
+  // texts are the index's.
+  std::shared_ptr<__KVRPoiContainer> searchIndex(const std::shared_ptr<const __KVRPoiSearchIndex>& index,
                                                  const __KVRPoiSearchIndex::Set* selection, const std::string& text,
                                                  bool matchAllWordsOnly,
                                                  const __KVRLocationComparison& comparison) const;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "foundation/string_helper.h"
 #include "poi_model/poi.h"
 
 namespace {
@@ -86,18 +87,19 @@ bool fuzzyMatchFrom(const char* pattern, const char* text, const char* textBegin
 }
 
 // Each character of the pattern at its earliest place after the one before, its position (in eight
-// bits, as the fuzzy search keeps them) written to positions unless that is null; a character found
-// too late to leave room for the rest of the pattern ends the test.
-bool earliestMatches(const std::string& pattern, const char* text, size_t size, uint8_t* positions) {
-  if (pattern.size() > size) return false;
-  const char* const begin = text;
-  const char* const end = text + size;
-  for (size_t next = 0; next < pattern.size(); ++next) {
-    const char wanted = lowerAscii(pattern[next]);
-    const char* const last = end - (pattern.size() - next - 1);
-    while (text != last && lowerAscii(*text) != wanted) ++text;
-    if (text == last) return false;
-    if (positions != nullptr) positions[next] = static_cast<uint8_t>(text - begin);
+// bits, as the fuzzy search keeps them) written to positions; both the pattern and the text with ASCII
+// letters folded to lower case. A character found too late to leave room for the rest of the pattern
+// ends the test.
+bool earliestMatches(const char* pattern, size_t count, const char* folded, size_t size, uint8_t* positions) {
+  if (count > size) return false;
+  const char* text = folded;
+  const char* const end = folded + size;
+  for (size_t next = 0; next < count; ++next) {
+    const char* const last = end - (count - next - 1);
+    const void* found = std::memchr(text, pattern[next], static_cast<size_t>(last - text));
+    if (found == nullptr) return false;
+    text = static_cast<const char*>(found);
+    positions[next] = static_cast<uint8_t>(text - folded);
     ++text;
   }
   return true;
@@ -107,8 +109,9 @@ bool earliestMatches(const std::string& pattern, const char* text, size_t size, 
 // matching the pattern's characters in order, found position by position (the bonus a match earns
 // depends only on its own place and, for the consecutive bonus, on the match before it). The search
 // answers the score of one such path, never more. Positions are kept in eight bits, so from 256 bytes
-// on the bonuses may be read elsewhere and nothing is ruled out.
-bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, int threshold) {
+// on the bonuses may be read elsewhere and nothing is ruled out. Characters are compared in folded, the
+// text with ASCII letters in lower case; the bonuses read text.
+bool mayScoreAbove(const std::string& pattern, const char* text, const char* folded, size_t size, int threshold) {
   const int length = static_cast<int>(size);
   const int count = static_cast<int>(pattern.size());
   if (length >= kMaxMatches || count == 0) return true;
@@ -128,7 +131,7 @@ bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, in
   };
   const char first = lowerAscii(pattern[0]);
   for (int position = 0; position < length; ++position) {
-    best[position] = lowerAscii(text[position]) == first ? std::max(-5 * position, -15) + bonus(position) : kNone;
+    best[position] = folded[position] == first ? std::max(-5 * position, -15) + bonus(position) : kNone;
   }
   for (int character = 1; character < count; ++character) {
     const char wanted = lowerAscii(pattern[static_cast<size_t>(character)]);
@@ -136,7 +139,7 @@ bool mayScoreAbove(const std::string& pattern, const char* text, size_t size, in
     next[0] = kNone;
     for (int position = 1; position < length; ++position) {
       if (position >= 2) earlier = std::max(earlier, best[position - 2]);
-      if (lowerAscii(text[position]) != wanted) {
+      if (folded[position] != wanted) {
         next[position] = kNone;
         continue;
       }
@@ -260,15 +263,18 @@ namespace {
 // The fuzzy search succeeds only when the word is a subsequence of the title. Its own path is that of
 // the earliest matches, and it answers that path's score unless a path it tries besides scores more, so
 // an earliest path above 100 is a match without the search; otherwise a score above 100 must be within
-// reach before the search runs.
-bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) {
+// reach before the search runs. folded is the title with ASCII letters in lower case.
+bool fuzzyTitleMatches(const std::string& word, const char* title, const char* folded, size_t size) {
   constexpr int32_t kLeastScore = 100;
   if (word.empty()) return false;
-  uint8_t earliest[kMaxMatches];
-  const bool recorded = word.size() <= static_cast<size_t>(kMaxMatches);
-  if (!earliestMatches(word, title, size, recorded ? earliest : nullptr)) return false;
-  if (recorded && matchScore(title, earliest, static_cast<int>(word.size())) > kLeastScore) return true;
-  if (!mayScoreAbove(word, title, size, kLeastScore)) return false;
+  if (word.size() <= static_cast<size_t>(kMaxMatches)) {
+    char pattern[kMaxMatches];
+    for (size_t index = 0; index < word.size(); ++index) pattern[index] = lowerAscii(word[index]);
+    uint8_t earliest[kMaxMatches];
+    if (!earliestMatches(pattern, word.size(), folded, size, earliest)) return false;
+    if (matchScore(title, earliest, static_cast<int>(word.size())) > kLeastScore) return true;
+  }
+  if (!mayScoreAbove(word, title, folded, size, kLeastScore)) return false;
   int32_t score = 0;
   return __KVRTitleContains::fuzzyMatch(word.c_str(), title, score) && score > kLeastScore;
 }
@@ -277,11 +283,12 @@ bool fuzzyTitleMatches(const std::string& word, const char* title, size_t size) 
 
 bool __KVRTitleContains::matchesText(const __KVRPoiSearchTexts& texts, const std::string& word) const {
   const std::string& title = side(texts)._title;
-  return fuzzyTitleMatches(word, title.c_str(), title.size());
+  return fuzzyTitleMatches(word, title.c_str(), __KVRStringHelper::toLowerAscii(title).c_str(), title.size());
 }
 
 bool __KVRTitleContains::matchesAt(const __KVRPoiSearchIndex& index, size_t at, const std::string& word) const {
-  return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.titleSize(_useCurrentLanguage, at));
+  return fuzzyTitleMatches(word, index.title(_useCurrentLanguage, at), index.foldedTitle(_useCurrentLanguage, at),
+                           index.titleSize(_useCurrentLanguage, at));
 }
 
 namespace {

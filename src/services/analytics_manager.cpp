@@ -37,11 +37,7 @@ std::vector<__KVRUuid> resultIdentifiers(const std::shared_ptr<__KVRPoiContainer
   if (!results) return identifiers;
   for (const std::shared_ptr<__KVRPoiGroup>& group : results->_groups) {
     if (!group) continue;
-    std::vector<std::shared_ptr<__KVRPoi>> pois;
-    {
-      std::lock_guard<std::mutex> lock(group->_mutex);
-      pois = group->_pois;
-    }
+    const std::vector<std::shared_ptr<__KVRPoi>> pois = group->storedPois();
     for (const std::shared_ptr<__KVRPoi>& poi : pois) {
       if (poi) identifiers.push_back(poi->getFid());
     }

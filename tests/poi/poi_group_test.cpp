@@ -35,11 +35,11 @@ std::vector<int> buildings(const Pois& pois) {
 
 TEST(PoiGroup, MembersAreOrderedOnceByTheComparison) {
   __KVRPoiGroup group({poi("cafe", 7), poi("cafe", 3), poi("cafe", 5)});
-  EXPECT_EQ(group._title, "cafe");
-  EXPECT_EQ(group._type, "cafe");
-  EXPECT_FALSE(group._isSorted);
+  EXPECT_EQ(group.title(), "cafe");
+  EXPECT_EQ(group.type(), "cafe");
+  EXPECT_FALSE(group.isSorted());
   EXPECT_EQ(buildings(group.getPois()), (std::vector<int>{3, 5, 7}));
-  EXPECT_TRUE(group._isSorted);
+  EXPECT_TRUE(group.isSorted());
 
   // A comparison whose answers change keeps the order of the first call.
   bool reversed = false;
@@ -55,7 +55,7 @@ TEST(PoiGroup, MembersAreOrderedOnceByTheComparison) {
 
   __KVRPoiGroup single({poi("cafe", 4)});
   EXPECT_EQ(single.getPois().size(), 1u);
-  EXPECT_FALSE(single._isSorted);
+  EXPECT_FALSE(single.isSorted());
 }
 
 TEST(PoiGroup, DifferentMembersMakeAnInvalidGroup) {
@@ -64,13 +64,13 @@ TEST(PoiGroup, DifferentMembersMakeAnInvalidGroup) {
   EXPECT_EQ(log.count(LogLevel::Warning, "Tried initialising a poi group with different pois"), 2u);
   EXPECT_TRUE(log.contains(LogLevel::Warning, "(bar vs cafe)"));
   EXPECT_TRUE(log.contains(LogLevel::Warning, "(cafe vs )"));
-  EXPECT_TRUE(group._title.empty() && group._type.empty() && group._description.empty());
-  EXPECT_EQ(group._pois.size(), 4u);
+  EXPECT_TRUE(group.title().empty() && group.type().empty() && group.description().empty());
+  EXPECT_EQ(group.size(), 4u);
 
   LogCapture empty;
   auto made = KVR::deserializationFactory<__KVRPoiGroup>(44);
   ASSERT_NE(made, nullptr);
-  EXPECT_TRUE(made->_pois.empty());
+  EXPECT_EQ(made->size(), 0u);
   EXPECT_TRUE(empty.contains(LogLevel::Warning, "Tried initialising a poi group with empty array"));
 }
 
@@ -91,14 +91,14 @@ TEST(PoiContainer, GroupsByTitleAndSearchTypeInFirstSeenOrder) {
   __KVRPoiContainer container(pois);
   EXPECT_TRUE(__KVRPoiUtils::areEqual(container._pois, pois));
   ASSERT_EQ(container._groups.size(), 3u);
-  EXPECT_EQ(container._groups[0]->_title, "cafe");
+  EXPECT_EQ(container._groups[0]->title(), "cafe");
   EXPECT_EQ(buildings(container._groups[0]->getPois()), (std::vector<int>{1, 2}));
-  EXPECT_EQ(container._groups[1]->_title, "bar");
-  EXPECT_EQ(container._groups[2]->_type, "Restaurant");
+  EXPECT_EQ(container._groups[1]->title(), "bar");
+  EXPECT_EQ(container._groups[2]->type(), "Restaurant");
 
   __KVRPoiContainer single(pois[1]);
   ASSERT_EQ(single._groups.size(), 1u);
-  EXPECT_EQ(single._groups[0]->_pois, Pois{pois[1]});
+  EXPECT_EQ(single._groups[0]->storedPois(), Pois{pois[1]});
 
   auto group = std::make_shared<__KVRPoiGroup>(Pois{poi("cafe", 9), poi("cafe", 8)});
   __KVRPoiContainer fromGroup(group);

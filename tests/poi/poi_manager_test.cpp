@@ -61,7 +61,7 @@ class RecordingPoiListener : public __KVRPoiManagerListener, public KVR::test::R
 
 Titles groupTitles(const std::shared_ptr<__KVRPoiContainer>& container) {
   Titles titles;
-  for (const auto& group : container->_groups) titles.push_back(group->_title);
+  for (const auto& group : container->_groups) titles.push_back(group->title());
   return titles;
 }
 

@@ -120,7 +120,7 @@ std::vector<std::string> plainRanking(const __KVRPoiSearcher& search, Pois pois,
 std::vector<std::string> rankedTitles(const std::shared_ptr<__KVRPoiContainer>& result) {
   std::vector<std::string> titles;
   for (const auto& group : result->_groups) {
-    for (const auto& poi : group->_pois) titles.push_back(poi->getTitle(true));
+    for (const auto& poi : group->storedPois()) titles.push_back(poi->getTitle(true));
   }
   return titles;
 }
@@ -166,31 +166,86 @@ TEST(PoiSearchIndex, GroupsTakeTheirTextsFromTheFirstRankedMember) {
                            0.0, 0.0));
   }
   attachTranslators(pois, "en");
-  const __KVRPoiSearchIndex index(pois);
+  const auto kept = std::make_shared<const __KVRPoiSearchIndex>(pois);
   const auto search = searcher(true);
   for (const std::string query : {"desk", "desk lamp", "wing", "bureau"}) {
-    const auto result = search->searchIndex(index, nullptr, query, false, &__KVRPoiUtils::buildingOrder);
+    const auto result = search->searchIndex(kept, nullptr, query, false, &__KVRPoiUtils::buildingOrder);
     Pois ranked;
-    for (const auto& group : result->_groups) ranked.insert(ranked.end(), group->_pois.begin(), group->_pois.end());
+    for (const auto& group : result->_groups) {
+      const auto members = group->storedPois();
+      ranked.insert(ranked.end(), members.begin(), members.end());
+    }
     const auto expected = __KVRPoiUtils::groupPois(ranked, &__KVRPoiUtils::buildingOrder);
     ASSERT_EQ(result->_groups.size(), expected.size()) << query;
     for (size_t at = 0; at < expected.size(); ++at) {
       EXPECT_TRUE(__KVRPoiGroup::isEqual(*result->_groups[at], *expected[at]))
-          << query << ": group " << at << " " << result->_groups[at]->_title << " / " << result->_groups[at]->_type
-          << " / " << result->_groups[at]->_description;
+          << query << ": group " << at << " " << result->_groups[at]->title() << " / " << result->_groups[at]->type()
+          << " / " << result->_groups[at]->description();
     }
   }
   // "desk": the exact titles sort by building, so the office group starts with the south wing.
-  const auto desk = search->searchIndex(index, nullptr, "desk", false, &__KVRPoiUtils::buildingOrder);
+  const auto desk = search->searchIndex(kept, nullptr, "desk", false, &__KVRPoiUtils::buildingOrder);
   ASSERT_FALSE(desk->_groups.empty());
-  EXPECT_EQ(desk->_groups.front()->_description, "south wing");
+  EXPECT_EQ(desk->_groups.front()->description(), "south wing");
+}
+
+// The groups of a result share their members, texts and comparison: a group handed on (as to Java) must
+// stay whole after the result, the index and the caller's list are gone, and ordering one group must
+// move its own members only.
+TEST(PoiSearchIndex, AGroupOutlivesItsResultAndOrdersOnlyItsOwnMembers) {
+  const struct {
+    const char* title;
+    int building;
+  } fixtures[] = {{"Kiosk", 3}, {"Kiosk lane", 2}, {"Kiosk", 1}, {"Kiosk lane", 1}, {"Kiosk", 2}};
+  Pois pois;
+  for (size_t index = 0; index < std::size(fixtures); ++index) {
+    pois.push_back(makePoi(R"("fid": "00000000-0000-4000-8000-00000000000)" + std::to_string(index + 1) +
+                               R"(", "typeCode": "shop", "bid": )" + std::to_string(fixtures[index].building) +
+                               R"(, "name": )" + quotedJson(fixtures[index].title) +
+                               R"(, "description": "by the gate")",
+                           0.0, 0.0));
+  }
+  std::shared_ptr<__KVRPoiGroup> kiosk;
+  std::shared_ptr<__KVRPoiGroup> lane;
+  {
+    auto kept = std::make_shared<const __KVRPoiSearchIndex>(pois);
+    auto result = searcher(true)->searchIndex(kept, nullptr, "kiosk", false, &__KVRPoiUtils::buildingOrder);
+    ASSERT_EQ(result->_groups.size(), 2u);
+    kiosk = result->_groups[0];
+    lane = result->_groups[1];
+  }
+  const std::vector<std::weak_ptr<__KVRPoi>> watched(pois.begin(), pois.end());
+  pois.clear();
+  ASSERT_FALSE(watched.front().expired());  // the groups keep their members alive
+
+  Pois laneBefore = lane->storedPois();
+  std::vector<int> buildings;
+  for (const auto& poi : kiosk->getPois()) buildings.push_back(poi->getLocation()._buildingId);
+  EXPECT_EQ(buildings, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(kiosk->isSorted());
+  EXPECT_EQ(kiosk->title(), "Kiosk");
+  EXPECT_EQ(kiosk->type(), "shop");
+  EXPECT_EQ(kiosk->description(), "by the gate");
+  EXPECT_EQ(lane->storedPois(), laneBefore);
+  EXPECT_EQ(lane->title(), "Kiosk lane");
+  {
+    const __KVRPoiGroup owned(lane->getPois());
+    EXPECT_TRUE(__KVRPoiGroup::isEqual(*lane, owned));
+  }
+
+  laneBefore.clear();
+  lane.reset();
+  EXPECT_FALSE(watched.front().expired());
+  kiosk.reset();
+  for (const auto& poi : watched) EXPECT_TRUE(poi.expired());
 }
 
 TEST(PoiSearchIndex, SelectionLimitsTheSearchToItsMembers) {
   std::mt19937 engine(11);
   Pois pois = randomPois(engine, 120);
   attachTranslators(pois, "en");
-  const __KVRPoiSearchIndex index(pois);
+  const auto kept = std::make_shared<const __KVRPoiSearchIndex>(pois);
+  const __KVRPoiSearchIndex& index = *kept;
   __KVRPoiSearchIndex::Set even(index.size(), false);
   Pois evenPois;
   for (size_t at = 0; at < index.size(); at += 2) {
@@ -199,7 +254,7 @@ TEST(PoiSearchIndex, SelectionLimitsTheSearchToItsMembers) {
   }
   const auto search = searcher(true);
   for (const std::string query : {"cafe", "de ran", "salle"}) {
-    EXPECT_EQ(rankedTitles(search->searchIndex(index, &even, query, false, &__KVRPoiUtils::buildingOrder)),
+    EXPECT_EQ(rankedTitles(search->searchIndex(kept, &even, query, false, &__KVRPoiUtils::buildingOrder)),
               rankedTitles(search->searchPois(evenPois, query, false)))
         << query;
   }

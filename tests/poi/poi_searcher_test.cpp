@@ -33,7 +33,7 @@ std::shared_ptr<__KVRPoiSearcher> searcher(bool includeDefaultLanguage) {
 // The titles of the result's groups in the current language, in order.
 Titles groupTitles(const std::shared_ptr<__KVRPoiContainer>& result) {
   Titles titles;
-  for (const auto& group : result->_groups) titles.push_back(group->_title);
+  for (const auto& group : result->_groups) titles.push_back(group->title());
   return titles;
 }
 
@@ -160,7 +160,7 @@ TEST(PoiSearcher, BucketsOfUpToFiftyFollowTheComparisonLargerOnesTheTitleOrder) 
     }
     const auto result = searcher(true)->searchPois(pois, "stand", false);  // one bucket: titles start with it
     ASSERT_EQ(result->_groups.size(), static_cast<size_t>(count));
-    const std::string first = result->_groups.front()->_title;
+    const std::string first = result->_groups.front()->title();
     EXPECT_EQ(first, count == 50 ? "Stand 49" : "Stand 00") << count;  // highest index: smallest building
   }
 }

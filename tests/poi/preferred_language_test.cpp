@@ -71,7 +71,7 @@ class PreferredLanguageTest : public testing::Test {
   std::vector<std::string> searchedTitles(const std::string& text) {
     std::vector<std::string> titles;
     const std::shared_ptr<__KVRPoiContainer> result = _manager->searchPois(_site, text, {}, false);
-    for (const auto& group : result->_groups) titles.push_back(group->_title);
+    for (const auto& group : result->_groups) titles.push_back(group->title());
     return titles;
   }
 

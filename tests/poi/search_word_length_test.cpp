@@ -33,7 +33,7 @@ Titles searchedTitles(const Pois& pois, const std::string& language, const std::
   const std::shared_ptr<__KVRPoiContainer> result =
       __KVRPoiManager::createPoiSearcher(nullptr)->searchPois(pois, text, false);
   Titles titles;
-  for (const auto& group : result->_groups) titles.push_back(group->_title);
+  for (const auto& group : result->_groups) titles.push_back(group->title());
   return titles;
 }
 

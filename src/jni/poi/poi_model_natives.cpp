@@ -42,10 +42,10 @@ std::string propertyText(const __KVRPoi& poi, const std::string& key) {
   return found == properties.end() ? std::string() : found->second.getData();
 }
 
-jstring groupText(JNIEnv* env, jobject handle, const char* native, std::string __KVRPoiGroup::*text) {
+jstring groupText(JNIEnv* env, jobject handle, const char* native, const std::string& (__KVRPoiGroup::*text)() const) {
   return KVR::guardNative(native, jstring(nullptr), [&]() -> jstring {
     auto group = KVR::readHandle<__KVRPoiGroup>(env, handle);
-    return group ? KVR::stringToJstring(env, (*group).*text) : nullptr;
+    return group ? KVR::stringToJstring(env, ((*group).*text)()) : nullptr;
   });
 }
 
@@ -137,13 +137,13 @@ extern "C" JNIEXPORT jobject JNICALL KVR_POI_GROUP_NATIVE(getPoiList0)(JNIEnv* e
 }
 
 extern "C" JNIEXPORT jstring JNICALL KVR_POI_GROUP_NATIVE(getTitle0)(JNIEnv* env, jclass, jobject handle) {
-  return groupText(env, handle, "getTitle0", &__KVRPoiGroup::_title);
+  return groupText(env, handle, "getTitle0", &__KVRPoiGroup::title);
 }
 
 extern "C" JNIEXPORT jstring JNICALL KVR_POI_GROUP_NATIVE(getType0)(JNIEnv* env, jclass, jobject handle) {
-  return groupText(env, handle, "getType0", &__KVRPoiGroup::_type);
+  return groupText(env, handle, "getType0", &__KVRPoiGroup::type);
 }
 
 extern "C" JNIEXPORT jstring JNICALL KVR_POI_GROUP_NATIVE(getDescription0)(JNIEnv* env, jclass, jobject handle) {
-  return groupText(env, handle, "getDescription0", &__KVRPoiGroup::_description);
+  return groupText(env, handle, "getDescription0", &__KVRPoiGroup::description);
 }

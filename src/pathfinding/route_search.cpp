@@ -154,6 +154,8 @@ void __KVRRouteSearch::prefetchTop() const {
 // the first child of the lowest f, while that f is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f) {
   const Entry entry{f, state, _states[state].firstEdge};
+  // Most states pushed are expanded soon after: have their edges on the way by then.
+  __builtin_prefetch(_graph->edges() + entry.firstEdge);
   size_t index = _open.size();
   _open.push_back(entry);
   while (index > 0) {

@@ -177,12 +177,17 @@ uint32_t __KVRRouteSearch::pop() {
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
-    size_t child = first;
     const size_t last = std::min(first + kArity, size);
+    // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches.
+    size_t child = first;
+    double lowest = _open[first].f;
     for (size_t next = first + 1; next < last; ++next) {
-      child = _open[child].f > _open[next].f ? next : child;
+      const double f = _open[next].f;
+      const size_t lower = size_t{0} - static_cast<size_t>(lowest > f);
+      child = (next & lower) | (child & ~lower);
+      lowest = f < lowest ? f : lowest;
     }
-    if (_open[child].f > entry.f) break;
+    if (lowest > entry.f) break;
     _open[index] = _open[child];
     index = child;
   }

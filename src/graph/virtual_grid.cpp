@@ -70,8 +70,12 @@ void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRLine& line, std:
   for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
   const __KVRPoint position = toMetres(node);
   const __KVRPoint closest = KVR::closestPointOnLine(line, position);
-  _splitter.split(treesOrNone(_trees), {position, closest});
-  if (_splitter.size() <= 1) moves.push_back(addGoal(closest).number);
+  // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
+  // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
+  // into or out of no obstacle, which the walk can tell without splitting.
+  if (!KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})) {
+    moves.push_back(addGoal(closest).number);
+  }
 }
 
 // A goal is new to every search step that makes it, so its moves are priced once and not kept.
@@ -100,7 +104,11 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
   const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
-  _splitter.split(treesOrNone(_trees), segment);
+  const __KVRTypedBspTree& trees = treesOrNone(_trees);
+  // A move that reaches no obstacle splits into the one free piece from its start to its end (cuts
+  // lie beyond the on-line tolerance from the ends), so its length is its cost.
+  if (!KVR::anyBspTreeIntersectsSegment(trees, segment)) return KVR::planarDistance(segment.start, segment.end);
+  _splitter.split(trees, segment);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {
     const __KVRBspSegment& piece = _splitter.segment(index);

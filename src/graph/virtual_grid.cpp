@@ -66,10 +66,9 @@ const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point)
   return goal;
 }
 
-void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRLine& line, std::vector<uint32_t>& moves) const {
+void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
   for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
   const __KVRPoint position = toMetres(node);
-  const __KVRPoint closest = KVR::closestPointOnLine(line, position);
   // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
   // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
   // into or out of no obstacle, which the walk can tell without splitting.
@@ -124,24 +123,11 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   if (_cellCount < 0 || !_rows[_cellCount][_cellCount]) {
     return {};
   }
-  using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>>;
-  Search search(
-      Search::NeighborsInto([this, &line](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
-        neighborsOf(nodeNumbered(node), line, moves);
-      }),
-      [this, &line](const uint32_t& number) {
-        const Node& node = nodeNumbered(number);
-        if (node.goal) return 0.0;
-        const __KVRPoint position = toMetres(node);
-        return KVR::planarDistance(position, KVR::closestPointOnLine(line, position));
-      },
-      [this, obstaclePenaltyMultiplier, obstaclePenetrationPenalty](const uint32_t& from, const uint32_t& to) {
-        return moveCost(&nodeNumbered(from), &nodeNumbered(to), obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-      },
-      [this](const uint32_t& number) { return nodeNumbered(number).goal; });
-  search.records().reserve(2 * _lattice.size());
+  _search.callbacks() = SearchCallbacks{this, &line, obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
+  _search.records().reserve(2 * _lattice.size());
+  _closest.resize(_lattice.size());
   std::vector<__KVRPoint> points;
-  for (const uint32_t number : search.findPath(_rows[_cellCount][_cellCount]->number)) {
+  for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {
     points.push_back(toMetres(nodeNumbered(number)));
   }
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
@@ -154,4 +140,23 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
     }
   }
   return points;
+}
+
+// Goals are never expanded, so only lattice nodes keep their closest point.
+void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::vector<uint32_t>& moves) const {
+  grid->neighborsOf(grid->nodeNumbered(node), grid->_closest[node], moves);
+}
+
+double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
+  const Node& node = grid->nodeNumbered(number);
+  if (node.goal) return 0.0;
+  const __KVRPoint position = grid->toMetres(node);
+  const __KVRPoint closest = KVR::closestPointOnLine(*line, position);
+  grid->_closest[number] = closest;
+  return KVR::planarDistance(position, closest);
+}
+
+double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
+  return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
+                        obstaclePenetrationPenalty);
 }

@@ -45,6 +45,7 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
     }
   }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
+  _locatedIn.assign(_lattice.size(), 0);
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
@@ -55,6 +56,34 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _pricedMoves.clear();
   _costCache.clear();
   _goalCount = 0;
+  if (++_placement == 0) {  // the count wrapped: no cell found before may pass for this placement's
+    std::fill(_locatedIn.begin(), _locatedIn.end(), 0);
+    _placement = 1;
+  }
+  _walledTrees.clear();
+  for (const auto& entry : treesOrNone(_trees).getTrees()) {
+    if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
+  }
+  _cells.resize(_lattice.size() * _walledTrees.size());
+}
+
+const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
+  __KVRBspTree::Leaf* cells = _cells.data() + node.number * _walledTrees.size();
+  if (_locatedIn[node.number] != _placement) {
+    const __KVRPoint position = toMetres(node);
+    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _walledTrees[tree]->locate(position);
+    _locatedIn[node.number] = _placement;
+  }
+  return cells;
+}
+
+bool __KVRVirtualGrid::sharesFreeCells(const Node& from, const Node& to) const {
+  const __KVRBspTree::Leaf* first = cellsOf(from);
+  const __KVRBspTree::Leaf* second = cellsOf(to);
+  for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
+    if (first[tree].inside || !(first[tree] == second[tree])) return false;
+  }
+  return true;
 }
 
 const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point) const {
@@ -87,7 +116,9 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
     const size_t slot = from->number * kMaximumNeighbors + static_cast<size_t>(place - from->neighbors.begin());
     double& cost = _latticeCosts[slot];
     if (std::isnan(cost)) {
-      cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+      cost = sharesFreeCells(*from, *to)
+                 ? KVR::planarDistance(toMetres(*from), toMetres(*to))
+                 : computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
       _pricedMoves.push_back(slot);
     }
     return cost;

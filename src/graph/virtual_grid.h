@@ -58,6 +58,11 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
+  // The cell of each walled tree in which the lattice node lies, found once per placement.
+  const __KVRBspTree::Leaf* cellsOf(const Node& node) const;
+  // Whether both nodes lie in the free space of one cell of every tree: the move between them is then
+  // one free piece, whatever the split would do.
+  bool sharesFreeCells(const Node& from, const Node& to) const;
 
   // The callbacks of a search over the lattice numbers, for the line and prices of one findPath.
   struct SearchCallbacks {
@@ -101,4 +106,10 @@ class __KVRVirtualGrid {
   // point of the line, found with its estimate and read again when the node is expanded.
   mutable Search _search{SearchCallbacks{}};
   mutable std::vector<__KVRPoint> _closest;
+  // The trees of the placement that have partition lines, and per lattice node its cell in each (by
+  // number, then tree) with the placement it was found for.
+  std::vector<const __KVRBspTree*> _walledTrees;
+  uint32_t _placement = 0;
+  mutable std::vector<uint32_t> _locatedIn;
+  mutable std::vector<__KVRBspTree::Leaf> _cells;
 };

@@ -2,7 +2,8 @@
 // routing graph; a search over it finds a way to one target edge that goes round obstacles where it
 // can and through them at a price where it must. The lattice is built once per cell count; each
 // placement moves it (origin, scale, trees) and empties the move-cost cache. Used by one thread at a
-// time; findPath writes only the cache and the goal nodes.
+// time: findPath, although const, writes the grid's scratch (the cost cache, the goal nodes, the kept
+// search and what it found of the lattice points for this placement).
 #pragma once
 #include <cstdint>
 #include <functional>

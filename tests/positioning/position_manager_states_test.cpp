@@ -215,7 +215,7 @@ TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
   size_t carried = 0;
   for (const auto& c : cases) {
     __KVRFusionEngine& fusion = *manager->_fusionEngine;
-    const __KVRInertialNavigator* navigatorBefore = nullptr;
+    std::shared_ptr<__KVRInertialNavigator> navigatorBefore;  // held, so that no new one takes its place
     run([&] {
       // Hearing beacons: the engines run, and stopping them would drop what the reset carried.
       manager->_isInBeaconSilence = false;
@@ -228,23 +228,32 @@ TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
           __KVRLocationState::Active, 2.0, 0.0, 0.5, __KVRHeadingAccuracyClass::High);
       ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
         fusion._latestLevelIndex = c.levelLeft;
-        navigatorBefore = fusion._inertialNavigator.get();
+        navigatorBefore = fusion._inertialNavigator;
       }));
+      // The building left had a configuration of its own, which a new one replaces.
+      auto left = std::make_shared<__KVRConfiguration>(true);
+      left->_positionManager->set(left->_positionManager->_floatValues,
+                                  __KVRPositionManagerConfiguration::Item::kTypicalLevelHeight, 3.5, false);
+      manager->_configuration = left;
       manager->_buildingEstimator->exitCurrentBuilding();
       manager->_buildingEstimator->enterBuilding(kPavilion);
       manager->checkForBuildingChange();
       EXPECT_EQ(manager->_currentBuildingId, kPavilion);
+      EXPECT_NE(manager->_configuration, left) << "from level " << c.levelLeft;
     });
     int level = -1;
     __KVRRawPositionEngine& raw = *manager->_rawPositionEngine;
     ASSERT_TRUE(raw._queue->dispatchSync([&] { level = raw._currentLevel; }));
     EXPECT_EQ(level, c.expected) << "from level " << c.levelLeft;
     int fusedLevel = -1;
-    bool keptNavigator = false;
+    bool keptNavigator = false, tookConfiguration = false;
+    const std::shared_ptr<__KVRConfiguration> entered = manager->_configuration;
     ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
       fusedLevel = fusion._latestLevelIndex;
-      keptNavigator = fusion._inertialNavigator.get() == navigatorBefore;
+      keptNavigator = fusion._inertialNavigator == navigatorBefore;
+      tookConfiguration = fusion._configuration == entered;
     }));
+    EXPECT_TRUE(tookConfiguration) << "from level " << c.levelLeft;
     EXPECT_EQ(fusedLevel, c.expected) << "from level " << c.levelLeft;
     EXPECT_EQ(keptNavigator, c.carried) << "from level " << c.levelLeft;
     if (c.carried) ++carried;

@@ -54,9 +54,11 @@ class __KVRInertialNavigator {
   bool _isSpeedFilterStarted = false;
   double _timeSinceCorrection = 0.0;  // seconds
   Position _position;
+  double _travelled = 0.0;  // metres of path the position has been moved along
 
  private:
   void updateAttitudeAndHeading();
   double screenOrientationHeading();
   void updatePositionAndSpeed();
+  void advancePosition();
 };

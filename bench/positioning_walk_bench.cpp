@@ -15,10 +15,11 @@
 // destination on the calculated locations less its arrival on the true ones (the pooled rows: the
 // sessions that arrived and the median), the CPU time of positioning per simulated second, and, as
 // counts per run, the level changes heard and the outdoor locations that carry a building (the mean
-// per run in the pooled rows). The last line sums up the site's calibration for scripts. The first
-// seed's track is drawn as an SVG under the build directory, its truth record (50 Hz) and locations
-// written beside it as CSV; with BENCH_TRACE set every location is printed beside the truth;
-// BENCH_LOG=verbose (or any value for info) shows the library's log.
+// per run in the pooled rows). Then the site's calibration phase by phase of the walk, the map of
+// where the error is. The last line sums up the site's calibration for scripts. The first seed's track
+// is drawn as an SVG under the build directory, its truth record (50 Hz) and locations written beside
+// it as CSV; with BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or
+// any value for info) shows the library's log.
 //
 //   positioning_walk_bench [--seeds N] [--first-seed N] [--sigma dB[,dB...]] [--perfect-radio]
 //                          [--perfect-sensors] [--site DIR] [--walk NAME] [--brief] [--svg path]
@@ -41,6 +42,7 @@
 #include "beacon_radio.h"
 #include "foundation/log.h"
 #include "positioning/position_manager.h"
+#include "positioning_walk_phases.h"
 #include "positioning_walk_plot.h"
 #include "positioning_walk_site.h"
 #include "sample_walk.h"
@@ -421,6 +423,7 @@ int main(int argc, char** argv) {
   const int lastSeed = options.firstSeed + options.seeds - 1;
   bool plotted = false;
   Pool summary;
+  KVR::bench::WalkPhases phases(walk.segments());
   for (double sigma : options.sigmas) {
     printTitle(options, radio, sigma);
     printHeader();
@@ -436,6 +439,7 @@ int main(int argc, char** argv) {
         const bool isSite = calibration == Calibration::Site;
         pooled[isSite ? 1 : 0].add(run.score, run.replay, run.arrival, walkerArrival);
         if (!isSite) continue;
+        phases.add(run.streams.truth, run.replay.fixes);
         if (std::getenv("BENCH_TRACE") != nullptr) trace(run.streams.truth, run.replay.fixes, run.replay.rawFixes);
         if (!plotted) plotted = writeTrack(options, plan, walk, seed, run);
         Pool alone;
@@ -455,6 +459,7 @@ int main(int argc, char** argv) {
     std::printf("\nTrack of the first seed: %s (records: %s_truth.csv, %s_locations.csv)\n", options.svg.c_str(),
                 stem.c_str(), stem.c_str());
   }
+  phases.print();
   printSummary(options, summary);
   return 0;
 }

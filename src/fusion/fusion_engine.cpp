@@ -155,6 +155,17 @@ void __KVRFusionEngine::feedRawPosition(const __KVRRawPosition& position) {
   });
 }
 
+void __KVRFusionEngine::continueInBuilding(const std::shared_ptr<__KVRConfiguration>& configuration, int levelIndex) {
+  _queue->dispatchAsync([this, configuration, levelIndex] {
+    _configuration = configuration;
+    readPeriods();
+    _queue->setTimerPeriod(_processPeriod);
+    if (_particleFilter) _particleFilter->_configuration = configuration;
+    if (_portalActivityDetector) _portalActivityDetector->_configuration = configuration;
+    _latestLevelIndex = levelIndex;
+  });
+}
+
 void __KVRFusionEngine::restartFilter(const std::string& reason) {
   _queue->dispatchAsync([this, reason] {
     if (_isStarted && _particleFilter) restartFilterNow(reason);

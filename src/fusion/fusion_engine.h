@@ -53,6 +53,10 @@ class __KVRFusionEngine {
   // Starts the particle filter afresh from the next raw position, keeping the navigator: what the old
   // filter learnt (a wrong place or rotation) is dropped. Logged at INFO with the reason.
   void restartFilter(const std::string& reason);
+  // The user walked into another building of the same site (one frame): its configuration is taken,
+  // but the filter and the navigator go on; the locations take the level entered until a raw position
+  // gives one.
+  void continueInBuilding(const std::shared_ptr<__KVRConfiguration>& configuration, int levelIndex);
 
   // One tick; the timer calls it with the current time, tests call it directly while the timer is paused.
   void processMeasurements(__KVRTime::TimePoint now);

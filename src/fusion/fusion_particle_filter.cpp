@@ -16,6 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 constexpr double kWeightFloor = 1e-9;  // keeps every weight sum positive
 constexpr double kUnset = KVR::kUnsetDouble;
+// m/s of the navigator's movement under which the user counts as standing: well below any walking pace.
+constexpr double kStandingSpeed = 0.05;
 
 // R(a) (s v) + t.
 __KVRPoint mapPoint(double a, double s, const __KVRPoint& v, double tx, double ty) {
@@ -60,10 +62,11 @@ void __KVRFusionParticleFilter::initialize(const __KVRPoint& centre) {
 
 void __KVRFusionParticleFilter::correct(const __KVRPoint& navigatorPosition, double navigatorHeading, double dt,
                                         const __KVRRawPosition* rawPosition) {
+  const __KVRFusionParticleErrors errors = predictionErrorsFor(distance(navigatorPosition, _navigatorPosition), dt);
   _navigatorPosition = navigatorPosition;
   _navigatorHeading = navigatorHeading;
   for (__KVRFusionParticle& particle : _particles) {
-    predictParticle(particle, _navigatorPosition, _navigatorHeading, dt, _predictionErrors);
+    predictParticle(particle, _navigatorPosition, _navigatorHeading, dt, errors);
   }
   if (rawPosition) {
     weightWithRawPosition(*rawPosition);
@@ -72,6 +75,15 @@ void __KVRFusionParticleFilter::correct(const __KVRPoint& navigatorPosition, dou
   }
   if (needsResampling()) resample(rawPosition);
   updateEstimate();
+}
+
+__KVRFusionParticleErrors __KVRFusionParticleFilter::predictionErrorsFor(double moved, double dt) const {
+  __KVRFusionParticleErrors errors = _predictionErrors;
+  // Dead reckoning gathers no error while it stands still, and raw positions taken at one place repeat
+  // one error (the same shadowing, the same walls): noise on the translation would let the set wander
+  // toward that error for as long as the user stands.
+  if (moved < kStandingSpeed * dt) errors._translation = 0;
+  return errors;
 }
 
 std::vector<__KVRFusionParticle> __KVRFusionParticleFilter::generateParticles(int count, double hint, double scaleMean,

@@ -1,10 +1,10 @@
 // __KVRFusionParticleFilter: estimates the transform from the inertial navigator's frame onto the map.
-// Each particle is one transform; a correction moves them with the navigator plus noise, weights them
-// by the distance to the raw position (over the larger of the configured spread and the raw position's
-// own accuracy), by the walls their move crosses (the level's BSP tree) and, while a portal is in use,
-// by whether they lie in a region around a nearby portal, then resamples when the effective count
-// falls below half the configured one. Made and driven by the fusion engine on its
-// queue only; no lock.
+// Each particle is one transform; a correction moves them with the navigator plus noise (none on the
+// translation while the navigator stands still), weights them by the distance to the raw position
+// (over the larger of the configured spread and the raw position's own accuracy), by the walls their
+// move crosses (the level's BSP tree) and, while a portal is in use, by whether they lie in a region
+// around a nearby portal, then resamples when the effective count falls below half the configured
+// one. Made and driven by the fusion engine on its queue only; no lock.
 #pragma once
 
 #include <memory>
@@ -43,6 +43,9 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   // hint: a mean heading for the rotations, or -999999 for rotations uniform over the circle.
   std::vector<__KVRFusionParticle> generateParticles(int count, double hint, double scaleMean, const __KVRPoint& centre,
                                                      const __KVRFusionParticleErrors& errors);
+  // The prediction errors for a correction after dt seconds over which the navigator moved this far:
+  // the configured ones, without translation noise while it stands still.
+  __KVRFusionParticleErrors predictionErrorsFor(double moved, double dt) const;
   void predictParticle(__KVRFusionParticle& particle, const __KVRPoint& navigatorPosition, double navigatorHeading,
                        double dt, const __KVRFusionParticleErrors& errors);
   void updateEstimate();

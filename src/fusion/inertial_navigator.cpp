@@ -91,9 +91,6 @@ double __KVRInertialNavigator::screenOrientationHeading() {
 void __KVRInertialNavigator::updatePositionAndSpeed() {
   const double dt = _timeStep;
   _distance = _stepDetector->getDistance();
-  // The speed from before this sample carries the position over the step.
-  _position.x += dt * _speed * std::cos(_heading);
-  _position.y += dt * _speed * std::sin(_heading);
   const __KVRConfigurationSection& section = *_configuration->_positionManager;
   if (_isSpeedFilterStarted) {
     const double sigma = section.get<double, __KVRFloat>(Item::kInertialSpeedNoiseSigma, 0.1);
@@ -102,10 +99,25 @@ void __KVRInertialNavigator::updatePositionAndSpeed() {
     _speed = std::max(0.0, _speedFilter.predict(__KVRMatrix())(1, 0));
   }
   _timeSinceCorrection += dt;
-  if (_timeSinceCorrection < section.get<double, __KVRFloat>(Item::kInertialNavigatorCorrectionPeriod, 0.2)) return;
-  const double measurementSigma = section.get<double, __KVRFloat>(Item::kInertialMeasurementNoiseSigma, 1.0);
-  _speedFilter._R = __KVRMatrix(1, 1, {measurementSigma * measurementSigma});
-  _speed = std::max(0.0, _speedFilter.update(__KVRMatrix(1, 1, {_distance}))(1, 0));
-  _timeSinceCorrection = 0.0;
-  _isSpeedFilterStarted = true;
+  if (_timeSinceCorrection >= section.get<double, __KVRFloat>(Item::kInertialNavigatorCorrectionPeriod, 0.2)) {
+    const double measurementSigma = section.get<double, __KVRFloat>(Item::kInertialMeasurementNoiseSigma, 1.0);
+    _speedFilter._R = __KVRMatrix(1, 1, {measurementSigma * measurementSigma});
+    _speed = std::max(0.0, _speedFilter.update(__KVRMatrix(1, 1, {_distance}))(1, 0));
+    _timeSinceCorrection = 0.0;
+    _isSpeedFilterStarted = true;
+  }
+  advancePosition();
+}
+
+// The position's path follows the filtered distance, never going back. Integrating the filtered
+// speed instead would lose for good all the distance that the speed lagged behind while it rose.
+void __KVRInertialNavigator::advancePosition() {
+  const double filtered = _speedFilter._x(0, 0);
+  const double advance = std::max(0.0, filtered - _travelled);
+  _travelled += advance;
+  // Standing, the walker is where the position stopped: what the filter overshot by is no debt
+  // that would hold the next start back.
+  if (_speed == 0.0) _travelled = std::min(_travelled, filtered);
+  _position.x += advance * std::cos(_heading);
+  _position.y += advance * std::sin(_heading);
 }

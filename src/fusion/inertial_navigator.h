@@ -1,8 +1,9 @@
 // __KVRInertialNavigator: the fusion engine's dead reckoning. From each motion sample it keeps the
-// device attitude, derives a heading, counts steps and their lengths, filters the walking speed and
-// integrates a planar position in its own frame (x towards reference east, y towards reference north,
-// metres from where it started; headings in radians counter-clockwise from x). The fusion engine owns
-// one, feeds it on its own queue and reads _hasHeading, _heading and _position; no lock.
+// device attitude, derives a heading, counts steps and their lengths, filters the walking distance and
+// speed and moves a planar position along the filtered distance, in its own frame (x towards
+// reference east, y towards reference north, metres from where it started; headings in radians
+// counter-clockwise from x). The fusion engine owns one, feeds it on its own queue and reads
+// _hasHeading, _heading and _position; no lock.
 #pragma once
 
 #include <memory>
@@ -54,9 +55,11 @@ class __KVRInertialNavigator {
   bool _isSpeedFilterStarted = false;
   double _timeSinceCorrection = 0.0;  // seconds
   Position _position;
+  double _travelled = 0.0;  // metres of path the position has been moved along
 
  private:
   void updateAttitudeAndHeading();
   double screenOrientationHeading();
   void updatePositionAndSpeed();
+  void advancePosition();
 };

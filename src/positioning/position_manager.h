@@ -138,7 +138,8 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   void onConfigurationManagerChangedConfiguration() override;
   void onObstacleManagerChangedObstaclesForSite(std::shared_ptr<__KVRSite> site) override;
   void onGraphManagerChangedGraphForSite(std::shared_ptr<__KVRSite> site) override;
-  void updateConfiguration();
+  // carriedLevel: the level entered from another building of the site, which fusion goes on with.
+  void updateConfiguration(int carriedLevel = KVR::kUnsetInteger);
   void updateObstacles();
   void updateGraph();
   // The current site's graph in local metres; found false (with a warning) when the site has none.

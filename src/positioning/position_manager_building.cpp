@@ -1,6 +1,6 @@
 // The building in force: the building estimate's change, the site and centre that follow it, and the
-// level carried across when the user walks from one building of a site into another. On the manager's
-// queue.
+// level and fused track carried across when the user walks from one building of a site into another.
+// On the manager's queue.
 #include "foundation/log.h"
 #include "geometry/conversion_helper.h"
 #include "positioning/level_across_buildings.h"
@@ -27,18 +27,18 @@ void __KVRPositionManager::checkForBuildingChange() {
   if (!KVR::isGeoPointValid(_siteCenter)) {
     KVR_LOG_ERROR("Center point for site %d is not valid, positioning won't work correctly", _currentSiteId);
   }
-  updateConfiguration();
+  const int level = levelCarriedInto(previousBuilding, previousSite);
+  updateConfiguration(level);
   updateObstacles();
   updateGraph();
-  const int level = levelCarriedInto(previousBuilding, previousSite);
   if (level == KVR::kUnsetInteger) {
     _rawPositionEngine->reset();
+    _fusionEngine->reset();
   } else {
     KVR_LOG_INFO("Entering building %d on level %d from level %d of building %d", buildingId, level,
                  _lastProcessedLocation._levelIndex, previousBuilding);
     _rawPositionEngine->resetCarryingLevel(level);
   }
-  _fusionEngine->reset();
   updateEnginesState();
 }
 

@@ -58,13 +58,17 @@ void __KVRPositionManager::onGraphManagerChangedGraphForSite(std::shared_ptr<__K
   if (site && site->getInternalIdentifier() == _currentSiteId) updateGraph();
 }
 
-void __KVRPositionManager::updateConfiguration() {
+void __KVRPositionManager::updateConfiguration(int carriedLevel) {
   std::shared_ptr<__KVRConfiguration> configuration = _currentBuildingId == KVR::kUnsetInteger
                                                           ? _configurationManager->getGlobalConfiguration()
                                                           : _configurationManager->getConfiguration(_currentBuildingId);
-  if (!configuration || *configuration == *_configuration) return;
+  if (!configuration) return;
+  // Walked across within the site's one frame: the fused track is better than the first raw positions
+  // of the new building, heard at its edge from beacons ahead of the user, so fusion goes on.
+  if (carriedLevel != KVR::kUnsetInteger) _fusionEngine->continueInBuilding(configuration, carriedLevel);
+  if (*configuration == *_configuration) return;
   _configuration = configuration;
-  _fusionEngine->updateConfiguration(_configuration);
+  if (carriedLevel == KVR::kUnsetInteger) _fusionEngine->updateConfiguration(_configuration);
   _rawPositionEngine->updateConfiguration(_configuration->_positionManager);
   _buildingEstimator->updateConfiguration(_configuration->_geofenceManager);
   _coverageEstimator->updateConfiguration(_configuration->_positionManager);

@@ -331,11 +331,15 @@ __KVRRawPosition __KVRRawPositionEngine::positionOfChosenBeacons() {
   }
   if (total == 0) return position;
   double spread = 0;
+  double nearest = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < points.size(); ++i) {
     const double dx = points[i].x - position._x, dy = points[i].y - position._y;
     spread += score(_chosenBeacons[i]) * (dx * dx + dy * dy);
+    nearest = std::min(nearest, _chosenBeacons[i]._distance);
   }
-  position._accuracy = std::sqrt(spread / total);
+  // Beacons heard on one side only lie close together, and their spread alone would claim the user is
+  // nearer than the nearest of them is estimated to be; fusion weighs the position by this accuracy.
+  position._accuracy = std::max(std::sqrt(spread / total), nearest);
   return position;
 }
 

@@ -184,6 +184,34 @@ TEST_F(FusionParticleFilterTest, RawPositionWeighsByItsOwnAccuracyWhenLargerThan
   }
 }
 
+// A raw position 3 m north of where the set puts the user, as a lobby's raw positions repeat one
+// error while the user waits there. Standing, the set keeps the place it had (it may lean inside its
+// own spread, no more); walking, the same raw positions pull it.
+TEST_F(FusionParticleFilterTest, StandingStillTheSetDoesNotWanderTowardARepeatedRawPosition) {
+  setReal(Item::kFusionDistanceSigma, 4.0);
+  const struct {
+    const char* name;
+    double speed;  // m/s along x in the navigator's frame
+    double leastPull, mostPull;
+  } cases[] = {{"standing", 0.0, 0.0, 0.5}, {"walking", 1.0, 1.0, 3.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    __KVRFusionParticleFilter filter = makeFilter();
+    // A settled set: heading east, 0.3 m about the origin.
+    filter._particles = filter.generateParticles(3000, 0.0, 1.0, {0, 0}, {0.3, 0.01, 0.0});
+    filter.updateEstimate();
+    for (int second = 1; second <= 20; ++second) {
+      const double x = c.speed * second;
+      const __KVRRawPosition raw = rawAt(x, 3);
+      filter.correct({x, 0}, 0.0, 1.0, &raw);
+    }
+    const __KVRFusionParticle& mean = filter.getMeanParticle();
+    EXPECT_NEAR(mean._position.x, c.speed * 20, 1.0);
+    EXPECT_GE(mean._position.y, c.leastPull);
+    EXPECT_LE(mean._position.y, c.mostPull);
+  }
+}
+
 TEST_F(FusionParticleFilterTest, InitialSetCoversTheCircleAndOneSeedGivesOneRun) {
   __KVRFusionParticleFilter first = makeFilter();
   first._navigatorPosition = {2, 1};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "log_capture.h"
 #include "sensor_streams.h"
@@ -167,6 +168,33 @@ TEST_F(InertialNavigatorTest, TurnsOfTheWalkTurnTheHeading) {
   }
   EXPECT_NEAR(change, 0, 3 * kPi / 180);
   EXPECT_NEAR(navigator.getDistance(), 30.0, 3.0);
+}
+
+// A walk that sets off, stops, turns round and walks back: the dead-reckoned path keeps up with the
+// walker, comes to rest soon after the walker stands, and heads back once the first steps are counted.
+TEST_F(InertialNavigatorTest, DeadReckoningKeepsUpWithStartsAndStops) {
+  SyntheticWalk walk(0, 0, 0);
+  walk.stand(2).walkTo(6.3, 0).stand(2).turnTo(kPi).walkTo(0, 0).stand(3);
+  SensorStreamOptions options;
+  options.withNoise = false;
+  const auto streams = makeSensorStreams(walk, options);
+  const double firstStop = 8.0, secondStart = 13.0;  // s, when the walker stands and sets off again
+  std::vector<double> along;                         // m, the path's length from the start
+  for (std::size_t i = 0; i < streams.inertial.size(); ++i) {
+    navigator.onSensorDataUpdated(streams.inertial[i]);
+    along.push_back(std::hypot(navigator.getPosition().x, navigator.getPosition().y));
+  }
+  const auto at = [&](double time) {
+    return along[static_cast<std::size_t>(std::lround(time / SyntheticWalk::kTick))];
+  };
+  const auto walkedAt = [&](double time) {
+    return streams.truth[static_cast<std::size_t>(std::lround(time / SyntheticWalk::kTick))].distance;
+  };
+  const double rest = at(12.0);
+  EXPECT_NEAR(at(7.0), walkedAt(7.0), 1.5) << "the path trails a steady walk";
+  EXPECT_NEAR(at(firstStop + 1.5), rest, 0.1) << "the path still moves 1.5 s after the walker stood";
+  const double back = rest - at(secondStart + 3.0);
+  EXPECT_NEAR(back, walkedAt(secondStart + 3.0) - walkedAt(secondStart), 1.5) << "the path trails the way back";
 }
 
 }  // namespace

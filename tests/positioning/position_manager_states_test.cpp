@@ -198,7 +198,8 @@ std::shared_ptr<__KVRGraphNode> portalNode(const std::string& fid, int building,
 
 // A building change takes the level the site graph's portals join to the level left (a bridge from the
 // main building's level 2 to the pavilion's level 1) into the raw engine, so the first beacons heard in
-// the new building do not decide the level alone; a level with no way across leaves it to the beacons.
+// the new building do not decide the level alone, and fusion goes on in the site's one frame with that
+// level; a level with no way across leaves it to the beacons and starts fusion afresh.
 TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
   auto graph = std::make_shared<__KVRSiteGraph>(kSite, __KVRSiteGraph::Nodes());
   const std::string group = "0d5a3f9e-6c21-4b8e-9f47-2a1c3e5b7d90";
@@ -213,6 +214,8 @@ TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
   startManager();
   size_t carried = 0;
   for (const auto& c : cases) {
+    __KVRFusionEngine& fusion = *manager->_fusionEngine;
+    std::shared_ptr<__KVRInertialNavigator> navigatorBefore;  // held, so that no new one takes its place
     run([&] {
       // Hearing beacons: the engines run, and stopping them would drop what the reset carried.
       manager->_isInBeaconSilence = false;
@@ -223,15 +226,36 @@ TEST_F(PositionManagerStatesTest, TheLevelLeftIsCarriedAcrossABuildingChange) {
       manager->_lastProcessedLocation = __KVRCalculatedLocation(
           __KVRLocation(__KVRGeoPoint(46.5225, 6.6290), c.levelLeft, kSite, kMainBuilding), __KVRLocationType::Indoor,
           __KVRLocationState::Active, 2.0, 0.0, 0.5, __KVRHeadingAccuracyClass::High);
+      ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
+        fusion._latestLevelIndex = c.levelLeft;
+        navigatorBefore = fusion._inertialNavigator;
+      }));
+      // The building left had a configuration of its own, which a new one replaces.
+      auto left = std::make_shared<__KVRConfiguration>(true);
+      left->_positionManager->set(left->_positionManager->_floatValues,
+                                  __KVRPositionManagerConfiguration::Item::kTypicalLevelHeight, 3.5, false);
+      manager->_configuration = left;
       manager->_buildingEstimator->exitCurrentBuilding();
       manager->_buildingEstimator->enterBuilding(kPavilion);
       manager->checkForBuildingChange();
       EXPECT_EQ(manager->_currentBuildingId, kPavilion);
+      EXPECT_NE(manager->_configuration, left) << "from level " << c.levelLeft;
     });
     int level = -1;
     __KVRRawPositionEngine& raw = *manager->_rawPositionEngine;
     ASSERT_TRUE(raw._queue->dispatchSync([&] { level = raw._currentLevel; }));
     EXPECT_EQ(level, c.expected) << "from level " << c.levelLeft;
+    int fusedLevel = -1;
+    bool keptNavigator = false, tookConfiguration = false;
+    const std::shared_ptr<__KVRConfiguration> entered = manager->_configuration;
+    ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] {
+      fusedLevel = fusion._latestLevelIndex;
+      keptNavigator = fusion._inertialNavigator == navigatorBefore;
+      tookConfiguration = fusion._configuration == entered;
+    }));
+    EXPECT_TRUE(tookConfiguration) << "from level " << c.levelLeft;
+    EXPECT_EQ(fusedLevel, c.expected) << "from level " << c.levelLeft;
+    EXPECT_EQ(keptNavigator, c.carried) << "from level " << c.levelLeft;
     if (c.carried) ++carried;
     EXPECT_EQ(log.count(LogLevel::Info, "Entering building 102 on level 1 from level 2 of building 101"), carried)
         << "from level " << c.levelLeft;

@@ -83,6 +83,28 @@ TEST_F(RawPositionEngineTest, SingleBeaconGivesItsPositionWithAgedAccuracy) {
   EXPECT_EQ(last()._timestamp, clock.now());
 }
 
+// Beacons heard only on one side (the user on a bridge or in a corridor's end, the beacons far behind)
+// lie close together, so their spread claims metres less than the user can be off: the accuracy is at
+// least the distance to the nearest of them. Beacons round the user keep their spread.
+TEST_F(RawPositionEngineTest, TwoBeaconsAreNoMoreAccurateThanTheNearestOfThemIsFar) {
+  setInteger(Item::kNumberOfNearestBeaconsToUse, 2);
+  makeEngine();
+  const struct {
+    double x1, y1, d1, x2, y2, d2;
+    double accuracy;
+  } cases[] = {
+      {10, 0, 8, 10, 2, 8, 8},  // both behind, 2 m apart: spread 1
+      {0, 0, 1, 6, 0, 1, 3},    // one on each side, close: spread 3
+  };
+  for (const auto& c : cases) {
+    engine->reset();
+    feed(1, c.x1, c.y1, 0, c.d1);
+    feed(2, c.x2, c.y2, 0, c.d2);
+    tick();
+    EXPECT_NEAR(last()._accuracy, c.accuracy, 1e-9) << "beacons at " << c.x1 << ", " << c.x2;
+  }
+}
+
 // Scores 1 and 3 (freshness 1 over the squared distance).
 TEST_F(RawPositionEngineTest, FixedAndAutomaticCountsOfTwoBeacons) {
   setInteger(Item::kNumberOfNearestBeaconsToUse, 2);

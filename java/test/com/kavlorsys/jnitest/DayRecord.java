@@ -89,9 +89,16 @@ final class DayRecord implements AppDay.Listener {
 
     /** The time of the first event of this kind and detail, or -1. */
     synchronized double firstTime(String kind, String detail) {
+        return firstTimeFrom(kind, detail, Double.NEGATIVE_INFINITY);
+    }
+
+    /** The time of the first event of that kind and detail at or after the time given, or -1. */
+    synchronized double firstTimeFrom(String kind, String detail, double from) {
         for (String event : events) {
             String[] f = event.split(" ", 3);
-            if (f[1].equals(kind) && f[2].equals(detail)) return Double.parseDouble(f[0]);
+            if (f[1].equals(kind) && f[2].equals(detail) && Double.parseDouble(f[0]) >= from) {
+                return Double.parseDouble(f[0]);
+            }
         }
         return -1;
     }

@@ -150,7 +150,11 @@ public class WholeDayTest {
                         record.fixes().stream().anyMatch(f -> f[1] == DayRecord.OUTDOOR && f[0] < first[0]));
                 milestones.within("navigation from the first indoor fix", outcome.navigationStart, first[0], first[0] + 2);
             }
-            double groundFloor = record.firstTime("level", "101/0");
+            // Before the location turns indoor, the raw position's Unknown-typed fixes already name a level
+            // of A from the beacons heard outside, whichever is loudest then; the ground floor is the one
+            // reached with the first indoor fix.
+            double groundFloor = first == null ? record.firstTime("level", "101/0")
+                    : record.firstTimeFrom("level", "101/0", first[0] - 1);
             double upstairs = record.firstTime("level", "101/2");
             milestones.within("the ground floor of A", groundFloor, 5, 28);
             milestones.within("level 2 of A", upstairs, 55, 67 + 3);

@@ -16,10 +16,9 @@ endfunction()
 # geofencing, the Java bridge) take -Os, which takes about 250 kB off the stripped library against -O2
 # for the first five. The bridge's files on a path that runs on every sighting or fix keep -O2
 # (VELMORA_O2_SOURCES): the intake of beacon and sensor data, the location objects it hands to Java and
-# the helpers they share. Content takes -O2: its converters, stores and venue caches run on every content
-# update and lookup, and -Os slowed them by a tenth to a third. Only its data manager's flow, which runs
-# once per update, and the package's unpacking, whose time goes to libzip and the digest beneath it,
-# take -Os (VELMORA_OS_SOURCES). The rest of the bridge and these files take about 170 kB off. The
+# the helpers they share; the rest of the bridge at -Os takes about 150 kB off. Content takes -O2: its
+# converters, stores and venue caches run on every content update and lookup, and -Os slowed them by a
+# tenth to a third; its data manager's flow at -Os still slowed the parse-and-store benchmark. The
 # engines that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer
 # builds, the shared library is linked with link-time optimisation, which leaves out what the exported
 # entry points do not reach, on at most 8 jobs (one partition would drop a further 16 kB but make the
@@ -40,11 +39,6 @@ set(VELMORA_O2_SOURCES
     jni/input/supplier_input_objects.cpp jni/positioning/calculated_location_natives.cpp
     jni/positioning/location_aware_objects.cpp jni/positioning/location_objects.cpp
     jni/positioning/position_manager_listener_wrapper.cpp jni/geometry/geometry_objects.cpp)
-set(VELMORA_OS_SOURCES
-    content/data_manager.cpp content/data_manager_flow.cpp content/data_manager_offline.cpp
-    content/data_retriever.cpp content/data_updater.cpp content/feature_availability_coordinator.cpp
-    content/feature_type_coordinator.cpp content/content_serialized_types.cpp content/zip.cpp
-    content/zip_central_directory.cpp)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
@@ -88,7 +82,6 @@ function(velmora_library_settings target)
     velmora_source_level(${folder} -O2 ${VELMORA_O2_SOURCES})
   elseif(folder IN_LIST VELMORA_O2_FOLDERS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
-    velmora_source_level(${folder} -Os ${VELMORA_OS_SOURCES})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
 endfunction()

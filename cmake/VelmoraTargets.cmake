@@ -13,17 +13,32 @@ endfunction()
 
 # What the code of libvelmora.so is compiled with in a release build. The folders that glue the library
 # together and run once per request (networking, configuration, the core object, the services,
-# geofencing) take -Os, which takes about 250 kB off the stripped library against -O2. The Java bridge and
-# content take -O2: the bridge reads every beacon sighting out of Java, content's converters and venue
-# caches run on every content update and lookup, and -Os slowed them by a tenth to a fifth. The engines
-# that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer builds, the
-# shared library is linked with link-time optimisation, which leaves out what the exported entry points
-# do not reach, on at most 8 jobs (one partition would drop a further 16 kB but make the link serial and
-# three times as long). The objects keep their machine code besides (fat), so that the tests and
-# benchmarks link them as usual, without a link-time optimisation of their own (-fno-lto); only the
-# shared library's link runs it.
-set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model)
-set(VELMORA_O2_FOLDERS jni content)
+# geofencing, the Java bridge) take -Os, which takes about 250 kB off the stripped library against -O2
+# for the first five. The bridge's files on a path that runs on every sighting or fix keep -O2
+# (VELMORA_O2_SOURCES): the intake of beacon and sensor data, the location objects it hands to Java and
+# the helpers they share; the rest of the bridge at -Os takes about 150 kB off. Content takes -O2: its
+# converters, stores and venue caches run on every content update and lookup, and -Os slowed them by a
+# tenth to a third; its data manager's flow at -Os still slowed the parse-and-store benchmark. The
+# engines that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer
+# builds, the shared library is linked with link-time optimisation, which leaves out what the exported
+# entry points do not reach, on at most 8 jobs (one partition would drop a further 16 kB but make the
+# link serial and three times as long); each function keeps the level it was compiled with. The objects
+# keep their machine code besides (fat), so that the tests and benchmarks link them as usual, without a
+# link-time optimisation of their own (-fno-lto); only the shared library's link runs it.
+set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model jni)
+set(VELMORA_O2_FOLDERS content)
+set(VELMORA_O2_SOURCES
+    # The helpers that every native below goes through.
+    jni/java_byte_array.cpp jni/java_bytes.cpp jni/java_call.cpp jni/java_enum.cpp jni/java_exception.cpp
+    jni/java_global_reference.cpp jni/java_handle.cpp jni/java_listener.cpp jni/java_lists.cpp
+    jni/java_lookup.cpp jni/java_model_class.cpp jni/java_object.cpp jni/java_string.cpp jni/jni_cache.cpp
+    jni/native_guard.cpp jni/thread_attachment.cpp jni/utf_conversion.cpp
+    # Beacon and sensor intake, and the fixes and points handed back to Java.
+    jni/input/location_data_supplier_natives.cpp jni/input/location_data_supplier_wrapper.cpp
+    jni/input/sensor_data_supplier_natives.cpp jni/input/sensor_data_supplier_wrapper.cpp
+    jni/input/supplier_input_objects.cpp jni/positioning/calculated_location_natives.cpp
+    jni/positioning/location_aware_objects.cpp jni/positioning/location_objects.cpp
+    jni/positioning/position_manager_listener_wrapper.cpp jni/geometry/geometry_objects.cpp)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
@@ -39,6 +54,21 @@ if(NOT ANDROID)
   check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VELMORA_LINKER_PACKS_RELOCATIONS)
 endif()
 
+# velmora_source_level(folder level source...): the folder's files among the sources (paths under src/)
+# take the level in a release build, after the folder's own; a listed file that does not exist fails
+# the configuration, so the lists cannot go stale.
+function(velmora_source_level folder level)
+  foreach(source ${ARGN})
+    if(source MATCHES "^${folder}/")
+      set(path ${PROJECT_SOURCE_DIR}/src/${source})
+      if(NOT EXISTS ${path})
+        message(FATAL_ERROR "${source} is given its own optimisation level but does not exist")
+      endif()
+      set_property(SOURCE ${path} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Release>:${level}>)
+    endif()
+  endforeach()
+endfunction()
+
 # velmora_library_settings(target): what every library that goes into libvelmora.so shares.
 function(velmora_library_settings target)
   # Only the JNI entry points leave the shared library; sections of their own let the linker drop
@@ -49,6 +79,7 @@ function(velmora_library_settings target)
   string(REGEX REPLACE "^velmora_" "" folder ${target})
   if(folder IN_LIST VELMORA_SIZE_OPTIMIZED_FOLDERS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+    velmora_source_level(${folder} -O2 ${VELMORA_O2_SOURCES})
   elseif(folder IN_LIST VELMORA_O2_FOLDERS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   endif()

@@ -23,12 +23,12 @@ class __KVRGuardedCache {
     return *this;
   }
 
-  // Runs use(value) under the lock and returns its result; use may change the value. It must not call
-  // back into this cache.
-  template <class Use>
-  auto with(Use&& use) const {
+  // Runs action(value) under the lock and returns its result; the action may change the value. It must
+  // not call back into this cache.
+  template <class Action>
+  auto with(Action&& action) const {
     std::lock_guard<std::mutex> lock(_mutex);
-    return use(_value);
+    return action(_value);
   }
 
   T copy() const {

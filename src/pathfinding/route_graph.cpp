@@ -1,13 +1,26 @@
 #include "pathfinding/route_graph.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "graph/internal_portal_node.h"
 #include "graph/line.h"
 #include "pathfinding/search_building_tables.h"
 
+namespace {
+
+uint64_t nextSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
+}  // namespace
+
 __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
-    : _graph(graph), _graphSize(graph->_nodes.size()), _buildingTables(std::make_shared<__KVRSearchBuildingTables>()) {
+    : _graph(graph),
+      _serial(nextSerial()),
+      _graphSize(graph->_nodes.size()),
+      _buildingTables(std::make_shared<__KVRSearchBuildingTables>()) {
   _nodes.reserve(graph->_nodes.size());
   _objects.reserve(graph->_nodes.size());
   _indices.reserve(graph->_nodes.size());

@@ -57,6 +57,13 @@ class __KVRRouteGraph {
   void detach();
 
   uint32_t size() const { return static_cast<uint32_t>(_nodes.size()); }
+  // The nodes of the graph itself, numbered below those a search attached.
+  uint32_t baseSize() const { return _baseSize; }
+  // Different for every route graph made, so that a search can tell that it reads another.
+  uint64_t serial() const { return _serial; }
+  // The nodes of the graph itself whose edges attach read again, until detach puts them back.
+  uint32_t changedCount() const { return static_cast<uint32_t>(_changed.size()); }
+  uint32_t changedNode(uint32_t k) const { return _changed[k].first; }
   uint32_t indexOf(const __KVRUuid& id) const {
     const auto found = _indices.find(id);
     return found == _indices.end() ? kNoNode : found->second;
@@ -102,6 +109,7 @@ class __KVRRouteGraph {
   void readIncoming();
 
   std::weak_ptr<__KVRInternalSiteGraph> _graph;
+  uint64_t _serial = 0;
   bool _stale = false;
   size_t _graphSize = 0;
   uint32_t _baseSize = 0;

@@ -5,6 +5,7 @@
 // is a hop: it costs the portal's travel time, not the walk.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include "pathfinding/route_graph.h"
 
 namespace KVR {
@@ -12,21 +13,30 @@ namespace KVR {
 // Whether the mode lets the search onto the portal of that key.
 bool routeModeAllows(int mode, uint32_t portalKey);
 
-// Calls visit(edge, hop, ride) for each move from the node, in the order of its edges: ride when the
-// move arrives by riding (the node is being entered), hop when it goes to a portal of the node's group.
+// Calls visit(edge, hop, ride) for each of the edges from a node, in their order: ride when the move
+// arrives by riding (the node is being entered), hop when it goes to a portal of the node's group (the
+// group is read for a portal only).
 template <class Visit>
-void forEachRouteMove(const __KVRRouteGraph& graph, int mode, uint32_t index, bool entering, Visit&& visit) {
-  const __KVRRouteGraph::Node& node = graph.node(index);
-  for (const __KVRRouteGraph::Edge* edge = graph.edgesBegin(index); edge != graph.edgesEnd(index); ++edge) {
+void forEachRouteMove(const __KVRRouteGraph::Edge* begin, const __KVRRouteGraph::Edge* end, int mode, bool isPortal,
+                      uint32_t group, bool entering, Visit&& visit) {
+  for (const __KVRRouteGraph::Edge* edge = begin; edge != end; ++edge) {
     const uint32_t key = edge->toPortal;
     if ((key & __KVRRouteGraph::kPortalBit) == 0) {
       if (!entering) visit(*edge, false, false);
       continue;
     }
     if (!routeModeAllows(mode, key)) continue;
-    const bool hop = node.isPortal && (key >> __KVRRouteGraph::kGroupShift) == node.group;
+    const bool hop = isPortal && (key >> __KVRRouteGraph::kGroupShift) == group;
     if (!entering || hop) visit(*edge, hop, entering);
   }
+}
+
+// The same for a node of the graph, read from the graph.
+template <class Visit>
+void forEachRouteMove(const __KVRRouteGraph& graph, int mode, uint32_t index, bool entering, Visit&& visit) {
+  const __KVRRouteGraph::Node& node = graph.node(index);
+  forEachRouteMove(graph.edgesBegin(index), graph.edgesEnd(index), mode, node.isPortal, node.group, entering,
+                   std::forward<Visit>(visit));
 }
 
 }  // namespace KVR

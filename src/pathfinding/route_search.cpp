@@ -18,11 +18,52 @@ double __KVRRouteSearch::hopTime(const Node& portal, __KVRSearchHeuristic& heuri
   return portal.isInterBuildingPortal ? constants.facilityTransitionTime : constants.levelTransitionTime;
 }
 
-void __KVRRouteSearch::start(uint32_t states) {
-  if (_records.size() < states) _records.resize(states);
+void __KVRRouteSearch::lay(const __KVRRouteGraph& graph) {
+  if (_graph != &graph || _serial != graph.serial()) {
+    _graph = &graph;
+    _serial = graph.serial();
+    _base = graph.baseSize();
+    _portals = graph.portalCount();
+    _states.assign(_base + _portals, State());
+    for (uint32_t node = 0; node < _base; ++node) read(node);
+  } else {
+    for (const uint32_t node : _changed) read(node);
+  }
+  _changed.clear();
+  _states.resize(_portals + graph.size());
+  for (uint32_t node = _base; node < graph.size(); ++node) read(node);
+  for (uint32_t k = 0; k < graph.changedCount(); ++k) {
+    _changed.push_back(graph.changedNode(k));
+    read(_changed.back());
+  }
+}
+
+void __KVRRouteSearch::read(uint32_t node) {
+  const __KVRRouteGraph::Node& from = _graph->node(node);
+  State& state = _states[stateOf(node)];
+  state.firstEdge = from.firstEdge;
+  state.edgeCount = from.edgeCount;
+  state.isPortal = from.isPortal;
+  state.position = from.position;
+  if (from.isPortal && node < _base) {
+    State& arrival = _states[_base + _graph->portalRank(node)];
+    arrival.firstEdge = state.firstEdge;
+    arrival.edgeCount = state.edgeCount;
+    arrival.isPortal = true;
+    arrival.position = state.position;
+  }
+}
+
+uint32_t __KVRRouteSearch::nodeOf(uint32_t state) const {
+  if (state < _base) return state;
+  if (state < _base + _portals) return _graph->portalNode(state - _base);
+  return state - _portals;
+}
+
+void __KVRRouteSearch::start() {
   _stamp += 2;
-  if (_stamp == 0) {  // the stamps went round: no record may look current
-    for (Record& record : _records) record.stamp = 0;
+  if (_stamp == 0) {  // the stamps went round: no state may look current
+    for (State& state : _states) state.stamp = 0;
     _stamp = 2;
   }
   _open.clear();
@@ -31,29 +72,30 @@ void __KVRRouteSearch::start(uint32_t states) {
 
 const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& graph, int mode, uint32_t source,
                                                         uint32_t goal, __KVRSearchHeuristic& heuristic) {
-  _graph = &graph;
   _mode = mode;
-  _nodes = graph.size();
-  start(_nodes + graph.portalCount());
-  if (source >= _nodes || goal >= _nodes) return _path;
-  Record& first = _records[source];
-  first = Record();
-  first.h = heuristic(source);
+  lay(graph);
+  start();
+  if (source >= graph.size() || goal >= graph.size()) return _path;
+  const uint32_t goalState = stateOf(goal);
+  const uint32_t sourceState = stateOf(source);
+  State& first = _states[sourceState];
+  first.g = 0.0;
+  first.parent = kNoState;
+  first.entering = first.isPortal;
+  first.h = heuristic(source, first.position);
   first.stamp = _stamp;
-  push(source, source, first.h);
+  push(sourceState, first.h);
   while (!_open.empty()) {
     const uint32_t state = pop();
     prefetchTop();
-    Record& record = _records[state];
-    if (record.stamp != _stamp) continue;  // closed already
-    if (state == goal) {
-      for (uint32_t at = state; at != kNoState; at = _records[at].parent) {
-        _path.push_back(at < _nodes ? at : graph.portalNode(at - _nodes));
-      }
+    State& current = _states[state];
+    if (current.stamp != _stamp) continue;  // closed already
+    if (state == goalState) {
+      for (uint32_t at = state; at != kNoState; at = _states[at].parent) _path.push_back(nodeOf(at));
       std::reverse(_path.begin(), _path.end());
       return _path;
     }
-    record.stamp = _stamp + 1;
+    current.stamp = _stamp + 1;
     expand(state, heuristic);
   }
   KVR_LOG_VERBOSE("Failed to reach goal, path could not be found");
@@ -62,59 +104,58 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
 
 void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   const __KVRRouteGraph& graph = *_graph;
-  const Record& record = _records[state];
-  const double g = record.g;
-  const uint32_t index = state < _nodes ? state : graph.portalNode(state - _nodes);
-  const Node& node = graph.node(index);
-  // Stepped onto a portal from an ordinary node, or started there: it must be ridden.
-  bool entering = false;
-  if (node.isPortal) {
-    const uint32_t from = record.parent;
-    entering = from == kNoState || !graph.node(from < _nodes ? from : graph.portalNode(from - _nodes)).isPortal;
-  }
+  const State& current = _states[state];
+  const double g = current.g;
+  const bool isPortal = current.isPortal;
+  const Edge* begin = graph.edges() + current.firstEdge;
+  const Edge* end = begin + current.edgeCount;
+  // The far ends' states are read below, most of them not in cache: ask for all at once.
+  for (const Edge* edge = begin; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
+  const Node* node = isPortal ? &graph.node(nodeOf(state)) : nullptr;
   double hopCost = -1.0;  // computed at the first hop
-  // The far ends' records and nodes are read below, most of them not in cache: ask for all at once.
-  for (const Edge* edge = graph.edgesBegin(index); edge != graph.edgesEnd(index); ++edge) {
-    __builtin_prefetch(&_records[edge->to]);
-    __builtin_prefetch(&graph.node(edge->to));
-  }
-  KVR::forEachRouteMove(graph, _mode, index, entering, [&](const Edge& edge, bool hop, bool ride) {
-    double cost = edge.walkingTime;
-    if (hop) {
-      if (hopCost < 0.0) hopCost = hopTime(node, heuristic);
-      cost = hopCost;
-    }
-    reach(ride ? _nodes + graph.portalRank(edge.to) : edge.to, edge.to, state, g + cost, heuristic);
-  });
+  KVR::forEachRouteMove(begin, end, _mode, isPortal, node ? node->group : 0, current.entering,
+                        [&](const Edge& edge, bool hop, bool ride) {
+                          double cost = edge.walkingTime;
+                          if (hop) {
+                            if (hopCost < 0.0) hopCost = hopTime(*node, heuristic);
+                            cost = hopCost;
+                          }
+                          const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
+                          reach(next, edge.to, state, isPortal, g + cost, heuristic);
+                        });
 }
 
-void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, double g, __KVRSearchHeuristic& heuristic) {
-  Record& record = _records[state];
-  if (record.stamp != _stamp && record.stamp != _stamp + 1) {
-    record.h = heuristic(node);
-    record.g = g;
-    record.parent = from;
-    record.stamp = _stamp;
-    push(state, node, g + record.h);
-  } else if (record.stamp == _stamp && record.g > g) {
-    record.parent = from;
-    record.g = g;
-    push(state, node, g + record.h);
+void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+                             __KVRSearchHeuristic& heuristic) {
+  State& next = _states[state];
+  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
+    next.h = heuristic(node, next.position);
+    next.g = g;
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.stamp = _stamp;
+    push(state, g + next.h);
+  } else if (next.stamp == _stamp && next.g > g) {
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.g = g;
+    push(state, g + next.h);
   }
 }
 
 void __KVRRouteSearch::prefetchTop() const {
   if (_open.empty()) return;
   const Entry& top = _open.front();
-  __builtin_prefetch(&_records[top.state]);
+  __builtin_prefetch(&_states[top.state]);
   __builtin_prefetch(_graph->edges() + top.firstEdge);
-  if (top.state < _nodes) __builtin_prefetch(&_graph->node(top.state));
 }
 
 // Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
 // the first child of the lowest f, while that f is not strictly greater than the entry's.
-void __KVRRouteSearch::push(uint32_t state, uint32_t node, double f) {
-  const Entry entry{f, state, _graph->node(node).firstEdge};
+void __KVRRouteSearch::push(uint32_t state, double f) {
+  const Entry entry{f, state, _states[state].firstEdge};
+  // Most states pushed are expanded soon after: have their edges on the way by then.
+  __builtin_prefetch(_graph->edges() + entry.firstEdge);
   size_t index = _open.size();
   _open.push_back(entry);
   while (index > 0) {
@@ -136,12 +177,17 @@ uint32_t __KVRRouteSearch::pop() {
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
-    size_t child = first;
     const size_t last = std::min(first + kArity, size);
+    // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches.
+    size_t child = first;
+    double lowest = _open[first].f;
     for (size_t next = first + 1; next < last; ++next) {
-      child = _open[child].f > _open[next].f ? next : child;
+      const double f = _open[next].f;
+      const size_t lower = size_t{0} - static_cast<size_t>(lowest > f);
+      child = (next & lower) | (child & ~lower);
+      lowest = f < lowest ? f : lowest;
     }
-    if (_open[child].f > entry.f) break;
+    if (lowest > entry.f) break;
     _open[index] = _open[child];
     index = child;
   }

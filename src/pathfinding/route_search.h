@@ -1,10 +1,15 @@
 // __KVRRouteSearch: the route search, an A* over the states of a route graph with travel time as the
 // cost and the search heuristic as the estimate, by the moves of route_neighbors.h. A node of the
-// graph is one state; a portal has one more, its arrival by riding, numbered after the nodes, so the
-// states are fixed before the search. The open list is a 4-ary heap of (f, state) entries with fixed
-// tie rules; a state whose cost improves gets a further entry, and a closed state is never reopened.
-// The records are kept from one search to the next (stamped, not cleared), and so are the open list's
-// and the path's storage: a warm search allocates nothing. One instance serves one thread.
+// graph is one state; a portal has one more, its arrival by riding, so the states are fixed before the
+// search. The open list is a 4-ary heap of (f, state) entries with fixed tie rules; a state whose cost
+// improves gets a further entry, and a closed state is never reopened.
+// Each state is one cache line that holds both what the search writes (its cost, estimate, parent and
+// stamp) and what it reads of the node (its edges and its position for the estimate), so that reaching
+// a neighbour costs one fetch from memory. The states are laid out once per route graph (the graph's
+// own nodes, then the portals' arrivals, then a search's attached nodes) and kept from one search to
+// the next, stamped rather than cleared; only the nodes a search attached or changed are read again.
+// The open list's and the path's storage are kept too: a warm search allocates nothing. One instance
+// serves one thread.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -22,14 +27,20 @@ class __KVRRouteSearch {
   static constexpr uint32_t kNoState = UINT32_MAX;
   static constexpr size_t kArity = 4;
 
-  // A record is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
-  // stamps are left from earlier searches. 24 bytes, so that more of them stay in cache.
-  struct Record {
+  // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
+  // stamps are left from earlier searches.
+  struct alignas(64) State {
     double g = 0.0;
     double h = 0.0;
     uint32_t parent = kNoState;
     uint32_t stamp = 0;
+    uint32_t firstEdge = 0;
+    uint32_t edgeCount : 30;
+    uint32_t isPortal : 1;
+    uint32_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
+    __KVRInternalPosition position;
   };
+  static_assert(sizeof(State) == 64, "a state is one cache line");
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
   // from memory while the current one is expanded.
   struct Entry {
@@ -38,21 +49,30 @@ class __KVRRouteSearch {
     uint32_t firstEdge;
   };
 
+  // The states of the graph's nodes as they are now: all of them for another graph, else those a
+  // search attached or changed, and those the last search changed (detaching put them back).
+  void lay(const __KVRRouteGraph& graph);
+  void read(uint32_t node);
+  uint32_t stateOf(uint32_t node) const { return node < _base ? node : node + _portals; }
+  uint32_t nodeOf(uint32_t state) const;
   // The seconds of a hop from the portal to another of its group.
   double hopTime(const __KVRRouteGraph::Node& portal, __KVRSearchHeuristic& heuristic) const;
   void expand(uint32_t state, __KVRSearchHeuristic& heuristic);
-  void reach(uint32_t state, uint32_t node, uint32_t from, double g, __KVRSearchHeuristic& heuristic);
-  void push(uint32_t state, uint32_t node, double f);
+  void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g, __KVRSearchHeuristic& heuristic);
+  void push(uint32_t state, double f);
   // Asks for what expanding the top of the open list will read.
   void prefetchTop() const;
   uint32_t pop();
-  void start(uint32_t states);
+  void start();
 
   const __KVRRouteGraph* _graph = nullptr;
+  uint64_t _serial = 0;  // of the route graph the states were laid out for
   int _mode = 0;
-  uint32_t _nodes = 0;  // states below are nodes, the others arrivals by riding
-  uint32_t _stamp = 0;  // even, advanced by 2 per search
-  std::vector<Record> _records;
+  uint32_t _base = 0;     // the graph's own nodes
+  uint32_t _portals = 0;  // their arrival states follow them
+  uint32_t _stamp = 0;    // even, advanced by 2 per search
+  std::vector<State> _states;
+  std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
   std::vector<Entry> _open;
   std::vector<uint32_t> _path;
 };

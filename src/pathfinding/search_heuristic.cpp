@@ -18,8 +18,7 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
                                            std::shared_ptr<__KVRInternalSiteGraph> graph)
     : __KVRSearchHeuristic(configurations, std::make_shared<__KVRRouteGraph>(graph), std::move(destination), graph) {}
 
-double __KVRSearchHeuristic::operator()(uint32_t node) {
-  const __KVRInternalPosition& position = _routes->node(node).position;
+double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPosition& position) {
   const Building& from = building(position._buildingId);
   const KVR::TravelTimeConstants& constants = from.tables->constants;
   if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {

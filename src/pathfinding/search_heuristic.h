@@ -27,7 +27,9 @@ class __KVRSearchHeuristic {
                        std::shared_ptr<__KVRInternalSiteGraph> graph);
 
   // The estimate for a node of the route graph.
-  double operator()(uint32_t node);
+  double operator()(uint32_t node) { return (*this)(node, _routes->node(node).position); }
+  // The same with the node's position given, as a caller that keeps a copy of it reads it.
+  double operator()(uint32_t node, const __KVRInternalPosition& position);
   // The estimate for a node of the graph.
   double operator()(const NodePointer& node) { return (*this)(_routes->indexOf(node->_id)); }
   // The travel-time constants of a building, as the estimate reads them (for the search's costs).

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <sstream>
@@ -20,6 +21,8 @@
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/pathfinding_mode.h"
 #include "pathfinding/route_graph.h"
+#include "pathfinding/route_search.h"
+#include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
 
 namespace {
@@ -536,6 +539,47 @@ TEST_F(RouteSearchTest, SearchesBeforeAndAfterTheGraphIsNumberedAgainFindTheBest
   ASSERT_NE(processor.routeGraph(), numbered);
   ride(at(3, 4, 0, 1), at(6, 3, 2, 1));
   ride(at(6, 3, 2, 1), at(3, 4, 0, 1));
+}
+
+// The search lays its states out once per route graph. A route graph made in the very place of the
+// last one, over a graph with other edges, must be read afresh: here the second graph lacks a walkway
+// at the source, so every edge after it lies elsewhere.
+TEST_F(RouteSearchTest, ASearchOverAnotherRouteGraphInThePlaceOfTheLastReadsTheNewOne) {
+  const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)},
+                                                  {2, std::make_shared<__KVRConfiguration>(true)}};
+  const auto first = _campus.graph();
+  const auto second = first->clone();
+  const auto nodeAt = [](const __KVRInternalSiteGraph& graph, const __KVRInternalPosition& position) {
+    for (const auto& [id, node] : graph._nodes) {
+      if (node->_position == position) return node;
+    }
+    return Node();
+  };
+  const Node start = nodeAt(*second, at(0, 0, 0, 1));
+  ASSERT_TRUE(start);
+  const __KVRUuid cut = start->_neighbors.begin()->first;
+  start->_neighbors.erase(cut);
+  second->_nodes.at(cut)->_neighbors.erase(start->_id);
+  std::optional<__KVRRouteGraph> place;
+  const auto route = [&](__KVRRouteSearch& search, const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
+    const std::shared_ptr<__KVRRouteGraph> routes(&place.emplace(graph), [](__KVRRouteGraph*) {});
+    const Node source = nodeAt(*graph, at(0, 0, 0, 1));
+    const Node destination = nodeAt(*graph, at(40, 20, 2, 1));
+    __KVRSearchHeuristic heuristic(configurations, routes, destination, graph);
+    std::vector<__KVRUuid> ids;
+    for (const uint32_t node :
+         search.findPath(*routes, 0, routes->indexOf(source->_id), routes->indexOf(destination->_id), heuristic)) {
+      ids.push_back(routes->object(node)->_id);
+    }
+    place.reset();
+    return ids;
+  };
+  __KVRRouteSearch kept;
+  ASSERT_FALSE(route(kept, first).empty());
+  __KVRRouteSearch fresh;
+  const std::vector<__KVRUuid> expected = route(fresh, second);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(route(kept, second), expected);
 }
 
 }  // namespace

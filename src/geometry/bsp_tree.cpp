@@ -210,19 +210,21 @@ void __KVRBspTree::insert(const __KVRBspSegment& segment) {
   }
 }
 
-bool __KVRBspTree::isPointInside(const __KVRPoint& point) const {
+__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const {
   const __KVRBspNode* node = _root.get();
   while (node) {
     if (node->classify(point) == __KVRBspSide::Front) {
-      if (!node->front()) return false;
+      if (!node->front()) return {node, false};
       node = node->front();
     } else {
-      if (!node->back()) return true;
+      if (!node->back()) return {node, true};
       node = node->back();
     }
   }
-  return false;  // empty tree
+  return {};  // empty tree
 }
+
+bool __KVRBspTree::isPointInside(const __KVRPoint& point) const { return locate(point).inside; }
 
 bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
   if (!_root) return false;

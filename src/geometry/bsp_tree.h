@@ -114,6 +114,15 @@ class __KVRBspTree {
   bool empty() const { return !_root; }
   const __KVRBspNode* root() const { return _root.get(); }
 
+  // The cell of the partition in which a point ends: the last node passed and the side of it taken
+  // (behind or on its line is inside). A segment between two points of one cell passes every node on
+  // their way on the side both take, so it is never cut and lies wholly in that cell's space.
+  struct Leaf {
+    const __KVRBspNode* node = nullptr;  // none for an empty tree
+    bool inside = false;
+    bool operator==(const Leaf& other) const { return node == other.node && inside == other.inside; }
+  };
+  Leaf locate(const __KVRPoint& point) const;
   // True in solid space and within the tolerance of the last partition line tested.
   bool isPointInside(const __KVRPoint& point) const;
   // True when some part of the segment reaches solid space or runs along a wall line.

@@ -47,8 +47,9 @@ template <class NodeType>
 class __KVRAStarNumberedRecords {
  public:
   using Record = __KVRAStarRecord<NodeType>;
+  // Keeps the room made so far.
   void clear() {
-    _slots.clear();
+    std::fill(_slots.begin(), _slots.end(), 0);
     _records.clear();
   }
   Record* find(const NodeType& node) {
@@ -71,13 +72,25 @@ class __KVRAStarNumberedRecords {
   std::vector<Record> _records;
 };
 
-template <class NodeType, class Records = __KVRAStarHashedRecords<NodeType>>
+// The four callbacks of a search as functions. A caller whose callbacks are known at compile time may
+// give its own type with the same four members (callable as below) so that no call goes through a
+// function object.
+template <class NodeType>
+struct __KVRAStarFunctions {
+  // The nodes one step away from the first argument, reached from the second (a default node for
+  // the start), written into the list given, which arrives empty.
+  std::function<void(const NodeType&, const NodeType&, std::vector<NodeType>&)> neighbors;
+  std::function<double(const NodeType&)> heuristic;
+  std::function<double(const NodeType&, const NodeType&)> cost;
+  std::function<bool(const NodeType&)> goal;
+};
+
+template <class NodeType, class Records = __KVRAStarHashedRecords<NodeType>,
+          class Callbacks = __KVRAStarFunctions<NodeType>>
 class __KVRAStar {
  public:
-  // The nodes one step away from the first argument, reached from the second (a default node for
-  // the start).
   using Neighbors = std::function<std::vector<NodeType>(const NodeType&, const NodeType&)>;
-  // The same written into the list given, which arrives empty; spares a list per expanded node.
+  // The same written into the list given; spares a list per expanded node.
   using NeighborsInto = std::function<void(const NodeType&, const NodeType&, std::vector<NodeType>&)>;
   using Heuristic = std::function<double(const NodeType&)>;
   using Cost = std::function<double(const NodeType&, const NodeType&)>;
@@ -89,16 +102,16 @@ class __KVRAStar {
                                                         std::vector<NodeType>& moves) { moves = into(node, from); }),
             std::move(heuristic), std::move(cost), std::move(goal)) {}
   __KVRAStar(NeighborsInto neighbors, Heuristic heuristic, Cost cost, Goal goal)
-      : _neighbors(std::move(neighbors)),
-        _heuristic(std::move(heuristic)),
-        _cost(std::move(cost)),
-        _goal(std::move(goal)) {}
+      : _callbacks{std::move(neighbors), std::move(heuristic), std::move(cost), std::move(goal)} {}
+  explicit __KVRAStar(Callbacks callbacks) : _callbacks(std::move(callbacks)) {}
 
   // The nodes from the start to the first goal taken from the open list, both included; empty (logged)
   // when the open list runs dry.
   std::vector<NodeType> findPath(const NodeType& start);
   // The table the next search starts from (emptied first), e.g. to size it.
   Records& records() { return _records; }
+  // The callbacks, e.g. to point them at the next search's data.
+  Callbacks& callbacks() { return _callbacks; }
 
  private:
   using Record = __KVRAStarRecord<NodeType>;
@@ -108,10 +121,7 @@ class __KVRAStar {
   NodeType pop();
   std::vector<NodeType> pathTo(const NodeType& goal);
 
-  NeighborsInto _neighbors;
-  Heuristic _heuristic;
-  Cost _cost;
-  Goal _goal;
+  Callbacks _callbacks;
   Records _records;
   std::vector<Entry> _open;
   std::vector<NodeType> _moves;
@@ -119,8 +129,8 @@ class __KVRAStar {
 
 // Both sift the moving entry through a hole, comparing it as a swap at every step would, so the heap
 // ends up as it would by swapping.
-template <class NodeType, class Records>
-void __KVRAStar<NodeType, Records>::push(const NodeType& node, double f) {
+template <class NodeType, class Records, class Callbacks>
+void __KVRAStar<NodeType, Records, Callbacks>::push(const NodeType& node, double f) {
   size_t index = _open.size();
   _open.emplace_back(node, f);
   Entry entry = std::move(_open.back());
@@ -133,8 +143,8 @@ void __KVRAStar<NodeType, Records>::push(const NodeType& node, double f) {
   _open[index] = std::move(entry);
 }
 
-template <class NodeType, class Records>
-NodeType __KVRAStar<NodeType, Records>::pop() {
+template <class NodeType, class Records, class Callbacks>
+NodeType __KVRAStar<NodeType, Records, Callbacks>::pop() {
   NodeType top = std::move(_open.front().first);
   Entry entry = std::move(_open.back());
   _open.pop_back();
@@ -154,8 +164,8 @@ NodeType __KVRAStar<NodeType, Records>::pop() {
   return top;
 }
 
-template <class NodeType, class Records>
-std::vector<NodeType> __KVRAStar<NodeType, Records>::pathTo(const NodeType& goal) {
+template <class NodeType, class Records, class Callbacks>
+std::vector<NodeType> __KVRAStar<NodeType, Records, Callbacks>::pathTo(const NodeType& goal) {
   std::vector<NodeType> path{goal};
   for (Record* record = _records.find(goal); record && record->hasParent; record = _records.find(record->parent)) {
     path.push_back(record->parent);
@@ -163,12 +173,12 @@ std::vector<NodeType> __KVRAStar<NodeType, Records>::pathTo(const NodeType& goal
   return std::vector<NodeType>(path.rbegin(), path.rend());
 }
 
-template <class NodeType, class Records>
-std::vector<NodeType> __KVRAStar<NodeType, Records>::findPath(const NodeType& start) {
+template <class NodeType, class Records, class Callbacks>
+std::vector<NodeType> __KVRAStar<NodeType, Records, Callbacks>::findPath(const NodeType& start) {
   _records.clear();
   _open.clear();
   Record first;
-  first.h = _heuristic(start);
+  first.h = _callbacks.heuristic(start);
   first.f = first.h;
   _records.add(start, first);
   push(start, first.f);
@@ -176,19 +186,19 @@ std::vector<NodeType> __KVRAStar<NodeType, Records>::findPath(const NodeType& st
     const NodeType node = pop();
     Record& record = *_records.find(node);
     if (record.closed) continue;
-    if (_goal(node)) return pathTo(node);
+    if (_callbacks.goal(node)) return pathTo(node);
     record.closed = true;
     // Copies: adding records below may move this one.
     const double g = record.g;
     const NodeType from = record.hasParent ? record.parent : NodeType{};
     _moves.clear();
-    _neighbors(node, from, _moves);
+    _callbacks.neighbors(node, from, _moves);
     for (const NodeType& neighbor : _moves) {
       Record* found = _records.find(neighbor);
       if (!found) {
         Record created;
-        created.h = _heuristic(neighbor);
-        created.g = g + _cost(node, neighbor);
+        created.h = _callbacks.heuristic(neighbor);
+        created.g = g + _callbacks.cost(node, neighbor);
         created.f = created.g + created.h;
         created.hasParent = true;
         created.parent = node;
@@ -196,7 +206,7 @@ std::vector<NodeType> __KVRAStar<NodeType, Records>::findPath(const NodeType& st
         _records.add(neighbor, std::move(created));
         push(neighbor, f);
       } else if (!found->closed) {
-        const double tentative = g + _cost(node, neighbor);
+        const double tentative = g + _callbacks.cost(node, neighbor);
         if (found->g > tentative) {
           found->parent = node;
           found->hasParent = true;

@@ -45,6 +45,7 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
     }
   }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
+  _locatedIn.assign(_lattice.size(), 0);
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
@@ -55,6 +56,34 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _pricedMoves.clear();
   _costCache.clear();
   _goalCount = 0;
+  if (++_placement == 0) {  // the count wrapped: no cell found before may pass for this placement's
+    std::fill(_locatedIn.begin(), _locatedIn.end(), 0);
+    _placement = 1;
+  }
+  _walledTrees.clear();
+  for (const auto& entry : treesOrNone(_trees).getTrees()) {
+    if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
+  }
+  _cells.resize(_lattice.size() * _walledTrees.size());
+}
+
+const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
+  __KVRBspTree::Leaf* cells = _cells.data() + node.number * _walledTrees.size();
+  if (_locatedIn[node.number] != _placement) {
+    const __KVRPoint position = toMetres(node);
+    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _walledTrees[tree]->locate(position);
+    _locatedIn[node.number] = _placement;
+  }
+  return cells;
+}
+
+bool __KVRVirtualGrid::sharesFreeCells(const Node& from, const Node& to) const {
+  const __KVRBspTree::Leaf* first = cellsOf(from);
+  const __KVRBspTree::Leaf* second = cellsOf(to);
+  for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
+    if (first[tree].inside || !(first[tree] == second[tree])) return false;
+  }
+  return true;
 }
 
 const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point) const {
@@ -66,12 +95,15 @@ const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point)
   return goal;
 }
 
-void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRLine& line, std::vector<uint32_t>& moves) const {
+void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
   for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
   const __KVRPoint position = toMetres(node);
-  const __KVRPoint closest = KVR::closestPointOnLine(line, position);
-  _splitter.split(treesOrNone(_trees), {position, closest});
-  if (_splitter.size() <= 1) moves.push_back(addGoal(closest).number);
+  // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
+  // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
+  // into or out of no obstacle, which the walk can tell without splitting.
+  if (!KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})) {
+    moves.push_back(addGoal(closest).number);
+  }
 }
 
 // A goal is new to every search step that makes it, so its moves are priced once and not kept.
@@ -84,7 +116,9 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
     const size_t slot = from->number * kMaximumNeighbors + static_cast<size_t>(place - from->neighbors.begin());
     double& cost = _latticeCosts[slot];
     if (std::isnan(cost)) {
-      cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+      cost = sharesFreeCells(*from, *to)
+                 ? KVR::planarDistance(toMetres(*from), toMetres(*to))
+                 : computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
       _pricedMoves.push_back(slot);
     }
     return cost;
@@ -100,7 +134,11 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
   const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
-  _splitter.split(treesOrNone(_trees), segment);
+  const __KVRTypedBspTree& trees = treesOrNone(_trees);
+  // A move that reaches no obstacle splits into the one free piece from its start to its end (cuts
+  // lie beyond the on-line tolerance from the ends), so its length is its cost.
+  if (!KVR::anyBspTreeIntersectsSegment(trees, segment)) return KVR::planarDistance(segment.start, segment.end);
+  _splitter.split(trees, segment);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {
     const __KVRBspSegment& piece = _splitter.segment(index);
@@ -116,24 +154,11 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   if (_cellCount < 0 || !_rows[_cellCount][_cellCount]) {
     return {};
   }
-  using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>>;
-  Search search(
-      Search::NeighborsInto([this, &line](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
-        neighborsOf(nodeNumbered(node), line, moves);
-      }),
-      [this, &line](const uint32_t& number) {
-        const Node& node = nodeNumbered(number);
-        if (node.goal) return 0.0;
-        const __KVRPoint position = toMetres(node);
-        return KVR::planarDistance(position, KVR::closestPointOnLine(line, position));
-      },
-      [this, obstaclePenaltyMultiplier, obstaclePenetrationPenalty](const uint32_t& from, const uint32_t& to) {
-        return moveCost(&nodeNumbered(from), &nodeNumbered(to), obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-      },
-      [this](const uint32_t& number) { return nodeNumbered(number).goal; });
-  search.records().reserve(2 * _lattice.size());
+  _search.callbacks() = SearchCallbacks{this, &line, obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
+  _search.records().reserve(2 * _lattice.size());
+  _closest.resize(_lattice.size());
   std::vector<__KVRPoint> points;
-  for (const uint32_t number : search.findPath(_rows[_cellCount][_cellCount]->number)) {
+  for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {
     points.push_back(toMetres(nodeNumbered(number)));
   }
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
@@ -146,4 +171,23 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
     }
   }
   return points;
+}
+
+// Goals are never expanded, so only lattice nodes keep their closest point.
+void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::vector<uint32_t>& moves) const {
+  grid->neighborsOf(grid->nodeNumbered(node), grid->_closest[node], moves);
+}
+
+double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
+  const Node& node = grid->nodeNumbered(number);
+  if (node.goal) return 0.0;
+  const __KVRPoint position = grid->toMetres(node);
+  const __KVRPoint closest = KVR::closestPointOnLine(*line, position);
+  grid->_closest[number] = closest;
+  return KVR::planarDistance(position, closest);
+}
+
+double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
+  return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
+                        obstaclePenetrationPenalty);
 }

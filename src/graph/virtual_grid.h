@@ -2,7 +2,8 @@
 // routing graph; a search over it finds a way to one target edge that goes round obstacles where it
 // can and through them at a price where it must. The lattice is built once per cell count; each
 // placement moves it (origin, scale, trees) and empties the move-cost cache. Used by one thread at a
-// time; findPath writes only the cache and the goal nodes.
+// time: findPath, although const, writes the grid's scratch (the cost cache, the goal nodes, the kept
+// search and what it found of the lattice points for this placement).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "foundation/point.h"
 #include "geometry/typed_bsp_splitter.h"
 #include "geometry/typed_bsp_tree.h"
+#include "graph/a_star.h"
 #include "graph/line.h"
 
 class __KVRVirtualGrid {
@@ -49,7 +51,7 @@ class __KVRVirtualGrid {
  private:
   // The node's lattice neighbours and, when the line is reached from it in a straight way, a goal node
   // on the line, appended to moves by number.
-  void neighborsOf(const Node& node, const __KVRLine& line, std::vector<uint32_t>& moves) const;
+  void neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
@@ -57,6 +59,25 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
+  // The cell of each walled tree in which the lattice node lies, found once per placement.
+  const __KVRBspTree::Leaf* cellsOf(const Node& node) const;
+  // Whether both nodes lie in the free space of one cell of every tree: the move between them is then
+  // one free piece, whatever the split would do.
+  bool sharesFreeCells(const Node& from, const Node& to) const;
+
+  // The callbacks of a search over the lattice numbers, for the line and prices of one findPath.
+  struct SearchCallbacks {
+    const __KVRVirtualGrid* grid = nullptr;
+    const __KVRLine* line = nullptr;
+    double obstaclePenaltyMultiplier = 0.0;
+    double obstaclePenetrationPenalty = 0.0;
+
+    void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
+    double heuristic(uint32_t node) const;
+    double cost(uint32_t from, uint32_t to) const;
+    bool goal(uint32_t node) const { return grid->nodeNumbered(node).goal; }
+  };
+  using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;
 
   struct MoveHash {
     size_t operator()(const std::pair<const Node*, const Node*>& move) const {
@@ -82,4 +103,14 @@ class __KVRVirtualGrid {
   mutable std::vector<std::unique_ptr<Node>> _goals;
   mutable size_t _goalCount = 0;
   mutable __KVRTypedBspSplitter _splitter;  // scratch of the segment splits
+  // The search, kept with its tables from one findPath to the next, and each lattice node's closest
+  // point of the line, found with its estimate and read again when the node is expanded.
+  mutable Search _search{SearchCallbacks{}};
+  mutable std::vector<__KVRPoint> _closest;
+  // The trees of the placement that have partition lines, and per lattice node its cell in each (by
+  // number, then tree) with the placement it was found for.
+  std::vector<const __KVRBspTree*> _walledTrees;
+  uint32_t _placement = 0;
+  mutable std::vector<uint32_t> _locatedIn;
+  mutable std::vector<__KVRBspTree::Leaf> _cells;
 };

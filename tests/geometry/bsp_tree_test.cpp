@@ -237,6 +237,49 @@ TEST_F(BspTreeOnRandomFloor, SegmentsAgreeWithTheScan) {
   }
 }
 
+// Two points that end in one cell: the segment between them is one fragment of that cell's kind, in
+// both directions, and its walks find nothing to cross. Short segments find many such pairs, also on a
+// wall's line beyond the wall, where both ends lie on a partition line.
+TEST_F(BspTreeOnRandomFloor, SegmentsWithinOneCellAreOneFragmentOfItsKind) {
+  using Maker = std::function<__KVRBspSegment()>;
+  const std::pair<const char*, Maker> kinds[] = {
+      {"short",
+       [&] {
+         const __KVRPoint start = _maker.pointIn(*floor_);
+         return __KVRBspSegment{start, {start.x + _maker.uniform(-0.5, 0.5), start.y + _maker.uniform(-0.5, 0.5)}};
+       }},
+      {"on a wall's line, beyond the wall",
+       [&] {
+         const __KVRBspSegment& wall = anyWall();
+         return __KVRBspSegment{_maker.along(wall, 1.1, 1.3), _maker.along(wall, 1.3, 1.5)};
+       }},
+  };
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    size_t sameCell = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const __KVRBspSegment segment = make();
+      SCOPED_TRACE(::testing::PrintToString(segment));
+      const __KVRBspTree::Leaf cell = tree_->locate(segment.start);
+      ASSERT_NE(cell.node, nullptr);
+      ASSERT_EQ(cell.inside, tree_->isPointInside(segment.start));
+      if (!(tree_->locate(segment.end) == cell)) continue;
+      ++sameCell;
+      for (const __KVRBspSegment& way : {segment, __KVRBspSegment{segment.end, segment.start}}) {
+        const std::vector<__KVRBspFragment> fragments = tree_->clipSegment(way);
+        ASSERT_EQ(fragments.size(), 1u);
+        EXPECT_EQ(fragments[0].segment.start, way.start);
+        EXPECT_EQ(fragments[0].segment.end, way.end);
+        EXPECT_EQ(fragments[0].inside, cell.inside);
+        EXPECT_EQ(tree_->intersectsSegment(way), cell.inside);
+        EXPECT_FALSE(tree_->hasFreeAndSolidFragments(way));
+      }
+    }
+    EXPECT_GT(sameCell, 100u);
+  }
+  EXPECT_EQ(__KVRBspTree(__KVRMultiPolygon()).locate({1, 2}), __KVRBspTree::Leaf());
+}
+
 // Work on a thread with a 128 KiB stack: a walk that recursed once per level of a tree thousands of
 // levels deep would overflow it.
 void runOnSmallStack(const std::function<void()>& work) {

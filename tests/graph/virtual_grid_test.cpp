@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/virtual_grid.h"
 #include "graph_samples.h"
+#include "random_floor.h"
 
 namespace {
 
@@ -147,6 +150,83 @@ TEST(VirtualGrid, ObstaclesChangedAtTheSamePlaceAreNotPricedFromTheCache) {
     } else {
       EXPECT_GT(path.size(), 2u);
     }
+  }
+}
+
+// The price of a move by the rule itself: every piece of the split at its length, inside pieces times
+// the multiplier, plus the penalty for each piece that lies in a type the piece before it does not.
+double priceOfSplit(const __KVRTypedBspTree& trees, const __KVRBspSegment& move, double multiplier, double penalty) {
+  const std::vector<__KVRBspLabelledSegment> pieces = KVR::splitSegmentByBspTrees(trees, move);
+  double cost = pieces.empty() ? KVR::planarDistance(move.start, move.end) : 0.0;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const double length = KVR::planarDistance(pieces[k].segment.start, pieces[k].segment.end);
+    cost += pieces[k].typeCodes.empty() ? length : length * multiplier;
+    const auto& before = k > 0 ? pieces[k - 1].typeCodes : pieces[k].typeCodes;
+    if (!std::includes(before.begin(), before.end(), pieces[k].typeCodes.begin(), pieces[k].typeCodes.end())) {
+      cost += penalty;
+    }
+  }
+  return cost;
+}
+
+std::shared_ptr<__KVRTypedBspTree> typedTrees(std::vector<std::pair<std::string, __KVRMultiPolygon>> types) {
+  auto trees = std::make_shared<__KVRTypedBspTree>();
+  for (const auto& [code, polygons] : types) trees->setTree(code, std::make_shared<__KVRBspTree>(polygons));
+  return trees;
+}
+
+__KVRPolygon rectangle(double x0, double y0, double x1, double y1) {
+  return __KVRPolygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {});
+}
+
+// Every lattice move costs, to the bit, what its split prices, and a lattice point sees the line (a
+// goal is offered) exactly when the way to its closest point splits into one piece at most: on random
+// floors of two overlapping types, and on rooms whose walls lie on lattice lines, where moves run along
+// walls and along their lines beyond them.
+TEST(VirtualGrid, MoveCostsAndGoalsFollowTheSplitsToTheBit) {
+  KVR::test::RandomFloorMaker makerA(21), makerB(22);
+  struct Case {
+    const char* name;
+    std::shared_ptr<__KVRTypedBspTree> trees;
+    __KVRPoint origin;
+    __KVRLine line;
+  };
+  const Case cases[] = {
+      {"random floors",
+       typedTrees({{"A", makerA.make(60).polygons}, {"B", makerB.make(60).polygons}}),
+       {14.3, 12.7},
+       {{3.1, 24.9}, {25.2, 21.4}}},
+      {"walls on lattice lines",
+       typedTrees({{"wall", __KVRMultiPolygon({rectangle(1, -3, 2, 4), rectangle(-4, 2, 0.5, 3)})},
+                   {"glass", __KVRMultiPolygon({rectangle(-2, -6, 6, -5.5)})}}),
+       {0.0, 0.0},
+       {{-7.0, 6.0}, {7.0, 6.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    __KVRVirtualGrid grid(20);
+    grid.place(c.origin, 10.0, c.trees);
+    size_t free = 0, priced = 0, seeing = 0;
+    for (const auto& row : grid.getRows()) {
+      for (const auto& node : row) {
+        if (!node) continue;
+        const __KVRPoint from = grid.toMetres(*node);
+        for (const __KVRVirtualGrid::Node* neighbor : node->neighbors) {
+          const __KVRBspSegment move{from, grid.toMetres(*neighbor)};
+          const double expected = priceOfSplit(*c.trees, move, 10.0, 100.0);
+          ASSERT_EQ(grid.moveCost(node.get(), neighbor, 10.0, 100.0), expected);
+          (expected == KVR::planarDistance(move.start, move.end) ? free : priced) += 1;
+        }
+        const __KVRBspSegment sight{from, KVR::closestPointOnLine(c.line, from)};
+        const bool sees = KVR::splitSegmentByBspTrees(*c.trees, sight).size() <= 1;
+        ASSERT_EQ(!KVR::segmentCrossesBspTreeBoundary(*c.trees, sight), sees);
+        seeing += sees ? 1 : 0;
+      }
+    }
+    // Both kinds of move and of lattice point are met.
+    EXPECT_GT(free, 0u);
+    EXPECT_GT(priced, 0u);
+    EXPECT_GT(seeing, 0u);
   }
 }
 

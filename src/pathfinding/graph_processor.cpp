@@ -214,7 +214,7 @@ NodePointer __KVRGraphProcessor::straightTarget(const NodePointer& node, const G
   return splitEdge(edge, closest, node->_position);
 }
 
-const std::vector<GraphEdge>* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32_t levelIndex) {
+const __KVRLevelEdges* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32_t levelIndex) {
   if (_levelEdgesGraph.lock() != _processedGraph) {
     _levelEdges.clear();
     _levelEdgesGraph = _processedGraph;
@@ -227,14 +227,14 @@ const std::vector<GraphEdge>* __KVRGraphProcessor::levelEdges(int32_t buildingId
       return nullptr;
     }
     const std::set<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);
-    _attachedLevelEdges.assign(edges.begin(), edges.end());
+    _attachedLevelEdges = __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end()));
     // What the current search attached does not stay.
     const std::unordered_set<NodePointer> attached(_attachment.nodes.begin(), _attachment.nodes.end());
-    std::vector<GraphEdge>& kept = _levelEdges[level];
-    std::copy_if(_attachedLevelEdges.begin(), _attachedLevelEdges.end(), std::back_inserter(kept),
-                 [&attached](const GraphEdge& edge) {
-                   return attached.count(edge.firstNode) == 0 && attached.count(edge.secondNode) == 0;
-                 });
+    std::vector<GraphEdge> kept;
+    std::copy_if(edges.begin(), edges.end(), std::back_inserter(kept), [&attached](const GraphEdge& edge) {
+      return attached.count(edge.firstNode) == 0 && attached.count(edge.secondNode) == 0;
+    });
+    _levelEdges.emplace(level, __KVRLevelEdges(std::move(kept)));
     return &_attachedLevelEdges;
   }
   // Every edge the current search made leaves a node it recorded.
@@ -250,9 +250,10 @@ const std::vector<GraphEdge>* __KVRGraphProcessor::levelEdges(int32_t buildingId
     }
   }
   if (added.empty()) return &known->second;
-  _attachedLevelEdges.clear();
-  std::set_union(known->second.begin(), known->second.end(), added.begin(), added.end(),
-                 std::back_inserter(_attachedLevelEdges));
+  std::vector<GraphEdge> joined;
+  std::set_union(known->second.edges().begin(), known->second.edges().end(), added.begin(), added.end(),
+                 std::back_inserter(joined));
+  _attachedLevelEdges = __KVRLevelEdges(std::move(joined));
   return &_attachedLevelEdges;
 }
 
@@ -267,7 +268,7 @@ bool __KVRGraphProcessor::connectNodeToGraph(const NodePointer& node, bool addTo
     // Logs why nothing can be joined.
     containers =
         __KVRGraphProcessorHelper::findConnectionPaths(node, _processedGraph, trees, _connectionGrid, configuration);
-  } else if (const std::vector<GraphEdge>* edges = levelEdges(building, node->_position._levelIndex)) {
+  } else if (const __KVRLevelEdges* edges = levelEdges(building, node->_position._levelIndex)) {
     containers = __KVRGraphProcessorHelper::findConnectionPaths(node, *edges, trees, _connectionGrid, configuration);
   }
   if (containers.empty()) return false;

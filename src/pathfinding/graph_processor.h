@@ -16,6 +16,7 @@
 #include "graph/virtual_grid.h"
 #include "pathfinding/connection_path_container.h"
 #include "pathfinding/graph_edge.h"
+#include "pathfinding/level_edges.h"
 #include "pathfinding/route_graph.h"
 
 class __KVRGraphProcessor {
@@ -78,7 +79,7 @@ class __KVRGraphProcessor {
   // the level has no nodes. Joining nodes adds only connection and grid nodes, which have no ordinary
   // edges, so the edges are kept per level for the processed graph; what the current search attached
   // to its source is added.
-  const std::vector<GraphEdge>* levelEdges(int32_t buildingId, int32_t levelIndex);
+  const __KVRLevelEdges* levelEdges(int32_t buildingId, int32_t levelIndex);
   void link(const NodePointer& from, const NodePointer& to);
   void linkBoth(const NodePointer& a, const NodePointer& b);
   void addNode(const NodePointer& node);
@@ -87,6 +88,6 @@ class __KVRGraphProcessor {
   Attachment _attachment;
   std::shared_ptr<__KVRRouteGraph> _routeGraph;
   std::weak_ptr<__KVRInternalSiteGraph> _levelEdgesGraph;  // the graph _levelEdges describes
-  std::map<__KVRInternalSiteGraph::BuildingLevel, std::vector<GraphEdge>> _levelEdges;
-  std::vector<GraphEdge> _attachedLevelEdges;
+  std::map<__KVRInternalSiteGraph::BuildingLevel, __KVRLevelEdges> _levelEdges;
+  __KVRLevelEdges _attachedLevelEdges;
 };

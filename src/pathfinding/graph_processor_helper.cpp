@@ -21,10 +21,6 @@ GraphEdge withDistance(GraphEdge edge, double distance) {
   return edge;
 }
 
-__KVRLine lineOf(const GraphEdge& edge) {
-  return {edge.firstNode->_position._point, edge.secondNode->_position._point};
-}
-
 bool isInsideSomeTree(const __KVRTypedBspTree& trees, const __KVRPoint& point) {
   for (const auto& entry : trees.getTrees()) {
     if (entry.second && !entry.second->empty() && entry.second->isPointInside(point)) return true;
@@ -37,13 +33,14 @@ using EdgeOrder = std::vector<std::pair<double, size_t>>;
 
 // The nearest edge whose closest point the node sees in a straight line; invalid when there is none
 // or the node lies inside an obstacle.
-GraphEdge straightFallback(const std::vector<GraphEdge>& edges, const EdgeOrder& order, const __KVRPoint& position,
+GraphEdge straightFallback(const __KVRLevelEdges& edges, const EdgeOrder& order, const __KVRPoint& position,
                            const __KVRTypedBspTree& trees) {
   if (isInsideSomeTree(trees, position)) return GraphEdge();
   for (const auto& [distance, index] : order) {
-    const GraphEdge& edge = edges[index];
-    const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
-    if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) return withDistance(edge, distance);
+    const __KVRPoint closest = KVR::closestPointOnLine(edges.line(index), position);
+    if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) {
+      return withDistance(edges.edges()[index], distance);
+    }
   }
   return GraphEdge();
 }
@@ -103,11 +100,12 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     return {};
   }
   const std::set<GraphEdge> edges = getEdges(graph, node->_position._buildingId, node->_position._levelIndex);
-  return findConnectionPaths(node, std::vector<GraphEdge>(edges.begin(), edges.end()), trees, grid, configuration);
+  return findConnectionPaths(node, __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end())), trees, grid,
+                             configuration);
 }
 
 std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPaths(
-    const std::shared_ptr<__KVRInternalGraphNode>& node, const std::vector<GraphEdge>& edges,
+    const std::shared_ptr<__KVRInternalGraphNode>& node, const __KVRLevelEdges& edges,
     const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
     const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   const double radius = configuration->get<double, __KVRFloat>(Item::kNodeConnectionGridRadius, 10.0);
@@ -124,7 +122,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   if (edges.empty()) return {};
   EdgeOrder order(edges.size());
   for (size_t index = 0; index < edges.size(); ++index) {
-    order[index] = {KVR::planarDistance(position, KVR::closestPointOnLine(lineOf(edges[index]), position)), index};
+    order[index] = {KVR::planarDistance(position, KVR::closestPointOnLine(edges.line(index), position)), index};
   }
   // Ordered by distance, then index: the order of a stable sort. Only the candidates are needed
   // unless the straight fallback has to look further.
@@ -141,10 +139,11 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   std::vector<ConnectionPathContainer> containers;
   __KVRTypedBspSplitter pieces;
   for (size_t rank = 0; rank < candidates; ++rank) {
-    const GraphEdge& edge = edges[order[rank].second];
-    const __KVRPoint closest = KVR::closestPointOnLine(lineOf(edge), position);
+    const GraphEdge& edge = edges.edges()[order[rank].second];
+    const __KVRLine& line = edges.line(order[rank].second);
+    const __KVRPoint closest = KVR::closestPointOnLine(line, position);
     const std::vector<__KVRPoint> path = KVR::anyBspTreeIntersectsSegment(*trees, {position, closest})
-                                             ? grid->findPath(lineOf(edge), multiplier, penetration)
+                                             ? grid->findPath(line, multiplier, penetration)
                                              : std::vector<__KVRPoint>{position, closest};
     if (path.size() < 2) continue;
     ConnectionPathContainer container;

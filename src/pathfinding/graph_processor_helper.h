@@ -12,6 +12,7 @@
 #include "graph/virtual_grid.h"
 #include "pathfinding/connection_path_container.h"
 #include "pathfinding/graph_edge.h"
+#include "pathfinding/level_edges.h"
 
 class __KVRGraphProcessorHelper {
  public:
@@ -28,7 +29,7 @@ class __KVRGraphProcessorHelper {
       const std::shared_ptr<__KVRConfigurationSection>& configuration);
   // The same over the level's edges as getEdges gives them, in its order; trees not null.
   static std::vector<ConnectionPathContainer> findConnectionPaths(
-      const std::shared_ptr<__KVRInternalGraphNode>& node, const std::vector<GraphEdge>& edges,
+      const std::shared_ptr<__KVRInternalGraphNode>& node, const __KVRLevelEdges& edges,
       const std::shared_ptr<__KVRTypedBspTree>& trees, std::shared_ptr<__KVRVirtualGrid>& grid,
       const std::shared_ptr<__KVRConfigurationSection>& configuration);
   // No portal, no connection or grid node: a node whose edges count as edges of its level.

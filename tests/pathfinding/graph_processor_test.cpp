@@ -234,3 +234,36 @@ TEST_F(GraphProcessorTest, BlockedCandidateFallsBackToTheNearestEdgeInStraightSi
 }
 
 }  // namespace
+
+namespace {
+
+// The level's edges are first gathered while a search has its source attached, so the kept edges
+// leave the source's edge out; later joins must still measure each kept edge by its own ends. The
+// edges lie farther apart than the grid's radius, so each node has one candidate.
+TEST_F(GraphProcessorTest, EdgesKeptDuringASearchJoinLaterNodesToTheirNearestEdge) {
+  const auto low = edge(0, 0, 20, 0);
+  const auto middle = edge(0, 30, 20, 30);
+  const auto high = edge(0, 60, 20, 60);
+  const auto ends = _processor->addSourceDestination(__KVRInternalPosition({-3, 0.005}, 0, 4, 9),
+                                                     __KVRInternalPosition({-1.5, 1}, 0, 4, 9));
+  ASSERT_TRUE(ends.source && ends.destination);
+  _processor->removeSourceDestination();
+
+  const struct {
+    double x, y;
+    std::pair<Node, Node> nearest;
+  } cases[] = {{10, 1, low}, {12, 29, middle}, {10, 61, high}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "node at " << c.x << ", " << c.y);
+    const Node node = graphNode(c.x, c.y);
+    ASSERT_TRUE(_processor->connectNodeToGraph(node, true));
+    bool onNearest = false;
+    for (const auto& [id, neighbor] : node->_neighbors) {
+      const Node& split = _processor->_processedGraph->_nodes.at(id);
+      onNearest = onNearest || (linked(split, c.nearest.first) && linked(split, c.nearest.second));
+    }
+    EXPECT_TRUE(onNearest);
+  }
+}
+
+}  // namespace

@@ -549,9 +549,10 @@ TEST_F(RouteSearchTest, ASearchOverAnotherRouteGraphInThePlaceOfTheLastReadsTheN
                                                   {2, std::make_shared<__KVRConfiguration>(true)}};
   const auto first = _campus.graph();
   const auto second = first->clone();
+  // The corridor node, not the portal of a shaft at the same place: the cut below must leave it a way.
   const auto nodeAt = [](const __KVRInternalSiteGraph& graph, const __KVRInternalPosition& position) {
     for (const auto& [id, node] : graph._nodes) {
-      if (node->_position == position) return node;
+      if (node->_position == position && !node->isPortal()) return node;
     }
     return Node();
   };

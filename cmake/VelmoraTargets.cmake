@@ -39,6 +39,12 @@ set(VELMORA_O2_SOURCES
     jni/input/supplier_input_objects.cpp jni/positioning/calculated_location_natives.cpp
     jni/positioning/location_aware_objects.cpp jni/positioning/location_objects.cpp
     jni/positioning/position_manager_listener_wrapper.cpp jni/geometry/geometry_objects.cpp)
+# In the engines' folders, the managers' files that take requests and lists once per call, not the
+# loops that the benchmarks time.
+set(VELMORA_OS_SOURCES
+    pathfinding/path_manager.cpp pathfinding/path_manager_requests.cpp poi/poi_manager.cpp
+    poi/poi_manager_loading.cpp poi/poi_manager_lists.cpp poi/poi_manager_queries.cpp
+    positioning/position_manager_life_cycle.cpp)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
@@ -82,6 +88,8 @@ function(velmora_library_settings target)
     velmora_source_level(${folder} -O2 ${VELMORA_O2_SOURCES})
   elseif(folder IN_LIST VELMORA_O2_FOLDERS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  else()
+    velmora_source_level(${folder} -Os ${VELMORA_OS_SOURCES})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
 endfunction()

@@ -173,6 +173,45 @@ function(velmora_write_layering file)
   file(WRITE ${file} "${text}")
 endfunction()
 
+# Precompiled headers for the test programs, compiled once by a program of their own that takes only
+# what every test program takes (so its flags and macros hold for all of them). ccache would compile
+# each file that uses them afresh rather than cache it, so a build through a compiler launcher does
+# without.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(velmora_test_headers_default OFF)
+else()
+  set(velmora_test_headers_default ON)
+endif()
+option(VELMORA_PRECOMPILED_TEST_HEADERS "Precompile the headers common to the test programs"
+       ${velmora_test_headers_default})
+
+# velmora_test_debug_info(target): under the sanitizers the test programs carry line tables only (-g1):
+# the sanitizers' reports keep file, line and inlined frames, while the full debug info of the tests made
+# their compiling and linking slower.
+function(velmora_test_debug_info target)
+  if(VELMORA_SANITIZE OR VELMORA_TSAN OR VELMORA_FUZZ)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
+# velmora_test_program_build_settings(program): what makes the test programs quicker to build.
+function(velmora_test_program_build_settings program)
+  velmora_test_debug_info(${program})
+  if(NOT VELMORA_PRECOMPILED_TEST_HEADERS)
+    return()
+  endif()
+  set(owner velmora_precompiled_test_headers)
+  if(NOT TARGET ${owner})
+    set(source ${PROJECT_BINARY_DIR}/generated/precompiled_test_headers.cpp)
+    file(WRITE ${source} "")
+    add_executable(${owner} EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${owner} PRIVATE GTest::gtest_main)
+    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/precompiled_test_headers.h)
+    velmora_test_debug_info(${owner})
+  endif()
+  target_precompile_headers(${program} REUSE_FROM ${owner})
+endfunction()
+
 # velmora_add_test_program(folder [CONCURRENT suite...] [DEPS target...]): one GoogleTest program per
 # folder, its tests labelled with the folder. CONCURRENT names the test suites, as the program lists
 # them (with any instantiation prefix, e.g. Kinds/AnyQueue), that drive several threads: their tests
@@ -186,6 +225,7 @@ function(velmora_add_test_program folder)
   add_executable(${program} ${sources})
   target_link_libraries(${program} PRIVATE velmora_${folder} velmora_test_support GTest::gmock
                         GTest::gtest_main ${ARG_DEPS})
+  velmora_test_program_build_settings(${program})
   if(NOT ARG_CONCURRENT)
     gtest_discover_tests(${program} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${folder})
     return()

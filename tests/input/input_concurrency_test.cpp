@@ -110,6 +110,9 @@ TEST_F(InputConcurrencyTest, FeedersCodecUpdatesAndConfigurationChangesTogether)
   EXPECT_GT(listener->_placed.load(), 0) << "the lookup codec placed sightings";
 
   supplier->removeListener(listener);
+  // The last listener's removal stops the supplier from the global queue: that stop must land while the
+  // managers, the venue and the log capture it touches still live, not after the test has returned.
+  EXPECT_TRUE(KVR::test::drainGlobalQueue());
   auto drained = std::async(std::launch::async, [&] { codecManager->stop(); });
   finishOrAbort(drained, "the codec manager's stop");
   listenerQueue->stop();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -83,6 +84,32 @@ TEST(BeaconRadio, WallsAndSlabsBetweenReceiverAndBeacon) {
     EXPECT_DOUBLE_EQ(radio.wallLoss(c.transmitter, c.at), c.walls) << c.name;
     EXPECT_DOUBLE_EQ(radio.slabLoss(c.transmitter, c.at), c.slabs) << c.name;
   }
+}
+
+// A lift shaft one can step into is drawn as its walls less its door (building 2, 22-25 x 2-6, door on the
+// south side at x 23-24). The radio still sees one shaft: its loss once per crossing, through the door too
+// (the closed cabin adds its own loss apart), not once per wall piece.
+TEST(BeaconRadio, AShaftDrawnAsWallsAroundItsCabinLosesAsOneBlock) {
+  std::vector<PlanBuilding> buildings = {{2, box(20, 0, 30, 10), 100, 4, {0}}};
+  const double t = 0.15;
+  std::vector<PlanObstacle> obstacles = {
+      {2, 0, "shaft", box(22, 2, 22 + t, 6)}, {2, 0, "shaft", box(25 - t, 2, 25, 6)},
+      {2, 0, "shaft", box(22, 6 - t, 25, 6)}, {2, 0, "shaft", box(22, 2, 23, 2 + t)},
+      {2, 0, "shaft", box(24, 2, 25, 2 + t)}, {2, 0, "wall", box(26, 0, 26 + t, 10)}};
+  const SitePlan plan(std::move(buildings), std::move(obstacles));
+  RadioMaterials materials;
+  materials.obstacleLoss = {{"wall", 3}, {"shaft", 12}};
+  const BeaconRadio radio(plan, {}, materials);
+  const LossCase cases[] = {
+      {"from the cabin out through its door", receiver(23.5, 4, 2, 0), beacon(2, 0, 23.5, 0.5), 12, 0},
+      {"from the cabin out through a side wall", receiver(23.5, 4, 2, 0), beacon(2, 0, 21, 4), 12, 0},
+      {"across the whole shaft and a wall", receiver(21, 4, 2, 0), beacon(2, 0, 28, 4), 12 + 3, 0},
+      {"past the shaft", receiver(21, 8, 2, 0), beacon(2, 0, 25.5, 8), 0, 0},
+  };
+  for (const LossCase& c : cases) EXPECT_DOUBLE_EQ(radio.wallLoss(c.transmitter, c.at), c.walls) << c.name;
+  const auto shafts = std::count_if(plan.obstacles().begin(), plan.obstacles().end(),
+                                    [](const PlanObstacle& o) { return o.typeCode == "shaft"; });
+  EXPECT_EQ(shafts, 1);  // one magnetic disturbance too
 }
 
 TEST(BeaconRadio, BodyShadowsWhatLiesBehindAndTheClosedCabinAddsItsLoss) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/number_conversion.h"
 #include "geometry/conversion_helper.h"
@@ -38,6 +39,57 @@ bool segmentsMeet(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& c,
   return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
 }
 
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+Box boxOf(const std::vector<__KVRPoint>& ring) {
+  Box box{ring.at(0).x, ring.at(0).y, ring.at(0).x, ring.at(0).y};
+  for (const __KVRPoint& p : ring) {
+    box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+  }
+  return box;
+}
+
+bool touch(const Box& a, const Box& b) {
+  constexpr double kTolerance = 1e-3;  // m: the pieces' corners after the round trip through degrees
+  return a.x0 <= b.x1 + kTolerance && b.x0 <= a.x1 + kTolerance && a.y0 <= b.y1 + kTolerance &&
+         b.y0 <= a.y1 + kTolerance;
+}
+
+// A shaft one can step into is drawn as its walls less its door. To the radio (one shaft's loss per
+// crossing, the cabin's own loss apart) and to the magnetic field (one disturbance per shaft) it is
+// still one block: the pieces of a shaft that touch on one level become their bounding rectangle.
+std::vector<PlanObstacle> joinShaftPieces(std::vector<PlanObstacle> obstacles) {
+  std::vector<PlanObstacle> out;
+  std::vector<std::pair<PlanObstacle, Box>> shafts;
+  for (PlanObstacle& obstacle : obstacles) {
+    if (obstacle.typeCode != "shaft") {
+      out.push_back(std::move(obstacle));
+      continue;
+    }
+    Box box = boxOf(obstacle.ring);
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (auto known = shafts.begin(); known != shafts.end(); ++known) {
+        if (known->first.building != obstacle.building || known->first.level != obstacle.level ||
+            !touch(known->second, box)) {
+          continue;
+        }
+        box = {std::min(box.x0, known->second.x0), std::min(box.y0, known->second.y0),
+               std::max(box.x1, known->second.x1), std::max(box.y1, known->second.y1)};
+        shafts.erase(known);
+        joined = true;
+        break;
+      }
+    }
+    obstacle.ring = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
+    shafts.emplace_back(std::move(obstacle), box);
+  }
+  for (auto& [shaft, box] : shafts) out.push_back(std::move(shaft));
+  return out;
+}
+
 double distanceToSegment(const __KVRPoint& p, const __KVRPoint& a, const __KVRPoint& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
@@ -50,7 +102,7 @@ double distanceToSegment(const __KVRPoint& p, const __KVRPoint& a, const __KVRPo
 __KVRGeoPoint SitePlan::origin() { return __KVRGeoPoint(46.522, 6.628); }
 
 SitePlan::SitePlan(std::vector<PlanBuilding> buildings, std::vector<PlanObstacle> obstacles)
-    : _buildings(std::move(buildings)), _obstacles(std::move(obstacles)) {}
+    : _buildings(std::move(buildings)), _obstacles(joinShaftPieces(std::move(obstacles))) {}
 
 SitePlan SitePlan::load(const std::string& contentDirectory) {
   SitePlan plan({}, {});
@@ -73,7 +125,7 @@ SitePlan SitePlan::load(const std::string& contentDirectory) {
     plan._obstacles.push_back({properties.at("bid").get<int>(), properties.at("lvl").get<int>(),
                                properties.at("typeCode").get<std::string>(), ringOf(feature.at("geometry"), plan)});
   }
-  return plan;
+  return SitePlan(std::move(plan._buildings), std::move(plan._obstacles));
 }
 
 __KVRPoint SitePlan::toLocal(const __KVRGeoPoint& point) const {

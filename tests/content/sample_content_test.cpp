@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/json_to_beacon_converter.h"
 #include "content/feature_type.h"
+#include "content/json_to_beacon_converter.h"
 #include "content/json_to_codec_converter.h"
 #include "content/json_to_feature_types_converter.h"
 #include "content/json_to_geofence_converter.h"
@@ -22,6 +22,7 @@
 #include "content/json_to_version_converter.h"
 #include "foundation/file_helper.h"
 #include "geofence_model/geofence.h"
+#include "geometry/conversion_helper.h"
 #include "graph_model/graph_node.h"
 #include "graph_model/obstacle.h"
 #include "graph_model/site_graph.h"
@@ -113,7 +114,7 @@ TEST(SampleContentTest, EveryLevelCarriesItsWallsAndSolidsInsideItsBuilding) {
         << obstacle.getFid().toString();
   }
   const std::map<std::pair<int, int>, int> expected = {
-      {{101, 0}, 26}, {{101, 1}, 27}, {{101, 2}, 25}, {{102, 0}, 22}, {{102, 1}, 12}};
+      {{101, 0}, 30}, {{101, 1}, 31}, {{101, 2}, 29}, {{102, 0}, 22}, {{102, 1}, 12}};
   EXPECT_EQ(perLevel, expected);
   EXPECT_EQ(kinds, (std::set<std::string>{"facade", "wall", "shaft", "technical", "escalator-truss", "void",
                                           "furniture", "column"}));
@@ -254,14 +255,17 @@ TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
   };
   const std::vector<Case> cases = {
       {"42/obstacles.json", kSite,
-       counting<__KVRJsonToObstacleConverter>([](auto& c) { return c._obstacles[kSite].size(); }), 112},
-      {"42/graphs.json", kSite,
-       counting<__KVRJsonToGraphConverter>([](auto& c) { return c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u; }),
+       counting<__KVRJsonToObstacleConverter>([](auto& c) { return c._obstacles[kSite].size(); }), 124},
+      {"42/graphs.json", kSite, counting<__KVRJsonToGraphConverter>([](auto& c) {
+         return c._siteGraphs.count(kSite) ? c._siteGraphs.at(kSite)->_nodes.size() : 0u;
+       }),
        152},
       {"42/pois.json", kSite, counting<__KVRJsonToPoiConverter>([](auto& c) { return c._pois[kSite].size(); }), 84},
-      {"beacons.json", -999999, counting<__KVRJsonToBeaconConverter>([](auto& c) { return c._mappedBeacons.size(); }), 53},
+      {"beacons.json", -999999, counting<__KVRJsonToBeaconConverter>([](auto& c) { return c._mappedBeacons.size(); }),
+       53},
       {"codecs.json", -999999, counting<__KVRJsonToCodecConverter>([](auto& c) { return c._codecs.size(); }), 3},
-      {"42/geofences.json", kSite, counting<__KVRJsonToGeofenceConverter>([](auto& c) { return c._geofences.size(); }), 6},
+      {"42/geofences.json", kSite, counting<__KVRJsonToGeofenceConverter>([](auto& c) { return c._geofences.size(); }),
+       6},
       {"featureTypes.json", -999999,
        counting<__KVRJsonToFeatureTypesConverter>([](auto& c) { return c._featureTypes.size(); }), 64},
   };
@@ -294,6 +298,40 @@ TEST(SampleContentTest, NoPointOfInterestOrGraphNodeLiesInsideAnObstacleOfItsLev
       EXPECT_FALSE(obstacle->getGeometry()->isInside(location.getGeoPoint()))
           << feature->getFid().toString() << " in " << obstacle->getFid().toString();
     }
+  }
+}
+
+// The lift cabin of A stands in its shaft: its floor is free and the lobby reaches it through the cabin
+// door (fusion follows the visitor in only so), while the shaft's walls stay obstacles on every level.
+TEST(SampleContentTest, TheLiftCabinIsFreeFloorBehindADoorInTheShaftsWalls) {
+  __KVRJsonToObstacleConverter obstacles;
+  ASSERT_TRUE(obstacles.convertJson(sample("42/obstacles.json"), kSite));
+  const __KVRGeoPoint origin(46.522, 6.628);  // the layout's origin, building A's south-west corner
+  const auto obstacleAt = [&](int level, double x, double y) -> std::string {
+    const __KVRGeoPoint at = __KVRConversionHelper::toExternalCoordinates({x, y}, origin);
+    for (const auto& obstacle : obstacles._obstacles.at(kSite)) {
+      const __KVRLocation location = obstacle.getLocation();
+      if (location.getBuildingId() == 101 && location.getLevelIndex() == level &&
+          obstacle.getGeometry()->isInside(at)) {
+        return obstacle.getTypeCode();
+      }
+    }
+    return "";
+  };
+  for (int level = 0; level <= 2; ++level) {
+    // From the lobby, where the visitor waits, to the back of the cabin, and across the cabin.
+    std::vector<std::pair<double, double>> blocked;
+    for (double y = 9.4; y <= 13.4; y += 0.05) {
+      if (!obstacleAt(level, 17.25, y).empty()) blocked.emplace_back(17.25, y);
+    }
+    for (double x = 16.3; x <= 18.2; x += 0.05) {
+      if (!obstacleAt(level, x, 12.0).empty()) blocked.emplace_back(x, 12.0);
+    }
+    EXPECT_TRUE(blocked.empty()) << "level " << level << ": " << blocked.size() << " points in an obstacle, first "
+                                 << blocked.front().first << ", " << blocked.front().second;
+    const std::pair<double, double> walls[] = {
+        {16.11, 12.0}, {18.42, 12.0}, {17.25, 13.65}, {16.3, 10.55}, {18.2, 10.55}};
+    for (const auto& [x, y] : walls) EXPECT_EQ(obstacleAt(level, x, y), "shaft") << level << " " << x << ", " << y;
   }
 }
 

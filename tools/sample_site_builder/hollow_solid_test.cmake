@@ -1,14 +1,13 @@
 # A solid one can step into (a lift's cabin in its shaft) is written as its walls less its door: the
-# sample site's shaft, given a door on its south side, must come out as five wall pieces per level
+# sample site's shaft, with its door on the south side, must come out as five wall pieces per level
 # (the south side in two), not as one block.
 #   cmake -DBUILDER=<builder> -DLAYOUT=<layout.json> -DWORK=<directory> -P hollow_solid_test.cmake
 file(READ "${LAYOUT}" layout)
-set(solid "[\"shaft\", [16, 10.5, 18.5, 13.7]]")
-string(FIND "${layout}" "${solid}" at)
+set(opened "[\"shaft\", [16, 10.5, 18.5, 13.7], [[\"S\", 16.65, 17.85]]]")
+string(FIND "${layout}" "${opened}" at)
 if(at LESS 0)
-  message(FATAL_ERROR "the layout has no shaft ${solid} to open")
+  message(FATAL_ERROR "the layout has no shaft ${opened} with its cabin door")
 endif()
-string(REPLACE "${solid}" "[\"shaft\", [16, 10.5, 18.5, 13.7], [[\"S\", 16.65, 17.85]]]" layout "${layout}")
 file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${WORK}/layout.json" "${layout}")
 execute_process(COMMAND "${BUILDER}" "${WORK}/layout.json" "${WORK}/content" "${WORK}/sim" RESULT_VARIABLE result

@@ -423,7 +423,7 @@ int main(int argc, char** argv) {
   const int lastSeed = options.firstSeed + options.seeds - 1;
   bool plotted = false;
   Pool summary;
-  KVR::bench::WalkPhases phases(walk.segments());
+  KVR::bench::WalkPhases phases(walk.segments(), walk.bridge());
   for (double sigma : options.sigmas) {
     printTitle(options, radio, sigma);
     printHeader();

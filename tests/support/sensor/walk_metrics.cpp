@@ -84,6 +84,15 @@ TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint 
   return at;
 }
 
+bool isLevelJudged(const TruthRecord& truth) {
+  return (truth.isOnBridge || truth.building != KVR::kUnsetInteger) && !truth.inPortal;
+}
+
+bool isRightLevel(const EstimatedFix& fix, const TruthRecord& truth, const SampleWalk::Bridge& bridge) {
+  if (truth.isOnBridge) return isBridgeLevel(fix, bridge);
+  return fix.building == truth.building && fix.level == truth.level;
+}
+
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
                     const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes) {
   WalkScore score;
@@ -109,12 +118,9 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
       ++score.judgedBuildings;
       if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building) ++score.rightBuildings;
     }
-    // During a ride the location keeps the level being left until the ride ends.
-    if (isInside && !t.inPortal) {
+    if (isLevelJudged(t)) {
       ++score.judgedLevels;
-      if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building && fix.level == t.level) {
-        ++score.rightLevels;
-      }
+      if (isRightLevel(fix, t, bridge)) ++score.rightLevels;
     }
     const double error = std::hypot(fix.x - t.x, fix.y - t.y);
     (t.inPortal ? score.portalErrors : score.errors).push_back(error);

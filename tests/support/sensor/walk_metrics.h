@@ -58,6 +58,11 @@ struct WalkScore {
 // The truth at the time: positions interpolated, labels of the sample before it.
 TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint time);
 
+// The level is judged while the walker is inside (the bridge counts), out of rides: during a ride the
+// location keeps the level being left until the ride ends. On the bridge both levels it joins are right.
+bool isLevelJudged(const TruthRecord& truth);
+bool isRightLevel(const EstimatedFix& fix, const TruthRecord& truth, const SampleWalk::Bridge& bridge);
+
 WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<EstimatedFix>& fixes,
                     const SampleWalk::Bridge& bridge, const std::vector<EstimatedFix>& rawFixes = {});
 

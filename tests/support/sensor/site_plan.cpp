@@ -59,34 +59,29 @@ bool touch(const Box& a, const Box& b) {
 
 // A shaft one can step into is drawn as its walls less its door. To the radio (one shaft's loss per
 // crossing, the cabin's own loss apart) and to the magnetic field (one disturbance per shaft) it is
-// still one block: the pieces of a shaft that touch on one level become their bounding rectangle.
+// still one block: the pieces of a shaft that touch on one level become their bounding rectangle, in
+// the place of the first of them. A shaft drawn as one block is kept as it is.
 std::vector<PlanObstacle> joinShaftPieces(std::vector<PlanObstacle> obstacles) {
   std::vector<PlanObstacle> out;
-  std::vector<std::pair<PlanObstacle, Box>> shafts;
+  const auto sameShaft = [](const PlanObstacle& a, const PlanObstacle& b) {
+    return a.typeCode == "shaft" && b.typeCode == "shaft" && a.building == b.building && a.level == b.level &&
+           touch(boxOf(a.ring), boxOf(b.ring));
+  };
   for (PlanObstacle& obstacle : obstacles) {
-    if (obstacle.typeCode != "shaft") {
-      out.push_back(std::move(obstacle));
-      continue;
+    out.push_back(std::move(obstacle));
+    // Join the new piece, and then the block it grew into, with every piece it touches.
+    for (std::size_t piece = out.size() - 1;;) {
+      std::size_t other = 0;
+      while (other < out.size() && (other == piece || !sameShaft(out[other], out[piece]))) ++other;
+      if (other == out.size()) break;
+      const Box a = boxOf(out[other].ring), b = boxOf(out[piece].ring);
+      const Box box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+      const std::size_t kept = std::min(other, piece);
+      out[kept].ring = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(std::max(other, piece)));
+      piece = kept;
     }
-    Box box = boxOf(obstacle.ring);
-    for (bool joined = true; joined;) {
-      joined = false;
-      for (auto known = shafts.begin(); known != shafts.end(); ++known) {
-        if (known->first.building != obstacle.building || known->first.level != obstacle.level ||
-            !touch(known->second, box)) {
-          continue;
-        }
-        box = {std::min(box.x0, known->second.x0), std::min(box.y0, known->second.y0),
-               std::max(box.x1, known->second.x1), std::max(box.y1, known->second.y1)};
-        shafts.erase(known);
-        joined = true;
-        break;
-      }
-    }
-    obstacle.ring = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}};
-    shafts.emplace_back(std::move(obstacle), box);
   }
-  for (auto& [shaft, box] : shafts) out.push_back(std::move(shaft));
   return out;
 }
 

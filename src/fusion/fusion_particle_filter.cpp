@@ -62,7 +62,9 @@ void __KVRFusionParticleFilter::initialize(const __KVRPoint& centre) {
 
 void __KVRFusionParticleFilter::correct(const __KVRPoint& navigatorPosition, double navigatorHeading, double dt,
                                         const __KVRRawPosition* rawPosition) {
-  const __KVRFusionParticleErrors errors = predictionErrorsFor(distance(navigatorPosition, _navigatorPosition), dt);
+  const double moved = distance(navigatorPosition, _navigatorPosition);
+  const __KVRFusionParticleErrors errors = predictionErrorsFor(moved, dt);
+  _standingCorrections = isStanding(moved, dt) ? _standingCorrections + 1 : 0;
   _navigatorPosition = navigatorPosition;
   _navigatorHeading = navigatorHeading;
   for (__KVRFusionParticle& particle : _particles) {
@@ -82,9 +84,11 @@ __KVRFusionParticleErrors __KVRFusionParticleFilter::predictionErrorsFor(double 
   // Dead reckoning gathers no error while it stands still, and raw positions taken at one place repeat
   // one error (the same shadowing, the same walls): noise on the translation would let the set wander
   // toward that error for as long as the user stands.
-  if (moved < kStandingSpeed * dt) errors._translation = 0;
+  if (isStanding(moved, dt)) errors._translation = 0;
   return errors;
 }
+
+bool __KVRFusionParticleFilter::isStanding(double moved, double dt) { return moved < kStandingSpeed * dt; }
 
 std::vector<__KVRFusionParticle> __KVRFusionParticleFilter::generateParticles(int count, double hint, double scaleMean,
                                                                               const __KVRPoint& centre,
@@ -202,8 +206,11 @@ double __KVRFusionParticleFilter::distanceSigma(const __KVRRawPosition& rawPosit
   // its own place, as far off as the beacon's distance) must not pull as hard as a good one. The
   // configured spread stays the floor.
   const double accuracy = rawPosition._accuracy;
-  if (accuracy == kUnset || !std::isfinite(accuracy)) return configured;
-  return std::max(configured, accuracy);
+  const double sigma = accuracy == kUnset || !std::isfinite(accuracy) ? configured : std::max(configured, accuracy);
+  // Raw positions taken while the user stands at one place share one error (the same shadowing, the
+  // same walls): the n-th of them is given n times the variance, so a long wait adds up to little more
+  // than its first position and does not draw the set toward that error.
+  return sigma * std::sqrt(static_cast<double>(std::max(_standingCorrections, 1)));
 }
 
 void __KVRFusionParticleFilter::weightWithRawPosition(const __KVRRawPosition& rawPosition) {

@@ -43,6 +43,8 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   // hint: a mean heading for the rotations, or -999999 for rotations uniform over the circle.
   std::vector<__KVRFusionParticle> generateParticles(int count, double hint, double scaleMean, const __KVRPoint& centre,
                                                      const __KVRFusionParticleErrors& errors);
+  // Whether the navigator, having moved this far in dt seconds, counts as standing still.
+  static bool isStanding(double moved, double dt);
   // The prediction errors for a correction after dt seconds over which the navigator moved this far:
   // the configured ones, without translation noise while it stands still.
   __KVRFusionParticleErrors predictionErrorsFor(double moved, double dt) const;
@@ -97,6 +99,7 @@ class __KVRFusionParticleFilter : public __KVRPortalDetectorListener {
   __KVRFusionParticle _meanParticle;
   double _positionSpread = 0.0;  // metres
   double _headingSpread = 0.0;   // radians
+  int _standingCorrections = 0;  // corrections in a row with the navigator standing still
 
  private:
   void normalize(double sum);

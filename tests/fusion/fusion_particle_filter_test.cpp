@@ -212,6 +212,27 @@ TEST_F(FusionParticleFilterTest, StandingStillTheSetDoesNotWanderTowardARepeated
   }
 }
 
+// Raw positions taken while the user stands share one error. A set as wide as a real one (1 m) that waits
+// 20 s beside a raw position 3 m off is drawn little further than by the first few positions; a walking
+// set, whose raw positions err afresh, is still drawn by every one.
+TEST_F(FusionParticleFilterTest, AWaitDrawsTheSetNoFurtherThanItsFirstRawPositionsDo) {
+  setReal(Item::kFusionDistanceSigma, 4.0);
+  const auto pullAfter = [this](int seconds, double speed) {
+    __KVRFusionParticleFilter filter = makeFilter();
+    filter._particles = filter.generateParticles(3000, 0.0, 1.0, {0, 0}, {1.0, 0.01, 0.0});
+    filter.updateEstimate();
+    for (int second = 1; second <= seconds; ++second) {
+      const double x = speed * second;
+      const __KVRRawPosition raw = rawAt(x, 3);
+      filter.correct({x, 0}, 0.0, 1.0, &raw);
+    }
+    return filter.getMeanParticle()._position.y;
+  };
+  const double early = pullAfter(3, 0.0), late = pullAfter(20, 0.0);
+  EXPECT_LT(late - early, 0.3) << "after 3 s " << early << " m, after 20 s " << late << " m";
+  EXPECT_GT(pullAfter(20, 1.0) - pullAfter(3, 1.0), 0.3);
+}
+
 TEST_F(FusionParticleFilterTest, InitialSetCoversTheCircleAndOneSeedGivesOneRun) {
   __KVRFusionParticleFilter first = makeFilter();
   first._navigatorPosition = {2, 1};

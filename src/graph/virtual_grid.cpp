@@ -44,6 +44,14 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
       }
     }
   }
+  _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _neighborCounts.assign(_lattice.size(), 0);
+  for (const Node* node : _lattice) {
+    _latticePoints.push_back({node->x, node->y});
+    for (const Node* neighbor : node->neighbors) {
+      _neighborNumbers[node->number * kMaximumNeighbors + _neighborCounts[node->number]++] = neighbor->number;
+    }
+  }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
   _locatedIn.assign(_lattice.size(), 0);
 }
@@ -95,9 +103,10 @@ const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point)
   return goal;
 }
 
-void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
-  for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
-  const __KVRPoint position = toMetres(node);
+void __KVRVirtualGrid::neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
+  const uint32_t* neighbors = _neighborNumbers.data() + number * kMaximumNeighbors;
+  moves.insert(moves.end(), neighbors, neighbors + _neighborCounts[number]);
+  const __KVRPoint position = latticePointInMetres(number);
   // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
   // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
   // into or out of no obstacle, which the walk can tell without splitting.
@@ -113,21 +122,29 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
   const bool onLattice = !from->goal && from->number < _lattice.size() && _lattice[from->number] == from;
   const auto place = std::find(from->neighbors.begin(), from->neighbors.end(), to);
   if (onLattice && place != from->neighbors.end()) {
-    const size_t slot = from->number * kMaximumNeighbors + static_cast<size_t>(place - from->neighbors.begin());
-    double& cost = _latticeCosts[slot];
-    if (std::isnan(cost)) {
-      cost = sharesFreeCells(*from, *to)
-                 ? KVR::planarDistance(toMetres(*from), toMetres(*to))
-                 : computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-      _pricedMoves.push_back(slot);
-    }
-    return cost;
+    return latticeMoveCost(from->number, static_cast<size_t>(place - from->neighbors.begin()),
+                           obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
   const auto key = std::make_pair(from, to);
   const auto cached = _costCache.find(key);
   if (cached != _costCache.end()) return cached->second;
   const double cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   _costCache.emplace(key, cost);
+  return cost;
+}
+
+double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                                         double obstaclePenetrationPenalty) const {
+  const size_t slot = from * kMaximumNeighbors + place;
+  double& cost = _latticeCosts[slot];
+  if (std::isnan(cost)) {
+    const Node& mover = *_lattice[from];
+    const Node& neighbor = *_lattice[_neighborNumbers[slot]];
+    cost = sharesFreeCells(mover, neighbor)
+               ? KVR::planarDistance(toMetres(mover), toMetres(neighbor))
+               : computeMoveCost(&mover, &neighbor, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    _pricedMoves.push_back(slot);
+  }
   return cost;
 }
 
@@ -175,19 +192,29 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
 
 // Goals are never expanded, so only lattice nodes keep their closest point.
 void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::vector<uint32_t>& moves) const {
-  grid->neighborsOf(grid->nodeNumbered(node), grid->_closest[node], moves);
+  grid->neighborsOf(node, grid->_closest[node], moves);
 }
 
 double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
-  const Node& node = grid->nodeNumbered(number);
-  if (node.goal) return 0.0;
-  const __KVRPoint position = grid->toMetres(node);
+  if (number >= grid->_lattice.size()) return 0.0;  // a goal
+  const __KVRPoint position = grid->latticePointInMetres(number);
   const __KVRPoint closest = KVR::closestPointOnLine(*line, position);
   grid->_closest[number] = closest;
   return KVR::planarDistance(position, closest);
 }
 
+// The search moves from lattice nodes only: to a neighbour, found among the mover's places, or to a goal.
 double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
+  const size_t lattice = grid->_lattice.size();
+  if (from < lattice && to < lattice) {
+    const uint32_t* neighbors = grid->_neighborNumbers.data() + from * kMaximumNeighbors;
+    const uint32_t* end = neighbors + grid->_neighborCounts[from];
+    const uint32_t* place = std::find(neighbors, end, to);
+    if (place != end) {
+      return grid->latticeMoveCost(from, static_cast<size_t>(place - neighbors), obstaclePenaltyMultiplier,
+                                   obstaclePenetrationPenalty);
+    }
+  }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
                         obstaclePenetrationPenalty);
 }

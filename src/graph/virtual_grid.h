@@ -49,12 +49,21 @@ class __KVRVirtualGrid {
                   double obstaclePenetrationPenalty) const;
 
  private:
-  // The node's lattice neighbours and, when the line is reached from it in a straight way, a goal node
+  // The lattice node's neighbours and, when the line is reached from it in a straight way, a goal node
   // on the line, appended to moves by number.
-  void neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
+  void neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
+  // The lattice node's position in metres, from the flat copy of its lattice coordinates.
+  __KVRPoint latticePointInMetres(uint32_t number) const {
+    const __KVRPoint& unit = _latticePoints[number];
+    return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
+  }
+  // The price of the move from a lattice node to its neighbour at the place given, kept until the next
+  // placement.
+  double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                         double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
@@ -75,7 +84,7 @@ class __KVRVirtualGrid {
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;
     double cost(uint32_t from, uint32_t to) const;
-    bool goal(uint32_t node) const { return grid->nodeNumbered(node).goal; }
+    bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;
 
@@ -89,6 +98,11 @@ class __KVRVirtualGrid {
 
   Rows _rows;
   std::vector<Node*> _lattice;  // by number
+  // Flat copies of the lattice, by number: the coordinates, and the neighbours' numbers in their order
+  // (kMaximumNeighbors places per node, the count apart), so that a search step reads no node object.
+  std::vector<__KVRPoint> _latticePoints;
+  std::vector<uint32_t> _neighborNumbers;
+  std::vector<uint8_t> _neighborCounts;
   int32_t _cellCount = 0;
   __KVRPoint _origin{0.0, 0.0};
   double _scale = 1.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graph/a_star.h"
 
@@ -217,4 +218,19 @@ double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const
   }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
                         obstaclePenetrationPenalty);
+}
+
+// Every price is at least the move's length: the pieces of a split run from its start through its end,
+// inside lengths are multiplied by at least 1 and penalties add. The margin covers the rounding of the
+// lengths and of their sum (far above it for any number of pieces a move can have).
+double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
+  constexpr double kRoundingMargin = 1e-9;
+  if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) {
+    return -std::numeric_limits<double>::infinity();
+  }
+  const size_t lattice = grid->_lattice.size();
+  const __KVRPoint start =
+      from < lattice ? grid->latticePointInMetres(from) : grid->toMetres(grid->nodeNumbered(from));
+  const __KVRPoint end = to < lattice ? grid->latticePointInMetres(to) : grid->toMetres(grid->nodeNumbered(to));
+  return KVR::planarDistance(start, end) * (1.0 - kRoundingMargin);
 }

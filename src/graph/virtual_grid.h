@@ -84,6 +84,7 @@ class __KVRVirtualGrid {
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;
     double cost(uint32_t from, uint32_t to) const;
+    double lowerCost(uint32_t from, uint32_t to) const;
     bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "graph/a_star.h"
@@ -55,6 +56,7 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
   }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
   _locatedIn.assign(_lattice.size(), 0);
+  _sightTests.assign(_lattice.size(), SightTest{});
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
@@ -67,6 +69,7 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _goalCount = 0;
   if (++_placement == 0) {  // the count wrapped: no cell found before may pass for this placement's
     std::fill(_locatedIn.begin(), _locatedIn.end(), 0);
+    std::fill(_sightTests.begin(), _sightTests.end(), SightTest{});
     _placement = 1;
   }
   _walledTrees.clear();
@@ -111,9 +114,17 @@ void __KVRVirtualGrid::neighborsOf(uint32_t number, const __KVRPoint& closest, s
   // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
   // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
   // into or out of no obstacle, which the walk can tell without splitting.
-  if (!KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})) {
-    moves.push_back(addGoal(closest).number);
-  }
+  if (!crossesBoundaryToLine(number, position, closest)) moves.push_back(addGoal(closest).number);
+}
+
+// Neighbouring candidate edges often share the end that is closest to a lattice node, so the next search
+// of the placement asks again what the last one asked.
+bool __KVRVirtualGrid::crossesBoundaryToLine(uint32_t number, const __KVRPoint& position,
+                                             const __KVRPoint& closest) const {
+  SightTest& last = _sightTests[number];
+  if (last.placement == _placement && std::memcmp(&last.closest, &closest, sizeof closest) == 0) return last.crosses;
+  last = {closest, _placement, KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})};
+  return last.crosses;
 }
 
 // A goal is new to every search step that makes it, so its moves are priced once and not kept.
@@ -204,33 +215,45 @@ double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
   return KVR::planarDistance(position, closest);
 }
 
-// The search moves from lattice nodes only: to a neighbour, found among the mover's places, or to a goal.
+// The place of the lattice move among the mover's neighbours; none (kMaximumNeighbors) for any other.
+size_t __KVRVirtualGrid::latticePlace(uint32_t from, uint32_t to) const {
+  if (from >= _lattice.size() || to >= _lattice.size()) return kMaximumNeighbors;
+  const uint32_t* neighbors = _neighborNumbers.data() + from * kMaximumNeighbors;
+  const uint32_t* end = neighbors + _neighborCounts[from];
+  const uint32_t* place = std::find(neighbors, end, to);
+  return place == end ? kMaximumNeighbors : static_cast<size_t>(place - neighbors);
+}
+
+// The search moves from lattice nodes only: to a neighbour or to a goal.
 double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
-  const size_t lattice = grid->_lattice.size();
-  if (from < lattice && to < lattice) {
-    const uint32_t* neighbors = grid->_neighborNumbers.data() + from * kMaximumNeighbors;
-    const uint32_t* end = neighbors + grid->_neighborCounts[from];
-    const uint32_t* place = std::find(neighbors, end, to);
-    if (place != end) {
-      return grid->latticeMoveCost(from, static_cast<size_t>(place - neighbors), obstaclePenaltyMultiplier,
-                                   obstaclePenetrationPenalty);
-    }
+  const size_t place = grid->latticePlace(from, to);
+  if (place < kMaximumNeighbors) {
+    return grid->latticeMoveCost(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
                         obstaclePenetrationPenalty);
 }
 
-// Every price is at least the move's length: the pieces of a split run from its start through its end,
-// inside lengths are multiplied by at least 1 and penalties add. The margin covers the rounding of the
-// lengths and of their sum (far above it for any number of pieces a move can have).
+// A lattice move priced already bounds itself. Every other price is at least the move's length: the
+// pieces of a split run from its start through its end, inside lengths are multiplied by at least 1 and
+// penalties add. The margin covers the rounding of the lengths and of their sum (far above it for any
+// number of pieces a move can have), and that of a plain square root against the careful one of the
+// prices; a length too long to square bounds nothing.
 double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
   constexpr double kRoundingMargin = 1e-9;
-  if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) {
-    return -std::numeric_limits<double>::infinity();
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
+  const size_t place = grid->latticePlace(from, to);
+  if (place < kMaximumNeighbors) {
+    const double priced = grid->_latticeCosts[from * kMaximumNeighbors + place];
+    if (!std::isnan(priced)) return priced;
   }
   const size_t lattice = grid->_lattice.size();
   const __KVRPoint start =
       from < lattice ? grid->latticePointInMetres(from) : grid->toMetres(grid->nodeNumbered(from));
   const __KVRPoint end = to < lattice ? grid->latticePointInMetres(to) : grid->toMetres(grid->nodeNumbered(to));
-  return KVR::planarDistance(start, end) * (1.0 - kRoundingMargin);
+  const double dx = end.x - start.x;
+  const double dy = end.y - start.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  return std::isfinite(length) ? length * (1.0 - kRoundingMargin) : kNone;
 }

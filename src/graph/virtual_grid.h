@@ -52,6 +52,9 @@ class __KVRVirtualGrid {
   // The lattice node's neighbours and, when the line is reached from it in a straight way, a goal node
   // on the line, appended to moves by number.
   void neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
+  // Whether the way from the lattice node (at the position, in metres) to its closest point of the line
+  // crosses an obstacle boundary; the last answer per node is kept for the placement.
+  bool crossesBoundaryToLine(uint32_t number, const __KVRPoint& position, const __KVRPoint& closest) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
@@ -62,6 +65,7 @@ class __KVRVirtualGrid {
   }
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
   // placement.
+  size_t latticePlace(uint32_t from, uint32_t to) const;
   double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
@@ -128,4 +132,11 @@ class __KVRVirtualGrid {
   uint32_t _placement = 0;
   mutable std::vector<uint32_t> _locatedIn;
   mutable std::vector<__KVRBspTree::Leaf> _cells;
+  // Per lattice node the last way to the line tested and its answer, with the placement it was made in.
+  struct SightTest {
+    __KVRPoint closest{0.0, 0.0};
+    uint32_t placement = 0;
+    bool crosses = false;
+  };
+  mutable std::vector<SightTest> _sightTests;
 };

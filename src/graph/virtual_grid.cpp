@@ -164,9 +164,8 @@ double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, doubl
                                          double obstaclePenetrationPenalty) const {
   const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
-  // A move that reaches no obstacle splits into the one free piece from its start to its end (cuts
-  // lie beyond the on-line tolerance from the ends), so its length is its cost.
-  if (!KVR::anyBspTreeIntersectsSegment(trees, segment)) return KVR::planarDistance(segment.start, segment.end);
+  // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
+  // reach an obstacle, so a walk to ask that first only repeats the split's.
   _splitter.split(trees, segment);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {

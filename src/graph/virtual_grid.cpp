@@ -47,11 +47,14 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
     }
   }
   _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _diagonalMoves.assign(_lattice.size() * kMaximumNeighbors, 0);
   _neighborCounts.assign(_lattice.size(), 0);
   for (const Node* node : _lattice) {
     _latticePoints.push_back({node->x, node->y});
     for (const Node* neighbor : node->neighbors) {
-      _neighborNumbers[node->number * kMaximumNeighbors + _neighborCounts[node->number]++] = neighbor->number;
+      const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
+      _neighborNumbers[slot] = neighbor->number;
+      _diagonalMoves[slot] = neighbor->x != node->x && neighbor->y != node->y;
     }
   }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
@@ -77,6 +80,23 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
     if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
   }
   _cells.resize(_lattice.size() * _walledTrees.size());
+  setStepLengthBounds();
+}
+
+// A lattice step is scale / n long, or that times the square root of 2 on a diagonal, in exact
+// arithmetic. The points in metres lie within a few roundings of the origin's and the scale's size of
+// their exact places, and a price falls at most a relative 1e-9 below the length of the move it prices
+// (see lowerCost), so a bound that takes off both, with room, never exceeds a price.
+void __KVRVirtualGrid::setStepLengthBounds() {
+  constexpr double kRoundingMargin = 2e-9;
+  const double rounding = std::numeric_limits<double>::epsilon();
+  const double slack = 64.0 * rounding * (std::fabs(_origin.x) + std::fabs(_origin.y) + 3.0 * std::fabs(_scale));
+  const double step = _cellCount > 0 ? _scale / _cellCount : 0.0;
+  _stepLengthBounds[0] = step * (1.0 - kRoundingMargin) - slack;
+  _stepLengthBounds[1] = step * std::sqrt(2.0) * (1.0 - kRoundingMargin) - slack;
+  for (double& bound : _stepLengthBounds) {
+    if (!std::isfinite(bound)) bound = -std::numeric_limits<double>::infinity();
+  }
 }
 
 const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
@@ -233,26 +253,14 @@ double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const
                         obstaclePenetrationPenalty);
 }
 
-// A lattice move priced already bounds itself. Every other price is at least the move's length: the
-// pieces of a split run from its start through its end, inside lengths are multiplied by at least 1 and
-// penalties add. The margin covers the rounding of the lengths and of their sum (far above it for any
-// number of pieces a move can have), and that of a plain square root against the careful one of the
-// prices; a length too long to square bounds nothing.
+// Every price is at least the move's length, less its rounding: the pieces of a split run from its start
+// through its end, inside lengths are multiplied by at least 1 and penalties add; a relative 1e-9 is far
+// above the rounding of the lengths and their sum for any number of pieces a move can have. Lattice
+// moves are bounded by their step's length.
 double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
-  constexpr double kRoundingMargin = 1e-9;
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
   const size_t place = grid->latticePlace(from, to);
-  if (place < kMaximumNeighbors) {
-    const double priced = grid->_latticeCosts[from * kMaximumNeighbors + place];
-    if (!std::isnan(priced)) return priced;
-  }
-  const size_t lattice = grid->_lattice.size();
-  const __KVRPoint start =
-      from < lattice ? grid->latticePointInMetres(from) : grid->toMetres(grid->nodeNumbered(from));
-  const __KVRPoint end = to < lattice ? grid->latticePointInMetres(to) : grid->toMetres(grid->nodeNumbered(to));
-  const double dx = end.x - start.x;
-  const double dy = end.y - start.y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  return std::isfinite(length) ? length * (1.0 - kRoundingMargin) : kNone;
+  if (place == kMaximumNeighbors) return kNone;  // a move to a goal, which is never met twice
+  return grid->_stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
 }

@@ -66,6 +66,7 @@ class __KVRVirtualGrid {
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
   // placement.
   size_t latticePlace(uint32_t from, uint32_t to) const;
+  void setStepLengthBounds();
   double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
@@ -108,6 +109,9 @@ class __KVRVirtualGrid {
   std::vector<__KVRPoint> _latticePoints;
   std::vector<uint32_t> _neighborNumbers;
   std::vector<uint8_t> _neighborCounts;
+  std::vector<uint8_t> _diagonalMoves;  // 1 where the neighbour at that place is a diagonal step
+  // What no price of a straight and of a diagonal step falls below, for the placement.
+  double _stepLengthBounds[2] = {0.0, 0.0};
   int32_t _cellCount = 0;
   __KVRPoint _origin{0.0, 0.0};
   double _scale = 1.0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,8 +74,8 @@ class __KVRAStarNumberedRecords {
 };
 
 // The four callbacks of a search as functions. A caller whose callbacks are known at compile time may
-// give its own type with the same four members (callable as below) so that no call goes through a
-// function object.
+// give its own type with the same members (callable as below) so that no call goes through a
+// function object; its lowerCost lets a move that cannot improve an open node go unpriced.
 template <class NodeType>
 struct __KVRAStarFunctions {
   // The nodes one step away from the first argument, reached from the second (a default node for
@@ -83,6 +84,8 @@ struct __KVRAStarFunctions {
   std::function<double(const NodeType&)> heuristic;
   std::function<double(const NodeType&, const NodeType&)> cost;
   std::function<bool(const NodeType&)> goal;
+  // A bound that cost(from, to) never falls below; none here.
+  double lowerCost(const NodeType&, const NodeType&) const { return -std::numeric_limits<double>::infinity(); }
 };
 
 template <class NodeType, class Records = __KVRAStarHashedRecords<NodeType>,
@@ -205,7 +208,9 @@ std::vector<NodeType> __KVRAStar<NodeType, Records, Callbacks>::findPath(const N
         const double f = created.f;
         _records.add(neighbor, std::move(created));
         push(neighbor, f);
-      } else if (!found->closed) {
+      } else if (!found->closed && g + _callbacks.lowerCost(node, neighbor) < found->g) {
+        // Otherwise no cost at or above the bound could improve it: rounding of the sum only grows with
+        // the cost.
         const double tentative = g + _callbacks.cost(node, neighbor);
         if (found->g > tentative) {
           found->parent = node;

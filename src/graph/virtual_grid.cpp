@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "graph/a_star.h"
 
@@ -44,8 +46,20 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
       }
     }
   }
+  _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _diagonalMoves.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _neighborCounts.assign(_lattice.size(), 0);
+  for (const Node* node : _lattice) {
+    _latticePoints.push_back({node->x, node->y});
+    for (const Node* neighbor : node->neighbors) {
+      const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
+      _neighborNumbers[slot] = neighbor->number;
+      _diagonalMoves[slot] = neighbor->x != node->x && neighbor->y != node->y;
+    }
+  }
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
   _locatedIn.assign(_lattice.size(), 0);
+  _sightTests.assign(_lattice.size(), SightTest{});
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
@@ -58,6 +72,7 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _goalCount = 0;
   if (++_placement == 0) {  // the count wrapped: no cell found before may pass for this placement's
     std::fill(_locatedIn.begin(), _locatedIn.end(), 0);
+    std::fill(_sightTests.begin(), _sightTests.end(), SightTest{});
     _placement = 1;
   }
   _walledTrees.clear();
@@ -65,6 +80,23 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
     if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
   }
   _cells.resize(_lattice.size() * _walledTrees.size());
+  setStepLengthBounds();
+}
+
+// A lattice step is scale / n long, or that times the square root of 2 on a diagonal, in exact
+// arithmetic. The points in metres lie within a few roundings of the origin's and the scale's size of
+// their exact places, and a price falls at most a relative 1e-9 below the length of the move it prices
+// (see lowerCost), so a bound that takes off both, with room, never exceeds a price.
+void __KVRVirtualGrid::setStepLengthBounds() {
+  constexpr double kRoundingMargin = 2e-9;
+  const double rounding = std::numeric_limits<double>::epsilon();
+  const double slack = 64.0 * rounding * (std::fabs(_origin.x) + std::fabs(_origin.y) + 3.0 * std::fabs(_scale));
+  const double step = _cellCount > 0 ? _scale / _cellCount : 0.0;
+  _stepLengthBounds[0] = step * (1.0 - kRoundingMargin) - slack;
+  _stepLengthBounds[1] = step * std::sqrt(2.0) * (1.0 - kRoundingMargin) - slack;
+  for (double& bound : _stepLengthBounds) {
+    if (!std::isfinite(bound)) bound = -std::numeric_limits<double>::infinity();
+  }
 }
 
 const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
@@ -95,15 +127,24 @@ const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point)
   return goal;
 }
 
-void __KVRVirtualGrid::neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
-  for (const Node* neighbor : node.neighbors) moves.push_back(neighbor->number);
-  const __KVRPoint position = toMetres(node);
+void __KVRVirtualGrid::neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
+  const uint32_t* neighbors = _neighborNumbers.data() + number * kMaximumNeighbors;
+  moves.insert(moves.end(), neighbors, neighbors + _neighborCounts[number]);
+  const __KVRPoint position = latticePointInMetres(number);
   // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
   // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
   // into or out of no obstacle, which the walk can tell without splitting.
-  if (!KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})) {
-    moves.push_back(addGoal(closest).number);
-  }
+  if (!crossesBoundaryToLine(number, position, closest)) moves.push_back(addGoal(closest).number);
+}
+
+// Neighbouring candidate edges often share the end that is closest to a lattice node, so the next search
+// of the placement asks again what the last one asked.
+bool __KVRVirtualGrid::crossesBoundaryToLine(uint32_t number, const __KVRPoint& position,
+                                             const __KVRPoint& closest) const {
+  SightTest& last = _sightTests[number];
+  if (last.placement == _placement && std::memcmp(&last.closest, &closest, sizeof closest) == 0) return last.crosses;
+  last = {closest, _placement, KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})};
+  return last.crosses;
 }
 
 // A goal is new to every search step that makes it, so its moves are priced once and not kept.
@@ -113,15 +154,8 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
   const bool onLattice = !from->goal && from->number < _lattice.size() && _lattice[from->number] == from;
   const auto place = std::find(from->neighbors.begin(), from->neighbors.end(), to);
   if (onLattice && place != from->neighbors.end()) {
-    const size_t slot = from->number * kMaximumNeighbors + static_cast<size_t>(place - from->neighbors.begin());
-    double& cost = _latticeCosts[slot];
-    if (std::isnan(cost)) {
-      cost = sharesFreeCells(*from, *to)
-                 ? KVR::planarDistance(toMetres(*from), toMetres(*to))
-                 : computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-      _pricedMoves.push_back(slot);
-    }
-    return cost;
+    return latticeMoveCost(from->number, static_cast<size_t>(place - from->neighbors.begin()),
+                           obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
   const auto key = std::make_pair(from, to);
   const auto cached = _costCache.find(key);
@@ -131,13 +165,27 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
   return cost;
 }
 
+double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                                         double obstaclePenetrationPenalty) const {
+  const size_t slot = from * kMaximumNeighbors + place;
+  double& cost = _latticeCosts[slot];
+  if (std::isnan(cost)) {
+    const Node& mover = *_lattice[from];
+    const Node& neighbor = *_lattice[_neighborNumbers[slot]];
+    cost = sharesFreeCells(mover, neighbor)
+               ? KVR::planarDistance(toMetres(mover), toMetres(neighbor))
+               : computeMoveCost(&mover, &neighbor, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    _pricedMoves.push_back(slot);
+  }
+  return cost;
+}
+
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
   const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
-  // A move that reaches no obstacle splits into the one free piece from its start to its end (cuts
-  // lie beyond the on-line tolerance from the ends), so its length is its cost.
-  if (!KVR::anyBspTreeIntersectsSegment(trees, segment)) return KVR::planarDistance(segment.start, segment.end);
+  // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
+  // reach an obstacle, so a walk to ask that first only repeats the split's.
   _splitter.split(trees, segment);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {
@@ -175,19 +223,44 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
 
 // Goals are never expanded, so only lattice nodes keep their closest point.
 void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::vector<uint32_t>& moves) const {
-  grid->neighborsOf(grid->nodeNumbered(node), grid->_closest[node], moves);
+  grid->neighborsOf(node, grid->_closest[node], moves);
 }
 
 double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
-  const Node& node = grid->nodeNumbered(number);
-  if (node.goal) return 0.0;
-  const __KVRPoint position = grid->toMetres(node);
+  if (number >= grid->_lattice.size()) return 0.0;  // a goal
+  const __KVRPoint position = grid->latticePointInMetres(number);
   const __KVRPoint closest = KVR::closestPointOnLine(*line, position);
   grid->_closest[number] = closest;
   return KVR::planarDistance(position, closest);
 }
 
+// The place of the lattice move among the mover's neighbours; none (kMaximumNeighbors) for any other.
+size_t __KVRVirtualGrid::latticePlace(uint32_t from, uint32_t to) const {
+  if (from >= _lattice.size() || to >= _lattice.size()) return kMaximumNeighbors;
+  const uint32_t* neighbors = _neighborNumbers.data() + from * kMaximumNeighbors;
+  const uint32_t* end = neighbors + _neighborCounts[from];
+  const uint32_t* place = std::find(neighbors, end, to);
+  return place == end ? kMaximumNeighbors : static_cast<size_t>(place - neighbors);
+}
+
+// The search moves from lattice nodes only: to a neighbour or to a goal.
 double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
+  const size_t place = grid->latticePlace(from, to);
+  if (place < kMaximumNeighbors) {
+    return grid->latticeMoveCost(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+  }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
                         obstaclePenetrationPenalty);
+}
+
+// Every price is at least the move's length, less its rounding: the pieces of a split run from its start
+// through its end, inside lengths are multiplied by at least 1 and penalties add; a relative 1e-9 is far
+// above the rounding of the lengths and their sum for any number of pieces a move can have. Lattice
+// moves are bounded by their step's length.
+double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
+  const size_t place = grid->latticePlace(from, to);
+  if (place == kMaximumNeighbors) return kNone;  // a move to a goal, which is never met twice
+  return grid->_stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
 }

@@ -49,12 +49,26 @@ class __KVRVirtualGrid {
                   double obstaclePenetrationPenalty) const;
 
  private:
-  // The node's lattice neighbours and, when the line is reached from it in a straight way, a goal node
+  // The lattice node's neighbours and, when the line is reached from it in a straight way, a goal node
   // on the line, appended to moves by number.
-  void neighborsOf(const Node& node, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
+  void neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const;
+  // Whether the way from the lattice node (at the position, in metres) to its closest point of the line
+  // crosses an obstacle boundary; the last answer per node is kept for the placement.
+  bool crossesBoundaryToLine(uint32_t number, const __KVRPoint& position, const __KVRPoint& closest) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
+  // The lattice node's position in metres, from the flat copy of its lattice coordinates.
+  __KVRPoint latticePointInMetres(uint32_t number) const {
+    const __KVRPoint& unit = _latticePoints[number];
+    return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
+  }
+  // The price of the move from a lattice node to its neighbour at the place given, kept until the next
+  // placement.
+  size_t latticePlace(uint32_t from, uint32_t to) const;
+  void setStepLengthBounds();
+  double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                         double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
@@ -75,7 +89,8 @@ class __KVRVirtualGrid {
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;
     double cost(uint32_t from, uint32_t to) const;
-    bool goal(uint32_t node) const { return grid->nodeNumbered(node).goal; }
+    double lowerCost(uint32_t from, uint32_t to) const;
+    bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;
 
@@ -89,6 +104,14 @@ class __KVRVirtualGrid {
 
   Rows _rows;
   std::vector<Node*> _lattice;  // by number
+  // Flat copies of the lattice, by number: the coordinates, and the neighbours' numbers in their order
+  // (kMaximumNeighbors places per node, the count apart), so that a search step reads no node object.
+  std::vector<__KVRPoint> _latticePoints;
+  std::vector<uint32_t> _neighborNumbers;
+  std::vector<uint8_t> _neighborCounts;
+  std::vector<uint8_t> _diagonalMoves;  // 1 where the neighbour at that place is a diagonal step
+  // What no price of a straight and of a diagonal step falls below, for the placement.
+  double _stepLengthBounds[2] = {0.0, 0.0};
   int32_t _cellCount = 0;
   __KVRPoint _origin{0.0, 0.0};
   double _scale = 1.0;
@@ -113,4 +136,11 @@ class __KVRVirtualGrid {
   uint32_t _placement = 0;
   mutable std::vector<uint32_t> _locatedIn;
   mutable std::vector<__KVRBspTree::Leaf> _cells;
+  // Per lattice node the last way to the line tested and its answer, with the placement it was made in.
+  struct SightTest {
+    __KVRPoint closest{0.0, 0.0};
+    uint32_t placement = 0;
+    bool crosses = false;
+  };
+  mutable std::vector<SightTest> _sightTests;
 };

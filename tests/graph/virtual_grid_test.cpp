@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "graph/a_star.h"
 #include "graph/virtual_grid.h"
 #include "graph_samples.h"
 #include "random_floor.h"
@@ -114,8 +116,10 @@ TEST(VirtualGrid, CostsAreCachedPerPlacement) {
 TEST(VirtualGrid, WaysToSeveralLinesEqualThoseOfFreshGrids) {
   const auto trees =
       makeLevelTrees({makeRectangleObstacle("wall", -12, 2, 3, 2.5), makeRectangleObstacle("wall", 5, 2, 12, 2.5)});
-  const __KVRLine lines[] = {
-      {{-3.0, 5.0}, {-1.0, 5.0}}, {{4.0, -6.0}, {8.0, -6.0}}, {{0.0, 9.0}, {2.0, 9.0}}, {{-3.0, 5.0}, {-1.0, 5.0}}};
+  // The last ones share an end with the line before them, which is then the closest point of many
+  // lattice points: the kept grid answers those ways to the line from what the search before it found.
+  const __KVRLine lines[] = {{{-3.0, 5.0}, {-1.0, 5.0}}, {{4.0, -6.0}, {8.0, -6.0}}, {{0.0, 9.0}, {2.0, 9.0}},
+                             {{-3.0, 5.0}, {-1.0, 5.0}}, {{-1.0, 5.0}, {-1.0, 9.0}}, {{-1.0, 9.0}, {-6.0, 9.0}}};
   __KVRVirtualGrid kept(20);
   kept.place({0.0, 0.0}, 10.0, trees);
   for (const __KVRLine& line : lines) {
@@ -228,6 +232,120 @@ TEST(VirtualGrid, MoveCostsAndGoalsFollowTheSplitsToTheBit) {
     EXPECT_GT(priced, 0u);
     EXPECT_GT(seeing, 0u);
   }
+}
+
+using GridNode = __KVRVirtualGrid::Node;
+
+// The way to the line by the rule alone, over the grid's lattice with the generic search: lattice
+// neighbours in their order and a goal at the closest point when the way there splits into one piece at
+// most, every move priced by its split, then the shortcut pass.
+std::vector<__KVRPoint> wayByTheRule(const __KVRVirtualGrid& grid, const __KVRTypedBspTree& trees,
+                                     const __KVRLine& line, double multiplier, double penalty) {
+  std::vector<std::unique_ptr<GridNode>> goals;
+  const auto metres = [&grid](const GridNode* node) { return grid.toMetres(*node); };
+  __KVRAStar<const GridNode*> search(
+      [&](const GridNode* const& node, const GridNode* const&, std::vector<const GridNode*>& moves) {
+        moves.assign(node->neighbors.begin(), node->neighbors.end());
+        const __KVRPoint closest = KVR::closestPointOnLine(line, metres(node));
+        if (KVR::splitSegmentByBspTrees(trees, {metres(node), closest}).size() <= 1) {
+          goals.push_back(std::make_unique<GridNode>(GridNode{(closest.x - grid.getOrigin().x) / grid.getScale(),
+                                                              (closest.y - grid.getOrigin().y) / grid.getScale(),
+                                                              {},
+                                                              true,
+                                                              0}));
+          moves.push_back(goals.back().get());
+        }
+      },
+      [&](const GridNode* const& node) {
+        return node->goal ? 0.0 : KVR::planarDistance(metres(node), KVR::closestPointOnLine(line, metres(node)));
+      },
+      [&](const GridNode* const& from, const GridNode* const& to) {
+        return priceOfSplit(trees, {metres(from), metres(to)}, multiplier, penalty);
+      },
+      [](const GridNode* const& node) { return node->goal; });
+  const int n = grid.getCellCount();
+  std::vector<__KVRPoint> points;
+  for (const GridNode* node : search.findPath(grid.getRows()[n][n].get())) points.push_back(metres(node));
+  size_t k = 0;
+  while (k + 2 < points.size()) {
+    if (KVR::segmentCrossesBspTreeBoundary(trees, {points[k], points[k + 2]})) {
+      ++k;
+    } else {
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    }
+  }
+  return points;
+}
+
+// The grid's own search (flat tables, moves priced once per placement and only where they could still
+// improve a node, sight answers kept between its searches) finds the way of the rule to the bit, for
+// several lines after one placement, some sharing ends, and with prices under which no move is left
+// unpriced (a multiplier below 1 makes a price shorter than its move).
+TEST(VirtualGrid, WaysEqualThoseOfTheRuleToTheBit) {
+  KVR::test::RandomFloorMaker makerA(31), makerB(32);
+  const auto randomFloors = typedTrees({{"A", makerA.make(60).polygons}, {"B", makerB.make(60).polygons}});
+  const auto latticeWalls =
+      typedTrees({{"wall", __KVRMultiPolygon({rectangle(1, -3, 2, 4), rectangle(-4, 2, 0.5, 3)})},
+                  {"glass", __KVRMultiPolygon({rectangle(-2, -6, 6, -5.5)})}});
+  struct Case {
+    const char* name;
+    std::shared_ptr<__KVRTypedBspTree> trees;
+    __KVRPoint origin;
+    std::vector<__KVRLine> lines;
+    double multiplier;
+    double penalty;
+  };
+  const Case cases[] = {
+      {"random floors",
+       randomFloors,
+       {14.3, 12.7},
+       {{{3.1, 24.9}, {25.2, 21.4}}, {{25.2, 21.4}, {22.0, 3.0}}, {{22.0, 3.0}, {6.5, 4.5}}, {{9.0, 9.0}, {9.0, 9.0}}},
+       10.0,
+       100.0},
+      {"walls on lattice lines",
+       latticeWalls,
+       {0.0, 0.0},
+       {{{-7.0, 6.0}, {7.0, 6.0}}, {{7.0, 6.0}, {7.0, -7.0}}, {{3.0, -8.0}, {-3.0, -8.0}}},
+       10.0,
+       100.0},
+      {"cheap obstacles",
+       randomFloors,
+       {14.3, 12.7},
+       {{{3.1, 24.9}, {25.2, 21.4}}, {{25.2, 21.4}, {22.0, 3.0}}, {{22.0, 3.0}, {6.5, 4.5}}},
+       0.2,
+       0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    __KVRVirtualGrid grid(20);
+    grid.place(c.origin, 10.0, c.trees);
+    size_t turning = 0;
+    for (const __KVRLine& line : c.lines) {
+      const std::vector<__KVRPoint> way = grid.findPath(line, c.multiplier, c.penalty);
+      ASSERT_EQ(way, wayByTheRule(grid, *c.trees, line, c.multiplier, c.penalty));
+      turning += way.size() > 2 ? 1 : 0;
+    }
+    // Not only straight ways.
+    EXPECT_GT(turning, 0u);
+  }
+  // Random places and lines on the random floors, one grid placed again and again. Under cheap
+  // obstacles a move's price falls below its length, and a move left unpriced would lose a better way.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(0.0, 30.0);
+  __KVRVirtualGrid grid(20);
+  size_t turning = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const __KVRPoint origin{coordinate(random), coordinate(random)};
+    const __KVRLine line{{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
+    for (const double multiplier : {10.0, 0.2}) {
+      grid.place(origin, 10.0, randomFloors);  // prices are kept for one multiplier
+      const std::vector<__KVRPoint> way = grid.findPath(line, multiplier, multiplier > 1.0 ? 100.0 : 0.0);
+      ASSERT_EQ(way, wayByTheRule(grid, *randomFloors, line, multiplier, multiplier > 1.0 ? 100.0 : 0.0))
+          << "trial " << trial << ", multiplier " << multiplier;
+      turning += way.size() > 2 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(turning, 20u);
 }
 
 }  // namespace

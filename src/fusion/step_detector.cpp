@@ -150,22 +150,54 @@ void __KVRStepDetector::splitAtPeaks() {
     const double before = seconds(peak._time, _stepBoundaries[k]._time);
     const double after = seconds(_stepBoundaries[k + 1]._time, peak._time);
     if (before > kSplitGap && after > kSplitGap && peak._value < kStrongPeak) continue;
-    if (before > kSplitGap && insertLowestMinimum(peak, peak._time - kSplitSpan, peak._time, k + 1)) ++k;
-    if (after > kSplitGap && insertLowestMinimum(peak, peak._time, peak._time + kSplitSpan, k + 1)) ++k;
+    if (before > kSplitGap) {
+      const __KVRTime::TimePoint from = peak._time - kSplitSpan;
+      if (insertBoundary(splittingMinimum(peak, from, peak._time), k + 1) ||
+          (setsOff(peak, k) && insertBoundary(lowestBetween(from, peak._time, false), k + 1))) {
+        ++k;
+      }
+    }
+    if (after > kSplitGap && insertBoundary(splittingMinimum(peak, peak._time, peak._time + kSplitSpan), k + 1)) ++k;
   }
 }
 
-bool __KVRStepDetector::insertLowestMinimum(const Sample& peak, __KVRTime::TimePoint from, __KVRTime::TimePoint to,
-                                            std::size_t at) {
+// The lowest local minimum between the two times, when it or the peak is strong enough to split at.
+const Sample* __KVRStepDetector::splittingMinimum(const Sample& peak, __KVRTime::TimePoint from,
+                                                  __KVRTime::TimePoint to) const {
+  const Sample* lowest = lowestBetween(from, to, true);
+  if (lowest == nullptr || !(lowest->_value < kSplitMinimum || peak._value > kStrongPeak)) return nullptr;
+  return lowest;
+}
+
+// The first step after a stand: the stretch before its peak is too long to hold a step, and flat, so
+// it has no dip, and the peak of a step taken while speeding up may stay below the strong one. Its
+// swing shows in the valley that closes it: as deep below the peak as a dip and a strong peak make.
+bool __KVRStepDetector::setsOff(const Sample& peak, std::size_t k) const {
+  const Sample& closing = _stepBoundaries[k + 1];
+  return seconds(closing._time, _stepBoundaries[k]._time) > kLongestStep &&
+         seconds(closing._time, peak._time) <= kSplitGap && peak._value - closing._value >= kStrongPeak - kSplitMinimum;
+}
+
+// The lowest entry strictly between the two times, the first of equal ones; with minimaOnly, only a
+// local minimum (its predecessor greater, its successor not lower). A flat series has no minimum.
+const Sample* __KVRStepDetector::lowestBetween(__KVRTime::TimePoint from, __KVRTime::TimePoint to,
+                                               bool minimaOnly) const {
   const Sample* lowest = nullptr;
-  for (std::size_t i = 1; i + 1 < _verticalSeries.size(); ++i) {
+  for (std::size_t i = 0; i < _verticalSeries.size(); ++i) {
     const Sample& s = _verticalSeries[i];
     if (!(from < s._time && s._time < to)) continue;
-    const bool isMinimum = _verticalSeries[i - 1]._value > s._value && _verticalSeries[i + 1]._value >= s._value;
-    if (isMinimum && (lowest == nullptr || s._value < lowest->_value)) lowest = &s;
+    if (minimaOnly) {
+      if (i == 0 || i + 1 == _verticalSeries.size()) continue;
+      if (!(_verticalSeries[i - 1]._value > s._value && _verticalSeries[i + 1]._value >= s._value)) continue;
+    }
+    if (lowest == nullptr || s._value < lowest->_value) lowest = &s;
   }
-  if (lowest == nullptr || !(lowest->_value < kSplitMinimum || peak._value > kStrongPeak)) return false;
-  _stepBoundaries.insert(_stepBoundaries.begin() + static_cast<std::ptrdiff_t>(at), *lowest);
+  return lowest;
+}
+
+bool __KVRStepDetector::insertBoundary(const Sample* boundary, std::size_t at) {
+  if (boundary == nullptr) return false;
+  _stepBoundaries.insert(_stepBoundaries.begin() + static_cast<std::ptrdiff_t>(at), *boundary);
   return true;
 }
 

@@ -56,7 +56,11 @@ class __KVRStepDetector {
   void trackValley(double previous, double current);
   void countSteps();
   void splitAtPeaks();
-  bool insertLowestMinimum(const __KVRSample& peak, __KVRTime::TimePoint from, __KVRTime::TimePoint to, std::size_t at);
+  const __KVRSample* splittingMinimum(const __KVRSample& peak, __KVRTime::TimePoint from,
+                                      __KVRTime::TimePoint to) const;
+  bool setsOff(const __KVRSample& peak, std::size_t k) const;
+  const __KVRSample* lowestBetween(__KVRTime::TimePoint from, __KVRTime::TimePoint to, bool minimaOnly) const;
+  bool insertBoundary(const __KVRSample* boundary, std::size_t at);
   bool hasPeakBetween(const __KVRSample& start, const __KVRSample& end) const;
   void dropOldEntries();
 };

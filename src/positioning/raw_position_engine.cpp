@@ -331,15 +331,16 @@ __KVRRawPosition __KVRRawPositionEngine::positionOfChosenBeacons() {
   }
   if (total == 0) return position;
   double spread = 0;
-  double nearest = std::numeric_limits<double>::infinity();
+  double away = 0;
   for (size_t i = 0; i < points.size(); ++i) {
     const double dx = points[i].x - position._x, dy = points[i].y - position._y;
     spread += score(_chosenBeacons[i]) * (dx * dx + dy * dy);
-    nearest = std::min(nearest, _chosenBeacons[i]._distance);
+    away += score(_chosenBeacons[i]) * _chosenBeacons[i]._distance;
   }
   // Beacons heard on one side only lie close together, and their spread alone would claim the user is
-  // nearer than the nearest of them is estimated to be; fusion weighs the position by this accuracy.
-  position._accuracy = std::max(std::sqrt(spread / total), nearest);
+  // nearer than they are estimated to be; fusion weighs the position by this accuracy. Their distances
+  // are weighed as their places are: the nearest alone is the lowest of several faded estimates.
+  position._accuracy = std::max(std::sqrt(spread / total), away / total);
   return position;
 }
 

@@ -110,6 +110,28 @@ TEST_F(StepDetectorTest, StrongPeakSplitsALongStretchAtTheNearbyMinima) {
   }
 }
 
+// Setting off after a stand: the series before the first peak is flat (no dip to split at) and the
+// peak of a step taken while speeding up stays below 1. The step counts at the valley that closes it
+// when that valley lies as far below the peak as a dip and a strong peak would; a shallower swing, a
+// wobble of a device held still, counts nothing. The same holds after an earlier walk.
+TEST_F(StepDetectorTest, FirstStepAfterAStandCountsAtItsValley) {
+  const struct {
+    double valley;
+    bool counts;
+  } cases[] = {{-0.9, true}, {-0.4, false}};
+  for (const bool walkedBefore : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "valley " << c.valley << (walkedBefore ? ", after a walk" : ""));
+      restart();
+      if (walkedBefore) plateauAt(20, -0.95, 15);
+      plateauAt(150, 0.9, 12);       // peak at tick 159
+      plateauAt(170, c.valley, 15);  // valley at about tick 179, 0.4 s after it
+      feed(0, 20);
+      EXPECT_NEAR(detector._distance, c.counts ? 0.51 * std::pow(0.9 - c.valley, 0.25) : 0.0, 1e-9);
+    }
+  }
+}
+
 TEST_F(StepDetectorTest, StepLengthFollowsTheSwingAndTheCoefficient) {
   detector._verticalSeries = {{0.2, __KVRTime::fromMicroseconds(10)},
                               {-1.0, __KVRTime::fromMicroseconds(20)},

@@ -85,16 +85,18 @@ TEST_F(RawPositionEngineTest, SingleBeaconGivesItsPositionWithAgedAccuracy) {
 
 // Beacons heard only on one side (the user on a bridge or in a corridor's end, the beacons far behind)
 // lie close together, so their spread claims metres less than the user can be off: the accuracy is at
-// least the distance to the nearest of them. Beacons round the user keep their spread.
-TEST_F(RawPositionEngineTest, TwoBeaconsAreNoMoreAccurateThanTheNearestOfThemIsFar) {
+// least their distance, weighed as their places are (scores 4 and 1 in the third case), not the
+// nearest alone, the lowest of the faded estimates. Beacons round the user keep their spread.
+TEST_F(RawPositionEngineTest, TwoBeaconsAreNoMoreAccurateThanTheyAreFar) {
   setInteger(Item::kNumberOfNearestBeaconsToUse, 2);
   makeEngine();
   const struct {
     double x1, y1, d1, x2, y2, d2;
     double accuracy;
   } cases[] = {
-      {10, 0, 8, 10, 2, 8, 8},  // both behind, 2 m apart: spread 1
-      {0, 0, 1, 6, 0, 1, 3},    // one on each side, close: spread 3
+      {10, 0, 8, 10, 2, 8, 8},     // both behind, 2 m apart: spread 1
+      {0, 0, 1, 6, 0, 1, 3},       // one on each side, close: spread 3
+      {10, 0, 6, 10, 2, 12, 7.2},  // both behind, one nearer: spread 0.8
   };
   for (const auto& c : cases) {
     engine->reset();

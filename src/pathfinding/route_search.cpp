@@ -108,6 +108,24 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   return _path;
 }
 
+void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+                             __KVRSearchHeuristic& heuristic) {
+  State& next = _states[state];
+  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
+    next.h = estimate(next, node, heuristic);
+    next.g = g;
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.stamp = _stamp;
+    push(state, g + next.h);
+  } else if (next.stamp == _stamp && next.g > g) {
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.g = g;
+    push(state, g + next.h);
+  }
+}
+
 void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   const __KVRRouteGraph& graph = *_graph;
   const State& current = _states[state];
@@ -129,24 +147,6 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
                           const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
                           reach(next, edge.to, state, isPortal, g + cost, heuristic);
                         });
-}
-
-void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
-                             __KVRSearchHeuristic& heuristic) {
-  State& next = _states[state];
-  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
-    next.h = estimate(next, node, heuristic);
-    next.g = g;
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.stamp = _stamp;
-    push(state, g + next.h);
-  } else if (next.stamp == _stamp && next.g > g) {
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.g = g;
-    push(state, g + next.h);
-  }
 }
 
 void __KVRRouteSearch::prefetchTop() const {

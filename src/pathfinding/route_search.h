@@ -64,7 +64,9 @@ class __KVRRouteSearch {
   // The seconds of a hop from the portal to another of its group.
   double hopTime(const __KVRRouteGraph::Node& portal, __KVRSearchHeuristic& heuristic) const;
   void expand(uint32_t state, __KVRSearchHeuristic& heuristic);
-  void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g, __KVRSearchHeuristic& heuristic);
+  // Inlined into expand, which calls it for every edge it follows.
+  [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+                                           __KVRSearchHeuristic& heuristic);
   void push(uint32_t state, double f);
   // Asks for what expanding the top of the open list will read.
   void prefetchTop() const;

@@ -39,19 +39,25 @@ void __KVRRouteSearch::lay(const __KVRRouteGraph& graph) {
 }
 
 void __KVRRouteSearch::read(uint32_t node) {
-  const __KVRRouteGraph::Node& from = _graph->node(node);
-  State& state = _states[stateOf(node)];
-  state.firstEdge = from.firstEdge;
-  state.edgeCount = from.edgeCount;
-  state.isPortal = from.isPortal;
-  state.position = from.position;
-  if (from.isPortal && node < _base) {
-    State& arrival = _states[_base + _graph->portalRank(node)];
-    arrival.firstEdge = state.firstEdge;
-    arrival.edgeCount = state.edgeCount;
-    arrival.isPortal = true;
-    arrival.position = state.position;
-  }
+  const Node& from = _graph->node(node);
+  const double portalExit = _graph->portalExit(node);
+  place(_states[stateOf(node)], from, portalExit);
+  if (from.isPortal && node < _base) place(_states[_base + _graph->portalRank(node)], from, portalExit);
+}
+
+void __KVRRouteSearch::place(State& state, const Node& node, double portalExit) {
+  state.firstEdge = node.firstEdge;
+  state.edgeCount = node.edgeCount;
+  state.isPortal = node.isPortal;
+  state.portalExit = portalExit;
+  state.point = node.position._point;
+  state.levelIndex = node.position._levelIndex;
+  state.buildingId = node.position._buildingId;
+}
+
+double __KVRRouteSearch::estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) {
+  const __KVRInternalPosition position(state.point, state.levelIndex, KVR::kUnsetInteger, state.buildingId);
+  return heuristic(node, position, state.portalExit);
 }
 
 uint32_t __KVRRouteSearch::nodeOf(uint32_t state) const {
@@ -82,7 +88,7 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   first.g = 0.0;
   first.parent = kNoState;
   first.entering = first.isPortal;
-  first.h = heuristic(source, first.position);
+  first.h = estimate(first, source, heuristic);
   first.stamp = _stamp;
   push(sourceState, first.h);
   while (!_open.empty()) {
@@ -100,6 +106,24 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   }
   KVR_LOG_VERBOSE("Failed to reach goal, path could not be found");
   return _path;
+}
+
+void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+                             __KVRSearchHeuristic& heuristic) {
+  State& next = _states[state];
+  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
+    next.h = estimate(next, node, heuristic);
+    next.g = g;
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.stamp = _stamp;
+    push(state, g + next.h);
+  } else if (next.stamp == _stamp && next.g > g) {
+    next.parent = from;
+    next.entering = next.isPortal && !fromPortal;
+    next.g = g;
+    push(state, g + next.h);
+  }
 }
 
 void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
@@ -123,24 +147,6 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
                           const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
                           reach(next, edge.to, state, isPortal, g + cost, heuristic);
                         });
-}
-
-void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
-                             __KVRSearchHeuristic& heuristic) {
-  State& next = _states[state];
-  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
-    next.h = heuristic(node, next.position);
-    next.g = g;
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.stamp = _stamp;
-    push(state, g + next.h);
-  } else if (next.stamp == _stamp && next.g > g) {
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.g = g;
-    push(state, g + next.h);
-  }
 }
 
 void __KVRRouteSearch::prefetchTop() const {

@@ -4,12 +4,12 @@
 // search. The open list is a 4-ary heap of (f, state) entries with fixed tie rules; a state whose cost
 // improves gets a further entry, and a closed state is never reopened.
 // Each state is one cache line that holds both what the search writes (its cost, estimate, parent and
-// stamp) and what it reads of the node (its edges and its position for the estimate), so that reaching
-// a neighbour costs one fetch from memory. The states are laid out once per route graph (the graph's
-// own nodes, then the portals' arrivals, then a search's attached nodes) and kept from one search to
-// the next, stamped rather than cleared; only the nodes a search attached or changed are read again.
-// The open list's and the path's storage are kept too: a warm search allocates nothing. One instance
-// serves one thread.
+// stamp) and what it reads of the node (its edges, and its position and portal-exit term for the
+// estimate), so that reaching a neighbour costs one fetch from memory. The states are laid out once
+// per route graph (the graph's own nodes, then the portals' arrivals, then a search's attached nodes)
+// and kept from one search to the next, stamped rather than cleared; only the nodes a search attached
+// or changed are read again. The open list's and the path's storage are kept too: a warm search
+// allocates nothing. One instance serves one thread.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -32,13 +32,16 @@ class __KVRRouteSearch {
   struct alignas(64) State {
     double g = 0.0;
     double h = 0.0;
+    double portalExit = 0.0;  // the estimate's term for leaving the node's building, NaN until worked out
+    __KVRPoint point;
     uint32_t parent = kNoState;
     uint32_t stamp = 0;
     uint32_t firstEdge = 0;
     uint32_t edgeCount : 30;
     uint32_t isPortal : 1;
     uint32_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
-    __KVRInternalPosition position;
+    int32_t levelIndex = 0;
+    int32_t buildingId = 0;
   };
   static_assert(sizeof(State) == 64, "a state is one cache line");
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
@@ -53,12 +56,17 @@ class __KVRRouteSearch {
   // search attached or changed, and those the last search changed (detaching put them back).
   void lay(const __KVRRouteGraph& graph);
   void read(uint32_t node);
+  static void place(State& state, const __KVRRouteGraph::Node& node, double portalExit);
+  // The state's estimate, its portal-exit term kept in the state once worked out.
+  static double estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic);
   uint32_t stateOf(uint32_t node) const { return node < _base ? node : node + _portals; }
   uint32_t nodeOf(uint32_t state) const;
   // The seconds of a hop from the portal to another of its group.
   double hopTime(const __KVRRouteGraph::Node& portal, __KVRSearchHeuristic& heuristic) const;
   void expand(uint32_t state, __KVRSearchHeuristic& heuristic);
-  void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g, __KVRSearchHeuristic& heuristic);
+  // Inlined into expand, which calls it for every edge it follows.
+  [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+                                           __KVRSearchHeuristic& heuristic);
   void push(uint32_t state, double f);
   // Asks for what expanding the top of the open list will read.
   void prefetchTop() const;

@@ -18,7 +18,7 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
                                            std::shared_ptr<__KVRInternalSiteGraph> graph)
     : __KVRSearchHeuristic(configurations, std::make_shared<__KVRRouteGraph>(graph), std::move(destination), graph) {}
 
-double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPosition& position) {
+double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPosition& position, double& exit) {
   const Building& from = building(position._buildingId);
   const KVR::TravelTimeConstants& constants = from.tables->constants;
   if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
@@ -34,16 +34,17 @@ double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPositi
     _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.tables->constants, to.tables->exits);
     _hasDestinationExit = true;
   }
-  return portalExit(node, from) + _destinationExit;
+  return portalExit(node, position, from, exit) + _destinationExit;
 }
 
-double __KVRSearchHeuristic::portalExit(uint32_t node, const Building& from) {
-  const double kept = _routes->portalExit(node);
-  if (!std::isnan(kept)) return kept;
-  const double estimate =
-      KVR::portalExitTravelTime(_routes->node(node).position, from.tables->constants, from.tables->exits);
-  _routes->keepPortalExit(node, estimate);
-  return estimate;
+double __KVRSearchHeuristic::portalExit(uint32_t node, const __KVRInternalPosition& position, const Building& from,
+                                        double& exit) {
+  if (std::isnan(exit)) exit = _routes->portalExit(node);  // kept by a search that keeps none of its own
+  if (std::isnan(exit)) {
+    exit = KVR::portalExitTravelTime(position, from.tables->constants, from.tables->exits);
+    _routes->keepPortalExit(node, exit);
+  }
+  return exit;
 }
 
 double __KVRSearchHeuristic::crossingEstimate(const __KVRInternalPosition& position, const Building& from) const {

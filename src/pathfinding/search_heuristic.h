@@ -29,7 +29,13 @@ class __KVRSearchHeuristic {
   // The estimate for a node of the route graph.
   double operator()(uint32_t node) { return (*this)(node, _routes->node(node).position); }
   // The same with the node's position given, as a caller that keeps a copy of it reads it.
-  double operator()(uint32_t node, const __KVRInternalPosition& position);
+  double operator()(uint32_t node, const __KVRInternalPosition& position) {
+    double exit = _routes->portalExit(node);
+    return (*this)(node, position, exit);
+  }
+  // The same for a caller that keeps the node's portal-exit estimate beside its position: exit is the
+  // estimate kept, NaN for none, and is set when the estimate is worked out here. The site is not read.
+  double operator()(uint32_t node, const __KVRInternalPosition& position, double& exit);
   // The estimate for a node of the graph.
   double operator()(const NodePointer& node) { return (*this)(_routes->indexOf(node->_id)); }
   // The travel-time constants of a building, as the estimate reads them (for the search's costs).
@@ -53,7 +59,7 @@ class __KVRSearchHeuristic {
   const Building& building(int buildingId);
   std::vector<Crossing> crossingsFrom(int buildingId);
   double crossingEstimate(const __KVRInternalPosition& position, const Building& from) const;
-  double portalExit(uint32_t node, const Building& from);
+  double portalExit(uint32_t node, const __KVRInternalPosition& position, const Building& from, double& exit);
 
   const KVR::ConfigurationTable& _configurations;
   std::shared_ptr<__KVRRouteGraph> _routes;

@@ -194,9 +194,24 @@ function(velmora_test_debug_info target)
   endif()
 endfunction()
 
+# Each test program compiles its files in batches (unity build): the headers that every file of a
+# folder includes, gtest's and the library's, are then parsed once per batch, not once per file. A
+# build through a compiler launcher does without, as with the precompiled headers: editing one file
+# would recompile its whole batch.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(velmora_test_batch_default 0)
+else()
+  set(velmora_test_batch_default 8)
+endif()
+set(VELMORA_TEST_BATCH_SIZE ${velmora_test_batch_default} CACHE STRING
+    "How many test files of a program compile as one (0: each alone)")
+
 # velmora_test_program_build_settings(program): what makes the test programs quicker to build.
 function(velmora_test_program_build_settings program)
   velmora_test_debug_info(${program})
+  if(VELMORA_TEST_BATCH_SIZE GREATER 0)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_BATCH_SIZE})
+  endif()
   if(NOT VELMORA_PRECOMPILED_TEST_HEADERS)
     return()
   endif()

@@ -185,18 +185,36 @@ endif()
 option(VELMORA_PRECOMPILED_TEST_HEADERS "Precompile the headers common to the test programs"
        ${velmora_test_headers_default})
 
-# velmora_test_debug_info(target): under the sanitizers the test programs carry line tables only (-g1):
-# the sanitizers' reports keep file, line and inlined frames, while the full debug info of the tests made
-# their compiling and linking slower.
-function(velmora_test_debug_info target)
+# velmora_test_compile_options(target): under the sanitizers the test programs carry line tables only
+# (-g1): the sanitizers' reports keep file, line and inlined frames, while the full debug info of the
+# tests made their compiling and linking slower. In the optimised builds the test programs' own code
+# takes -O1: the library they test keeps its level, and at -O3 the tests took half as long again to
+# compile.
+function(velmora_test_compile_options target)
   if(VELMORA_SANITIZE OR VELMORA_TSAN OR VELMORA_FUZZ)
     target_compile_options(${target} PRIVATE -g1)
   endif()
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
 endfunction()
+
+# Each test program compiles its files in batches (unity build): the headers that every file of a
+# folder includes, gtest's and the library's, are then parsed once per batch, not once per file. A
+# build through a compiler launcher does without, as with the precompiled headers: editing one file
+# would recompile its whole batch.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(velmora_test_batch_default 0)
+else()
+  set(velmora_test_batch_default 8)
+endif()
+set(VELMORA_TEST_BATCH_SIZE ${velmora_test_batch_default} CACHE STRING
+    "How many test files of a program compile as one (0: each alone)")
 
 # velmora_test_program_build_settings(program): what makes the test programs quicker to build.
 function(velmora_test_program_build_settings program)
-  velmora_test_debug_info(${program})
+  velmora_test_compile_options(${program})
+  if(VELMORA_TEST_BATCH_SIZE GREATER 0)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_BATCH_SIZE})
+  endif()
   if(NOT VELMORA_PRECOMPILED_TEST_HEADERS)
     return()
   endif()
@@ -207,7 +225,7 @@ function(velmora_test_program_build_settings program)
     add_executable(${owner} EXCLUDE_FROM_ALL ${source})
     target_link_libraries(${owner} PRIVATE GTest::gtest_main)
     target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/precompiled_test_headers.h)
-    velmora_test_debug_info(${owner})
+    velmora_test_compile_options(${owner})
   endif()
   target_precompile_headers(${program} REUSE_FROM ${owner})
 endfunction()

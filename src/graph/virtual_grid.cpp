@@ -209,7 +209,11 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {
     points.push_back(toMetres(nodeNumbered(number)));
   }
-  const __KVRTypedBspTree& trees = treesOrNone(_trees);
+  KVR::dropCornersSeenPast(treesOrNone(_trees), points);
+  return points;
+}
+
+void KVR::dropCornersSeenPast(const __KVRTypedBspTree& trees, std::vector<__KVRPoint>& points) {
   size_t k = 0;
   while (k + 2 < points.size()) {
     if (KVR::segmentCrossesBspTreeBoundary(trees, {points[k], points[k + 2]})) {
@@ -218,7 +222,6 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
       points.erase(points.begin() + static_cast<std::ptrdiff_t>(k + 1));
     }
   }
-  return points;
 }
 
 // Goals are never expanded, so only lattice nodes keep their closest point.

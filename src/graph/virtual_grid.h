@@ -144,3 +144,11 @@ class __KVRVirtualGrid {
   };
   mutable std::vector<SightTest> _sightTests;
 };
+
+namespace KVR {
+
+// Drops each corner of a way whose two neighbours are joined across no obstacle's boundary, from the
+// start on: the grid's ways are cut to the corners they need.
+void dropCornersSeenPast(const __KVRTypedBspTree& trees, std::vector<__KVRPoint>& points);
+
+}  // namespace KVR

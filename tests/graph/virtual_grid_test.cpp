@@ -266,14 +266,7 @@ std::vector<__KVRPoint> wayByTheRule(const __KVRVirtualGrid& grid, const __KVRTy
   const int n = grid.getCellCount();
   std::vector<__KVRPoint> points;
   for (const GridNode* node : search.findPath(grid.getRows()[n][n].get())) points.push_back(metres(node));
-  size_t k = 0;
-  while (k + 2 < points.size()) {
-    if (KVR::segmentCrossesBspTreeBoundary(trees, {points[k], points[k + 2]})) {
-      ++k;
-    } else {
-      points.erase(points.begin() + static_cast<std::ptrdiff_t>(k + 1));
-    }
-  }
+  KVR::dropCornersSeenPast(trees, points);
   return points;
 }
 

@@ -20,8 +20,7 @@ void WalkPhases::add(const std::vector<KVR::test::TruthRecord>& truth,
   for (const auto& fix : fixes) {
     if (!fix.isScored()) continue;
     const KVR::test::TruthRecord t = KVR::test::truthAt(truth, fix.time);
-    const bool isOutside = !t.isOnBridge && t.building == KVR::kUnsetInteger;
-    const std::size_t phase = isOutside || t.segment < 0 ? 0 : static_cast<std::size_t>(t.segment) + 1;
+    const std::size_t phase = !KVR::test::isInside(t) || t.segment < 0 ? 0 : static_cast<std::size_t>(t.segment) + 1;
     if (phase >= _phases.size()) continue;
     Phase& into = _phases[phase];
     into.errors.push_back(std::hypot(fix.x - t.x, fix.y - t.y));

@@ -63,10 +63,11 @@ class __KVRVirtualGrid {
     const __KVRPoint& unit = _latticePoints[number];
     return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
   }
-  // The price of the move from a lattice node to its neighbour at the place given, kept until the next
-  // placement.
+  // The place of the move among the lattice node's neighbours; kMaximumNeighbors for any other move.
   size_t latticePlace(uint32_t from, uint32_t to) const;
   void setStepLengthBounds();
+  // The price of the move from a lattice node to its neighbour at the place given, kept until the next
+  // placement.
   double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.

@@ -84,9 +84,9 @@ TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint 
   return at;
 }
 
-bool isLevelJudged(const TruthRecord& truth) {
-  return (truth.isOnBridge || truth.building != KVR::kUnsetInteger) && !truth.inPortal;
-}
+bool isInside(const TruthRecord& truth) { return truth.isOnBridge || truth.building != KVR::kUnsetInteger; }
+
+bool isLevelJudged(const TruthRecord& truth) { return isInside(truth) && !truth.inPortal; }
 
 bool isRightLevel(const EstimatedFix& fix, const TruthRecord& truth, const SampleWalk::Bridge& bridge) {
   if (truth.isOnBridge) return isBridgeLevel(fix, bridge);
@@ -113,8 +113,8 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
     if (!fix.isScored()) continue;
     const TruthRecord t = truthAt(truth, fix.time);
     const bool onBridge = t.isOnBridge;
-    const bool isInside = onBridge || t.building != KVR::kUnsetInteger;
-    if (fix.type == FixType::Indoor || isInside) {
+    const bool walkerInside = isInside(t);
+    if (fix.type == FixType::Indoor || walkerInside) {
       ++score.judgedBuildings;
       if (onBridge ? isBridgeLevel(fix, bridge) : fix.building == t.building) ++score.rightBuildings;
     }
@@ -124,8 +124,8 @@ WalkScore scoreWalk(const std::vector<TruthRecord>& truth, const std::vector<Est
     }
     const double error = std::hypot(fix.x - t.x, fix.y - t.y);
     (t.inPortal ? score.portalErrors : score.errors).push_back(error);
-    if (!t.inPortal && isInside) score.insideErrors.push_back(error);
-    if (!isInside && fix.type == FixType::Indoor) score.outsideErrors.push_back(error);
+    if (!t.inPortal && walkerInside) score.insideErrors.push_back(error);
+    if (!walkerInside && fix.type == FixType::Indoor) score.outsideErrors.push_back(error);
     if (t.speed > kWalkingSpeed && fix.compassHeading != KVR::kUnsetCoordinate) {
       const double estimated = mathematicalFromCompass(fix.compassHeading);
       const double headingError = std::fabs(std::remainder(estimated - t.heading, 2 * kPi)) * 180 / kPi;

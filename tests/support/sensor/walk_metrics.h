@@ -58,6 +58,8 @@ struct WalkScore {
 // The truth at the time: positions interpolated, labels of the sample before it.
 TruthRecord truthAt(const std::vector<TruthRecord>& truth, __KVRTime::TimePoint time);
 
+// Whether the walker is inside a building at the time; the bridge counts.
+bool isInside(const TruthRecord& truth);
 // The level is judged while the walker is inside (the bridge counts), out of rides: during a ride the
 // location keeps the level being left until the ride ends. On the bridge both levels it joins are right.
 bool isLevelJudged(const TruthRecord& truth);

@@ -227,14 +227,16 @@ const __KVRLevelEdges* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32
       return nullptr;
     }
     const std::set<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);
-    _attachedLevelEdges = __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end()));
     // What the current search attached does not stay.
     const std::unordered_set<NodePointer> attached(_attachment.nodes.begin(), _attachment.nodes.end());
     std::vector<GraphEdge> kept;
     std::copy_if(edges.begin(), edges.end(), std::back_inserter(kept), [&attached](const GraphEdge& edge) {
       return attached.count(edge.firstNode) == 0 && attached.count(edge.secondNode) == 0;
     });
-    _levelEdges.emplace(level, __KVRLevelEdges(std::move(kept)));
+    const bool keptAll = kept.size() == edges.size();
+    const __KVRLevelEdges& stored = _levelEdges.emplace(level, __KVRLevelEdges(std::move(kept))).first->second;
+    if (keptAll) return &stored;
+    _attachedLevelEdges = __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end()));
     return &_attachedLevelEdges;
   }
   // Every edge the current search made leaves a node it recorded.
@@ -250,10 +252,7 @@ const __KVRLevelEdges* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32
     }
   }
   if (added.empty()) return &known->second;
-  std::vector<GraphEdge> joined;
-  std::set_union(known->second.edges().begin(), known->second.edges().end(), added.begin(), added.end(),
-                 std::back_inserter(joined));
-  _attachedLevelEdges = __KVRLevelEdges(std::move(joined));
+  _attachedLevelEdges = __KVRLevelEdges(known->second, std::vector<GraphEdge>(added.begin(), added.end()));
   return &_attachedLevelEdges;
 }
 

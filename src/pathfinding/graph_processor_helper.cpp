@@ -28,8 +28,7 @@ bool isInsideSomeTree(const __KVRTypedBspTree& trees, const __KVRPoint& point) {
   return false;
 }
 
-// Edge indexes nearest first, with the distance of each; equal distances keep the edges' order.
-using EdgeOrder = std::vector<std::pair<double, size_t>>;
+using EdgeOrder = __KVRLevelEdges::Order;
 
 // The nearest edge whose closest point the node sees in a straight line; invalid when there is none
 // or the node lies inside an obstacle.
@@ -39,7 +38,7 @@ GraphEdge straightFallback(const __KVRLevelEdges& edges, const EdgeOrder& order,
   for (const auto& [distance, index] : order) {
     const __KVRPoint closest = KVR::closestPointOnLine(edges.line(index), position);
     if (!KVR::anyBspTreeIntersectsSegment(trees, {position, closest})) {
-      return withDistance(edges.edges()[index], distance);
+      return withDistance(edges.edge(index), distance);
     }
   }
   return GraphEdge();
@@ -120,15 +119,9 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   const __KVRPoint position = node->_position._point;
 
   if (edges.empty()) return {};
-  EdgeOrder order(edges.size());
-  for (size_t index = 0; index < edges.size(); ++index) {
-    order[index] = {KVR::planarDistance(position, KVR::closestPointOnLine(edges.line(index), position)), index};
-  }
-  // Ordered by distance, then index: the order of a stable sort. Only the candidates are needed
-  // unless the straight fallback has to look further.
+  // Only the candidates are needed unless the straight fallback has to look further.
   const size_t limit = std::min(edges.size(), static_cast<size_t>(std::max(maximumEdges, 0LL)));
-  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(limit, 1)),
-                    order.end());
+  EdgeOrder order = edges.nearest(position, std::max<size_t>(limit, 1));
   size_t candidates = 0;
   while (candidates < limit && order[candidates].first <= radius) ++candidates;
   candidates = std::max<size_t>(candidates, 1);
@@ -139,7 +132,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   std::vector<ConnectionPathContainer> containers;
   __KVRTypedBspSplitter pieces;
   for (size_t rank = 0; rank < candidates; ++rank) {
-    const GraphEdge& edge = edges.edges()[order[rank].second];
+    const GraphEdge& edge = edges.edge(order[rank].second);
     const __KVRLine& line = edges.line(order[rank].second);
     const __KVRPoint closest = KVR::closestPointOnLine(line, position);
     const std::vector<__KVRPoint> path = KVR::anyBspTreeIntersectsSegment(*trees, {position, closest})
@@ -159,8 +152,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
   }
   if (containers.empty()) {
     // Only looked for when no way over the candidates was found.
-    std::sort(order.begin(), order.end());
-    const GraphEdge fallback = straightFallback(edges, order, position, *trees);
+    const GraphEdge fallback = straightFallback(edges, edges.order(position), position, *trees);
     if (fallback.valid) {
       ConnectionPathContainer container;
       container.edge = fallback;

@@ -71,6 +71,10 @@ class __KVRRouteSearch {
   // Asks for what expanding the top of the open list will read.
   void prefetchTop() const;
   uint32_t pop();
+  // The child of the open list's lowest f from first on, and that f: of four children, or of the
+  // fewer before size.
+  size_t lowestOfFour(size_t first, double& lowest) const;
+  size_t lowestOfFew(size_t first, size_t size, double& lowest) const;
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;

@@ -155,7 +155,13 @@ void __KVRRouteSearch::prefetchTop() const {
   if (_open.empty()) return;
   const Entry& top = _open.front();
   __builtin_prefetch(&_states[top.state]);
-  __builtin_prefetch(_graph->edges() + top.firstEdge);
+  // The top is nearly always the next state expanded, and its edges were asked for when it was pushed:
+  // the states they name, most of them not reached yet and not in cache, can be on the way while the
+  // current state is expanded. Its edge count is not at hand, so the first few edges are read, perhaps
+  // some of the next node's.
+  const Edge* edge = _graph->edges() + top.firstEdge;
+  const Edge* end = edge + std::min<size_t>(kAheadEdges, _graph->edgeCount() - top.firstEdge);
+  for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
 }
 
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first

@@ -78,6 +78,7 @@ class __KVRRouteGraph {
   const NodePointer& object(uint32_t index) const { return _objects[index]; }
   // All edges, each node's from its firstEdge on.
   const Edge* edges() const { return _edges.data(); }
+  size_t edgeCount() const { return _edges.size(); }
   const Edge* edgesBegin(uint32_t index) const { return _edges.data() + _nodes[index].firstEdge; }
   const Edge* edgesEnd(uint32_t index) const { return edgesBegin(index) + _nodes[index].edgeCount; }
   // The edge from one node to another, null when there is none.

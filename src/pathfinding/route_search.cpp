@@ -56,6 +56,8 @@ void __KVRRouteSearch::place(State& state, const Node& node, double portalExit) 
 }
 
 double __KVRRouteSearch::estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) {
+  double kept;
+  if (heuristic.keptExitEstimate(node, state.buildingId, state.portalExit, kept)) return kept;
   const __KVRInternalPosition position(state.point, state.levelIndex, KVR::kUnsetInteger, state.buildingId);
   return heuristic(node, position, state.portalExit);
 }
@@ -153,7 +155,42 @@ void __KVRRouteSearch::prefetchTop() const {
   if (_open.empty()) return;
   const Entry& top = _open.front();
   __builtin_prefetch(&_states[top.state]);
-  __builtin_prefetch(_graph->edges() + top.firstEdge);
+  // The top is nearly always the next state expanded, and its edges were asked for when it was pushed:
+  // the states they name, most of them not reached yet and not in cache, can be on the way while the
+  // current state is expanded. Its edge count is not at hand, so the first few edges are read, perhaps
+  // some of the next node's.
+  const Edge* edge = _graph->edges() + top.firstEdge;
+  const Edge* end = edge + std::min<size_t>(kAheadEdges, _graph->edgeCount() - top.firstEdge);
+  for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
+}
+
+// Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
+// of the lowest f. Four children are compared in pairs, then the pairs' winners, each time keeping the
+// earlier on a tie, which shortens the chain of compares.
+size_t __KVRRouteSearch::lowestOfFour(size_t first, double& lowest) const {
+  const Entry* children = _open.data() + first;
+  const bool second = children[1].f < children[0].f;
+  const bool fourth = children[3].f < children[2].f;
+  const double low01 = second ? children[1].f : children[0].f;
+  const double low23 = fourth ? children[3].f : children[2].f;
+  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
+  const size_t child01 = first + static_cast<size_t>(second);
+  const size_t child23 = first + 2 + static_cast<size_t>(fourth);
+  lowest = low23 < low01 ? low23 : low01;
+  return (child23 & later) | (child01 & ~later);
+}
+
+size_t __KVRRouteSearch::lowestOfFew(size_t first, size_t size, double& lowest) const {
+  const size_t last = std::min(first + kArity, size);
+  size_t child = first;
+  lowest = _open[first].f;
+  for (size_t next = first + 1; next < last; ++next) {
+    const double f = _open[next].f;
+    const size_t lower = size_t{0} - static_cast<size_t>(lowest > f);
+    child = (next & lower) | (child & ~lower);
+    lowest = f < lowest ? f : lowest;
+  }
+  return child;
 }
 
 // Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
@@ -183,16 +220,8 @@ uint32_t __KVRRouteSearch::pop() {
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
-    const size_t last = std::min(first + kArity, size);
-    // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches.
-    size_t child = first;
-    double lowest = _open[first].f;
-    for (size_t next = first + 1; next < last; ++next) {
-      const double f = _open[next].f;
-      const size_t lower = size_t{0} - static_cast<size_t>(lowest > f);
-      child = (next & lower) | (child & ~lower);
-      lowest = f < lowest ? f : lowest;
-    }
+    double lowest;
+    const size_t child = first + kArity <= size ? lowestOfFour(first, lowest) : lowestOfFew(first, size, lowest);
     if (lowest > entry.f) break;
     _open[index] = _open[child];
     index = child;

@@ -26,6 +26,7 @@ class __KVRRouteSearch {
  private:
   static constexpr uint32_t kNoState = UINT32_MAX;
   static constexpr size_t kArity = 4;
+  static constexpr size_t kAheadEdges = 4;  // of the next state to expand, whose far states are fetched ahead
 
   // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
   // stamps are left from earlier searches.
@@ -68,9 +69,14 @@ class __KVRRouteSearch {
   [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                                            __KVRSearchHeuristic& heuristic);
   void push(uint32_t state, double f);
-  // Asks for what expanding the top of the open list will read.
+  // Asks for what expanding the top of the open list will read: its state and the states its edges
+  // name.
   void prefetchTop() const;
   uint32_t pop();
+  // The child of the open list's lowest f from first on, and that f: of four children, or of the
+  // fewer before size.
+  size_t lowestOfFour(size_t first, double& lowest) const;
+  size_t lowestOfFew(size_t first, size_t size, double& lowest) const;
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;

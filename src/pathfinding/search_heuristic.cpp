@@ -34,6 +34,10 @@ double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPositi
     _destinationExit = KVR::portalExitTravelTime(_destination->_position, to.tables->constants, to.tables->exits);
     _hasDestinationExit = true;
   }
+  if (from.crossings.empty()) {
+    _exitsOnlyBuildingId = position._buildingId;
+    _hasExitsOnlyBuilding = true;
+  }
   return portalExit(node, position, from, exit) + _destinationExit;
 }
 

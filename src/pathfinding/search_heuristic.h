@@ -7,6 +7,8 @@
 // the route graph for later searches: a node's portal-exit estimate, and a building's constants, portal
 // exits and crossing portals; the crossings' estimates to the destination are worked out per search.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +38,18 @@ class __KVRSearchHeuristic {
   // The same for a caller that keeps the node's portal-exit estimate beside its position: exit is the
   // estimate kept, NaN for none, and is set when the estimate is worked out here. The site is not read.
   double operator()(uint32_t node, const __KVRInternalPosition& position, double& exit);
+  // The estimate of most nodes outside the destination's building, answered without the lookups of
+  // the full rule: their kept portal-exit term plus the destination's, when their building is known
+  // to have no crossing into the destination's and the node has no edge to the destination. False
+  // when the full rule must answer.
+  bool keptExitEstimate(uint32_t node, int buildingId, double exit, double& estimate) const {
+    if (!_hasExitsOnlyBuilding || buildingId != _exitsOnlyBuildingId || std::isnan(exit)) return false;
+    if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
+      return false;
+    }
+    estimate = exit + _destinationExit;
+    return true;
+  }
   // The estimate for a node of the graph.
   double operator()(const NodePointer& node) { return (*this)(_routes->indexOf(node->_id)); }
   // The travel-time constants of a building, as the estimate reads them (for the search's costs).
@@ -70,6 +84,9 @@ class __KVRSearchHeuristic {
   std::unordered_map<int, Building> _buildings;
   int _lastBuildingId = 0;
   const Building* _lastBuilding = nullptr;
+  // The last building whose nodes took the portal-exit branch for want of crossings, if any did.
+  int _exitsOnlyBuildingId = 0;
+  bool _hasExitsOnlyBuilding = false;
   bool _hasDestinationExit = false;
   double _destinationExit = 0.0;
 };

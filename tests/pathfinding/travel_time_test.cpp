@@ -164,13 +164,16 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
 
 // The tables one route graph keeps for its searches answer every later destination as a fresh
 // numbering does: another building, another place in the same building, a building without crossing.
-// So do the portal-exit terms a caller keeps per node across searches, over route graphs that keep none.
+// So do the portal-exit terms a caller keeps per node across searches, over route graphs that keep none,
+// and the shortcut that answers from a kept term where the full rule would take it (asked first, as the
+// route search asks it).
 TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
   const std::vector<Node> nodes{ordinary(100, 30, 0, 1), ordinary(0, 30, 2, 1), ordinary(200, 50, 0, 2),
                                 ordinary(220, 10, 1, 2), ordinary(0, 0, 0, 3),  ordinary(50, 50, 1, 3)};
   for (const Node& node : nodes) _graph->addNode(node);
   const auto routes = std::make_shared<__KVRRouteGraph>(_graph);
   std::vector<double> exits(nodes.size(), std::nan(""));
+  bool shortcutTaken = false;
   for (const size_t destination : {2u, 4u, 3u, 0u, 5u, 2u}) {
     __KVRSearchHeuristic kept(_configurations, routes, nodes[destination], _graph);
     __KVRSearchHeuristic fresh(_configurations, nodes[destination], _graph);
@@ -180,9 +183,16 @@ TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
       const Node& from = nodes[k];
       const double expected = fresh(from);
       EXPECT_EQ(kept(from), expected) << destination << " " << k;
-      EXPECT_EQ(keeping(bare->indexOf(from->_id), from->_position, exits[k]), expected) << destination << " " << k;
+      const uint32_t index = bare->indexOf(from->_id);
+      double shortcut = 0.0;
+      if (keeping.keptExitEstimate(index, from->_position._buildingId, exits[k], shortcut)) {
+        EXPECT_EQ(shortcut, expected) << destination << " " << k;
+        shortcutTaken = true;
+      }
+      EXPECT_EQ(keeping(index, from->_position, exits[k]), expected) << destination << " " << k;
     }
   }
+  EXPECT_TRUE(shortcutTaken);
 }
 
 }  // namespace

@@ -185,15 +185,9 @@ endif()
 option(VELMORA_PRECOMPILED_TEST_HEADERS "Precompile the headers common to the test programs"
        ${velmora_test_headers_default})
 
-# velmora_test_compile_options(target): under the sanitizers the test programs carry line tables only
-# (-g1): the sanitizers' reports keep file, line and inlined frames, while the full debug info of the
-# tests made their compiling and linking slower. In the optimised builds the test programs' own code
-# takes -O1: the library they test keeps its level, and at -O3 the tests took half as long again to
-# compile.
+# velmora_test_compile_options(target): in the optimised builds the test programs' own code takes
+# -O1: the library they test keeps its level, and at -O3 the tests took half as long again to compile.
 function(velmora_test_compile_options target)
-  if(VELMORA_SANITIZE OR VELMORA_TSAN OR VELMORA_FUZZ)
-    target_compile_options(${target} PRIVATE -g1)
-  endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
 endfunction()
 

@@ -11,6 +11,12 @@ if(VELMORA_WERROR)
 endif()
 # Numbers read and computed must not depend on whether the compiler fuses a multiply and an add.
 add_compile_options(-ffp-contract=off)
+# Under the sanitizers the code carries line tables only (-g1), all their reports read, and the
+# optimised kinds take -O1: with full debug info at -O2 the library took about half as long again to
+# compile, for reports no better.
+if(VELMORA_SANITIZE OR VELMORA_TSAN OR VELMORA_FUZZ)
+  add_compile_options(-g1 $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+endif()
 if(VELMORA_SANITIZE AND VELMORA_TSAN)
   message(FATAL_ERROR "VELMORA_SANITIZE and VELMORA_TSAN cannot be combined")
 endif()

@@ -14,6 +14,53 @@ uint64_t nextSerial() {
   return ++serial;
 }
 
+// The distance along a Hilbert curve of order 16 of a cell (x, y) of its 65536 by 65536 grid.
+uint64_t hilbertDistance(uint32_t x, uint32_t y) {
+  uint64_t distance = 0;
+  for (uint32_t half = 1u << 15; half > 0; half >>= 1) {
+    const uint32_t rx = (x & half) != 0 ? 1 : 0;
+    const uint32_t ry = (y & half) != 0 ? 1 : 0;
+    distance += uint64_t{half} * half * ((3 * rx) ^ ry);
+    if (ry == 0) {  // the quadrant's cells are turned as the curve turns
+      if (rx == 1) {
+        x = half - 1 - (x & (half - 1));
+        y = half - 1 - (y & (half - 1));
+      }
+      std::swap(x, y);
+    }
+    x &= half - 1;
+    y &= half - 1;
+  }
+  return distance;
+}
+
+// Sorts the nodes by their distance along the curve over their bounding box, keeping their order on
+// equal distances.
+template <class Entries>
+void orderAlongCurve(Entries& entries) {
+  if (entries.empty()) return;
+  double minX = entries.front().second->_position._point.x, maxX = minX;
+  double minY = entries.front().second->_position._point.y, maxY = minY;
+  for (const auto& entry : entries) {
+    const __KVRPoint& point = entry.second->_position._point;
+    minX = std::min(minX, point.x);
+    maxX = std::max(maxX, point.x);
+    minY = std::min(minY, point.y);
+    maxY = std::max(maxY, point.y);
+  }
+  const double span = std::max({maxX - minX, maxY - minY, 1e-9});
+  const auto cell = [span](double offset) {
+    const double scaled = offset / span * 65535.0;
+    if (!(scaled > 0.0)) return 0u;  // NaN as well
+    return scaled < 65535.0 ? static_cast<uint32_t>(scaled) : 65535u;
+  };
+  for (auto& entry : entries) {
+    const __KVRPoint& point = entry.second->_position._point;
+    entry.first = hilbertDistance(cell(point.x - minX), cell(point.y - minY));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 }  // namespace
 
 __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& graph)
@@ -24,18 +71,16 @@ __KVRRouteGraph::__KVRRouteGraph(const std::shared_ptr<__KVRInternalSiteGraph>& 
   _nodes.reserve(graph->_nodes.size());
   _objects.reserve(graph->_nodes.size());
   _indices.reserve(graph->_nodes.size());
-  // Numbered level by level, each in breadth-first order, so that a search's neighbours lie close in
-  // memory.
-  for (const auto& [level, nodes] : graph->_nodesByBuildingAndLevel) {
+  // Numbered level by level, each along a space-filling curve of the positions, so that what a search
+  // reaches together (a node's neighbours, its wavefront) lies close in memory.
+  std::vector<std::pair<uint64_t, NodePointer>> level;
+  for (const auto& [buildingLevel, nodes] : graph->_nodesByBuildingAndLevel) {
+    level.clear();
     for (const auto& [id, node] : nodes) {
-      if (!node || _indices.count(id) != 0) continue;
-      for (size_t next = add(node); next < _objects.size(); ++next) {
-        for (const auto& [farId, neighbor] : _objects[next]->_neighbors) {
-          const auto far = nodes.find(farId);
-          if (far != nodes.end() && far->second && _indices.count(farId) == 0) add(far->second);
-        }
-      }
+      if (node && _indices.count(id) == 0) level.emplace_back(0, node);
     }
+    orderAlongCurve(level);
+    for (const auto& entry : level) add(entry.second);
   }
   for (const auto& [id, node] : graph->_nodes) {
     if (node && _indices.count(id) == 0) add(node);  // filed under another identifier

@@ -275,8 +275,9 @@ struct PendingPiece {
 // Walks the pieces of the segment down the tree as a recursive walk would (front pieces first) and
 // hands each one that reaches a missing child to reached(piece, inside), solid behind the node and free
 // in front; stops early when reached returns false. A piece follows its one side down without waiting
-// on the stack; only the back piece of a split waits.
-template <class Reached>
+// on the stack; only the back piece of a split waits (the front piece, when kBackFirst: the pieces are
+// the same in any order, only the order in which they are handed over changes).
+template <bool kBackFirst = false, class Reached>
 void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Reached reached) {
   WalkStack<PendingPiece> pending;
   pending.push({root, segment, false});
@@ -294,8 +295,13 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
           next = {node->back(), next.piece, true};
           break;
         case __KVRBspSide::Split:
-          pending.push({node->back(), classification.backPiece, true});
-          next = {node->front(), classification.frontPiece, false};
+          if (kBackFirst) {
+            pending.push({node->front(), classification.frontPiece, false});
+            next = {node->back(), classification.backPiece, true};
+          } else {
+            pending.push({node->back(), classification.backPiece, true});
+            next = {node->front(), classification.frontPiece, false};
+          }
           break;
       }
     }
@@ -315,10 +321,12 @@ void __KVRBspTree::collectFragments(const __KVRBspSegment& segment, std::vector<
 
 bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment) const {
   if (!_root) return false;
+  // Most segments asked start in free space, so the answer comes with the first solid piece, which the
+  // back side of a split leads to sooner.
   bool first = true;
   bool firstInside = false;
   bool mixed = false;
-  walkFragments(_root.get(), segment, [&](const __KVRBspSegment&, bool inside) {
+  walkFragments<true>(_root.get(), segment, [&](const __KVRBspSegment&, bool inside) {
     if (first) {
       first = false;
       firstInside = inside;

@@ -179,6 +179,37 @@ class BspTreeOnRandomFloor : public ::testing::Test {
   const __KVRBspSegment& anyWall() {
     return floor_->walls[static_cast<size_t>(_maker.uniform(0, 1) * floor_->walls.size()) % floor_->walls.size()];
   }
+
+  // Segments of many kinds, among them ones that start, end or run on a wall's line.
+  using Maker = std::function<__KVRBspSegment()>;
+  std::vector<std::pair<const char*, Maker>> segmentKinds() {
+    return {
+        {"random", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.pointIn(*floor_)}; }},
+        {"short", [&] {
+           const __KVRPoint start = _maker.pointIn(*floor_);
+           return __KVRBspSegment{start, {start.x + _maker.uniform(-3, 3), start.y + _maker.uniform(-3, 3)}};
+         }},
+        {"ending on a wall", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.along(anyWall(), 0.05, 0.95)}; }},
+        {"starting on a wall", [&] { return __KVRBspSegment{_maker.along(anyWall(), 0.05, 0.95), _maker.pointIn(*floor_)}; }},
+        {"ending on a corner", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), anyWall().start}; }},
+        {"along part of a wall", [&] {
+           const __KVRBspSegment& wall = anyWall();
+           return __KVRBspSegment{_maker.along(wall, 0.05, 0.45), _maker.along(wall, 0.55, 0.95)};
+         }},
+        {"along a wall and beyond both ends", [&] {
+           const __KVRBspSegment& wall = anyWall();
+           return __KVRBspSegment{_maker.along(wall, -0.8, -0.05), _maker.along(wall, 1.05, 1.8)};
+         }},
+        {"from a wall's middle beyond its end", [&] {
+           const __KVRBspSegment& wall = anyWall();
+           return __KVRBspSegment{_maker.along(wall, 0.3, 0.7), _maker.along(wall, 1.1, 2.5)};
+         }},
+        {"on a wall's line, beyond the wall", [&] {
+           const __KVRBspSegment& wall = anyWall();
+           return __KVRBspSegment{_maker.along(wall, 1.1, 1.5), _maker.along(wall, 1.6, 3.0)};
+         }},
+    };
+  }
 };
 
 RandomFloor* BspTreeOnRandomFloor::floor_ = nullptr;
@@ -196,34 +227,7 @@ TEST_F(BspTreeOnRandomFloor, PointsAgreeWithTheScan) {
 }
 
 TEST_F(BspTreeOnRandomFloor, SegmentsAgreeWithTheScan) {
-  using Maker = std::function<__KVRBspSegment()>;
-  const std::pair<const char*, Maker> kinds[] = {
-      {"random", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.pointIn(*floor_)}; }},
-      {"short", [&] {
-         const __KVRPoint start = _maker.pointIn(*floor_);
-         return __KVRBspSegment{start, {start.x + _maker.uniform(-3, 3), start.y + _maker.uniform(-3, 3)}};
-       }},
-      {"ending on a wall", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), _maker.along(anyWall(), 0.05, 0.95)}; }},
-      {"starting on a wall", [&] { return __KVRBspSegment{_maker.along(anyWall(), 0.05, 0.95), _maker.pointIn(*floor_)}; }},
-      {"ending on a corner", [&] { return __KVRBspSegment{_maker.pointIn(*floor_), anyWall().start}; }},
-      {"along part of a wall", [&] {
-         const __KVRBspSegment& wall = anyWall();
-         return __KVRBspSegment{_maker.along(wall, 0.05, 0.45), _maker.along(wall, 0.55, 0.95)};
-       }},
-      {"along a wall and beyond both ends", [&] {
-         const __KVRBspSegment& wall = anyWall();
-         return __KVRBspSegment{_maker.along(wall, -0.8, -0.05), _maker.along(wall, 1.05, 1.8)};
-       }},
-      {"from a wall's middle beyond its end", [&] {
-         const __KVRBspSegment& wall = anyWall();
-         return __KVRBspSegment{_maker.along(wall, 0.3, 0.7), _maker.along(wall, 1.1, 2.5)};
-       }},
-      {"on a wall's line, beyond the wall", [&] {
-         const __KVRBspSegment& wall = anyWall();
-         return __KVRBspSegment{_maker.along(wall, 1.1, 1.5), _maker.along(wall, 1.6, 3.0)};
-       }},
-  };
-  for (const auto& [name, make] : kinds) {
+  for (const auto& [name, make] : segmentKinds()) {
     SCOPED_TRACE(name);
     for (int i = 0; i < 300; ++i) {
       const __KVRBspSegment segment = make();
@@ -237,11 +241,67 @@ TEST_F(BspTreeOnRandomFloor, SegmentsAgreeWithTheScan) {
   }
 }
 
+bool piecesOfBothKinds(const std::vector<__KVRBspFragment>& fragments) {
+  for (const __KVRBspFragment& fragment : fragments) {
+    if (fragment.inside != fragments.front().inside) return true;
+  }
+  return false;
+}
+
+// The sight test walks the back side of a split first and stops once it has seen both kinds; its answer
+// is still that of all the raw pieces, also for ends on a line (a corner, a wall, a wall's line beyond
+// it), in both directions.
+TEST_F(BspTreeOnRandomFloor, FreeAndSolidAnswerIsThatOfTheRawPieces) {
+  auto kinds = segmentKinds();
+  kinds.push_back({"from a corner", [&] { return __KVRBspSegment{anyWall().end, _maker.pointIn(*floor_)}; }});
+  kinds.push_back({"from a wall's line beyond it, short", [&] {
+                     const __KVRPoint start = _maker.along(anyWall(), 1.05, 1.5);
+                     return __KVRBspSegment{start, {start.x + _maker.uniform(-1, 1), start.y + _maker.uniform(-1, 1)}};
+                   }});
+  size_t answers[2] = {0, 0};
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 400; ++i) {
+      const __KVRBspSegment segment = make();
+      for (const __KVRBspSegment& way : {segment, __KVRBspSegment{segment.end, segment.start}}) {
+        const bool expected = piecesOfBothKinds(tree_->collectFragments(way));
+        ASSERT_EQ(tree_->hasFreeAndSolidFragments(way), expected) << ::testing::PrintToString(way);
+        ++answers[expected];
+      }
+    }
+  }
+  EXPECT_GT(answers[0], 0u);
+  EXPECT_GT(answers[1], 0u);
+}
+
+// A segment that touches a wall at one end and otherwise lies on one side of it is of one kind, though
+// a point on the wall counts as solid.
+TEST(BspTree, EndOnAWallIsNotTakenForTheSolidCell) {
+  const __KVRBspTree tree(kUnitSquare);
+  const struct {
+    const char* name;
+    __KVRBspSegment segment;
+    bool mixed;
+  } cases[] = {
+      {"from the bottom wall outwards", {{0.5, 0}, {0.5, -1}}, false},
+      {"from outside to the right wall", {{2, 0.5}, {1, 0.5}}, false},
+      {"from a corner outwards", {{1, 1}, {2, 3}}, false},
+      {"from the bottom wall inwards", {{0.5, 0}, {0.5, 0.5}}, false},
+      {"from outside to inside", {{0.5, -1}, {0.5, 0.5}}, true},
+      {"from inside to outside", {{0.5, 0.5}, {2, 0.5}}, true},
+      {"across", {{-1, 0.5}, {2, 0.5}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(piecesOfBothKinds(tree.collectFragments(c.segment)), c.mixed);
+    EXPECT_EQ(tree.hasFreeAndSolidFragments(c.segment), c.mixed);
+  }
+}
+
 // Two points that end in one cell: the segment between them is one fragment of that cell's kind, in
 // both directions, and its walks find nothing to cross. Short segments find many such pairs, also on a
 // wall's line beyond the wall, where both ends lie on a partition line.
 TEST_F(BspTreeOnRandomFloor, SegmentsWithinOneCellAreOneFragmentOfItsKind) {
-  using Maker = std::function<__KVRBspSegment()>;
   const std::pair<const char*, Maker> kinds[] = {
       {"short",
        [&] {

@@ -1,5 +1,7 @@
 #include "pathfinding/pathfinder.h"
 
+#include <utility>
+
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "pathfinding/direction_calculator.h"
@@ -41,11 +43,11 @@ std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProce
                                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
   const std::shared_ptr<__KVRRouteGraph> routes = _graphProcessor->routeGraph();
   __KVRSearchHeuristic heuristic(_configurations, routes, ends.destination, graph);
+  const std::vector<uint32_t>& found = _routeSearch.findPath(*routes, _mode, routes->indexOf(ends.source->_id),
+                                                            routes->indexOf(ends.destination->_id), heuristic);
   std::vector<__KVRInternalPathNode> nodes;
-  for (const uint32_t node : _routeSearch.findPath(*routes, _mode, routes->indexOf(ends.source->_id),
-                                                   routes->indexOf(ends.destination->_id), heuristic)) {
-    nodes.push_back(pathNodeOf(*routes->object(node)));
-  }
+  nodes.reserve(found.size());
+  for (const uint32_t node : found) nodes.push_back(pathNodeOf(*routes->object(node)));
   return nodes;
 }
 
@@ -106,14 +108,14 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
     KVR_LOG_WARNING("Cannot find path, pathfinding graph could not be processed");
     return nullptr;
   }
-  const std::vector<__KVRInternalPathNode> found = search(ends, graph);
+  std::vector<__KVRInternalPathNode> found = search(ends, graph);
   _graphProcessor->removeSourceDestination();
   if (found.empty()) {
     KVR_LOG_WARNING("Could not find path between two valid nodes");
     return nullptr;
   }
   auto path = std::make_shared<__KVRInternalPath>();
-  path->_metroNodes = found;
+  path->_metroNodes = std::move(found);
   path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
   path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
   path->_directions = _directionCalculator->calculateDirections(path->_directionalNodes, heading,

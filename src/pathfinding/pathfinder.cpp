@@ -30,10 +30,15 @@ bool sameConfigurations(const std::unordered_map<int, std::shared_ptr<__KVRConfi
   return true;
 }
 
-__KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
+// The position comes from the route graph's copy, which lies in one array, so that only a portal's
+// node object, for its description, is fetched.
+__KVRInternalPathNode pathNodeOf(const __KVRRouteGraph& routes, uint32_t index) {
+  const __KVRRouteGraph::Node& node = routes.node(index);
   __KVRInternalPathNode pathNode;
-  pathNode._position = node._position;
-  if (node.isPortal()) pathNode._portalInfo = static_cast<const __KVRInternalPortalNode&>(node)._portalInfo;
+  pathNode._position = node.position;
+  if (node.isPortal) {
+    pathNode._portalInfo = static_cast<const __KVRInternalPortalNode&>(*routes.object(index))._portalInfo;
+  }
   return pathNode;
 }
 
@@ -47,7 +52,7 @@ std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProce
                                                             routes->indexOf(ends.destination->_id), heuristic);
   std::vector<__KVRInternalPathNode> nodes;
   nodes.reserve(found.size());
-  for (const uint32_t node : found) nodes.push_back(pathNodeOf(*routes->object(node)));
+  for (const uint32_t node : found) nodes.push_back(pathNodeOf(*routes, node));
   return nodes;
 }
 

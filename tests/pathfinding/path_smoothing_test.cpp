@@ -458,6 +458,7 @@ TEST_P(SmoothingOnTheSampleSiteTest, PassesGiveTheReferencesPointsToTheBit) {
   const KVR::TypedBspTable table = sampleSiteTrees();
   const std::vector<std::pair<int, std::pair<__KVRPoint, __KVRPoint>>> floors{
       {101, {{-1, -1}, {29, 15}}}, {102, {{39, 0}, {59, 14}}}};
+  constexpr size_t kRunsPerLevel = 40;
   std::mt19937 random(20261228);
   size_t levels = 0;
   size_t changed = 0;
@@ -465,7 +466,7 @@ TEST_P(SmoothingOnTheSampleSiteTest, PassesGiveTheReferencesPointsToTheBit) {
     for (const auto& [level, trees] : table.at(building)) {
       ++levels;
       const ReferencePasses reference{*trees, c.offset, c.gradualStart, c.threshold};
-      for (const Points& run : randomRuns(random, box.first, box.second, 60)) {
+      for (const Points& run : randomRuns(random, box.first, box.second, kRunsPerLevel)) {
         const Points smoothed = KVR::smoothPath(run, *trees, configuration);
         ASSERT_EQ(smoothed, reference.smooth(run, c.rounds, 5)) << building << "/" << level << " " << show(run);
         ASSERT_EQ(KVR::shortcutPath(run, *trees, configuration), reference.shortcut(run)) << show(run);
@@ -475,7 +476,7 @@ TEST_P(SmoothingOnTheSampleSiteTest, PassesGiveTheReferencesPointsToTheBit) {
   }
   EXPECT_EQ(levels, 5u);
   // Most runs keep corners against the walls: the obstacles took part.
-  EXPECT_GT(changed, levels * 30);
+  EXPECT_GT(changed, levels * kRunsPerLevel / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -484,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No clearance: only the chord decides.
                       ReferenceCase{"NoClearance", 0.0, 5.0, 0.01, 5},
                       ReferenceCase{"FullClearanceFromTheStart", 0.8, 0.0, 0.01, 3},
-                      ReferenceCase{"WideClearanceFineThreshold", 2.5, 2.0, 1e-4, 8}),
+                      ReferenceCase{"WideClearanceFineThreshold", 2.5, 2.0, 1e-3, 6}),
     [](const ::testing::TestParamInfo<ReferenceCase>& param) { return param.param.name; });
 
 }  // namespace

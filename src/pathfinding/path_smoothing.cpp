@@ -1,6 +1,7 @@
 #include "pathfinding/path_smoothing.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "configuration/bounded_item.h"
@@ -44,19 +45,21 @@ enum class Corner { kStraight, kKeep, kCut };
 
 // Whether the corner at b between a and e may be replaced by the chord a -> e: straight corners go,
 // corners whose chord (or the chord shifted by h towards the inside of the turn) touches an obstacle stay.
+// The answer is whether any of the four segments touches, so they are asked in the order that settles it
+// soonest: the shifted chord keeps most of the corners that stay, and the chord itself, the dearest
+// walk, almost never keeps one alone.
 Corner judgeCorner(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& e, double h, double threshold,
                    const __KVRTypedBspTree& trees, SegmentQuery touches) {
   const double turn = cross(minus(b, a), minus(e, b));
   if (std::fabs(turn) < threshold) return Corner::kStraight;
-  if (touches(trees, {a, e})) return Corner::kKeep;
-  if (h <= 0.0) return Corner::kCut;
+  if (h <= 0.0) return touches(trees, {a, e}) ? Corner::kKeep : Corner::kCut;
   const double theta = std::atan2(e.x - a.x, e.y - a.y);
   const double sign = turn > 0.0 ? 1.0 : -1.0;
   const __KVRPoint offset{sign * -h * std::cos(theta), sign * h * std::sin(theta)};
   const __KVRPoint shiftedA = plus(a, offset);
   const __KVRPoint shiftedE = plus(e, offset);
-  const bool blocked =
-      touches(trees, {shiftedA, shiftedE}) || touches(trees, {a, shiftedA}) || touches(trees, {e, shiftedE});
+  const bool blocked = touches(trees, {shiftedA, shiftedE}) || touches(trees, {a, shiftedA}) ||
+                       touches(trees, {e, shiftedE}) || touches(trees, {a, e});
   return blocked ? Corner::kKeep : Corner::kCut;
 }
 
@@ -71,11 +74,14 @@ Points subdivide(const Points& points) {
   return result;
 }
 
-// One corner-cutting pass: every interior point is replaced by the midpoints of its two segments unless
-// the cut would come too near an obstacle.
-Points cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Clearance& clearance) {
-  if (points.size() < 2) return points;
-  Points result;
+// One corner-cutting pass into result: every interior point is replaced by the midpoints of its two
+// segments unless the cut would come too near an obstacle.
+void cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Clearance& clearance, Points& result) {
+  result.clear();
+  if (points.size() < 2) {
+    result = points;
+    return;
+  }
   result.reserve(points.size() * 2);
   double travelled = 0.0;
   for (size_t k = 0; k + 1 < points.size(); ++k) {
@@ -88,7 +94,31 @@ Points cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Cl
     result.push_back(middle);
   }
   result.push_back(points.back());
+}
+
+// Streams the points: the last kept point, the candidate after it and the next point form each corner; a
+// dropped candidate is replaced by the next point, so the kept point stays.
+Points shortcut(const Points& points, const __KVRTypedBspTree& trees, const Clearance& clearance) {
+  if (points.size() < 3) return points;
+  Points result{points[0]};
+  result.reserve(points.size());
+  __KVRPoint candidate = points[1];
+  double travelled = 0.0;
+  for (size_t next = 2; next < points.size(); ++next) {
+    const __KVRPoint& kept = result.back();
+    travelled += length(minus(candidate, kept));
+    const Corner corner = judgeCorner(kept, candidate, points[next], clearance.at(travelled), clearance.threshold,
+                                      trees, KVR::segmentCrossesBspTreeBoundary);
+    if (corner == Corner::kKeep) result.push_back(candidate);
+    candidate = points[next];
+  }
+  result.push_back(candidate);
   return result;
+}
+
+// The same coordinates to the bit, so that a round given them repeats every step.
+bool sameBits(const Points& a, const Points& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(__KVRPoint)) == 0;
 }
 
 long long countItem(const __KVRConfigurationSection& configuration, int key) {
@@ -97,38 +127,41 @@ long long countItem(const __KVRConfigurationSection& configuration, int key) {
 }
 
 // The chain cut after every portal node that does not open its run; always at least one run.
-std::vector<std::vector<__KVRInternalPathNode>> splitIntoRuns(const KVR::PathNodes& nodes) {
-  std::vector<std::vector<__KVRInternalPathNode>> runs(1);
+std::vector<KVR::PathNodes> splitIntoRuns(const KVR::PathNodes& nodes) {
+  std::vector<KVR::PathNodes> runs;
+  auto start = nodes.first;
   for (auto node = nodes.first; node != nodes.last; ++node) {
-    runs.back().push_back(*node);
-    if (runs.back().size() >= 2 && isPortal(*node)) runs.emplace_back();
+    if (node != start && isPortal(*node)) {
+      runs.emplace_back(start, node + 1);
+      start = node + 1;
+    }
   }
+  runs.emplace_back(start, nodes.last);
   return runs;
 }
 
-void appendOperated(KVR::PathOperation operation, const std::vector<__KVRInternalPathNode>& run,
-                    const KVR::TypedBspTable& obstacles,
+void appendOperated(KVR::PathOperation operation, const KVR::PathNodes& run, const KVR::TypedBspTable& obstacles,
                     const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations,
                     std::vector<__KVRInternalPathNode>& result) {
-  const __KVRInternalPosition& start = run.front()._position;
+  const __KVRInternalPosition& start = run.first->_position;
   const auto trees = __KVRPathfinderHelper::getBspTree(obstacles, start._buildingId, start._levelIndex);
   if (!trees) {
     KVR_LOG_WARNING("BSP tree for building %d, level %d could not be found", start._buildingId, start._levelIndex);
-    result.insert(result.end(), run.begin(), run.end());
+    result.insert(result.end(), run.first, run.last);
     return;
   }
   const auto configuration = __KVRPathfinderHelper::getConfiguration(configurations, start._buildingId);
   Points points;
-  points.reserve(run.size());
-  for (const auto& node : run) points.push_back(node._position._point);
+  points.reserve(static_cast<size_t>(run.last - run.first));
+  for (auto node = run.first; node != run.last; ++node) points.push_back(node->_position._point);
   const Points operated = operation(points, *trees, configuration->_pathManager);
-  result.push_back(run.front());
+  result.push_back(*run.first);
   for (size_t k = 1; k + 1 < operated.size(); ++k) {
     __KVRInternalPathNode node;
     node._position = __KVRInternalPosition(operated[k], start._levelIndex, start._siteId, start._buildingId);
-    result.push_back(node);
+    result.push_back(std::move(node));
   }
-  result.push_back(run.back());
+  result.push_back(*(run.last - 1));
 }
 
 }  // namespace
@@ -139,9 +172,10 @@ std::vector<__KVRInternalPathNode> performOperation(
     PathOperation operation, PathNodes nodes, const TypedBspTable& obstacles,
     const std::unordered_map<int, std::shared_ptr<__KVRConfiguration>>& configurations) {
   std::vector<__KVRInternalPathNode> result;
-  for (const auto& run : splitIntoRuns(nodes)) {
-    if (run.size() < 3) {
-      result.insert(result.end(), run.begin(), run.end());
+  result.reserve(static_cast<size_t>(nodes.last - nodes.first));
+  for (const PathNodes& run : splitIntoRuns(nodes)) {
+    if (run.last - run.first < 3) {
+      result.insert(result.end(), run.first, run.last);
     } else {
       appendOperated(operation, run, obstacles, configurations, result);
     }
@@ -152,23 +186,7 @@ std::vector<__KVRInternalPathNode> performOperation(
 std::vector<__KVRPoint> shortcutPath(const std::vector<__KVRPoint>& points, const __KVRTypedBspTree& obstacles,
                                      const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   if (points.size() < 3) return points;
-  const Clearance clearance(*configuration);
-  // Streams the points: the last kept point, the candidate after it and the next point form each
-  // corner; a dropped candidate is replaced by the next point, so the kept point stays.
-  Points result{points[0]};
-  result.reserve(points.size());
-  __KVRPoint candidate = points[1];
-  double travelled = 0.0;
-  for (size_t next = 2; next < points.size(); ++next) {
-    const __KVRPoint& kept = result.back();
-    travelled += length(minus(candidate, kept));
-    const Corner corner = judgeCorner(kept, candidate, points[next], clearance.at(travelled), clearance.threshold,
-                                      obstacles, KVR::segmentCrossesBspTreeBoundary);
-    if (corner == Corner::kKeep) result.push_back(candidate);
-    candidate = points[next];
-  }
-  result.push_back(candidate);
-  return result;
+  return shortcut(points, obstacles, Clearance(*configuration));
 }
 
 std::vector<__KVRPoint> smoothPath(const std::vector<__KVRPoint>& points, const __KVRTypedBspTree& obstacles,
@@ -176,12 +194,19 @@ std::vector<__KVRPoint> smoothPath(const std::vector<__KVRPoint>& points, const 
   const Clearance clearance(*configuration);
   const long long rounds = countItem(*configuration, Item::kPathSmoothingIterationCount);
   const long long passes = countItem(*configuration, Item::kPathSmoothingDualIterationCount);
-  Points result = shortcutPath(points, obstacles, configuration);
-  for (long long round = 0; round < rounds; ++round) {
-    if (result.empty()) continue;
-    Points current = subdivide(result);
-    for (long long pass = 0; pass < passes; ++pass) current = cutCorners(current, obstacles, clearance);
-    result = shortcutPath(current, obstacles, configuration);
+  Points result = shortcut(points, obstacles, clearance);
+  Points current;
+  Points cut;
+  for (long long round = 0; round < rounds && !result.empty(); ++round) {
+    current = subdivide(result);
+    for (long long pass = 0; pass < passes; ++pass) {
+      cutCorners(current, obstacles, clearance, cut);
+      current.swap(cut);
+    }
+    Points next = shortcut(current, obstacles, clearance);
+    // A round depends on nothing but its points: one that gives them back gives them back every time.
+    if (sameBits(next, result)) break;
+    result = std::move(next);
   }
   return result;
 }

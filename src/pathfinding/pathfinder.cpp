@@ -1,5 +1,7 @@
 #include "pathfinding/pathfinder.h"
 
+#include <utility>
+
 #include "content/site_building_manager.h"
 #include "foundation/log.h"
 #include "pathfinding/direction_calculator.h"
@@ -28,10 +30,15 @@ bool sameConfigurations(const std::unordered_map<int, std::shared_ptr<__KVRConfi
   return true;
 }
 
-__KVRInternalPathNode pathNodeOf(const __KVRInternalGraphNode& node) {
+// The position comes from the route graph's copy, which lies in one array, so that only a portal's
+// node object, for its description, is fetched.
+__KVRInternalPathNode pathNodeOf(const __KVRRouteGraph& routes, uint32_t index) {
+  const __KVRRouteGraph::Node& node = routes.node(index);
   __KVRInternalPathNode pathNode;
-  pathNode._position = node._position;
-  if (node.isPortal()) pathNode._portalInfo = static_cast<const __KVRInternalPortalNode&>(node)._portalInfo;
+  pathNode._position = node.position;
+  if (node.isPortal) {
+    pathNode._portalInfo = static_cast<const __KVRInternalPortalNode&>(*routes.object(index))._portalInfo;
+  }
   return pathNode;
 }
 
@@ -41,11 +48,11 @@ std::vector<__KVRInternalPathNode> __KVRPathfinder::search(const __KVRGraphProce
                                                            const std::shared_ptr<__KVRInternalSiteGraph>& graph) {
   const std::shared_ptr<__KVRRouteGraph> routes = _graphProcessor->routeGraph();
   __KVRSearchHeuristic heuristic(_configurations, routes, ends.destination, graph);
+  const std::vector<uint32_t>& found = _routeSearch.findPath(*routes, _mode, routes->indexOf(ends.source->_id),
+                                                            routes->indexOf(ends.destination->_id), heuristic);
   std::vector<__KVRInternalPathNode> nodes;
-  for (const uint32_t node : _routeSearch.findPath(*routes, _mode, routes->indexOf(ends.source->_id),
-                                                   routes->indexOf(ends.destination->_id), heuristic)) {
-    nodes.push_back(pathNodeOf(*routes->object(node)));
-  }
+  nodes.reserve(found.size());
+  for (const uint32_t node : found) nodes.push_back(pathNodeOf(*routes, node));
   return nodes;
 }
 
@@ -106,14 +113,14 @@ std::shared_ptr<__KVRInternalPath> __KVRPathfinder::findPath(const __KVRInternal
     KVR_LOG_WARNING("Cannot find path, pathfinding graph could not be processed");
     return nullptr;
   }
-  const std::vector<__KVRInternalPathNode> found = search(ends, graph);
+  std::vector<__KVRInternalPathNode> found = search(ends, graph);
   _graphProcessor->removeSourceDestination();
   if (found.empty()) {
     KVR_LOG_WARNING("Could not find path between two valid nodes");
     return nullptr;
   }
   auto path = std::make_shared<__KVRInternalPath>();
-  path->_metroNodes = found;
+  path->_metroNodes = std::move(found);
   path->_nodes = KVR::performOperation(KVR::smoothPath, path->_metroNodes, _bspTrees, _configurations);
   path->_directionalNodes = KVR::performOperation(KVR::simplifyPath, path->_nodes, _bspTrees, _configurations);
   path->_directions = _directionCalculator->calculateDirections(path->_directionalNodes, heading,

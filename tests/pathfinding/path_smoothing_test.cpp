@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "graph_model/obstacle.h"
 #include "log_capture.h"
+#include "parsed_json.h"
 
 namespace {
 
@@ -309,5 +314,178 @@ INSTANTIATE_TEST_SUITE_P(
         SimplifyCase{"NegativeEpsilonMixed", {{0, 0}, {1, 0}, {2, 0}, {3, 5}}, -1.0, {{0, 0}, {2, 0}, {3, 5}}},
         SimplifyCase{"NegativeEpsilonCoincidingPoints", {{1, 1}, {1, 1}, {1, 1}}, -0.5, {{1, 1}, {1, 1}}}),
     [](const ::testing::TestParamInfo<SimplifyCase>& param) { return param.param.name; });
+
+// --- the passes on the sample site's floors against a plain reference ---------------------------------
+
+// The passes as the rule states them, step by step, with nothing skipped or reordered: what the
+// library's passes must give to the bit.
+struct ReferencePasses {
+  const __KVRTypedBspTree& trees;
+  double offset;
+  double gradualStart;
+  double threshold;
+
+  double clearance(double travelled) const {
+    return travelled < gradualStart ? offset * travelled / gradualStart : offset;
+  }
+
+  // Whether the corner at b stays.
+  template <typename Touches>
+  bool keeps(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& e, double h, Touches touches) const {
+    const double turn = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x);
+    if (std::fabs(turn) < threshold) return false;
+    const bool chord = touches(trees, {a, e});
+    if (h <= 0.0 || chord) return chord;
+    const double theta = std::atan2(e.x - a.x, e.y - a.y);
+    const double sign = turn > 0.0 ? 1.0 : -1.0;
+    const __KVRPoint offsetVector{sign * -h * std::cos(theta), sign * h * std::sin(theta)};
+    const __KVRPoint shiftedA{a.x + offsetVector.x, a.y + offsetVector.y};
+    const __KVRPoint shiftedE{e.x + offsetVector.x, e.y + offsetVector.y};
+    if (touches(trees, {shiftedA, shiftedE})) return true;
+    if (touches(trees, {a, shiftedA})) return true;
+    return touches(trees, {e, shiftedE});
+  }
+
+  Points shortcut(Points points) const {
+    if (points.size() < 3) return points;
+    double travelled = 0.0;
+    size_t c = 0;
+    while (c + 2 < points.size()) {
+      const __KVRPoint a = points[c];
+      const __KVRPoint b = points[c + 1];
+      const __KVRPoint e = points[c + 2];
+      travelled += std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+      if (keeps(a, b, e, clearance(travelled), KVR::segmentCrossesBspTreeBoundary)) {
+        ++c;
+      } else {
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(c + 1));
+      }
+    }
+    return points;
+  }
+
+  Points cutCorners(const Points& q) const {
+    Points output;
+    double travelled = 0.0;
+    for (size_t k = 0; k + 1 < q.size(); ++k) {
+      const __KVRPoint m{q[k].x + (q[k + 1].x - q[k].x) * 0.5, q[k].y + (q[k + 1].y - q[k].y) * 0.5};
+      travelled += std::sqrt((m.x - q[k].x) * (m.x - q[k].x) + (m.y - q[k].y) * (m.y - q[k].y));
+      if (k == 0 || keeps(output.back(), q[k], m, clearance(travelled), KVR::anyBspTreeIntersectsSegment)) {
+        output.push_back(q[k]);
+      }
+      output.push_back(m);
+    }
+    output.push_back(q.back());
+    return output;
+  }
+
+  Points smooth(const Points& points, int rounds, int passes) const {
+    Points r = shortcut(points);
+    for (int round = 0; round < rounds; ++round) {
+      if (r.empty()) continue;
+      Points current;
+      for (size_t k = 0; k + 1 < r.size(); ++k) {
+        current.push_back(r[k]);
+        current.push_back({r[k].x + (r[k + 1].x - r[k].x) * 0.5, r[k].y + (r[k + 1].y - r[k].y) * 0.5});
+      }
+      current.push_back(r.back());
+      for (int pass = 0; pass < passes; ++pass) current = cutCorners(current);
+      r = shortcut(current);
+    }
+    return r;
+  }
+};
+
+// The wall trees of every level of the sample site, built from its obstacles as a path finder gets them.
+KVR::TypedBspTable sampleSiteTrees() {
+  std::ifstream file(std::string(VELMORA_SAMPLE_CONTENT_DIR) + "/42/obstacles.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const KVR::test::ParsedJson document(text.str());
+  KVR::SiteObstacles obstacles;
+  for (const JsonEntry* member = document.value().firstEntry(); member; member = member->next) {
+    if (std::string(member->key) != "features") continue;
+    for (const JsonEntry* feature = member->value.firstEntry(); feature; feature = feature->next) {
+      const __KVRObstacle obstacle(feature->value);
+      const __KVRLocation location = obstacle.getLocation();
+      obstacles[location._buildingId][location._levelIndex].push_back(obstacle);
+    }
+  }
+  std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> configurations;
+  for (const auto& building : obstacles) configurations[building.first] = std::make_shared<__KVRConfiguration>(true);
+  return KVR::buildBspTrees(KVR::buildObstaclePolygons(obstacles, __KVRGeoPoint(46.522, 6.628), configurations));
+}
+
+// Routes as the graph gives them: runs of axis-aligned and diagonal steps of 0.5 to 6 m across a
+// building's floor, many of them into walls and along them; some steps return on themselves.
+std::vector<Points> randomRuns(std::mt19937& random, const __KVRPoint& low, const __KVRPoint& high, size_t count) {
+  std::uniform_real_distribution<double> x(low.x, high.x);
+  std::uniform_real_distribution<double> y(low.y, high.y);
+  std::uniform_real_distribution<double> step(0.5, 6.0);
+  std::uniform_int_distribution<int> direction(0, 7);
+  std::uniform_int_distribution<size_t> length(3, 40);
+  std::vector<Points> runs;
+  for (size_t run = 0; run < count; ++run) {
+    Points points{{x(random), y(random)}};
+    for (size_t k = length(random); k > 1; --k) {
+      const double angle = direction(random) * M_PI / 4.0;
+      const double d = step(random);
+      const __KVRPoint& last = points.back();
+      points.push_back({std::clamp(last.x + d * std::cos(angle), low.x, high.x),
+                        std::clamp(last.y + d * std::sin(angle), low.y, high.y)});
+    }
+    runs.push_back(std::move(points));
+  }
+  return runs;
+}
+
+struct ReferenceCase {
+  const char* name;
+  double offset;
+  double gradualStart;
+  double threshold;
+  int rounds;
+};
+
+class SmoothingOnTheSampleSiteTest : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(SmoothingOnTheSampleSiteTest, PassesGiveTheReferencesPointsToTheBit) {
+  const ReferenceCase& c = GetParam();
+  const Section configuration = section({{"obstacleAvoidanceOffsetInMeters", c.offset},
+                                         {"obstacleAvoidanceOffsetGradualStartDistance", c.gradualStart},
+                                         {"pathSmoothingCrossProductThreshold", c.threshold}},
+                                        {{"pathSmoothingIterationCount", c.rounds}});
+  const KVR::TypedBspTable table = sampleSiteTrees();
+  const std::vector<std::pair<int, std::pair<__KVRPoint, __KVRPoint>>> floors{
+      {101, {{-1, -1}, {29, 15}}}, {102, {{39, 0}, {59, 14}}}};
+  constexpr size_t kRunsPerLevel = 40;
+  std::mt19937 random(20261228);
+  size_t levels = 0;
+  size_t changed = 0;
+  for (const auto& [building, box] : floors) {
+    for (const auto& [level, trees] : table.at(building)) {
+      ++levels;
+      const ReferencePasses reference{*trees, c.offset, c.gradualStart, c.threshold};
+      for (const Points& run : randomRuns(random, box.first, box.second, kRunsPerLevel)) {
+        const Points smoothed = KVR::smoothPath(run, *trees, configuration);
+        ASSERT_EQ(smoothed, reference.smooth(run, c.rounds, 5)) << building << "/" << level << " " << show(run);
+        ASSERT_EQ(KVR::shortcutPath(run, *trees, configuration), reference.shortcut(run)) << show(run);
+        if (smoothed.size() > 2) ++changed;
+      }
+    }
+  }
+  EXPECT_EQ(levels, 5u);
+  // Most runs keep corners against the walls: the obstacles took part.
+  EXPECT_GT(changed, levels * kRunsPerLevel / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SmoothingOnTheSampleSiteTest,
+    ::testing::Values(ReferenceCase{"Defaults", 1.5, 5.0, 0.01, 5},
+                      // No clearance: only the chord decides.
+                      ReferenceCase{"NoClearance", 0.0, 5.0, 0.01, 5},
+                      ReferenceCase{"FullClearanceFromTheStart", 0.8, 0.0, 0.01, 3},
+                      ReferenceCase{"WideClearanceFineThreshold", 2.5, 2.0, 1e-3, 6}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -24,6 +24,8 @@ void __KVRRouteSearch::lay(const __KVRRouteGraph& graph) {
     _serial = graph.serial();
     _base = graph.baseSize();
     _portals = graph.portalCount();
+    _buildingIds.clear();
+    _buildingNumbers.clear();
     _states.assign(_base + _portals, State());
     for (uint32_t node = 0; node < _base; ++node) read(node);
   } else {
@@ -47,19 +49,33 @@ void __KVRRouteSearch::read(uint32_t node) {
 
 void __KVRRouteSearch::place(State& state, const Node& node, double portalExit) {
   state.firstEdge = node.firstEdge;
-  state.edgeCount = node.edgeCount;
+  state.edgeCount = std::min<uint32_t>(node.edgeCount, kWideCount);
   state.isPortal = node.isPortal;
   state.portalExit = portalExit;
-  state.point = node.position._point;
-  state.levelIndex = node.position._levelIndex;
-  state.buildingId = node.position._buildingId;
+  state.building = buildingNumber(node.position._buildingId);
 }
 
-double __KVRRouteSearch::estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) {
+uint16_t __KVRRouteSearch::buildingNumber(int buildingId) {
+  const auto known = _buildingNumbers.find(buildingId);
+  if (known != _buildingNumbers.end()) return known->second;
+  if (_buildingIds.size() >= kWideBuilding) return kWideBuilding;
+  const auto number = static_cast<uint16_t>(_buildingIds.size());
+  _buildingIds.push_back(buildingId);
+  _buildingNumbers.emplace(buildingId, number);
+  return number;
+}
+
+double __KVRRouteSearch::estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) const {
   double kept;
-  if (heuristic.keptExitEstimate(node, state.buildingId, state.portalExit, kept)) return kept;
-  const __KVRInternalPosition position(state.point, state.levelIndex, KVR::kUnsetInteger, state.buildingId);
-  return heuristic(node, position, state.portalExit);
+  if (state.building != kWideBuilding &&
+      heuristic.keptExitEstimate(node, _buildingIds[state.building], state.portalExit, kept)) {
+    return kept;
+  }
+  return heuristic(node, _graph->node(node).position, state.portalExit);
+}
+
+uint32_t __KVRRouteSearch::edgeCountOf(const State& state, uint32_t stateIndex) const {
+  return state.edgeCount != kWideCount ? state.edgeCount : _graph->node(nodeOf(stateIndex)).edgeCount;
 }
 
 uint32_t __KVRRouteSearch::nodeOf(uint32_t state) const {
@@ -90,9 +106,8 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   first.g = 0.0;
   first.parent = kNoState;
   first.entering = first.isPortal;
-  first.h = estimate(first, source, heuristic);
   first.stamp = _stamp;
-  push(sourceState, first.h);
+  push(sourceState, estimate(first, source, heuristic));
   while (!_open.empty()) {
     const uint32_t state = pop();
     prefetchTop();
@@ -114,17 +129,17 @@ void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool 
                              __KVRSearchHeuristic& heuristic) {
   State& next = _states[state];
   if (next.stamp != _stamp && next.stamp != _stamp + 1) {
-    next.h = estimate(next, node, heuristic);
+    const double h = estimate(next, node, heuristic);
     next.g = g;
     next.parent = from;
     next.entering = next.isPortal && !fromPortal;
     next.stamp = _stamp;
-    push(state, g + next.h);
+    push(state, g + h);
   } else if (next.stamp == _stamp && next.g > g) {
     next.parent = from;
     next.entering = next.isPortal && !fromPortal;
     next.g = g;
-    push(state, g + next.h);
+    push(state, g + estimate(next, node, heuristic));
   }
 }
 
@@ -134,7 +149,7 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   const double g = current.g;
   const bool isPortal = current.isPortal;
   const Edge* begin = graph.edges() + current.firstEdge;
-  const Edge* end = begin + current.edgeCount;
+  const Edge* end = begin + edgeCountOf(current, state);
   // The far ends' states are read below, most of them not in cache: ask for all at once.
   for (const Edge* edge = begin; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
   const Node* node = isPortal ? &graph.node(nodeOf(state)) : nullptr;

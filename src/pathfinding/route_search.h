@@ -3,15 +3,16 @@
 // graph is one state; a portal has one more, its arrival by riding, so the states are fixed before the
 // search. The open list is a 4-ary heap of (f, state) entries with fixed tie rules; a state whose cost
 // improves gets a further entry, and a closed state is never reopened.
-// Each state is one cache line that holds both what the search writes (its cost, estimate, parent and
-// stamp) and what it reads of the node (its edges, and its position and portal-exit term for the
-// estimate), so that reaching a neighbour costs one fetch from memory. The states are laid out once
+// Each state is half a cache line that holds both what the search writes (its cost, parent and stamp)
+// and what it reads of the node (its edges, its building and portal-exit term for the estimate), so
+// that reaching a neighbour costs at most one fetch from memory. The states are laid out once
 // per route graph (the graph's own nodes, then the portals' arrivals, then a search's attached nodes)
 // and kept from one search to the next, stamped rather than cleared; only the nodes a search attached
 // or changed are read again. The open list's and the path's storage are kept too: a warm search
 // allocates nothing. One instance serves one thread.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 #include "pathfinding/route_graph.h"
 #include "pathfinding/search_heuristic.h"
@@ -29,22 +30,25 @@ class __KVRRouteSearch {
   static constexpr size_t kAheadEdges = 4;  // of the next state to expand, whose far states are fetched ahead
 
   // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
-  // stamps are left from earlier searches.
-  struct alignas(64) State {
+  // stamps are left from earlier searches. Two states share a cache line: a search's states then fit
+  // a core's own cache far better. What only the full estimate reads (the node's position) stays in
+  // the route graph, and the estimate is worked out again when a state's cost improves rather than
+  // kept. A building is held by its number in _buildingIds, an edge count in 14 bits; a node beyond
+  // either is marked wide and read from the route graph.
+  static constexpr uint16_t kWideBuilding = UINT16_MAX;
+  static constexpr uint16_t kWideCount = (1u << 14) - 1;
+  struct alignas(32) State {
     double g = 0.0;
-    double h = 0.0;
     double portalExit = 0.0;  // the estimate's term for leaving the node's building, NaN until worked out
-    __KVRPoint point;
     uint32_t parent = kNoState;
     uint32_t stamp = 0;
     uint32_t firstEdge = 0;
-    uint32_t edgeCount : 30;
-    uint32_t isPortal : 1;
-    uint32_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
-    int32_t levelIndex = 0;
-    int32_t buildingId = 0;
+    uint16_t building = kWideBuilding;
+    uint16_t edgeCount : 14;
+    uint16_t isPortal : 1;
+    uint16_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
   };
-  static_assert(sizeof(State) == 64, "a state is one cache line");
+  static_assert(sizeof(State) == 32, "two states to a cache line");
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
   // from memory while the current one is expanded.
   struct Entry {
@@ -57,9 +61,11 @@ class __KVRRouteSearch {
   // search attached or changed, and those the last search changed (detaching put them back).
   void lay(const __KVRRouteGraph& graph);
   void read(uint32_t node);
-  static void place(State& state, const __KVRRouteGraph::Node& node, double portalExit);
+  void place(State& state, const __KVRRouteGraph::Node& node, double portalExit);
+  uint16_t buildingNumber(int buildingId);
   // The state's estimate, its portal-exit term kept in the state once worked out.
-  static double estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic);
+  double estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) const;
+  uint32_t edgeCountOf(const State& state, uint32_t stateIndex) const;
   uint32_t stateOf(uint32_t node) const { return node < _base ? node : node + _portals; }
   uint32_t nodeOf(uint32_t state) const;
   // The seconds of a hop from the portal to another of its group.
@@ -86,6 +92,8 @@ class __KVRRouteSearch {
   uint32_t _portals = 0;  // their arrival states follow them
   uint32_t _stamp = 0;    // even, advanced by 2 per search
   std::vector<State> _states;
+  std::vector<int> _buildingIds;  // by the states' building numbers
+  std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
   std::vector<Entry> _open;
   std::vector<uint32_t> _path;

@@ -21,7 +21,7 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
 double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPosition& position, double& exit) {
   const Building& from = building(position._buildingId);
   const KVR::TravelTimeConstants& constants = from.tables->constants;
-  if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
+  if (besideDestination(node)) {
     return KVR::travelTimeCost(*_routes, node, _destinationIndex, constants);
   }
   if (position._buildingId == _destination->_position._buildingId) {

@@ -44,9 +44,7 @@ class __KVRSearchHeuristic {
   // when the full rule must answer.
   bool keptExitEstimate(uint32_t node, int buildingId, double exit, double& estimate) const {
     if (!_hasExitsOnlyBuilding || buildingId != _exitsOnlyBuildingId || std::isnan(exit)) return false;
-    if (std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end()) {
-      return false;
-    }
+    if (besideDestination(node)) return false;
     estimate = exit + _destinationExit;
     return true;
   }
@@ -70,6 +68,10 @@ class __KVRSearchHeuristic {
     std::vector<Crossing> crossings;
   };
 
+  // Whether the node has an edge to the destination, whose exact cost is then the estimate.
+  bool besideDestination(uint32_t node) const {
+    return std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end();
+  }
   const Building& building(int buildingId);
   std::vector<Crossing> crossingsFrom(int buildingId);
   double crossingEstimate(const __KVRInternalPosition& position, const Building& from) const;

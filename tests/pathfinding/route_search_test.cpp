@@ -584,3 +584,84 @@ TEST_F(RouteSearchTest, ASearchOverAnotherRouteGraphInThePlaceOfTheLastReadsTheN
 }
 
 }  // namespace
+
+namespace {
+
+// The nodes of the route found from one node of the graph to another, searched directly over a fresh
+// route graph with no ends joined.
+std::vector<__KVRUuid> directRoute(const std::shared_ptr<__KVRInternalSiteGraph>& graph, const Node& source,
+                                   const Node& destination, const KVR::ConfigurationTable& configurations) {
+  const auto routes = std::make_shared<__KVRRouteGraph>(graph);
+  __KVRSearchHeuristic heuristic(configurations, routes, destination, graph);
+  __KVRRouteSearch search;
+  std::vector<__KVRUuid> ids;
+  for (const uint32_t node :
+       search.findPath(*routes, 0, routes->indexOf(source->_id), routes->indexOf(destination->_id), heuristic)) {
+    ids.push_back(routes->object(node)->_id);
+  }
+  return ids;
+}
+
+Node plainNode(const std::shared_ptr<__KVRInternalSiteGraph>& graph, const __KVRInternalPosition& position) {
+  for (const auto& [id, node] : graph->_nodes) {
+    if (node->_position == position && !node->isPortal()) return node;
+  }
+  return Node();
+}
+
+// A state keeps its edge count in a few bits; a node with more edges is read whole from the route
+// graph, so that every edge is followed: here from a hub to each of its last leaves.
+TEST(RouteSearchPacking, EveryEdgeOfANodeWithVeryManyIsFollowed) {
+  const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)}};
+  const Node hub = std::make_shared<__KVRInternalGraphNode>(at(0, 0, 0, 1), KVR::kPathfindingClassRegular);
+  __KVRInternalSiteGraph::Nodes nodes{{hub->_id, hub}};
+  constexpr int kLeaves = 20000;
+  for (int k = 0; k < kLeaves; ++k) {
+    const double angle = 2.0 * M_PI * k / kLeaves;
+    const Node leaf = std::make_shared<__KVRInternalGraphNode>(at(10.0 * std::cos(angle), 10.0 * std::sin(angle), 0, 1),
+                                                               KVR::kPathfindingClassRegular);
+    linkBoth(hub, leaf);
+    nodes.emplace(leaf->_id, leaf);
+  }
+  const auto graph = std::make_shared<__KVRInternalSiteGraph>(kSite, nodes);
+  const __KVRRouteGraph routes(graph);
+  const uint32_t hubIndex = routes.indexOf(hub->_id);
+  ASSERT_EQ(routes.edgesEnd(hubIndex) - routes.edgesBegin(hubIndex), kLeaves);
+  const Node source = routes.object(routes.edgesBegin(hubIndex)->to);
+  for (const int last : {1, 2, 5000}) {
+    const Node destination = routes.object(routes.edgesBegin(hubIndex)[kLeaves - last].to);
+    EXPECT_EQ(directRoute(graph, source, destination, configurations),
+              (std::vector<__KVRUuid>{source->_id, hub->_id, destination->_id}))
+        << "the leaf of edge " << kLeaves - last;
+  }
+}
+
+// A state names its building by a number of a few bits; where a graph has more buildings than the
+// numbers can tell, the nodes beyond are read from the route graph and their routes stay the same:
+// the campus with as many single-node buildings numbered before its own as there are numbers.
+TEST_F(RouteSearchTest, RoutesStayTheSameWhenTheBuildingsOutnumberTheStatesNumbers) {
+  const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)},
+                                                  {2, std::make_shared<__KVRConfiguration>(true)}};
+  const auto campus = _campus.graph();
+  auto nodes = campus->_nodes;
+  for (int building = -1; building >= -(1 << 16) - 4; --building) {
+    const Node lone = std::make_shared<__KVRInternalGraphNode>(at(0, 0, 0, building), KVR::kPathfindingClassRegular);
+    nodes.emplace(lone->_id, lone);
+  }
+  const auto crowded = std::make_shared<__KVRInternalSiteGraph>(kSite, nodes);
+  const std::pair<__KVRInternalPosition, __KVRInternalPosition> ends[] = {
+      {at(0, 0, 0, 1), at(40, 20, 2, 1)},
+      {at(10, 10, 2, 1), at(240, 20, 1, 2)},
+      {at(230, 0, 1, 2), at(0, 20, 1, 1)},
+  };
+  for (const auto& [from, to] : ends) {
+    const Node source = plainNode(campus, from);
+    const Node destination = plainNode(campus, to);
+    ASSERT_TRUE(source && destination);
+    const std::vector<__KVRUuid> expected = directRoute(campus, source, destination, configurations);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(directRoute(crowded, source, destination, configurations), expected);
+  }
+}
+
+}  // namespace

@@ -237,19 +237,9 @@ double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
   return KVR::planarDistance(position, closest);
 }
 
-// The place of the lattice move among the mover's neighbours; none (kMaximumNeighbors) for any other.
-size_t __KVRVirtualGrid::latticePlace(uint32_t from, uint32_t to) const {
-  if (from >= _lattice.size() || to >= _lattice.size()) return kMaximumNeighbors;
-  const uint32_t* neighbors = _neighborNumbers.data() + from * kMaximumNeighbors;
-  const uint32_t* end = neighbors + _neighborCounts[from];
-  const uint32_t* place = std::find(neighbors, end, to);
-  return place == end ? kMaximumNeighbors : static_cast<size_t>(place - neighbors);
-}
-
-// The search moves from lattice nodes only: to a neighbour or to a goal.
-double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
-  const size_t place = grid->latticePlace(from, to);
-  if (place < kMaximumNeighbors) {
+// The search moves from lattice nodes only: to a neighbour or, after them, to a goal.
+double __KVRVirtualGrid::SearchCallbacks::costAt(uint32_t from, uint32_t to, size_t place) const {
+  if (place < grid->_neighborCounts[from]) {
     return grid->latticeMoveCost(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
@@ -260,10 +250,9 @@ double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const
 // through its end, inside lengths are multiplied by at least 1 and penalties add; a relative 1e-9 is far
 // above the rounding of the lengths and their sum for any number of pieces a move can have. Lattice
 // moves are bounded by their step's length.
-double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
+double __KVRVirtualGrid::SearchCallbacks::lowerCostAt(uint32_t from, uint32_t, size_t place) const {
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
-  const size_t place = grid->latticePlace(from, to);
-  if (place == kMaximumNeighbors) return kNone;  // a move to a goal, which is never met twice
+  if (place >= grid->_neighborCounts[from]) return kNone;  // a move to a goal, which is never met twice
   return grid->_stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
 }

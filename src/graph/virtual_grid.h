@@ -63,8 +63,6 @@ class __KVRVirtualGrid {
     const __KVRPoint& unit = _latticePoints[number];
     return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
   }
-  // The place of the move among the lattice node's neighbours; kMaximumNeighbors for any other move.
-  size_t latticePlace(uint32_t from, uint32_t to) const;
   void setStepLengthBounds();
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
   // placement.
@@ -89,8 +87,9 @@ class __KVRVirtualGrid {
 
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;
-    double cost(uint32_t from, uint32_t to) const;
-    double lowerCost(uint32_t from, uint32_t to) const;
+    // The move at that place of the list neighbors wrote: the lattice neighbours first, then a goal.
+    double costAt(uint32_t from, uint32_t to, size_t place) const;
+    double lowerCostAt(uint32_t from, uint32_t to, size_t place) const;
     bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;

@@ -99,17 +99,17 @@ void __KVRVirtualGrid::setStepLengthBounds() {
   }
 }
 
-const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
-  __KVRBspTree::Leaf* cells = _cells.data() + node.number * _walledTrees.size();
-  if (_locatedIn[node.number] != _placement) {
-    const __KVRPoint position = toMetres(node);
+const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(uint32_t number) const {
+  __KVRBspTree::Leaf* cells = _cells.data() + number * _walledTrees.size();
+  if (_locatedIn[number] != _placement) {
+    const __KVRPoint position = latticePointInMetres(number);
     for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _walledTrees[tree]->locate(position);
-    _locatedIn[node.number] = _placement;
+    _locatedIn[number] = _placement;
   }
   return cells;
 }
 
-bool __KVRVirtualGrid::sharesFreeCells(const Node& from, const Node& to) const {
+bool __KVRVirtualGrid::sharesFreeCells(uint32_t from, uint32_t to) const {
   const __KVRBspTree::Leaf* first = cellsOf(from);
   const __KVRBspTree::Leaf* second = cellsOf(to);
   for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
@@ -170,11 +170,10 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
   const size_t slot = from * kMaximumNeighbors + place;
   double& cost = _latticeCosts[slot];
   if (std::isnan(cost)) {
-    const Node& mover = *_lattice[from];
-    const Node& neighbor = *_lattice[_neighborNumbers[slot]];
-    cost = sharesFreeCells(mover, neighbor)
-               ? KVR::planarDistance(toMetres(mover), toMetres(neighbor))
-               : computeMoveCost(&mover, &neighbor, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    const uint32_t to = _neighborNumbers[slot];
+    const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
+    cost = sharesFreeCells(from, to) ? KVR::planarDistance(move.start, move.end)
+                                     : priceOfSplit(move, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
     _pricedMoves.push_back(slot);
   }
   return cost;
@@ -182,7 +181,11 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
 
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
-  const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
+  return priceOfSplit({toMetres(*from), toMetres(*to)}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+}
+
+double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, double obstaclePenaltyMultiplier,
+                                      double obstaclePenetrationPenalty) const {
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
   // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
   // reach an obstacle, so a walk to ask that first only repeats the split's.

@@ -72,11 +72,14 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
-  // The cell of each walled tree in which the lattice node lies, found once per placement.
-  const __KVRBspTree::Leaf* cellsOf(const Node& node) const;
-  // Whether both nodes lie in the free space of one cell of every tree: the move between them is then
-  // one free piece, whatever the split would do.
-  bool sharesFreeCells(const Node& from, const Node& to) const;
+  double priceOfSplit(const __KVRBspSegment& move, double obstaclePenaltyMultiplier,
+                      double obstaclePenetrationPenalty) const;
+  // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
+  // read the nodes by number from the flat copies only: the node objects lie apart in memory.
+  const __KVRBspTree::Leaf* cellsOf(uint32_t number) const;
+  // Whether both lattice nodes lie in the free space of one cell of every tree: the move between them is
+  // then one free piece, whatever the split would do.
+  bool sharesFreeCells(uint32_t from, uint32_t to) const;
 
   // The callbacks of a search over the lattice numbers, for the line and prices of one findPath.
   struct SearchCallbacks {

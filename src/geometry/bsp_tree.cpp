@@ -27,6 +27,17 @@ class WalkStack {
     }
     ++_size;
   }
+  // The entry made from its fields where it is kept: an entry made elsewhere and copied in is read
+  // back across the separate stores of its fields, which the processor cannot forward to the load.
+  template <class... Fields>
+  void emplace(const Fields&... fields) {
+    if (_size < kInPlace) {
+      new (&_inPlace[_size].entry) Entry{fields...};
+    } else {
+      _spilled.push_back(Entry{fields...});
+    }
+    ++_size;
+  }
   Entry pop() {
     --_size;
     if (_size < kInPlace) return _inPlace[_size].entry;
@@ -247,7 +258,7 @@ bool __KVRBspTree::intersectsSegment(const __KVRBspSegment& segment) const {
           break;
         case __KVRBspSide::Split:
           if (node->isWithinOwnSegment(classification.crossing) || !node->back()) return true;
-          if (node->front()) pending.push({node->front(), classification.frontPiece});
+          if (node->front()) pending.emplace(node->front(), classification.frontPiece);
           node = node->back();
           piece = classification.backPiece;
           break;
@@ -296,10 +307,10 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
           break;
         case __KVRBspSide::Split:
           if (kBackFirst) {
-            pending.push({node->front(), classification.frontPiece, false});
+            pending.emplace(node->front(), classification.frontPiece, false);
             next = {node->back(), classification.backPiece, true};
           } else {
-            pending.push({node->back(), classification.backPiece, true});
+            pending.emplace(node->back(), classification.backPiece, true);
             next = {node->front(), classification.frontPiece, false};
           }
           break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,6 +89,22 @@ struct __KVRAStarFunctions {
   double lowerCost(const NodeType&, const NodeType&) const { return -std::numeric_limits<double>::infinity(); }
 };
 
+namespace KVR {
+
+// Whether the callbacks price a move also by its place in the list their neighbors call wrote
+// (costAt(from, to, place) and lowerCostAt(from, to, place)), which spares them finding it again.
+template <class Callbacks, class NodeType, class = void>
+struct PricesMovesByPlace : std::false_type {};
+template <class Callbacks, class NodeType>
+struct PricesMovesByPlace<Callbacks, NodeType,
+                          std::void_t<decltype(std::declval<const Callbacks&>().costAt(
+                                          std::declval<const NodeType&>(), std::declval<const NodeType&>(), size_t{})),
+                                      decltype(std::declval<const Callbacks&>().lowerCostAt(
+                                          std::declval<const NodeType&>(), std::declval<const NodeType&>(), size_t{}))>>
+    : std::true_type {};
+
+}  // namespace KVR
+
 template <class NodeType, class Records = __KVRAStarHashedRecords<NodeType>,
           class Callbacks = __KVRAStarFunctions<NodeType>>
 class __KVRAStar {
@@ -120,6 +137,21 @@ class __KVRAStar {
   using Record = __KVRAStarRecord<NodeType>;
   using Entry = std::pair<NodeType, double>;
 
+  // The price of the move at the place given in the list of moves, and its bound.
+  double cost(const NodeType& from, const NodeType& to, size_t place) const {
+    if constexpr (KVR::PricesMovesByPlace<Callbacks, NodeType>::value) {
+      return _callbacks.costAt(from, to, place);
+    } else {
+      return _callbacks.cost(from, to);
+    }
+  }
+  double lowerCost(const NodeType& from, const NodeType& to, size_t place) const {
+    if constexpr (KVR::PricesMovesByPlace<Callbacks, NodeType>::value) {
+      return _callbacks.lowerCostAt(from, to, place);
+    } else {
+      return _callbacks.lowerCost(from, to);
+    }
+  }
   void push(const NodeType& node, double f);
   NodeType pop();
   std::vector<NodeType> pathTo(const NodeType& goal);
@@ -154,14 +186,18 @@ NodeType __KVRAStar<NodeType, Records, Callbacks>::pop() {
   const size_t size = _open.size();
   if (size == 0) return top;
   size_t index = 0;
-  while (true) {
-    const size_t left = 2 * index + 1;
-    if (left >= size) break;
-    const size_t right = left + 1;
-    const size_t child = (right < size && _open[left].second > _open[right].second) ? right : left;
+  size_t left = 1;
+  // Where both children are there, the one taken (the right only when it is lower) is picked by
+  // arithmetic: a branch on it would be mispredicted half the time.
+  for (; left + 1 < size; left = 2 * index + 1) {
+    const size_t child = left + static_cast<size_t>(_open[left].second > _open[left + 1].second);
     if (_open[child].second > entry.second) break;
     _open[index] = std::move(_open[child]);
     index = child;
+  }
+  if (left + 1 == size && !(_open[left].second > entry.second)) {  // a last, lone child
+    _open[index] = std::move(_open[left]);
+    index = left;
   }
   _open[index] = std::move(entry);
   return top;
@@ -196,22 +232,23 @@ std::vector<NodeType> __KVRAStar<NodeType, Records, Callbacks>::findPath(const N
     const NodeType from = record.hasParent ? record.parent : NodeType{};
     _moves.clear();
     _callbacks.neighbors(node, from, _moves);
-    for (const NodeType& neighbor : _moves) {
+    for (size_t place = 0; place < _moves.size(); ++place) {
+      const NodeType& neighbor = _moves[place];
       Record* found = _records.find(neighbor);
       if (!found) {
         Record created;
         created.h = _callbacks.heuristic(neighbor);
-        created.g = g + _callbacks.cost(node, neighbor);
+        created.g = g + cost(node, neighbor, place);
         created.f = created.g + created.h;
         created.hasParent = true;
         created.parent = node;
         const double f = created.f;
         _records.add(neighbor, std::move(created));
         push(neighbor, f);
-      } else if (!found->closed && g + _callbacks.lowerCost(node, neighbor) < found->g) {
+      } else if (!found->closed && g + lowerCost(node, neighbor, place) < found->g) {
         // Otherwise no cost at or above the bound could improve it: rounding of the sum only grows with
         // the cost.
-        const double tentative = g + _callbacks.cost(node, neighbor);
+        const double tentative = g + cost(node, neighbor, place);
         if (found->g > tentative) {
           found->parent = node;
           found->hasParent = true;

@@ -99,17 +99,17 @@ void __KVRVirtualGrid::setStepLengthBounds() {
   }
 }
 
-const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(const Node& node) const {
-  __KVRBspTree::Leaf* cells = _cells.data() + node.number * _walledTrees.size();
-  if (_locatedIn[node.number] != _placement) {
-    const __KVRPoint position = toMetres(node);
+const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(uint32_t number) const {
+  __KVRBspTree::Leaf* cells = _cells.data() + number * _walledTrees.size();
+  if (_locatedIn[number] != _placement) {
+    const __KVRPoint position = latticePointInMetres(number);
     for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _walledTrees[tree]->locate(position);
-    _locatedIn[node.number] = _placement;
+    _locatedIn[number] = _placement;
   }
   return cells;
 }
 
-bool __KVRVirtualGrid::sharesFreeCells(const Node& from, const Node& to) const {
+bool __KVRVirtualGrid::sharesFreeCells(uint32_t from, uint32_t to) const {
   const __KVRBspTree::Leaf* first = cellsOf(from);
   const __KVRBspTree::Leaf* second = cellsOf(to);
   for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
@@ -170,11 +170,10 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
   const size_t slot = from * kMaximumNeighbors + place;
   double& cost = _latticeCosts[slot];
   if (std::isnan(cost)) {
-    const Node& mover = *_lattice[from];
-    const Node& neighbor = *_lattice[_neighborNumbers[slot]];
-    cost = sharesFreeCells(mover, neighbor)
-               ? KVR::planarDistance(toMetres(mover), toMetres(neighbor))
-               : computeMoveCost(&mover, &neighbor, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    const uint32_t to = _neighborNumbers[slot];
+    const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
+    cost = sharesFreeCells(from, to) ? KVR::planarDistance(move.start, move.end)
+                                     : priceOfSplit(move, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
     _pricedMoves.push_back(slot);
   }
   return cost;
@@ -182,7 +181,11 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
 
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
-  const __KVRBspSegment segment{toMetres(*from), toMetres(*to)};
+  return priceOfSplit({toMetres(*from), toMetres(*to)}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+}
+
+double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, double obstaclePenaltyMultiplier,
+                                      double obstaclePenetrationPenalty) const {
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
   // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
   // reach an obstacle, so a walk to ask that first only repeats the split's.
@@ -237,19 +240,9 @@ double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
   return KVR::planarDistance(position, closest);
 }
 
-// The place of the lattice move among the mover's neighbours; none (kMaximumNeighbors) for any other.
-size_t __KVRVirtualGrid::latticePlace(uint32_t from, uint32_t to) const {
-  if (from >= _lattice.size() || to >= _lattice.size()) return kMaximumNeighbors;
-  const uint32_t* neighbors = _neighborNumbers.data() + from * kMaximumNeighbors;
-  const uint32_t* end = neighbors + _neighborCounts[from];
-  const uint32_t* place = std::find(neighbors, end, to);
-  return place == end ? kMaximumNeighbors : static_cast<size_t>(place - neighbors);
-}
-
-// The search moves from lattice nodes only: to a neighbour or to a goal.
-double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const {
-  const size_t place = grid->latticePlace(from, to);
-  if (place < kMaximumNeighbors) {
+// The search moves from lattice nodes only: to a neighbour or, after them, to a goal.
+double __KVRVirtualGrid::SearchCallbacks::costAt(uint32_t from, uint32_t to, size_t place) const {
+  if (place < grid->_neighborCounts[from]) {
     return grid->latticeMoveCost(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
   return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
@@ -260,10 +253,9 @@ double __KVRVirtualGrid::SearchCallbacks::cost(uint32_t from, uint32_t to) const
 // through its end, inside lengths are multiplied by at least 1 and penalties add; a relative 1e-9 is far
 // above the rounding of the lengths and their sum for any number of pieces a move can have. Lattice
 // moves are bounded by their step's length.
-double __KVRVirtualGrid::SearchCallbacks::lowerCost(uint32_t from, uint32_t to) const {
+double __KVRVirtualGrid::SearchCallbacks::lowerCostAt(uint32_t from, uint32_t, size_t place) const {
   constexpr double kNone = -std::numeric_limits<double>::infinity();
   if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
-  const size_t place = grid->latticePlace(from, to);
-  if (place == kMaximumNeighbors) return kNone;  // a move to a goal, which is never met twice
+  if (place >= grid->_neighborCounts[from]) return kNone;  // a move to a goal, which is never met twice
   return grid->_stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
 }

@@ -63,8 +63,6 @@ class __KVRVirtualGrid {
     const __KVRPoint& unit = _latticePoints[number];
     return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
   }
-  // The place of the move among the lattice node's neighbours; kMaximumNeighbors for any other move.
-  size_t latticePlace(uint32_t from, uint32_t to) const;
   void setStepLengthBounds();
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
   // placement.
@@ -74,11 +72,14 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
-  // The cell of each walled tree in which the lattice node lies, found once per placement.
-  const __KVRBspTree::Leaf* cellsOf(const Node& node) const;
-  // Whether both nodes lie in the free space of one cell of every tree: the move between them is then
-  // one free piece, whatever the split would do.
-  bool sharesFreeCells(const Node& from, const Node& to) const;
+  double priceOfSplit(const __KVRBspSegment& move, double obstaclePenaltyMultiplier,
+                      double obstaclePenetrationPenalty) const;
+  // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
+  // read the nodes by number from the flat copies only: the node objects lie apart in memory.
+  const __KVRBspTree::Leaf* cellsOf(uint32_t number) const;
+  // Whether both lattice nodes lie in the free space of one cell of every tree: the move between them is
+  // then one free piece, whatever the split would do.
+  bool sharesFreeCells(uint32_t from, uint32_t to) const;
 
   // The callbacks of a search over the lattice numbers, for the line and prices of one findPath.
   struct SearchCallbacks {
@@ -89,8 +90,9 @@ class __KVRVirtualGrid {
 
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;
-    double cost(uint32_t from, uint32_t to) const;
-    double lowerCost(uint32_t from, uint32_t to) const;
+    // The move at that place of the list neighbors wrote: the lattice neighbours first, then a goal.
+    double costAt(uint32_t from, uint32_t to, size_t place) const;
+    double lowerCostAt(uint32_t from, uint32_t to, size_t place) const;
     bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,142 @@ TEST(VirtualGrid, WaysEqualThoseOfTheRuleToTheBit) {
     }
   }
   EXPECT_GT(turning, 20u);
+}
+
+// A random graph whose costs and estimates are small whole numbers, so that many open entries tie on f.
+struct TiedGraph {
+  std::vector<std::vector<uint32_t>> neighbors;
+  std::vector<std::vector<double>> costs;  // by node, then place among its neighbours
+  std::vector<double> estimates;
+  uint32_t goal = 0;
+};
+
+TiedGraph makeTiedGraph(std::mt19937& random, uint32_t size) {
+  TiedGraph graph;
+  graph.neighbors.resize(size);
+  graph.costs.resize(size);
+  graph.estimates.resize(size);
+  std::uniform_int_distribution<uint32_t> node(0, size - 1), degree(1, 5), small(0, 3);
+  for (uint32_t from = 0; from < size; ++from) {
+    for (uint32_t k = degree(random); k > 0; --k) {
+      graph.neighbors[from].push_back(node(random));
+      graph.costs[from].push_back(1.0 + small(random));
+    }
+    graph.estimates[from] = small(random) / 2.0;
+  }
+  graph.goal = node(random);
+  graph.estimates[graph.goal] = 0.0;
+  return graph;
+}
+
+// The search of the rule written plainly: a binary heap that swaps the moving entry step by step (up
+// while its parent is higher, down to the lower child, the left one on ties, while that is not higher),
+// a record per node met, a closed node never opened again, an improved node pushed again. The order in
+// which it expands nodes, and the way it ends with.
+std::pair<std::vector<uint32_t>, std::vector<uint32_t>> plainSearch(const TiedGraph& graph, uint32_t start) {
+  std::vector<std::pair<uint32_t, double>> heap;
+  const auto push = [&heap](uint32_t node, double f) {
+    heap.emplace_back(node, f);
+    for (size_t index = heap.size() - 1; index > 0 && heap[(index - 1) / 2].second > heap[index].second;
+         index = (index - 1) / 2) {
+      std::swap(heap[(index - 1) / 2], heap[index]);
+    }
+  };
+  const auto pop = [&heap] {
+    const uint32_t top = heap.front().first;
+    heap.front() = heap.back();
+    heap.pop_back();
+    for (size_t index = 0; 2 * index + 1 < heap.size();) {
+      const size_t left = 2 * index + 1;
+      const size_t child = left + 1 < heap.size() && heap[left].second > heap[left + 1].second ? left + 1 : left;
+      if (heap[child].second > heap[index].second) break;
+      std::swap(heap[child], heap[index]);
+      index = child;
+    }
+    return top;
+  };
+  std::vector<bool> met(graph.neighbors.size()), closed(graph.neighbors.size());
+  std::vector<double> g(graph.neighbors.size());
+  std::vector<uint32_t> parent(graph.neighbors.size()), expanded;
+  met[start] = true;
+  push(start, graph.estimates[start]);
+  while (!heap.empty()) {
+    const uint32_t node = pop();
+    if (closed[node]) continue;
+    if (node == graph.goal) {
+      std::vector<uint32_t> way{node};
+      while (way.back() != start) way.push_back(parent[way.back()]);
+      return {expanded, std::vector<uint32_t>(way.rbegin(), way.rend())};
+    }
+    closed[node] = true;
+    expanded.push_back(node);
+    for (size_t place = 0; place < graph.neighbors[node].size(); ++place) {
+      const uint32_t next = graph.neighbors[node][place];
+      const double tentative = g[node] + graph.costs[node][place];
+      if (!met[next] || (!closed[next] && g[next] > tentative)) {
+        met[next] = true;
+        g[next] = tentative;
+        parent[next] = node;
+        push(next, tentative + graph.estimates[next]);
+      }
+    }
+  }
+  return {expanded, {}};
+}
+
+// The searches, the generic one with functions and one whose callbacks price a move by its place in the
+// list of moves, expand the nodes in the order of the plain rule and end with its way, over random
+// graphs where open entries tie on f all the time (so that a heap that picks another of the tied
+// entries, or drops a lone last child, is seen).
+TEST(AStar, ExpandsInTheOrderOfThePlainHeapWhereEntriesTie) {
+  struct ByPlace {
+    const TiedGraph* graph = nullptr;
+    std::vector<uint32_t>* expanded = nullptr;
+    void neighbors(uint32_t node, uint32_t, std::vector<uint32_t>& moves) const {
+      expanded->push_back(node);
+      moves = graph->neighbors[node];
+    }
+    double heuristic(uint32_t node) const { return graph->estimates[node]; }
+    double costAt(uint32_t from, uint32_t to, size_t place) const {
+      EXPECT_EQ(graph->neighbors[from][place], to);
+      return graph->costs[from][place];
+    }
+    double lowerCostAt(uint32_t from, uint32_t, size_t place) const { return graph->costs[from][place]; }
+    bool goal(uint32_t node) const { return node == graph->goal; }
+  };
+  std::mt19937 random(11);
+  size_t reached = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    const TiedGraph graph = makeTiedGraph(random, 20 + trial % 60);
+    const auto [expectedOrder, expectedWay] = plainSearch(graph, 0);
+    std::vector<uint32_t> order;
+    __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>> functions(
+        [&](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
+          order.push_back(node);
+          moves = graph.neighbors[node];
+        },
+        [&](const uint32_t& node) { return graph.estimates[node]; },
+        [&](const uint32_t& from, const uint32_t& to) {
+          const auto& near = graph.neighbors[from];
+          return graph.costs[from][std::find(near.begin(), near.end(), to) - near.begin()];
+        },
+        [&](const uint32_t& node) { return node == graph.goal; });
+    // Parallel moves to one neighbour are priced alike by the find above, so only distinct ones here.
+    bool distinct = true;
+    for (const auto& near : graph.neighbors) {
+      distinct = distinct && std::set<uint32_t>(near.begin(), near.end()).size() == near.size();
+    }
+    if (distinct) {
+      EXPECT_EQ(functions.findPath(0), expectedWay) << "trial " << trial;
+      EXPECT_EQ(order, expectedOrder) << "trial " << trial;
+    }
+    std::vector<uint32_t> byPlaceOrder;
+    __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, ByPlace> byPlace(ByPlace{&graph, &byPlaceOrder});
+    EXPECT_EQ(byPlace.findPath(0), expectedWay) << "trial " << trial;
+    EXPECT_EQ(byPlaceOrder, expectedOrder) << "trial " << trial;
+    reached += expectedWay.empty() ? 0 : 1;
+  }
+  EXPECT_GT(reached, 100u);
 }
 
 }  // namespace

@@ -194,7 +194,10 @@ endfunction()
 # Each test program compiles its files in batches (unity build): the headers that every file of a
 # folder includes, gtest's and the library's, are then parsed once per batch, not once per file. A
 # build through a compiler launcher does without, as with the precompiled headers: editing one file
-# would recompile its whole batch.
+# would recompile its whole batch. No file is left out of the batches: the helpers in the test files'
+# anonymous namespaces take names that no other file of the folder uses, so that any run of the
+# folder's files compiles as one, wherever a new file shifts the batches. Batches of 16 or a whole
+# folder at once saved no CPU that stood out of the machine's noise.
 if(CMAKE_CXX_COMPILER_LAUNCHER)
   set(velmora_test_batch_default 0)
 else()

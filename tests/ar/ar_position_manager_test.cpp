@@ -20,8 +20,8 @@ using KVR::test::DeviceHold;
 using KVR::test::PositionManagerFixture;
 using KVR::test::RectangleWalk;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kNone = -999999;
+constexpr double kManagerPi = 3.14159265358979323846;
+constexpr double kNoValue = -999999;
 
 class ARPositionManagerTest : public PositionManagerFixture {
  protected:
@@ -34,7 +34,7 @@ class ARPositionManagerTest : public PositionManagerFixture {
   }
 
   // An indoor location on level 0 at a point of the site's local plane; heading as a compass heading.
-  __KVRCalculatedLocation indoor(const __KVRPoint& point, int building = kMainBuilding, double heading = kNone) {
+  __KVRCalculatedLocation indoor(const __KVRPoint& point, int building = kMainBuilding, double heading = kNoValue) {
     __KVRLocation where(__KVRConversionHelper::toExternalCoordinates(point, centre), 0, kSite, building);
     __KVRCalculatedLocation location(where, __KVRLocationType::Indoor, __KVRLocationState::Active, 2.0, heading, 0.1,
                                      __KVRHeadingAccuracyClass::High);
@@ -79,7 +79,7 @@ TEST_F(ARPositionManagerTest, ASessionStartedBeforeTheFirstLocationIsAlignedFrom
     pose(cameraPose(seen.x, seen.y, seen.heading), t);
     if (auto running = coordinator()) running->processData();  // the cycle that this location sees
     const __KVRPoint p = walk.position(t);
-    const double compass = KVR::wrapAngle(kPi / 2 - walk.heading(t));
+    const double compass = KVR::wrapAngle(kManagerPi / 2 - walk.heading(t));
     process(indoor({p.x + 1.5 * noise.normal(), p.y + 1.5 * noise.normal()}, kMainBuilding, compass));
     ASSERT_TRUE(coordinator()) << "made at the first valid location";
     advance(0.5);
@@ -91,7 +91,7 @@ TEST_F(ARPositionManagerTest, ASessionStartedBeforeTheFirstLocationIsAlignedFrom
   const __KVRPoint corrected = local(last);
   const __KVRPoint expected = walk.position(end);
   EXPECT_LT(std::hypot(corrected.x - expected.x, corrected.y - expected.y), 1.5);
-  EXPECT_LT(std::fabs(KVR::wrapAngle(last._heading - KVR::wrapAngle(kPi / 2 - walk.heading(end)))), 0.1);
+  EXPECT_LT(std::fabs(KVR::wrapAngle(last._heading - KVR::wrapAngle(kManagerPi / 2 - walk.heading(end)))), 0.1);
   EXPECT_EQ(last._headingAccuracy, coordinator()->getHeadingSpread());
   EXPECT_EQ(last._accuracy, 2.0);
   EXPECT_EQ(last._headingAccuracyClass, __KVRHeadingAccuracyClass::High);
@@ -159,8 +159,8 @@ TEST_F(ARPositionManagerTest, TheSessionAndTheBuildingDecideTheCoordinator) {
   settle();
   EXPECT_TRUE(__KVRCalculatedLocation::isEqual(manager->getCurrentLocation(), second));
   ASSERT_EQ(listener->named("arLocation").size(), 1u);
-  EXPECT_EQ(listener->named("arLocation")[0].location._geoPoint.getLat(), kNone);
-  EXPECT_EQ(listener->named("arLocation")[0].location._heading, kNone);
+  EXPECT_EQ(listener->named("arLocation")[0].location._geoPoint.getLat(), kNoValue);
+  EXPECT_EQ(listener->named("arLocation")[0].location._heading, kNoValue);
   ASSERT_EQ(listener->named("fusionLocation").size(), 1u);
   EXPECT_TRUE(__KVRCalculatedLocation::isEqual(listener->named("fusionLocation")[0].location, second));
   EXPECT_EQ(main->_pendingKavlorPositions.size(), 1u);

@@ -18,7 +18,7 @@ using KVR::test::LogCapture;
 using KVR::test::ParsedJson;
 using Section = __KVRConfigurationSection;
 
-constexpr int kNone = -999999;
+constexpr int kUnsetId = -999999;
 
 std::shared_ptr<__KVRConfiguration> sample(int siteId, int buildingId) {
   ParsedJson document(R"({"pathManagerConfiguration": {"arrivalThreshold": 2.5, "wallAvoidanceOffset": 1},
@@ -29,7 +29,7 @@ std::shared_ptr<__KVRConfiguration> sample(int siteId, int buildingId) {
 }
 
 template <typename T>
-std::string written(const T& value) {
+std::string writtenText(const T& value) {
   std::stringstream stream;
   EXPECT_TRUE(KVR::serialize(stream, value));
   return stream.str();
@@ -56,7 +56,7 @@ std::string record(__KVRConfiguration& configuration) {
 
 TEST(ConfigurationRecord, StoredFormReadsBackEqual) {
   std::shared_ptr<__KVRConfiguration> original = sample(3, 8);
-  std::string bytes = written(original);
+  std::string bytes = writtenText(original);
   EXPECT_EQ(bytes.substr(0, 4), int32Bytes(static_cast<int32_t>(KVR::kSharedPointerStamp)));
   EXPECT_EQ(bytes.substr(4, 4), int32Bytes(43));
 
@@ -71,7 +71,7 @@ TEST(ConfigurationRecord, StoredFormReadsBackEqual) {
 }
 
 TEST(ConfigurationRecord, StampsAndIdentifiersAreInPlace) {
-  std::shared_ptr<__KVRConfiguration> site = sample(0x01020304, kNone);
+  std::shared_ptr<__KVRConfiguration> site = sample(0x01020304, kUnsetId);
   std::string bytes = record(*site);
   EXPECT_EQ(bytes.substr(0, 4), int32Bytes(static_cast<int32_t>(KVR::checksum32("__KVRConfiguration") + 15)));
   EXPECT_EQ(bytes.substr(4, 4), int32Bytes(static_cast<int32_t>(KVR::kSharedPointerStamp)));
@@ -84,7 +84,7 @@ TEST(ConfigurationRecord, StampsAndIdentifiersAreInPlace) {
 
 TEST(ConfigurationRecord, EmptySectionIsElevenEmptyContainers) {
   auto empty = std::make_shared<Section>();
-  std::string bytes = written(*empty);
+  std::string bytes = writtenText(*empty);
   EXPECT_EQ(bytes.size(), 4u + (4u + 4u) + 1u + 11u * 8u);
 }
 
@@ -96,7 +96,7 @@ TEST(ConfigurationRecord, EmptyStreamFailsWithoutAMessage) {
 }
 
 TEST(ConfigurationRecord, AnotherRevisionFailsBeforeAnySlotIsTouched) {
-  std::shared_ptr<__KVRConfiguration> original = sample(kNone, kNone);
+  std::shared_ptr<__KVRConfiguration> original = sample(kUnsetId, kUnsetId);
   std::string bytes = record(*original);
   bytes.replace(0, 4, int32Bytes(static_cast<int32_t>(KVR::checksum32("__KVRConfiguration") + 14)));
   __KVRConfiguration target(false);
@@ -108,7 +108,7 @@ TEST(ConfigurationRecord, AnotherRevisionFailsBeforeAnySlotIsTouched) {
 }
 
 TEST(ConfigurationRecord, ASectionOfAnotherRevisionCannotBeRead) {
-  std::shared_ptr<__KVRConfiguration> original = sample(kNone, kNone);
+  std::shared_ptr<__KVRConfiguration> original = sample(kUnsetId, kUnsetId);
   std::string bytes = record(*original);
   bytes.replace(12, 4, int32Bytes(static_cast<int32_t>(KVR::checksum32("__KVRConfigurationSection") + 6)));
   __KVRConfiguration target(false);
@@ -118,11 +118,11 @@ TEST(ConfigurationRecord, ASectionOfAnotherRevisionCannotBeRead) {
 }
 
 TEST(ConfigurationRecord, StreamEndingInTheFifthSlotLeavesTheLaterSlotsAlone) {
-  std::shared_ptr<__KVRConfiguration> original = sample(kNone, kNone);
+  std::shared_ptr<__KVRConfiguration> original = sample(kUnsetId, kUnsetId);
   size_t cut = 4;
   for (const auto& slot :
        {original->_positionManager, original->_sdk, original->_geofenceManager, original->_locationSharing}) {
-    cut += written(slot).size();
+    cut += writtenText(slot).size();
   }
   cut += 40;  // inside the path manager's slot
   std::string bytes = record(*original).substr(0, cut);
@@ -145,7 +145,7 @@ TEST(ConfigurationRecord, StreamEndingInTheFifthSlotLeavesTheLaterSlotsAlone) {
 }
 
 TEST(ConfigurationRecord, EmptySlotsStayEmptyAndTheReadGoesOn) {
-  std::shared_ptr<__KVRConfiguration> original = sample(2, kNone);
+  std::shared_ptr<__KVRConfiguration> original = sample(2, kUnsetId);
   original->_sdk.reset();
   __KVRConfiguration target(false);
   ASSERT_TRUE(readRecord(record(*original), target));
@@ -157,7 +157,7 @@ TEST(ConfigurationRecord, EmptySlotsStayEmptyAndTheReadGoesOn) {
 TEST(ConfigurationRecord, ASlotHoldingAConfigurationFailsAndIsLeftEmpty) {
   std::string bytes = int32Bytes(static_cast<int32_t>(KVR::checksum32("__KVRConfiguration") + 15)) +
                       int32Bytes(static_cast<int32_t>(KVR::kSharedPointerStamp)) + int32Bytes(43) +
-                      record(*sample(kNone, kNone));
+                      record(*sample(kUnsetId, kUnsetId));
   __KVRConfiguration target(false);
   LogCapture log;
   EXPECT_FALSE(readRecord(bytes, target));
@@ -167,7 +167,7 @@ TEST(ConfigurationRecord, ASlotHoldingAConfigurationFailsAndIsLeftEmpty) {
 }
 
 TEST(ConfigurationRecord, ReadSectionsHoldExactlyTheStoredItems) {
-  std::shared_ptr<__KVRConfiguration> original = sample(kNone, kNone);
+  std::shared_ptr<__KVRConfiguration> original = sample(kUnsetId, kUnsetId);
   auto reduced = std::make_shared<Section>(*original->_positionManager);
   reduced->_integerValues.erase(91);
   reduced->_isReadOnly.erase(91);
@@ -175,7 +175,7 @@ TEST(ConfigurationRecord, ReadSectionsHoldExactlyTheStoredItems) {
   original->_positionManager = reduced;
 
   std::shared_ptr<__KVRConfiguration> copy;
-  std::stringstream stream(written(original));
+  std::stringstream stream(writtenText(original));
   ASSERT_TRUE(KVR::deserialize(stream, copy));
   LogCapture log;
   EXPECT_EQ(copy->_positionManager->get(copy->_positionManager->_integerValues,
@@ -195,7 +195,7 @@ TEST(ConfigurationRecord, RegistryBuildsAnEmptySectionAndADefaultConfiguration) 
   std::shared_ptr<__KVRConfiguration> configuration = KVR::deserializationFactory<__KVRConfiguration>(43);
   ASSERT_TRUE(configuration);
   EXPECT_EQ(*configuration, __KVRConfiguration(false));
-  std::shared_ptr<__KVRConfiguration> other = sample(kNone, kNone);
+  std::shared_ptr<__KVRConfiguration> other = sample(kUnsetId, kUnsetId);
   EXPECT_TRUE(KVR::serializedTypeIsEqual(43, configuration.get(), configuration.get()));
   EXPECT_FALSE(KVR::serializedTypeIsEqual(43, configuration.get(), other.get()));
 }

@@ -16,7 +16,7 @@ namespace {
 
 using KVR::LogLevel;
 
-constexpr int kNone = -999999;
+constexpr int kNoIdentifier = -999999;
 
 class ConfigurationStorageTest : public testing::Test {
  protected:
@@ -40,8 +40,8 @@ class ConfigurationStorageTest : public testing::Test {
 };
 
 TEST_F(ConfigurationStorageTest, EachScopeKeepsItsOwnConfiguration) {
-  store.setBuildingConfiguration(kNone, kNone, sample(kNone, kNone));
-  store.setBuildingConfiguration(3, kNone, sample(3, kNone));
+  store.setBuildingConfiguration(kNoIdentifier, kNoIdentifier, sample(kNoIdentifier, kNoIdentifier));
+  store.setBuildingConfiguration(3, kNoIdentifier, sample(3, kNoIdentifier));
   store.setBuildingConfiguration(3, 8, sample(3, 8));
   store.setBuildingConfiguration(3, 8, sample(3, 8));  // replaces the scope's row
   EXPECT_EQ(rowCount(), 3u);
@@ -69,7 +69,7 @@ TEST_F(ConfigurationStorageTest, NothingStoredGivesAnEmptyConfigurationAndAStore
 TEST_F(ConfigurationStorageTest, UnreadableRecordDeletesTheBuildingsRowsAndTheVersions) {
   store.setBuildingConfiguration(3, 8, sample(3, 8));
   store.setBuildingConfiguration(4, 8, sample(4, 8));
-  store.setBuildingConfiguration(3, kNone, sample(3, kNone));
+  store.setBuildingConfiguration(3, kNoIdentifier, sample(3, kNoIdentifier));
   __KVRSqliteRow version = {{"siteId", __KVRSqliteStorageValue::fromInteger(3)},
                             {"data", __KVRSqliteStorageValue::fromBytes("v")}};
   dataStorage->sqliteStorage().insert("versions", version);

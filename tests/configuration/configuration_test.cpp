@@ -19,10 +19,9 @@ using KVR::LogLevel;
 using KVR::test::LogCapture;
 using KVR::test::ParsedJson;
 
-constexpr int kNone = -999999;
+constexpr int kNoId = -999999;
 
-std::shared_ptr<__KVRConfiguration> parsed(const std::string& json, int siteId = kNone,
-                                           int buildingId = kNone) {
+std::shared_ptr<__KVRConfiguration> parsed(const std::string& json, int siteId = kNoId, int buildingId = kNoId) {
   ParsedJson document(json);
   return std::make_shared<__KVRConfiguration>(document.value(), siteId, buildingId);
 }
@@ -56,8 +55,8 @@ TEST(Configuration, ConstructionBuildsTwelveSectionsWithTheFlag) {
     EXPECT_EQ(sections[index]->_identifier, identifiers[index]);
     EXPECT_TRUE(sections[index]->_isMutable);
   }
-  EXPECT_EQ(mutableOne._siteId, kNone);
-  EXPECT_EQ(mutableOne._buildingId, kNone);
+  EXPECT_EQ(mutableOne._siteId, kNoId);
+  EXPECT_EQ(mutableOne._buildingId, kNoId);
   EXPECT_FALSE(__KVRConfiguration()._sdk->_isMutable);
 }
 
@@ -80,7 +79,7 @@ TEST(ConfigurationJson, OnlyTheWrapperIsReadWhenThereIsOne) {
 TEST(ConfigurationJson, TheLastOfSeveralWrappersWinsWhateverItsName) {
   auto configuration = parsed(R"({"siteConfiguration": {"pathManagerConfiguration": {"arrivalThreshold": 1}},
                                   " BuildingConfiguration ": {"pathManagerConfiguration": {"arrivalThreshold": 2}}})",
-                              3, kNone);
+                              3, kNoId);
   EXPECT_EQ(pathArrival(*configuration), 2.0);
   EXPECT_EQ(configuration->_siteId, 3);
 }
@@ -142,7 +141,7 @@ TEST(ConfigurationJson, ParsedSectionsAreNotMutable) {
 TEST(ConfigurationMerge, SetItemsOfTheOtherWinAndIdentifiersComeFromIt) {
   auto lower =
       parsed(R"({"pathManagerConfiguration": {"arrivalThreshold": 1, "pathfindingPeriod": 2}})", 1, 2);
-  auto upper = parsed(R"({"pathManagerConfiguration": {"arrivalThreshold": 5}, "baseUrl": "u"})", 7, kNone);
+  auto upper = parsed(R"({"pathManagerConfiguration": {"arrivalThreshold": 5}, "baseUrl": "u"})", 7, kNoId);
   __KVRConfiguration lowerBefore = *lower;
   __KVRConfiguration upperBefore = *upper;
   std::shared_ptr<__KVRConfiguration> merged = lower->merge(upper);
@@ -151,7 +150,7 @@ TEST(ConfigurationMerge, SetItemsOfTheOtherWinAndIdentifiersComeFromIt) {
                                          __KVRPathManagerConfiguration::kPathfindingPeriodInSeconds, 0.0), 2.0);
   EXPECT_EQ(sdkText(*merged, __KVRSdkConfiguration::kBaseUrl), "u");
   EXPECT_EQ(merged->_siteId, 7);
-  EXPECT_EQ(merged->_buildingId, kNone);
+  EXPECT_EQ(merged->_buildingId, kNoId);
   EXPECT_EQ(*lower, lowerBefore);
   EXPECT_EQ(*upper, upperBefore);
 }

@@ -12,8 +12,8 @@ using KVR::LogLevel;
 using KVR::test::LogCapture;
 using Item = __KVRPositionManagerConfiguration::Item;
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 // Downloaded values outside what the recovery check can use: a factor of 0 or less would restart the
 // filter at every disagreement, NaN would turn recovery off unnoticed, a time of 0 or less would judge
@@ -31,14 +31,14 @@ TEST(FusionRecoverySettingsTest, OutOfRangeValuesGiveTheNearerBoundAndNotANumber
       {Item::kFusionRecoveryTimeInSeconds, 0.0, 1.0, true},
       {Item::kFusionRecoveryTimeInSeconds, -5.0, 1.0, true},
       {Item::kFusionRecoveryTimeInSeconds, 1e12, 3600.0, true},
-      {Item::kFusionRecoveryTimeInSeconds, kInfinity, 3600.0, true},
-      {Item::kFusionRecoveryTimeInSeconds, kNan, 10.0, true},
+      {Item::kFusionRecoveryTimeInSeconds, kInfinite, 3600.0, true},
+      {Item::kFusionRecoveryTimeInSeconds, kNotANumber, 10.0, true},
       {Item::kFusionRecoveryDistanceFactor, 1.0, 1.0, false},
       {Item::kFusionRecoveryDistanceFactor, 1.5, 1.5, false},
       {Item::kFusionRecoveryDistanceFactor, 0.0, 0.5, true},
       {Item::kFusionRecoveryDistanceFactor, -1.0, 0.5, true},
       {Item::kFusionRecoveryDistanceFactor, 1e9, 100.0, true},
-      {Item::kFusionRecoveryDistanceFactor, kNan, 1.0, true},
+      {Item::kFusionRecoveryDistanceFactor, kNotANumber, 1.0, true},
   };
   for (const Case& c : cases) {
     __KVRPositionManagerConfiguration section(true);

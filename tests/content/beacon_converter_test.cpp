@@ -27,7 +27,7 @@ std::string beacon(int major, const std::string& more = std::string(R"("uuid": "
          std::to_string(major) + R"(, "minor": 1)" + (more.empty() ? "" : ", " + more) + "}}";
 }
 
-std::string collection(const std::string& features) {
+std::string beaconCollection(const std::string& features) {
   return R"({"type": "FeatureCollection", "features": [)" + features + "]}";
 }
 
@@ -63,7 +63,7 @@ TEST(JsonToBeaconConverter, ReadsBeaconDocuments) {
        {},
        "Features list not found while parsing beacons json"},
       {"features in order, a malformed one dropped",
-       collection(beacon(1) + "," + kMalformed + "," + beacon(3)),
+       beaconCollection(beacon(1) + "," + kMalformed + "," + beacon(3)),
        true,
        {1, 3},
        "An exception occurred while parsing beacon feature: "},
@@ -73,7 +73,7 @@ TEST(JsonToBeaconConverter, ReadsBeaconDocuments) {
        {4},
        "Unexpected key (name) encountered"},
       {"a bare array is the list of features", "[" + beacon(5) + "]", true, {5}, nullptr},
-      {"empty features", collection(""), true, {}, nullptr},
+      {"empty features", beaconCollection(""), true, {}, nullptr},
   };
   for (const DocumentCase& c : cases) {
     LogCapture capture(LogLevel::Verbose);
@@ -107,8 +107,8 @@ TEST(JsonToBeaconConverter, MalformedDocumentsFailBeforeAnyBeacon) {
 
 TEST(JsonToBeaconConverter, EnabledFlagAndUuidCheck) {
   LogCapture capture(LogLevel::Warning);
-  ParsedJson json(collection(beacon(1) + "," + beacon(2, R"("isEnabled": false, "uuid": "nope")") + "," +
-                             beacon(3, R"("isEnabled": null)") + "," + beacon(4, "")));
+  ParsedJson json(beaconCollection(beacon(1) + "," + beacon(2, R"("isEnabled": false, "uuid": "nope")") + "," +
+                                   beacon(3, R"("isEnabled": null)") + "," + beacon(4, "")));
   BeaconSteps converter;
   ASSERT_TRUE(converter.parseGlobalData(json.value()));
   ASSERT_EQ(majors(converter), (std::vector<int>{1, 2, 3, 4}));
@@ -120,7 +120,7 @@ TEST(JsonToBeaconConverter, EnabledFlagAndUuidCheck) {
   EXPECT_EQ(capture.count(LogLevel::Warning, "is not valid UUID"), 3u);  // one text, two missing; all kept
 
   // A second document appends.
-  ASSERT_TRUE(converter.convertJson(collection(beacon(9)), -999999));
+  ASSERT_TRUE(converter.convertJson(beaconCollection(beacon(9)), -999999));
   EXPECT_EQ(majors(converter), (std::vector<int>{1, 2, 3, 4, 9}));
   EXPECT_EQ(converter._mappedBeacons[4]->location().getBuildingId(), 2);
 }

@@ -62,7 +62,7 @@ std::string codec(const std::string& fields, const std::string& operations = "")
 }
 std::string operation(const std::string& members) { return "{" + members + "}"; }
 
-struct DocumentCase {
+struct CodecDocumentCase {
   const char* name;
   std::string document;
   bool result;
@@ -72,7 +72,7 @@ struct DocumentCase {
 
 TEST(JsonToCodecConverter, ReadsCodecDocuments) {
   const std::string minorOnly = "fields[minor@0+16:1;] ops[]";
-  const std::vector<DocumentCase> cases = {
+  const std::vector<CodecDocumentCase> cases = {
       {"lookup then a field codec", "[\"lookup\", " + codec(kMinor) + "]", true, "lookup | " + minorOnly},
       {"a lone lookup text is not read", "\"lookup\"", true, ""},
       {"lookup in capitals, and its other name", R"(["LOOKUP", "jsonCodec"])", true, "lookup | lookup"},
@@ -127,7 +127,7 @@ TEST(JsonToCodecConverter, ReadsCodecDocuments) {
                          operation(R"("type": "scramble", "bitLength": 32)") + ", 7"),
        true, minorOnly, "Encryption operation is missing, skipping encryption operation"},
   };
-  for (const DocumentCase& c : cases) {
+  for (const CodecDocumentCase& c : cases) {
     LogCapture capture(LogLevel::Verbose);
     ParsedJson json(c.document);
     CodecSteps converter;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kNone = -999999;
+constexpr int kNoSite = -999999;
 
 double pathWidth(const std::shared_ptr<__KVRConfiguration>& configuration) {
   auto& section = *configuration->_userInterface;
@@ -29,13 +29,13 @@ TEST(ConfigurationConverter, EveryLevelOfADocument) {
           {"buildingInternalIdentifier": 71, "buildingConfiguration": )" + width(4) + R"(}]},
       {"siteInternalIdentifier": 7, "siteConfiguration": )" + width(9) + R"(, "buildings": [
           {"buildingInternalIdentifier": 72, "buildingConfiguration": )" + width(5) + R"(}]}]}})";
-  ASSERT_TRUE(converter.convertJson(document, kNone));
+  ASSERT_TRUE(converter.convertJson(document, kNoSite));
   ASSERT_NE(converter._globalConfiguration, nullptr);
   EXPECT_EQ(pathWidth(converter._globalConfiguration), 1);
-  EXPECT_EQ(converter._globalConfiguration->_siteId, kNone);
+  EXPECT_EQ(converter._globalConfiguration->_siteId, kNoSite);
   ASSERT_EQ(converter._siteConfigurations.size(), 1u);
   EXPECT_EQ(pathWidth(converter._siteConfigurations.at(7)), 2);  // the first of a site given twice
-  EXPECT_EQ(converter._siteConfigurations.at(7)->_buildingId, kNone);
+  EXPECT_EQ(converter._siteConfigurations.at(7)->_buildingId, kNoSite);
   ASSERT_EQ(converter._buildingConfigurations.size(), 3u);
   const auto& buildings = converter._buildingConfigurations;
   EXPECT_EQ(pathWidth(buildings.at({7, 70})), 3);
@@ -48,19 +48,19 @@ TEST(ConfigurationConverter, EveryLevelOfADocument) {
 TEST(ConfigurationConverter, PayloadShapes) {
   {
     __KVRJsonToConfigurationConverter onlySites;
-    ASSERT_TRUE(onlySites.convertJson(R"({"sites": [{"siteInternalIdentifier": 1}]})", kNone));
+    ASSERT_TRUE(onlySites.convertJson(R"({"sites": [{"siteInternalIdentifier": 1}]})", kNoSite));
     EXPECT_NE(onlySites._globalConfiguration, nullptr);  // read from the payload object itself
     EXPECT_EQ(onlySites._siteConfigurations.size(), 1u);
   }
   {
     __KVRJsonToConfigurationConverter siteArray;
-    ASSERT_TRUE(siteArray.convertJson(R"([{"siteInternalIdentifier": 1}, {"siteInternalIdentifier": 2}])", kNone));
+    ASSERT_TRUE(siteArray.convertJson(R"([{"siteInternalIdentifier": 1}, {"siteInternalIdentifier": 2}])", kNoSite));
     EXPECT_EQ(siteArray._globalConfiguration, nullptr);
     EXPECT_EQ(siteArray._siteConfigurations.size(), 2u);
   }
   KVR::test::LogCapture log;
   __KVRJsonToConfigurationConverter missingIdentifier;
-  EXPECT_FALSE(missingIdentifier.convertJson(R"({"sites": [{"title": "no id"}]})", kNone));
+  EXPECT_FALSE(missingIdentifier.convertJson(R"({"sites": [{"title": "no id"}]})", kNoSite));
 }
 
 }  // namespace

@@ -34,9 +34,8 @@ using KVR::test::LoopbackAnswer;
 using KVR::test::waitUntil;
 using Type = __KVRDataType;
 
-constexpr int kGlobal = -999999;
-constexpr int kSite = 42;
-
+constexpr int kGlobalScope = -999999;
+constexpr int kLoadedSite = 42;
 
 // Every event as a short text, in the order the listener's queue delivered them.
 class EventLog : public __KVRDataManagerListener {
@@ -155,27 +154,27 @@ class DataManagerTest : public testing::Test {
 TEST_F(DataManagerTest, OfflinePassThenBackendPassFetchesOnlyWhatChanged) {
   unpackSamplePackage();
   raiseOnlinePoiVersion();
-  _manager->loadDataForSite(kSite, false);
-  ASSERT_TRUE(completed(kSite, true));
+  _manager->loadDataForSite(kLoadedSite, false);
+  ASSERT_TRUE(completed(kLoadedSite, true));
   const std::vector<std::string> expected = {
       "Start(0)",       "Versions(0)",       "Begin(Poi,0)", "Begin(Obstacles,0)", "Begin(Graph,0)",
       "Begin(Geofence,0)", "End(Poi,0,1)",   "End(Obstacles,0,1)", "End(Graph,0,1)", "End(Geofence,0,1)",
       "Ready",          "Complete(1,0)",     "Start(1)",     "Ready",              "Versions(1)",
       "Begin(Poi,1)",   "End(Poi,1,1)",      "Ready",        "Complete(1,1)"};
-  EXPECT_EQ(_events->of(kSite), expected);
-  EXPECT_TRUE(_manager->isContentForSiteReady(kSite));
-  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
-  EXPECT_NE(__KVRGraphStorage(_storage).getGraph(kSite), nullptr);
-  EXPECT_FALSE(__KVRGraphStorage(_storage).getObstacles(kSite).empty());
+  EXPECT_EQ(_events->of(kLoadedSite), expected);
+  EXPECT_TRUE(_manager->isContentForSiteReady(kLoadedSite));
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kLoadedSite).empty());
+  EXPECT_NE(__KVRGraphStorage(_storage).getGraph(kLoadedSite), nullptr);
+  EXPECT_FALSE(__KVRGraphStorage(_storage).getObstacles(kLoadedSite).empty());
   EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 1u);
   EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/graphs/latest.json"), 0u);
   EXPECT_FALSE(_manager->isRunning());
 
   // Completed just now: a cache-age checked request does nothing, a forced one finds nothing newer.
-  _manager->loadDataForSite(kSite);
-  _manager->loadDataForSite(kSite, false);
-  ASSERT_TRUE(completed(kSite, true, 2));
-  const auto events = _events->of(kSite);
+  _manager->loadDataForSite(kLoadedSite);
+  _manager->loadDataForSite(kLoadedSite, false);
+  ASSERT_TRUE(completed(kLoadedSite, true, 2));
+  const auto events = _events->of(kLoadedSite);
   EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
             (std::vector<std::string>{"Start(1)", "Ready", "Versions(1)", "Complete(1,1)"}));
   EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 1u);
@@ -184,12 +183,12 @@ TEST_F(DataManagerTest, OfflinePassThenBackendPassFetchesOnlyWhatChanged) {
 TEST_F(DataManagerTest, ClientLevelOfflinePreloadAndBackendWithoutVersions) {
   unpackSamplePackage();
   // The preload has stored the configuration and sites before any load.
-  EXPECT_TRUE(__KVRVersionsStorage(_storage).getVersions(kGlobal).hasVersionForType(Type::Sites));
+  EXPECT_TRUE(__KVRVersionsStorage(_storage).getVersions(kGlobalScope).hasVersionForType(Type::Sites));
   EXPECT_FALSE(_storage->getKeyValueStore("Sites").empty());
   _backend.setAnswer("/api/v8/versions", LoopbackAnswer::json(500, "{}"));
   _manager->loadGlobalData();
-  ASSERT_TRUE(completed(kGlobal, true));
-  const auto events = _events->of(kGlobal);
+  ASSERT_TRUE(completed(kGlobalScope, true));
+  const auto events = _events->of(kGlobalScope);
   ASSERT_GE(events.size(), 4u);
   EXPECT_EQ(events.front(), "Start(0)");
   EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
@@ -199,21 +198,21 @@ TEST_F(DataManagerTest, ClientLevelOfflinePreloadAndBackendWithoutVersions) {
   EXPECT_EQ(_events->errors().back(), "Failed to get online versions");
   // Not marked as completed: the next cache-age checked request loads again.
   _manager->loadGlobalData();
-  ASSERT_TRUE(completed(kGlobal, true, 2));
+  ASSERT_TRUE(completed(kGlobalScope, true, 2));
 }
 
 TEST_F(DataManagerTest, AFailingTypeFailsThePassButTheOthersAreStored) {
   _backend.setAnswer("/cdn/v8/sites/42/graphs/latest.json", LoopbackAnswer::json(200, "{not json"));
-  _manager->loadDataForSite(kSite);
-  ASSERT_TRUE(completed(kSite, true));
-  const auto events = _events->of(kSite);
+  _manager->loadDataForSite(kLoadedSite);
+  ASSERT_TRUE(completed(kLoadedSite, true));
+  const auto events = _events->of(kLoadedSite);
   EXPECT_EQ(events.front(), "Start(1)");  // no offline directory: the backend pass only
   EXPECT_EQ(events.back(), "Complete(0,1)");
-  EXPECT_EQ(_events->countOf(kSite, "End(Graph,1,0)"), 1u);
-  EXPECT_EQ(_events->countOf(kSite, "End(Poi,1,1)"), 1u);
+  EXPECT_EQ(_events->countOf(kLoadedSite, "End(Graph,1,0)"), 1u);
+  EXPECT_EQ(_events->countOf(kLoadedSite, "End(Poi,1,1)"), 1u);
   EXPECT_EQ(_events->errors().size(), 1u);
-  EXPECT_FALSE(_manager->isContentForSiteReady(kSite));
-  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
+  EXPECT_FALSE(_manager->isContentForSiteReady(kLoadedSite));
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kLoadedSite).empty());
   // A parse failure (code 200) still marks the site as completed.
   EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
 }
@@ -226,50 +225,50 @@ TEST_F(DataManagerTest, AFailedStoreLeavesTheSiteToBeFetchedAgain) {
     return _storage->sqliteStorage().execQuery(sql);
   };
   ASSERT_TRUE(refuse("CREATE TRIGGER refuse BEFORE INSERT ON poisv2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  _manager->loadDataForSite(kSite);
-  ASSERT_TRUE(completed(kSite, true));
-  EXPECT_EQ(_events->countOf(kSite, "End(Poi,1,0)"), 1u);
-  EXPECT_EQ(_events->countOf(kSite, "End(Graph,1,1)"), 1u);
+  _manager->loadDataForSite(kLoadedSite);
+  ASSERT_TRUE(completed(kLoadedSite, true));
+  EXPECT_EQ(_events->countOf(kLoadedSite, "End(Poi,1,0)"), 1u);
+  EXPECT_EQ(_events->countOf(kLoadedSite, "End(Graph,1,1)"), 1u);
   EXPECT_EQ(_events->errors(), std::vector<std::string>{"Failed to store Pois [Retryable (-1)]"});
-  EXPECT_EQ(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), kGlobal);
+  EXPECT_EQ(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), kGlobalScope);
 
   ASSERT_TRUE(refuse("DROP TRIGGER refuse"));
-  _manager->loadDataForSite(kSite);
-  ASSERT_TRUE(completed(kSite, true, 2));
+  _manager->loadDataForSite(kLoadedSite);
+  ASSERT_TRUE(completed(kLoadedSite, true, 2));
   EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/pois/latest.json"), 2u);
   EXPECT_EQ(_backend.requestCount("/cdn/v8/sites/42/graphs/latest.json"), 1u);
-  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kSite).empty());
+  EXPECT_FALSE(__KVRPoiStorage(_storage).getPois(kLoadedSite).empty());
   EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
 }
 
 TEST_F(DataManagerTest, UnknownBuildingsAndTheOneArgumentClientLoadDoNothing) {
-  _manager->loadDataForSite(kGlobal);
+  _manager->loadDataForSite(kGlobalScope);
   _manager->loadDataForBuilding(101);  // no site and building manager: no building is known
   _manager->loadDataForSite(7, false);  // placeholder site for an unknown one
   ASSERT_TRUE(completed(7, true));
-  EXPECT_TRUE(_events->of(kGlobal).empty());
+  EXPECT_TRUE(_events->of(kGlobalScope).empty());
   EXPECT_EQ(_events->of(7).front(), "Start(1)");
 }
 
 TEST_F(DataManagerTest, AStorageResetDuringALoadReloadsTheCompletedSitesWithoutDeadlock) {
-  _manager->loadDataForSite(kSite);
-  ASSERT_TRUE(completed(kSite, true));
+  _manager->loadDataForSite(kLoadedSite);
+  ASSERT_TRUE(completed(kLoadedSite, true));
   _backend.setAnswer("/api/v8/sites/42/versions", LoopbackAnswer::stall());
-  _manager->loadDataForSite(kSite, false);
-  ASSERT_TRUE(waitUntil([&] { return _events->countOf(kSite, "Start(1)") == 2; }));
+  _manager->loadDataForSite(kLoadedSite, false);
+  ASSERT_TRUE(waitUntil([&] { return _events->countOf(kLoadedSite, "Start(1)") == 2; }));
   {
     std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
     _storage->sqliteStorage().resetDatabase();
   }
   _backend.serveContent(_content, "client-7");
   _backend.releaseStalls();
-  ASSERT_TRUE(completed(kSite, true, 2));
+  ASSERT_TRUE(completed(kLoadedSite, true, 2));
   // Idle now: a reset loads the site again, without the cache-age check.
   {
     std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
     _storage->sqliteStorage().resetDatabase();
   }
-  ASSERT_TRUE(completed(kSite, true, 3));
+  ASSERT_TRUE(completed(kLoadedSite, true, 3));
   EXPECT_TRUE(waitUntil([&] { return !_manager->isRunning(); }));
 }
 

@@ -22,7 +22,7 @@ std::string buildingWith(const std::string& data) {
   return R"({"buildingInternalIdentifier":7,"buildingTitle":"B","data":{)" + data + "}}";
 }
 
-struct Case {
+struct SitesCase {
   const char* name;
   std::string text;
   bool accepted;
@@ -41,10 +41,10 @@ std::string summary(const __KVRJsonToSitesConverter& converter) {
   return out;
 }
 
-class SitesConverterDocuments : public testing::TestWithParam<Case> {};
+class SitesConverterDocuments : public testing::TestWithParam<SitesCase> {};
 
 TEST_P(SitesConverterDocuments, KeepsWhatCanBeRead) {
-  const Case& c = GetParam();
+  const SitesCase& c = GetParam();
   LogCapture log;
   __KVRJsonToSitesConverter converter;
   EXPECT_EQ(converter.convertJson(c.text, -999999), c.accepted);
@@ -59,41 +59,44 @@ TEST_P(SitesConverterDocuments, KeepsWhatCanBeRead) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, SitesConverterDocuments,
     testing::Values(
-        Case{"NoSitesMember", R"({"data":{}})", true, "", ""},
-        Case{"ArrayWithoutSites", R"([{"x":1}])", true, "", ""},
-        Case{"EmptyArray", "[]", true, "", ""},
-        Case{"ArrayOfNumbers", "[1,2,3]", false, "", "Invalid JSON format, site is not a JSON object"},
-        Case{"BodyArrayOfTexts", R"({"body":["a"]})", false, "", "Invalid JSON format, site is not a JSON object"},
-        Case{"NumberAfterAnObject", R"([{"x":1},2])", false, "", "Invalid JSON format, site is not a JSON object"},
-        Case{"LaterSiteReplacesEarlier",
-             R"([{"siteInternalIdentifier":1,"title":"a","buildings":[{"buildingInternalIdentifier":2,"title":"b"}]},
+        SitesCase{"NoSitesMember", R"({"data":{}})", true, "", ""},
+        SitesCase{"ArrayWithoutSites", R"([{"x":1}])", true, "", ""}, SitesCase{"EmptyArray", "[]", true, "", ""},
+        SitesCase{"ArrayOfNumbers", "[1,2,3]", false, "", "Invalid JSON format, site is not a JSON object"},
+        SitesCase{"BodyArrayOfTexts", R"({"body":["a"]})", false, "", "Invalid JSON format, site is not a JSON object"},
+        SitesCase{"NumberAfterAnObject", R"([{"x":1},2])", false, "", "Invalid JSON format, site is not a JSON object"},
+        SitesCase{
+            "LaterSiteReplacesEarlier",
+            R"([{"siteInternalIdentifier":1,"title":"a","buildings":[{"buildingInternalIdentifier":2,"title":"b"}]},
                  {"siteInternalIdentifier":1,"title":"c"}])",
-             true, "1:[] ", ""},
-        Case{"SiteMultiPolygonFailsTheDocument",
-             std::string(R"({"sites":[{"siteInternalIdentifier":1,"siteTitle":"S","geometry":)") + kMulti + "}]}",
-             false, "", ""},
-        Case{"EmptySiteTitleWithoutBuildingsFails", R"({"sites":[{"siteInternalIdentifier":1}]})", false, "", ""},
-        Case{"EmptySiteTitleWithEmptyBuildingsGoesOn",
-             R"({"sites":[{"siteInternalIdentifier":1,"buildings":[]},{"siteInternalIdentifier":2,"title":"T"}]})",
-             true, "2:[] ", ""},
-        Case{"BuildingMultiPolygonDropsTheBuilding", siteDocument(buildingWith(std::string("\"geometry\":") + kMulti)),
-             true, "1:[] ", "An exception occurred while parsing building"},
-        Case{"BuildingWithoutTitle", siteDocument(R"({"buildingInternalIdentifier":7})"), true, "1:[] ",
-             "Building internalId=7, externalId=, title= is invalid"},
-        Case{"BuildingDataArray", siteDocument(R"({"buildingInternalIdentifier":7,"title":"B","data":[1]})"), true,
-             "1:[] ", "An exception occurred while parsing building: err_json_format"},
-        Case{"UtcOffsetBooleanDropsTheBuilding", siteDocument(buildingWith(R"("buildingUtcTimeOffsetSeconds":true)")),
-             true, "1:[] ", "An exception occurred while parsing building: INVALID_JSON_TYPE"},
-        Case{"LevelsNotAnArray", siteDocument(buildingWith(R"("levels":{})")), true, "1:[] ",
-             "Invalid json format, levels is not a json array"},
-        Case{"LevelNotAnObjectDropsTheBuilding",
-             siteDocument(buildingWith(R"("levels":[{"levelIndex":0},5,{"levelIndex":1}])")), true, "1:[] ",
-             "Invalid json format, level is not a json object"},
-        Case{"LevelsDroppedAlone",
-             siteDocument(buildingWith(std::string(R"("levels":[{"levelIndex":"2"},{"title":"x"},{"index":1,"geometry":)") +
-                                       kMulti + R"(},{"levelIndex":0}],"levels":[{"levelIndex":3}])")),
-             true, "1:[2,] ", "Invalid json format, levelIndex is not a json number"}),
-    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+            true, "1:[] ", ""},
+        SitesCase{"SiteMultiPolygonFailsTheDocument",
+                  std::string(R"({"sites":[{"siteInternalIdentifier":1,"siteTitle":"S","geometry":)") + kMulti + "}]}",
+                  false, "", ""},
+        SitesCase{"EmptySiteTitleWithoutBuildingsFails", R"({"sites":[{"siteInternalIdentifier":1}]})", false, "", ""},
+        SitesCase{"EmptySiteTitleWithEmptyBuildingsGoesOn",
+                  R"({"sites":[{"siteInternalIdentifier":1,"buildings":[]},{"siteInternalIdentifier":2,"title":"T"}]})",
+                  true, "2:[] ", ""},
+        SitesCase{"BuildingMultiPolygonDropsTheBuilding",
+                  siteDocument(buildingWith(std::string("\"geometry\":") + kMulti)), true, "1:[] ",
+                  "An exception occurred while parsing building"},
+        SitesCase{"BuildingWithoutTitle", siteDocument(R"({"buildingInternalIdentifier":7})"), true, "1:[] ",
+                  "Building internalId=7, externalId=, title= is invalid"},
+        SitesCase{"BuildingDataArray", siteDocument(R"({"buildingInternalIdentifier":7,"title":"B","data":[1]})"), true,
+                  "1:[] ", "An exception occurred while parsing building: err_json_format"},
+        SitesCase{"UtcOffsetBooleanDropsTheBuilding",
+                  siteDocument(buildingWith(R"("buildingUtcTimeOffsetSeconds":true)")), true, "1:[] ",
+                  "An exception occurred while parsing building: INVALID_JSON_TYPE"},
+        SitesCase{"LevelsNotAnArray", siteDocument(buildingWith(R"("levels":{})")), true, "1:[] ",
+                  "Invalid json format, levels is not a json array"},
+        SitesCase{"LevelNotAnObjectDropsTheBuilding",
+                  siteDocument(buildingWith(R"("levels":[{"levelIndex":0},5,{"levelIndex":1}])")), true, "1:[] ",
+                  "Invalid json format, level is not a json object"},
+        SitesCase{"LevelsDroppedAlone",
+                  siteDocument(
+                      buildingWith(std::string(R"("levels":[{"levelIndex":"2"},{"title":"x"},{"index":1,"geometry":)") +
+                                   kMulti + R"(},{"levelIndex":0}],"levels":[{"levelIndex":3}])")),
+                  true, "1:[2,] ", "Invalid json format, levelIndex is not a json number"}),
+    [](const testing::TestParamInfo<SitesCase>& test) { return std::string(test.param.name); });
 
 TEST(SitesConverter, ReadsEveryMember) {
   LogCapture log;

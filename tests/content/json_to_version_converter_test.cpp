@@ -51,14 +51,15 @@ TEST(VersionConverter, SiteDocument) {
 }
 
 TEST(VersionConverter, RejectedDocuments) {
-  struct Case {
+  struct Rejected {
     const char* text;
     const char* warning;
   };
-  for (const Case& c : {Case{R"({"data":[1]})", "Invalid version json format, 'data' is not a json object"},
-                        Case{R"({"data":{"cdnUrl":3}})", "Invalid version json format, 'cdnUrl' is not a string"},
-                        Case{R"({"data":{"codec":true}})", "Cannot parse int from JsonValue"},
-                        Case{R"([{"buildingInternalIdentifier":1,"data":[]}])", "Version JSON is not a object"}}) {
+  for (const Rejected& c :
+       {Rejected{R"({"data":[1]})", "Invalid version json format, 'data' is not a json object"},
+        Rejected{R"({"data":{"cdnUrl":3}})", "Invalid version json format, 'cdnUrl' is not a string"},
+        Rejected{R"({"data":{"codec":true}})", "Cannot parse int from JsonValue"},
+        Rejected{R"([{"buildingInternalIdentifier":1,"data":[]}])", "Version JSON is not a object"}}) {
     LogCapture log;
     __KVRJsonToVersionConverter converter;
     EXPECT_FALSE(converter.convertJson(c.text, 42)) << c.text;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string sample(const std::string& name) {
+std::string sampleText(const std::string& name) {
   return __KVRFileHelper::getContents(std::string(VELMORA_SAMPLE_CONTENT_DIR) + "/" + name);
 }
 
@@ -26,15 +26,15 @@ TEST(LoopbackContentTest, TheSampleSiteIsServedAtTheBackendAndContentStoreUrls) 
   EXPECT_NE(versions.find("\"cdnUrl\": \"" + backend.cdnUrl() + "\""), std::string::npos) << versions;
   EXPECT_NE(get("/api/v8/sites/42/versions").find(backend.cdnUrl()), std::string::npos);
   EXPECT_EQ(get("/cdn/v8/clients/client-7/configurations/sdk-configurations/latest.json"),
-            sample("configurations.json"));
-  EXPECT_EQ(get("/cdn/v8/clients/client-7/geofences/global/latest.json"), sample("geofences.json"));
-  EXPECT_EQ(get("/cdn/v8/featureTypes/latest.json"), sample("featureTypes.json"));
-  EXPECT_EQ(get("/cdn/v8/sites/42/pois/latest.json"), sample("42/pois.json"));
-  EXPECT_EQ(get("/cdn/v8/sites/42/geofences/latest.json"), sample("42/geofences.json"));
+            sampleText("configurations.json"));
+  EXPECT_EQ(get("/cdn/v8/clients/client-7/geofences/global/latest.json"), sampleText("geofences.json"));
+  EXPECT_EQ(get("/cdn/v8/featureTypes/latest.json"), sampleText("featureTypes.json"));
+  EXPECT_EQ(get("/cdn/v8/sites/42/pois/latest.json"), sampleText("42/pois.json"));
+  EXPECT_EQ(get("/cdn/v8/sites/42/geofences/latest.json"), sampleText("42/geofences.json"));
   EXPECT_EQ(get("/cdn/v8/clients/client-7/baseconfiguration/latest.json"), "<missing>");
 
   backend.serveContent(VELMORA_SAMPLE_CONTENT_DIR, "client-7", true);
-  EXPECT_EQ(get("/cdn/v8/sites/42/pois/latest.json"), "{\"result\": " + sample("42/pois.json") + "}");
+  EXPECT_EQ(get("/cdn/v8/sites/42/pois/latest.json"), "{\"result\": " + sampleText("42/pois.json") + "}");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 using KVR::LogLevel;
 using KVR::test::LogCapture;
 
-std::string sample(const std::string& name) {
+std::string sampleDocument(const std::string& name) {
   return __KVRFileHelper::getContents(std::string(VELMORA_SAMPLE_CONTENT_DIR) + "/" + name);
 }
 
@@ -53,27 +53,28 @@ struct TypeCase {
 
 TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNotJson) {
   const std::vector<TypeCase> cases = {
-      {"Poi", &__KVRDataUpdater::parseAndStorePoi, sample("42/pois.json"), 42, "Failed to parse JSON response for Pois",
-       "Failed to parse Poi JSON:\n", [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 84},
-      {"Beacons", &__KVRDataUpdater::parseAndStoreBeacons, sample("beacons.json"), -999999,
+      {"Poi", &__KVRDataUpdater::parseAndStorePoi, sampleDocument("42/pois.json"), 42,
+       "Failed to parse JSON response for Pois", "Failed to parse Poi JSON:\n",
+       [](auto s) { return __KVRPoiStorage(s).getPois(42).size(); }, 84},
+      {"Beacons", &__KVRDataUpdater::parseAndStoreBeacons, sampleDocument("beacons.json"), -999999,
        "Failed to parse JSON response for Beacons", "Failed to parse Beacons JSON:\n",
        [](auto s) { return __KVRBeaconStorage(s).getMappedBeacons(-999999, -999999, -999999).size(); }, 53},
-      {"Configuration", &__KVRDataUpdater::parseAndStoreConfiguration, sample("configurations.json"), -999999,
+      {"Configuration", &__KVRDataUpdater::parseAndStoreConfiguration, sampleDocument("configurations.json"), -999999,
        "Failed to parse JSON response for Configuration", "Failed to parse Configuration JSON:\n",
        [](auto s) { return s->sqliteStorage().select("configuration", "*", "").size(); }, 4},
-      {"Geofence (global)", &__KVRDataUpdater::parseAndStoreGeofence, sample("geofences.json"), -999999,
+      {"Geofence (global)", &__KVRDataUpdater::parseAndStoreGeofence, sampleDocument("geofences.json"), -999999,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
        [](auto s) { return __KVRGeofenceStorage(s).getGeofences(-999999).size(); }, 3},
-      {"Geofence (site)", &__KVRDataUpdater::parseAndStoreGeofence, sample("42/geofences.json"), 42,
+      {"Geofence (site)", &__KVRDataUpdater::parseAndStoreGeofence, sampleDocument("42/geofences.json"), 42,
        "Failed to parse JSON response for Geofences", "Failed to parse Geofences JSON:\n",
        [](auto s) { return __KVRGeofenceStorage(s).getGeofences(42).size(); }, 6},
-      {"Codec", &__KVRDataUpdater::parseAndStoreCodec, sample("codecs.json"), -999999,
+      {"Codec", &__KVRDataUpdater::parseAndStoreCodec, sampleDocument("codecs.json"), -999999,
        "Failed to parse JSON response for Codecs", "Failed to parse Codecs JSON:\n",
        [](auto s) { return __KVRBeaconStorage(s).getBeaconCodecs().size(); }, 3},
-      {"Sites", &__KVRDataUpdater::parseAndStoreSites, sample("sites.json"), -999999,
+      {"Sites", &__KVRDataUpdater::parseAndStoreSites, sampleDocument("sites.json"), -999999,
        "Failed to parse JSON response for Sites", "Failed to parse Sites JSON:\n",
        [](auto s) { return __KVRSiteStorage(s).getSites().size(); }, 1},
-      {"FeatureType", &__KVRDataUpdater::parseAndStoreFeatureTypes, sample("featureTypes.json"), -999999,
+      {"FeatureType", &__KVRDataUpdater::parseAndStoreFeatureTypes, sampleDocument("featureTypes.json"), -999999,
        "Failed to parse JSON response for featureTypes", "Failed to parse FeatureTypes JSON:\n",
        [](auto s) { return __KVRFeatureTypeStorage(s).getFeatureTypes().size(); }, 64},
   };
@@ -93,11 +94,11 @@ TEST_F(ParseAndStoreTest, EachTypeStoresTheSampleDocumentAndRefusesTextThatIsNot
 }
 
 TEST_F(ParseAndStoreTest, PointsOfInterestOfAnotherSiteAreNotStoredAndTheSitesAreSortedByTitle) {
-  EXPECT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sample("42/pois.json"), 43),
+  EXPECT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sampleDocument("42/pois.json"), 43),
             "Pois for the updated site do not exist in response data");
   EXPECT_TRUE(__KVRPoiStorage(storage).getPois(43).empty());
 
-  ASSERT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sample("42/pois.json"), 42), "");
+  ASSERT_EQ(__KVRDataUpdater::parseAndStorePoi(*storage, sampleDocument("42/pois.json"), 42), "");
   std::vector<std::string> titles;
   for (const auto& poi : __KVRPoiStorage(storage).getPois(42)) titles.push_back(poi->getTitle(true));
   ASSERT_EQ(titles.size(), 84u);
@@ -106,7 +107,7 @@ TEST_F(ParseAndStoreTest, PointsOfInterestOfAnotherSiteAreNotStoredAndTheSitesAr
 }
 
 TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAnEmptyList) {
-  ASSERT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, sample("42/geofences.json"), 4), "");
+  ASSERT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, sampleDocument("42/geofences.json"), 4), "");
   ASSERT_EQ(__KVRGeofenceStorage(storage).getGeofences(4).size(), 6u);
   EXPECT_EQ(__KVRDataUpdater::parseAndStoreGeofence(*storage, R"({"type": "FeatureCollection", "features": []})", 4),
             "");
@@ -117,7 +118,7 @@ TEST_F(ParseAndStoreTest, AnEmptyGeofenceDocumentReplacesTheSitesGeofencesWithAn
 
 // A signed document of the wrong shape must fail as the other types do, not store an empty list.
 TEST_F(ParseAndStoreTest, ASitesDocumentOfTheWrongShapeFailsAndKeepsTheStoredSites) {
-  ASSERT_EQ(__KVRDataUpdater::parseAndStoreSites(*storage, sample("sites.json"), -999999), "");
+  ASSERT_EQ(__KVRDataUpdater::parseAndStoreSites(*storage, sampleDocument("sites.json"), -999999), "");
   ASSERT_EQ(__KVRSiteStorage(storage).getSites().size(), 1u);
   LogCapture log;
   EXPECT_EQ(__KVRDataUpdater::parseAndStoreSites(*storage, "[1,2,3]", -999999),

@@ -18,7 +18,7 @@ std::string poi(const std::string& name, const std::string& extra = "") {
          name + "\"" + extra + "}}";
 }
 
-std::string collection(const std::string& features, const std::string& type = R"("type": "FeatureCollection", )") {
+std::string poiCollection(const std::string& features, const std::string& type = R"("type": "FeatureCollection", )") {
   return "{" + type + R"("features": [)" + features + "]}";
 }
 
@@ -33,30 +33,41 @@ std::map<int, std::vector<std::string>> filed(const __KVRJsonToPoiConverter& con
 
 TEST(PoiConverter, Documents) {
   using Filed = std::map<int, std::vector<std::string>>;
-  struct Case {
+  struct PoiCase {
     const char* name;
     std::string document;
     bool converted;
     Filed pois;
     const char* warning;
   };
-  const Case cases[] = {
-      {"filed by site", collection(poi("A", R"(, "sid": 1)") + "," + poi("B", R"(, "sid": 2)") + "," + poi("C")), true,
-       {{1, {"A"}}, {2, {"B"}}, {-999999, {"C"}}}, ""},
-      {"lower-case type and no type", collection(poi("A"), R"("type": "featurecollection", )") , true,
-       {{-999999, {"A"}}}, ""},
-      {"without type", collection(poi("A"), ""), true, {{-999999, {"A"}}}, ""},
-      {"empty features", collection(""), true, {}, ""},
+  const PoiCase cases[] = {
+      {"filed by site",
+       poiCollection(poi("A", R"(, "sid": 1)") + "," + poi("B", R"(, "sid": 2)") + "," + poi("C")),
+       true,
+       {{1, {"A"}}, {2, {"B"}}, {-999999, {"C"}}},
+       ""},
+      {"lower-case type and no type",
+       poiCollection(poi("A"), R"("type": "featurecollection", )"),
+       true,
+       {{-999999, {"A"}}},
+       ""},
+      {"without type", poiCollection(poi("A"), ""), true, {{-999999, {"A"}}}, ""},
+      {"empty features", poiCollection(""), true, {}, ""},
       {"empty body", R"({"body": {}})", true, {}, ""},
-      {"wrong type", collection(poi("A"), R"("type": "Feature", )"), false, {},
+      {"wrong type",
+       poiCollection(poi("A"), R"("type": "Feature", )"),
+       false,
+       {},
        "Unexpected geojson type Feature, expected FeatureCollection"},
       {"no features", R"({"type": "FeatureCollection"})", false, {}, "Features list not found while parsing poi json"},
       {"features not an array", R"({"features": 1})", false, {}, "Invalid json format, pois is not a json array"},
       {"a refused feature is dropped",
-       collection(poi("A") + R"(, {"type": "Feature", "properties": {"typeCode": "x"}}, )" + poi("C")), true,
-       {{-999999, {"A", "C"}}}, "An exception occurred while parsing poi: err_json_format"},
+       poiCollection(poi("A") + R"(, {"type": "Feature", "properties": {"typeCode": "x"}}, )" + poi("C")),
+       true,
+       {{-999999, {"A", "C"}}},
+       "An exception occurred while parsing poi: err_json_format"},
   };
-  for (const Case& c : cases) {
+  for (const PoiCase& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     __KVRJsonToPoiConverter converter;
@@ -72,8 +83,8 @@ TEST(PoiConverter, Documents) {
 
 TEST(PoiConverter, TranslationsAreReadWhateverTheKeyCaseOrBlanks) {
   __KVRJsonToPoiConverter converter;
-  ASSERT_TRUE(converter.convertJson(
-      collection(poi("Cafe", R"(, " Translations ": {"DE": {"name": "Kaffee"}})")), -999999));
+  ASSERT_TRUE(
+      converter.convertJson(poiCollection(poi("Cafe", R"(, " Translations ": {"DE": {"name": "Kaffee"}})")), -999999));
   const auto& read = converter._pois.at(-999999).at(0);
   EXPECT_EQ(read->_translations.getTranslationsForLanguage("de").at("name"), "Kaffee");
 }

@@ -247,13 +247,13 @@ std::function<size_t(const std::string&, int)> counting(std::function<size_t(Con
 
 // Each document converts without a warning, and the same document wrapped in {"result": ...} gives as much.
 TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
-  struct Case {
+  struct SampleCase {
     const char* document;
     int siteId;
     std::function<size_t(const std::string&, int)> converted;
     size_t expected;
   };
-  const std::vector<Case> cases = {
+  const std::vector<SampleCase> cases = {
       {"42/obstacles.json", kSite,
        counting<__KVRJsonToObstacleConverter>([](auto& c) { return c._obstacles[kSite].size(); }), 124},
       {"42/graphs.json", kSite, counting<__KVRJsonToGraphConverter>([](auto& c) {
@@ -269,7 +269,7 @@ TEST(SampleContentTest, EveryDocumentConvertsCleanlyPlainAndWrapped) {
       {"featureTypes.json", -999999,
        counting<__KVRJsonToFeatureTypesConverter>([](auto& c) { return c._featureTypes.size(); }), 64},
   };
-  for (const Case& c : cases) {
+  for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.document);
     KVR::test::LogCapture log;
     EXPECT_EQ(c.converted(sample(c.document), c.siteId), c.expected);

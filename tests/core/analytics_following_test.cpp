@@ -31,7 +31,7 @@ using KVR::test::waitUntil;
 
 constexpr int kSite = 42;
 
-__KVRCalculatedLocation visitorAt(double x, double y, int building, int level) {
+__KVRCalculatedLocation followedVisitorAt(double x, double y, int building, int level) {
   const __KVRGeoPoint point(46.5220000 + y * 8.9959e-6, 6.6280000 + x * 1.30324e-5);
   return __KVRCalculatedLocation(__KVRLocation(point, level, kSite, building), __KVRLocationType::Indoor,
                                  __KVRLocationState::Active, 2.0, 0.0, 0.1, __KVRHeadingAccuracyClass::High);
@@ -85,7 +85,7 @@ TEST_F(AnalyticsFollowingTest, ASearchAndANavigationToItsResultAreRecorded) {
     return data._searchData.size() == 1u && data._searchData[0]._input == "Lavaux";
   })) << "the search";
 
-  locate(visitorAt(1.2, 7.0, 101, 0));
+  locate(followedVisitorAt(1.2, 7.0, 101, 0));
   std::shared_ptr<__KVRPathSession> session = core->_pathManager->startPathSession({lavaux});
   ASSERT_NE(session, nullptr);
   auto navigation = [&](bool complete) {
@@ -96,7 +96,7 @@ TEST_F(AnalyticsFollowingTest, ASearchAndANavigationToItsResultAreRecorded) {
   };
   EXPECT_TRUE(stored(navigation(false))) << "the navigation, started";
 
-  locate(visitorAt(55.5, 3.15, 102, 1));
+  locate(followedVisitorAt(55.5, 3.15, 102, 1));
   ASSERT_EQ(session->getState(), kPathSessionArrived);
   EXPECT_TRUE(stored(navigation(true))) << "the navigation, arrived";
 }

@@ -24,13 +24,13 @@ namespace {
 
 using KVR::test::waitUntil;
 
-constexpr int kSite = 42;
-constexpr int kMainBuilding = 101;
-constexpr int kPavilion = 102;
+constexpr int kGuidedSite = 42;
+constexpr int kGuidedMainBuilding = 101;
+constexpr int kGuidedPavilion = 102;
 
 __KVRCalculatedLocation visitor(__KVRHeadingAccuracyClass accuracy = __KVRHeadingAccuracyClass::High,
-                                double heading = 0.0, double lat = 46.522063, int building = kMainBuilding) {
-  return __KVRCalculatedLocation(__KVRLocation(__KVRGeoPoint(lat, 6.628016), 0, kSite, building),
+                                double heading = 0.0, double lat = 46.522063, int building = kGuidedMainBuilding) {
+  return __KVRCalculatedLocation(__KVRLocation(__KVRGeoPoint(lat, 6.628016), 0, kGuidedSite, building),
                                  __KVRLocationType::Indoor, __KVRLocationState::Active, 2.0, heading, 0.1, accuracy);
 }
 
@@ -47,7 +47,7 @@ class GuidanceLog : public __KVRARControllerListener, public KVR::test::Recordin
 class ARGuidanceTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kSite));
+    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kGuidedSite));
     core->_pathManager->start();
     ar = core->_arController;
     ar->addListener(log, nullptr);
@@ -83,8 +83,8 @@ class ARGuidanceTest : public testing::Test {
   std::shared_ptr<__Kavlor> core = KVR::test::makeCore();
   std::shared_ptr<__KVRARController> ar;
   std::shared_ptr<GuidanceLog> log = std::make_shared<GuidanceLog>();
-  std::shared_ptr<__KVRLocationAware> lavaux = std::make_shared<__KVRLocation>(
-      __KVRGeoPoint(46.5220283, 6.6287279), 1, kSite, kPavilion);
+  std::shared_ptr<__KVRLocationAware> lavaux =
+      std::make_shared<__KVRLocation>(__KVRGeoPoint(46.5220283, 6.6287279), 1, kGuidedSite, kGuidedPavilion);
 };
 
 using Events = std::vector<std::string>;

@@ -30,7 +30,7 @@ namespace {
 
 using KVR::test::waitUntil;
 
-constexpr int kSite = 42;
+constexpr int kNavigationSite = 42;
 constexpr int kMainBuilding = 101;
 constexpr int kPavilion = 102;
 constexpr double kNorth = 0.0;
@@ -40,11 +40,11 @@ constexpr double kNorth = 0.0;
 __KVRGeoPoint at(double x, double y) { return __KVRGeoPoint(46.5220000 + y * 8.9959e-6, 6.6280000 + x * 1.30324e-5); }
 
 std::shared_ptr<__KVRLocationAware> place(double x, double y, int building, int level) {
-  return std::make_shared<__KVRLocation>(at(x, y), level, kSite, building);
+  return std::make_shared<__KVRLocation>(at(x, y), level, kNavigationSite, building);
 }
 
 __KVRCalculatedLocation visitorAt(double x, double y, int building, int level, double heading = kNorth) {
-  return __KVRCalculatedLocation(__KVRLocation(at(x, y), level, kSite, building), __KVRLocationType::Indoor,
+  return __KVRCalculatedLocation(__KVRLocation(at(x, y), level, kNavigationSite, building), __KVRLocationType::Indoor,
                                  __KVRLocationState::Active, 2.0, heading, 0.1, __KVRHeadingAccuracyClass::High);
 }
 
@@ -76,7 +76,7 @@ class StartedSessions : public __KVRPathManagerListener,
 class NavigationTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kSite));
+    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kNavigationSite));
     paths = core->_pathManager;
     paths->start();
     paths->addListener(started, nullptr);

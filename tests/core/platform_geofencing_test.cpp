@@ -26,7 +26,7 @@ namespace {
 
 using KVR::test::waitUntil;
 
-constexpr int kSite = 42;
+constexpr int kFencedSite = 42;
 const char* const kCampus = "1a5c4787-6f98-35d7-910c-036d55f8574c";
 const char* const kParvis = "9a1b55c7-f415-30f9-9c6b-63053c1e58ba";
 
@@ -60,7 +60,7 @@ class RecordingGeofenceListener : public __KVRGeofenceManagerListener,
 class PlatformGeofencingTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kSite));
+    ASSERT_TRUE(KVR::test::openSampleSite(*core, files, recorder, kFencedSite));
     ASSERT_TRUE(waitUntil([&] { return core->_geofenceManager->getGlobalGeofences().size() == 3; }));
     // Two of the three global geofences: the campus and the parvis lie next to each other, the station
     // half a kilometre away.

@@ -228,7 +228,7 @@ TEST(JsonHelperParse, BoolNeverThrowsAndGivesFalseForWhatItCannotRead) {
 
 // ---- JSON of a variant value ----
 
-__KVRValue fromJson(const std::string& text) { return __KVRValue(ParsedJson(text).value()); }
+__KVRValue valueFromJson(const std::string& text) { return __KVRValue(ParsedJson(text).value()); }
 
 TEST(JsonHelperWriter, EachKindWritesItsJson) {
   const std::string uuid = "0a1b2c3d-0000-4000-8000-00000000000f";
@@ -245,9 +245,10 @@ TEST(JsonHelperWriter, EachKindWritesItsJson) {
       {__KVRValue(true), nlohmann::json(true)},
       {__KVRValue(false), nlohmann::json(false)},
       {__KVRValue(uuid), nlohmann::json(uuid)},
-      {fromJson("{}"), nlohmann::json::object()},
-      {fromJson("[]"), nlohmann::json::array()},
-      {fromJson(R"([{"a": 1, "b": [null, "x"]}, 2.5])"), nlohmann::json::parse(R"([{"a": 1, "b": [null, "x"]}, 2.5])")},
+      {valueFromJson("{}"), nlohmann::json::object()},
+      {valueFromJson("[]"), nlohmann::json::array()},
+      {valueFromJson(R"([{"a": 1, "b": [null, "x"]}, 2.5])"),
+       nlohmann::json::parse(R"([{"a": 1, "b": [null, "x"]}, 2.5])")},
   };
   for (const Case& c : cases) {
     nlohmann::json j = c.value;
@@ -257,7 +258,7 @@ TEST(JsonHelperWriter, EachKindWritesItsJson) {
 }
 
 TEST(JsonHelperWriter, ArrayHoldingAMapWritesAnObjectElement) {
-  nlohmann::json j = fromJson(R"([{"k": "v"}])");
+  nlohmann::json j = valueFromJson(R"([{"k": "v"}])");
   ASSERT_TRUE(j.is_array());
   ASSERT_EQ(j.size(), 1u);
   EXPECT_TRUE(j[0].is_object());

@@ -39,7 +39,7 @@ class SourceListener {
   virtual void onSourceEvent() = 0;
 };
 
-std::thread::id threadOf(__KVRDispatchQueue& queue) {
+std::thread::id workerThreadOf(__KVRDispatchQueue& queue) {
   std::thread::id id;
   queue.dispatchSync([&id] { id = std::this_thread::get_id(); });
   return id;
@@ -87,7 +87,7 @@ TEST(ManagerBase, SharedFromThisAndListeningOnItsOwnQueue) {
   manager->listenTo(source);
   source.advertiseToAllListeners([](SourceListener* listener) { listener->onSourceEvent(); });
   ASSERT_TRUE(manager->_sourceEventThreads.waitForEvents(1));
-  EXPECT_EQ(manager->_sourceEventThreads.events()[0], threadOf(manager->queue()));
+  EXPECT_EQ(manager->_sourceEventThreads.events()[0], workerThreadOf(manager->queue()));
 }
 
 TEST(ManagerBase, AdvertisesToItsOwnListeners) {
@@ -137,7 +137,7 @@ TEST(PeriodicManagerBase, TimerStartsPausedAndNeverTicksUntilResumed) {
 TEST(PeriodicManagerBase, ManualTickRunsThePeriodicTaskOnTheQueue) {
   auto manager = std::make_shared<TestPeriodicManager>(1h);
   manager->queue().runTickNow();
-  std::thread::id queueThread = threadOf(manager->queue());
+  std::thread::id queueThread = workerThreadOf(manager->queue());
   ASSERT_EQ(manager->_tickThreads.eventCount(), 1u);
   EXPECT_EQ(manager->_tickThreads.events()[0], queueThread);
   EXPECT_EQ(manager->shared_from_this(), manager);

@@ -13,7 +13,7 @@ namespace {
 using KVR::test::matrixNear;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTight = 1e-15;
+constexpr double kRotationTight = 1e-15;
 
 // The unit quaternion of a rotation by angle (radians) about the unit axis (ax, ay, az).
 __KVRQuaternion rotation(double angle, double ax, double ay, double az) {
@@ -46,8 +46,8 @@ TEST(Quaternion, RotationMatrixOfQuarterTurnsAboutEachAxis) {
       {"z", rotation(kPi / 2, 0, 0, 1), {0, -1, 0, 1, 0, 0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(matrixNear(__KVRQuaternion::toRotationMatrix(c.q), 3, 3, c.matrix, kTight)) << c.axis;
-    expectSameRotation(__KVRQuaternion::fromRotationMatrix(__KVRMatrix(3, 3, c.matrix)), c.q, kTight);
+    EXPECT_TRUE(matrixNear(__KVRQuaternion::toRotationMatrix(c.q), 3, 3, c.matrix, kRotationTight)) << c.axis;
+    expectSameRotation(__KVRQuaternion::fromRotationMatrix(__KVRMatrix(3, 3, c.matrix)), c.q, kRotationTight);
   }
 }
 

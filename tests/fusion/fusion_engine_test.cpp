@@ -21,7 +21,7 @@ using KVR::test::LogCapture;
 using KVR::test::SensorStreams;
 using KVR::test::SyntheticWalk;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kEnginePi = 3.14159265358979323846;
 constexpr int64_t kStart = 1700000000000000;
 constexpr int64_t kTick = 100000;  // µs
 
@@ -289,7 +289,7 @@ TEST_F(FusionWalkTest, StraightCorridorConvergesAndKeepsTheHeading) {
   EXPECT_TRUE(end._isHeadingValid);
   EXPECT_NEAR(end._x, last.x, 3.0);
   EXPECT_NEAR(end._y, last.y, 2.0);
-  EXPECT_NEAR(std::remainder(end._heading - 0.0, 2 * kPi), 0.0, 0.3);
+  EXPECT_NEAR(std::remainder(end._heading - 0.0, 2 * kEnginePi), 0.0, 0.3);
   EXPECT_LT(end._accuracy, 10.0);
   EXPECT_FALSE(log.contains(KVR::LogLevel::Info, "Restarting fusion filter"));  // agreeing raw positions
 }
@@ -335,20 +335,20 @@ TEST_F(FusionWalkTest, AWrongLockIsLeftForTheRawPositions) {
     if (locked || !engine->_lastPosition._isHeadingValid || filter.getMeanParticle()._position.x < 10) return;
     for (__KVRFusionParticle& p : filter._particles) {
       __KVRTransform2D& t = p._transform;
-      t._rotation = KVR::wrapAngle(t._rotation + kPi);
+      t._rotation = KVR::wrapAngle(t._rotation + kEnginePi);
       t._x = 2 * p._position.x - t._x;
       t._y = 2 * p._position.y - t._y;
-      p._heading = KVR::wrapAngle(p._heading + kPi);
+      p._heading = KVR::wrapAngle(p._heading + kEnginePi);
     }
     filter.updateEstimate();
     lockedHeading = filter.getMeanParticle()._heading;
     locked = true;
   });
   ASSERT_TRUE(locked);
-  EXPECT_NEAR(std::fabs(lockedHeading), kPi, 0.5);
+  EXPECT_NEAR(std::fabs(lockedHeading), kEnginePi, 0.5);
   EXPECT_TRUE(log.contains(KVR::LogLevel::Info, "Restarting fusion filter"));
   const __KVRFusionPosition& end = listener.positions.back();
-  EXPECT_NEAR(std::remainder(end._heading, 2 * kPi), 0.0, 0.3);
+  EXPECT_NEAR(std::remainder(end._heading, 2 * kEnginePi), 0.0, 0.3);
   EXPECT_NEAR(end._x, last.x, 3.0);
   EXPECT_NEAR(end._y, last.y, 3.0);
 }

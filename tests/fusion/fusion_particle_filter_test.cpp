@@ -12,11 +12,11 @@ namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFilterPi = 3.14159265358979323846;
 
 __KVRInternalPosition portalAt(double x, double y) { return __KVRInternalPosition({x, y}, 0, 1, 1); }
 
-__KVRRawPosition rawAt(double x, double y, int level = 0) {
+__KVRRawPosition rawFixAt(double x, double y, int level = 0) {
   __KVRRawPosition position;
   position._x = x;
   position._y = y;
@@ -61,7 +61,7 @@ TEST_F(FusionParticleFilterTest, SetSizesAfterInitialisationAndResampling) {
     for (__KVRFusionParticle& p : filter._particles) p._weight = 1e-12;
     filter._particles[0]._weight = 1.0;
     ASSERT_TRUE(filter.needsResampling());
-    const __KVRRawPosition raw = rawAt(3, 4);
+    const __KVRRawPosition raw = rawFixAt(3, 4);
     filter.resample(withRaw ? &raw : nullptr);
     EXPECT_EQ(filter._particles.size(), withRaw ? 3030u : 3000u);
     const double expected = withRaw ? 1.0 / 3030 : 1.0 / 3000;
@@ -130,7 +130,7 @@ TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   filter._portalRegions = {portalAt(0, 0)};
   filter._particles = {particleMoving(0, 0, 1, 0), particleMoving(4, 0, 6, 0), particleMoving(1, 0, 1, 0)};
   for (__KVRFusionParticle& p : filter._particles) p._weight = 1.0 / 3;
-  filter.weightWithRawPosition(rawAt(1, 0));
+  filter.weightWithRawPosition(rawFixAt(1, 0));
   const double gauss = 1 / 2.5066282746310002 / 10 / 3;                           // at the raw position
   const double far = std::exp(-0.5 * 0.25) / 2.5066282746310002 / 10 / 3 * 0.01;  // 5 m away, crossing, outside
   const double sum = 2 * (gauss + 1e-9) + far + 1e-9;
@@ -143,16 +143,16 @@ TEST_F(FusionParticleFilterTest, WeightingCombinesGaussianWallAndPortal) {
   filter._particles = {particleMoving(0, 0, 1, 0), particleMoving(0, 0, 3, 0)};
   filter._particles[0]._weight = filter._particles[1]._weight = 0.5;
   std::vector<__KVRFusionParticle> without = filter._particles;
-  filter.weightWithRawPosition(rawAt(1, 0));
+  filter.weightWithRawPosition(rawFixAt(1, 0));
   filter._isPortalActive = false;
   std::swap(filter._particles, without);
-  filter.weightWithRawPosition(rawAt(1, 0));
+  filter.weightWithRawPosition(rawFixAt(1, 0));
   EXPECT_NEAR(filter._particles[0]._weight, without[0]._weight, 1e-6);
 
   // A level without a tree: no wall penalty for the crossing particle.
   filter._particles = {particleMoving(4, 0, 6, 0), particleMoving(6, 0, 6, 0)};
   filter._particles[0]._weight = filter._particles[1]._weight = 0.5;
-  filter.weightWithRawPosition(rawAt(6, 0, 3));
+  filter.weightWithRawPosition(rawFixAt(6, 0, 3));
   EXPECT_DOUBLE_EQ(filter._particles[0]._weight, 0.5);
   filter.weightByWalls();
   EXPECT_DOUBLE_EQ(filter._particles[0]._weight, 0.5);
@@ -171,7 +171,7 @@ TEST_F(FusionParticleFilterTest, RawPositionWeighsByItsOwnAccuracyWhenLargerThan
   for (const auto& c : cases) {
     SCOPED_TRACE(c.accuracy);
     __KVRFusionParticleFilter filter = makeFilter();
-    __KVRRawPosition raw = rawAt(0, 0);
+    __KVRRawPosition raw = rawFixAt(0, 0);
     raw._accuracy = c.accuracy;
     EXPECT_DOUBLE_EQ(filter.distanceSigma(raw), c.sigma);
     // At the raw position and 6 m from it.
@@ -202,7 +202,7 @@ TEST_F(FusionParticleFilterTest, StandingStillTheSetDoesNotWanderTowardARepeated
     filter.updateEstimate();
     for (int second = 1; second <= 20; ++second) {
       const double x = c.speed * second;
-      const __KVRRawPosition raw = rawAt(x, 3);
+      const __KVRRawPosition raw = rawFixAt(x, 3);
       filter.correct({x, 0}, 0.0, 1.0, &raw);
     }
     const __KVRFusionParticle& mean = filter.getMeanParticle();
@@ -223,7 +223,7 @@ TEST_F(FusionParticleFilterTest, AWaitDrawsTheSetNoFurtherThanItsFirstRawPositio
     filter.updateEstimate();
     for (int second = 1; second <= seconds; ++second) {
       const double x = speed * second;
-      const __KVRRawPosition raw = rawAt(x, 3);
+      const __KVRRawPosition raw = rawFixAt(x, 3);
       filter.correct({x, 0}, 0.0, 1.0, &raw);
     }
     return filter.getMeanParticle()._position.y;
@@ -242,7 +242,7 @@ TEST_F(FusionParticleFilterTest, InitialSetCoversTheCircleAndOneSeedGivesOneRun)
   EXPECT_NEAR(first.getMeanParticle()._position.x, 10, 0.5);
   EXPECT_NEAR(first.getMeanParticle()._position.y, 20, 0.5);
   EXPECT_GT(first.getHeadingSpread(), 2.0);
-  EXPECT_NEAR(first.getPositionSpread(), 5 * std::sqrt(kPi / 2), 0.3);  // mean of a Rayleigh of sigma 5
+  EXPECT_NEAR(first.getPositionSpread(), 5 * std::sqrt(kFilterPi / 2), 0.3);  // mean of a Rayleigh of sigma 5
   __KVRFusionParticleFilter second = makeFilter();
   second._navigatorPosition = {2, 1};
   second._navigatorHeading = 0.4;
@@ -274,15 +274,15 @@ TEST_F(FusionParticleFilterTest, PredictionMovesWithTheNavigatorAboutTheParticle
   setReal(Item::kFusionScalePredictionError, 0);
   __KVRFusionParticleFilter filter = makeFilter();
   __KVRFusionParticle p;
-  p._transform = {10, 0, kPi / 2, 2};
+  p._transform = {10, 0, kFilterPi / 2, 2};
   p._position = {10, 0};
   filter.predictParticle(p, {1, 0}, 3.0, 1.0, filter._predictionErrors);
   EXPECT_NEAR(p._position.x, 10, 1e-12);
   EXPECT_NEAR(p._position.y, 2, 1e-12);
   EXPECT_EQ(p._previousPosition, (__KVRPoint{10, 0}));
-  EXPECT_NEAR(p._heading, 3.0 + kPi / 2 - 2 * kPi, 1e-12);
-  EXPECT_NEAR(KVR::wrapAngle(4.0), 4.0 - 2 * kPi, 1e-12);
-  EXPECT_DOUBLE_EQ(KVR::wrapAngle(-kPi), kPi);
+  EXPECT_NEAR(p._heading, 3.0 + kFilterPi / 2 - 2 * kFilterPi, 1e-12);
+  EXPECT_NEAR(KVR::wrapAngle(4.0), 4.0 - 2 * kFilterPi, 1e-12);
+  EXPECT_DOUBLE_EQ(KVR::wrapAngle(-kFilterPi), kFilterPi);
 }
 
 }  // namespace

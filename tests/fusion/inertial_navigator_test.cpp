@@ -16,8 +16,8 @@ using KVR::test::makeSensorStreams;
 using KVR::test::SensorStreamOptions;
 using KVR::test::SyntheticWalk;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int64_t kStart = 1700000000000000;
+constexpr double kNavigatorPi = 3.14159265358979323846;
+constexpr int64_t kNavigatorStart = 1700000000000000;
 
 std::shared_ptr<__KVRVector3D> vec(double x, double y, double z) {
   return std::make_shared<__KVRVector3D>(__KVRVector3D{x, y, z});
@@ -25,14 +25,14 @@ std::shared_ptr<__KVRVector3D> vec(double x, double y, double z) {
 
 __KVRInertialData gyroSample(int index, std::shared_ptr<__KVRVector3D> acceleration,
                              std::shared_ptr<__KVRVector3D> rate = vec(0, 0, 0)) {
-  return __KVRInertialData(1, __KVRTime::fromMicroseconds(kStart + index * 20000), std::move(acceleration), nullptr,
-                           std::move(rate), nullptr);
+  return __KVRInertialData(1, __KVRTime::fromMicroseconds(kNavigatorStart + index * 20000), std::move(acceleration),
+                           nullptr, std::move(rate), nullptr);
 }
 
 // A sample that carries the device's orientation itself (source 0).
 __KVRInertialData posedSample(int index, const __KVRQuaternion& pose) {
-  return __KVRInertialData(0, __KVRTime::fromMicroseconds(kStart + index * 20000), vec(0, 0, 9.81), nullptr, nullptr,
-                           std::make_shared<__KVRQuaternion>(pose));
+  return __KVRInertialData(0, __KVRTime::fromMicroseconds(kNavigatorStart + index * 20000), vec(0, 0, 9.81), nullptr,
+                           nullptr, std::make_shared<__KVRQuaternion>(pose));
 }
 
 // The rotation about the unit axis by the angle.
@@ -46,9 +46,9 @@ __KVRQuaternion times(const __KVRQuaternion& a, const __KVRQuaternion& b) {
           a._w * b._y - a._x * b._z + a._y * b._w + a._z * b._x, a._w * b._z + a._x * b._y - a._y * b._x + a._z * b._w};
 }
 
-double wrap(double a) {
-  const double r = std::fmod(a + kPi, 2 * kPi);
-  return r > 0 ? r - kPi : r + kPi;
+double wrapAngle(double a) {
+  const double r = std::fmod(a + kNavigatorPi, 2 * kNavigatorPi);
+  return r > 0 ? r - kNavigatorPi : r + kNavigatorPi;
 }
 
 class InertialNavigatorTest : public ::testing::Test {
@@ -60,11 +60,11 @@ class InertialNavigatorTest : public ::testing::Test {
 TEST_F(InertialNavigatorTest, FirstSampleOnlyRecordsItsTime) {
   navigator.onSensorDataUpdated(gyroSample(0, vec(0, 0, 9.81)));
   EXPECT_FALSE(navigator.hasHeading());
-  EXPECT_EQ(navigator._previousTime, __KVRTime::fromMicroseconds(kStart));
+  EXPECT_EQ(navigator._previousTime, __KVRTime::fromMicroseconds(kNavigatorStart));
   EXPECT_EQ(navigator._currentAttitude, nullptr);
   navigator.onSensorDataUpdated(gyroSample(1, vec(0, 0, 9.81)));
   EXPECT_TRUE(navigator.hasHeading());
-  EXPECT_NEAR(navigator.getHeading(), kPi / 2, 1e-12);  // a flat device's top edge
+  EXPECT_NEAR(navigator.getHeading(), kNavigatorPi / 2, 1e-12);  // a flat device's top edge
   EXPECT_NEAR(navigator._timeStep, 0.02, 1e-15);
 }
 
@@ -75,12 +75,12 @@ TEST_F(InertialNavigatorTest, SamplesWithoutUsableSensorsAreDroppedUntouched) {
   navigator.onSensorDataUpdated(noAccelerometer);
   EXPECT_TRUE(log.contains(KVR::LogLevel::Error, "Device does not have accelerometer, inertial navigator won't work"));
   // An orientation from any source but 0 is not trusted, and there is no gyroscope to fall back on.
-  __KVRInertialData untrusted(1, __KVRTime::fromMicroseconds(kStart + 40000), vec(0, 0, 9.81), nullptr, nullptr,
-                              std::make_shared<__KVRQuaternion>(__KVRQuaternion{1, 0, 0, 0}));
+  __KVRInertialData untrusted(1, __KVRTime::fromMicroseconds(kNavigatorStart + 40000), vec(0, 0, 9.81), nullptr,
+                              nullptr, std::make_shared<__KVRQuaternion>(__KVRQuaternion{1, 0, 0, 0}));
   navigator.onSensorDataUpdated(untrusted);
   EXPECT_TRUE(
       log.contains(KVR::LogLevel::Error, "Critical orientation sensors are missing, inertial navigator won't work"));
-  EXPECT_EQ(navigator._previousTime, __KVRTime::fromMicroseconds(kStart));
+  EXPECT_EQ(navigator._previousTime, __KVRTime::fromMicroseconds(kNavigatorStart));
   EXPECT_FALSE(navigator.hasHeading());
   EXPECT_EQ(navigator._deviceOrientation, nullptr);
 }
@@ -90,7 +90,7 @@ TEST_F(InertialNavigatorTest, SamplesWithoutUsableSensorsAreDroppedUntouched) {
 TEST_F(InertialNavigatorTest, ScreenOrientationDecidesWhichEdgeGivesTheHeading) {
   configuration->_positionManager->setBoolean("shouldAllowLandscapeDeviceOrientations", true, false);
   // Tilted 40°: one edge clearly up (sin 40° > 0.5) while the device still counts as flat (cos 40° > cos 45°).
-  const double tilt = 40 * kPi / 180;
+  const double tilt = 40 * kNavigatorPi / 180;
   const double yaw = 0.4;
   const __KVRQuaternion turn = about(0, 0, 1, yaw);
   const struct {
@@ -99,19 +99,19 @@ TEST_F(InertialNavigatorTest, ScreenOrientationDecidesWhichEdgeGivesTheHeading) 
     int orientation;
     double heading;
   } cases[] = {
-      {"flat first", turn, 1, yaw + kPi / 2},
-      {"held upright", times(turn, about(1, 0, 0, 70 * kPi / 180)), 1, yaw + kPi / 2},
+      {"flat first", turn, 1, yaw + kNavigatorPi / 2},
+      {"held upright", times(turn, about(1, 0, 0, 70 * kNavigatorPi / 180)), 1, yaw + kNavigatorPi / 2},
       {"right edge raised", times(turn, about(0, 1, 0, -tilt)), 3, yaw},
       {"flat after landscape", turn, 3, yaw},
-      {"left edge raised", times(turn, about(0, 1, 0, tilt)), 4, yaw + kPi},
-      {"bottom edge raised", times(turn, about(1, 0, 0, -tilt)), 2, yaw - kPi / 2},
+      {"left edge raised", times(turn, about(0, 1, 0, tilt)), 4, yaw + kNavigatorPi},
+      {"bottom edge raised", times(turn, about(1, 0, 0, -tilt)), 2, yaw - kNavigatorPi / 2},
   };
   navigator.onSensorDataUpdated(posedSample(0, turn));
   int index = 1;
   for (const auto& c : cases) {
     navigator.onSensorDataUpdated(posedSample(index++, c.pose));
     EXPECT_EQ(navigator._screenOrientation, c.orientation) << c.name;
-    EXPECT_NEAR(wrap(navigator.getHeading() - c.heading), 0, 1e-9) << c.name;
+    EXPECT_NEAR(wrapAngle(navigator.getHeading() - c.heading), 0, 1e-9) << c.name;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(InertialNavigatorTest, FlatDeviceAfterLandscapeStillReadsTheTopEdgeWithou
   navigator.onSensorDataUpdated(posedSample(1, times(turn, about(0, 1, 0, -1.2))));
   navigator.onSensorDataUpdated(posedSample(2, turn));
   EXPECT_EQ(navigator._screenOrientation, 0);
-  EXPECT_NEAR(navigator.getHeading(), 0.4 + kPi / 2, 1e-9);
+  EXPECT_NEAR(navigator.getHeading(), 0.4 + kNavigatorPi / 2, 1e-9);
 }
 
 // A straight walk of 25 m on the synthetic streams, then a stop: steps of about 0.70 m, the speed
@@ -144,8 +144,8 @@ TEST_F(InertialNavigatorTest, SyntheticWalkGivesStepsSpeedAndPosition) {
   // The frame's y axis is the device's first top-edge direction, so the walk runs along it.
   const auto& p = navigator.getPosition();
   EXPECT_NEAR(std::hypot(p.x, p.y), 25.0, 1.5);
-  EXPECT_NEAR(wrap(std::atan2(p.y, p.x) - kPi / 2), 0, 0.1);
-  EXPECT_NEAR(wrap(navigator.getHeading() - kPi / 2), 0, 0.1);
+  EXPECT_NEAR(wrapAngle(std::atan2(p.y, p.x) - kNavigatorPi / 2), 0, 0.1);
+  EXPECT_NEAR(wrapAngle(navigator.getHeading() - kNavigatorPi / 2), 0, 0.1);
 }
 
 // Walking a square turns the heading through the same right angles as the walker.
@@ -161,12 +161,13 @@ TEST_F(InertialNavigatorTest, TurnsOfTheWalkTurnTheHeading) {
     navigator.onSensorDataUpdated(streams.inertial[i]);
     if (!navigator.hasHeading()) continue;
     if (started)
-      change += wrap(navigator.getHeading() - previousHeading) - wrap(streams.truth[i].heading - previousTruth);
+      change +=
+          wrapAngle(navigator.getHeading() - previousHeading) - wrapAngle(streams.truth[i].heading - previousTruth);
     started = true;
     previousHeading = navigator.getHeading();
     previousTruth = streams.truth[i].heading;
   }
-  EXPECT_NEAR(change, 0, 3 * kPi / 180);
+  EXPECT_NEAR(change, 0, 3 * kNavigatorPi / 180);
   EXPECT_NEAR(navigator.getDistance(), 30.0, 3.0);
 }
 
@@ -174,7 +175,7 @@ TEST_F(InertialNavigatorTest, TurnsOfTheWalkTurnTheHeading) {
 // walker, comes to rest soon after the walker stands, and heads back once the first steps are counted.
 TEST_F(InertialNavigatorTest, DeadReckoningKeepsUpWithStartsAndStops) {
   SyntheticWalk walk(0, 0, 0);
-  walk.stand(2).walkTo(6.3, 0).stand(2).turnTo(kPi).walkTo(0, 0).stand(3);
+  walk.stand(2).walkTo(6.3, 0).stand(2).turnTo(kNavigatorPi).walkTo(0, 0).stand(3);
   SensorStreamOptions options;
   options.withNoise = false;
   const auto streams = makeSensorStreams(walk, options);

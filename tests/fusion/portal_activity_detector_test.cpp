@@ -19,7 +19,7 @@ using KVR::test::RecordingListener;
 using KVR::test::SensorStreams;
 using KVR::test::SyntheticWalk;
 
-constexpr int64_t kStart = 1700000000000000;
+constexpr int64_t kPortalStart = 1700000000000000;
 
 class RecordingPortalListener : public __KVRPortalDetectorListener, public RecordingListener<std::string> {
  public:
@@ -34,7 +34,7 @@ class RecordingPortalListener : public __KVRPortalDetectorListener, public Recor
   int regionReports = 0;
 };
 
-__KVRRawPosition rawAt(double x, double y, int64_t time = kStart, int level = 0) {
+__KVRRawPosition rawPositionAt(double x, double y, int64_t time = kPortalStart, int level = 0) {
   __KVRRawPosition position;
   position._x = x;
   position._y = y;
@@ -49,7 +49,7 @@ class PortalActivityDetectorTest : public ::testing::Test {
   // A raw position at the given distance from the nearest portal, with no portal nodes to scan.
   void positionAt(__KVRPortalActivityDetector& d, double distance) {
     d._nearestPortalDistance = distance;
-    d.onPositionUpdate(rawAt(0, 0));
+    d.onPositionUpdate(rawPositionAt(0, 0));
   }
 
   std::shared_ptr<__KVRConfiguration> configuration = std::make_shared<__KVRConfiguration>(true);
@@ -93,7 +93,7 @@ TEST_F(PortalActivityDetectorTest, LaterUpdatesApplyTheTransitionFirst) {
 
 TEST_F(PortalActivityDetectorTest, WithoutAPortalNearbyItNeverBecomesActive) {
   detector._verticalSpeed = 1.2;
-  for (int i = 0; i < 10; ++i) detector.onPositionUpdate(rawAt(0, 0));
+  for (int i = 0; i < 10; ++i) detector.onPositionUpdate(rawPositionAt(0, 0));
   EXPECT_EQ(detector._nearestPortalDistance, 1e9);
   EXPECT_FALSE(detector.isActive());
   EXPECT_EQ(listener->eventCount(), 0u);
@@ -139,14 +139,14 @@ TEST_F(PortalActivityDetectorTest, PortalsOfTheLevelAreScannedAndReportedWhileAc
   nodes.insert(upstairs.begin(), upstairs.end());
   detector.updatePortalNodes(nodes);
   detector._verticalSpeed = 1.2;
-  detector.onPositionUpdate(rawAt(0, 0));
+  detector.onPositionUpdate(rawPositionAt(0, 0));
   EXPECT_EQ(detector._nearestPortalDistance, 5.0);
   EXPECT_TRUE(detector._nearbyPortals.empty());  // 5 m is not under the threshold
   ASSERT_TRUE(detector.isActive());              // at the threshold the speed decides
   EXPECT_EQ(listener->regionReports, 1);
   EXPECT_TRUE(listener->regions.empty());
 
-  detector.onPositionUpdate(rawAt(0, 0));
+  detector.onPositionUpdate(rawPositionAt(0, 0));
   EXPECT_EQ(detector._nearestPortalDistance, 2.5);
   ASSERT_EQ(listener->regions.size(), 2u);  // 8 m counts as 4 m during a ride; 30 m does not
   EXPECT_EQ(listener->regionReports, 2);
@@ -156,11 +156,11 @@ TEST_F(PortalActivityDetectorTest, PortalsOfTheLevelAreScannedAndReportedWhileAc
   }
 
   // A level without portals: far from every portal, so the ride ends and no region is reported.
-  for (int i = 0; i < 5 && detector.isActive(); ++i) detector.onPositionUpdate(rawAt(0, 0, kStart, 2));
+  for (int i = 0; i < 5 && detector.isActive(); ++i) detector.onPositionUpdate(rawPositionAt(0, 0, kPortalStart, 2));
   EXPECT_EQ(detector._nearestPortalDistance, 1e9);
   EXPECT_FALSE(detector.isActive());
   const int reports = listener->regionReports;
-  detector.onPositionUpdate(rawAt(0, 0, kStart, 2));
+  detector.onPositionUpdate(rawPositionAt(0, 0, kPortalStart, 2));
   EXPECT_EQ(listener->regionReports, reports);
   EXPECT_EQ(listener->events().back(), "ended");
 }
@@ -170,19 +170,20 @@ TEST_F(PortalActivityDetectorTest, ALostListenerIsSkipped) {
   __KVRPortalActivityDetector orphan(configuration, portalNodes({{1, 0}}), gone);
   gone.reset();
   orphan._verticalSpeed = 1.2;
-  orphan.onPositionUpdate(rawAt(0, 0));
+  orphan.onPositionUpdate(rawPositionAt(0, 0));
   EXPECT_TRUE(orphan.isActive());
   EXPECT_EQ(orphan._nearbyPortals.size(), 1u);
 }
 
 TEST_F(PortalActivityDetectorTest, SamplesWithoutAltitudeNeverReachTheSmoother) {
-  detector.onBarometerDataUpdated(__KVRBarometerData(1, __KVRTime::fromMicroseconds(kStart), 402.0, 965.0));
-  detector.onBarometerDataUpdated(__KVRBarometerData(1, __KVRTime::fromMicroseconds(kStart + 40000), -999999, 0));
+  detector.onBarometerDataUpdated(__KVRBarometerData(1, __KVRTime::fromMicroseconds(kPortalStart), 402.0, 965.0));
+  detector.onBarometerDataUpdated(__KVRBarometerData(1, __KVRTime::fromMicroseconds(kPortalStart + 40000), -999999, 0));
   EXPECT_EQ(detector._altitude, 402.0);
   EXPECT_EQ(detector._altitudeSmoother._sampleCount, 1);
-  detector.onBarometerDataUpdated(__KVRBarometerData(1, __KVRTime::fromMicroseconds(kStart + 80000), 402.1, 965.0));
+  detector.onBarometerDataUpdated(
+      __KVRBarometerData(1, __KVRTime::fromMicroseconds(kPortalStart + 80000), 402.1, 965.0));
   EXPECT_LT(std::fabs(detector.getVerticalSpeed()), 0.5);
-  EXPECT_EQ(detector._previousSampleTime, __KVRTime::fromMicroseconds(kStart + 80000));
+  EXPECT_EQ(detector._previousSampleTime, __KVRTime::fromMicroseconds(kPortalStart + 80000));
 }
 
 // Altitude at 25 Hz and one raw position a second at the true place; the detector holds the scenario's
@@ -203,7 +204,7 @@ Replay replay(__KVRPortalActivityDetector& detector, RecordingPortalListener& li
     }
     const auto& truth = streams.truth[i];
     const std::size_t before = listener.eventCount();
-    detector.onPositionUpdate(rawAt(truth.x, truth.y, __KVRTime::microseconds(now)));
+    detector.onPositionUpdate(rawPositionAt(truth.x, truth.y, __KVRTime::microseconds(now)));
     const auto events = listener.events();
     for (std::size_t e = before; e < events.size(); ++e) {
       result.ended = result.ended || events[e] == "ended";

@@ -14,7 +14,7 @@ using KVR::test::SensorStreamOptions;
 using KVR::test::SyntheticWalk;
 using KVR::test::WalkTruth;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kStreamsPi = 3.14159265358979323846;
 
 double length(const __KVRVector3D& v) { return std::sqrt(v._x * v._x + v._y * v._y + v._z * v._z); }
 
@@ -34,13 +34,13 @@ TEST(SyntheticWalk, TruthFollowsTheScript) {
   for (std::size_t i = 1; i < truth.size(); ++i) {
     topSpeed = std::max(topSpeed, truth[i].speed);
     topClimb = std::max(topClimb, truth[i].verticalSpeed);
-    const double turn = std::remainder(truth[i].heading - truth[i - 1].heading, 2 * kPi);
+    const double turn = std::remainder(truth[i].heading - truth[i - 1].heading, 2 * kStreamsPi);
     turnRate = std::max(turnRate, std::fabs(turn) / SyntheticWalk::kTick);
     if (truth[i].motion == MotionKind::Elevator) ride += SyntheticWalk::kTick;
   }
   EXPECT_NEAR(topSpeed, 1.26, 1e-9);
   EXPECT_NEAR(topClimb, 1.2, 0.02);
-  EXPECT_LE(turnRate, kPi / 2 + 1e-9);
+  EXPECT_LE(turnRate, kStreamsPi / 2 + 1e-9);
   EXPECT_NEAR(ride, 1.5 + 5.17 + 1.5, 0.05);
 }
 
@@ -48,7 +48,7 @@ TEST(SyntheticWalk, TruthFollowsTheScript) {
 // floor height in the altitude, and samples 20 and 40 ms apart.
 TEST(SensorStreams, ExactReadingsMatchTheTruth) {
   SyntheticWalk walk(0, 0, 0);
-  walk.stand(1).turnTo(kPi / 2).stand(1).rideElevator(4).stand(1);
+  walk.stand(1).turnTo(kStreamsPi / 2).stand(1).rideElevator(4).stand(1);
   SensorStreamOptions options;
   options.withNoise = false;
   const auto streams = makeSensorStreams(walk, options);
@@ -60,7 +60,7 @@ TEST(SensorStreams, ExactReadingsMatchTheTruth) {
     EXPECT_EQ((streams.inertial[i + 1]._timestamp - streams.inertial[i]._timestamp).count(), 20000);
     if (streams.truth[i].motion == MotionKind::Standing) turned += length(*streams.inertial[i]._rotationRate) * 0.02;
   }
-  EXPECT_NEAR(turned, kPi / 2, 0.01);
+  EXPECT_NEAR(turned, kStreamsPi / 2, 0.01);
   EXPECT_NEAR(streams.barometer.front()._altitude, 400 + 1.2, 1e-9);
   EXPECT_NEAR(streams.barometer.back()._altitude, 400 + 1.2 + 4, 1e-9);
   EXPECT_EQ(streams.inertial.front()._deviceOrientation, nullptr);

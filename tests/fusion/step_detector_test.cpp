@@ -14,8 +14,8 @@ using KVR::test::LogCapture;
 using Sample = __KVRStepDetector::__KVRSample;
 
 constexpr double kGravity = 9.80665;
-constexpr int64_t kStart = 1700000000000000;
-constexpr int64_t kTick = 20000;  // µs
+constexpr int64_t kStepStart = 1700000000000000;
+constexpr int64_t kStepTick = 20000;  // µs
 
 // Feeds a level device (identity attitude) one vertical acceleration per 20 ms tick; the detector
 // sees the mean of the last ten.
@@ -24,7 +24,7 @@ class StepDetectorTest : public ::testing::Test {
   void feed(double vertical, int ticks = 1) {
     for (int i = 0; i < ticks; ++i) {
       detector.processSample(std::make_shared<__KVRVector3D>(__KVRVector3D{0, 0, kGravity + vertical}), level,
-                             __KVRTime::fromMicroseconds(kStart + _tick * kTick));
+                             __KVRTime::fromMicroseconds(kStepStart + _tick * kStepTick));
       ++_tick;
     }
   }
@@ -33,7 +33,7 @@ class StepDetectorTest : public ::testing::Test {
     feed(0, tick - _tick);
     feed(value, ticks);
   }
-  int64_t timeOf(int tick) const { return kStart + tick * kTick; }
+  int64_t timeOf(int tick) const { return kStepStart + tick * kStepTick; }
   void restart() {
     detector = __KVRStepDetector(configuration);
     _tick = 0;
@@ -86,7 +86,7 @@ TEST_F(StepDetectorTest, StepCountsWhenItsValleysLieWithinTwoSeconds) {
     plateauAt(95 + gapTicks / 2, 0.95, 15);
     plateauAt(95 + gapTicks, -0.95, 15);
     feed(0, 20);
-    const double expected = gapTicks * kTick <= 2000000 ? 0.51 * std::pow(1.9, 0.25) : 0.0;
+    const double expected = gapTicks * kStepTick <= 2000000 ? 0.51 * std::pow(1.9, 0.25) : 0.0;
     EXPECT_NEAR(detector._distance, expected, 1e-9);
     EXPECT_TRUE(detector._peaks.empty());
   }

@@ -25,14 +25,14 @@ using KVR::test::Place;
 using KVR::test::polygonGeofence;
 using KVR::test::waitUntil;
 
-const Place kLobbyLevel{42, 101, 0};
+const Place kManagerLobbyLevel{42, 101, 0};
 
 class ManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     siteModel->addLevel(42, 101, 0);
     content.store(kNone, {circleGeofence(1, "Campus", 15, 7, 70)});
-    content.store(42, {polygonGeofence(3, "Hall", {0, 0, 20, 14}, {}, kLobbyLevel)});
+    content.store(42, {polygonGeofence(3, "Hall", {0, 0, 20, 14}, {}, kManagerLobbyLevel)});
     manager = makeManager();
     manager->addListener(listener, nullptr);
   }
@@ -58,7 +58,7 @@ class ManagerTest : public testing::Test {
 };
 
 TEST_F(ManagerTest, StartAndStopRegisterOnceWithEverySource) {
-  positions->current = fix(0, 4, 7, 3, kLobbyLevel);
+  positions->current = fix(0, 4, 7, 3, kManagerLobbyLevel);
   LogCapture log;
   manager->start();
   manager->start();
@@ -101,7 +101,7 @@ TEST_F(ManagerTest, StartsWithoutSourcesAndStopsQueuesForGood) {
 
 TEST_F(ManagerTest, CheckerEventsReachListenersResolved) {
   manager->start();
-  manager->getChecker()->checkLocation(fix(0, 4, 7, 3, kLobbyLevel));
+  manager->getChecker()->checkLocation(fix(0, 4, 7, 3, kManagerLobbyLevel));
   ASSERT_TRUE(received({"E:Hall", "changed"}));
   const __KVRGeofenceEvent event = listener->geofenceEvents().at(0);
   ASSERT_TRUE(event.geofence->getLocation().getLevel());
@@ -119,7 +119,7 @@ TEST_F(ManagerTest, CheckerEventsReachListenersResolved) {
 
 TEST_F(ManagerTest, ResetCacheKeepsOnlyTheGlobalGeofences) {
   manager->start();
-  manager->getChecker()->checkLocation(fix(0, 4, 7, 3, kLobbyLevel));
+  manager->getChecker()->checkLocation(fix(0, 4, 7, 3, kManagerLobbyLevel));
   ASSERT_TRUE(received({"E:Hall", "changed"}));
   manager->stop();
   manager->resetCache();

@@ -32,12 +32,12 @@ std::string withFid(const std::string& more) {
          "}";
 }
 
-const __KVRGeoPoint kCentre(47.3769, 8.5417);
+const __KVRGeoPoint kFeatureCentre(47.3769, 8.5417);
 
 std::string ringJson(const std::vector<__KVRPoint>& corners) {
   std::string text = "[[";
   for (size_t i = 0; i < corners.size(); ++i) {
-    const __KVRGeoPoint point = __KVRConversionHelper::toExternalCoordinates(corners[i], kCentre);
+    const __KVRGeoPoint point = __KVRConversionHelper::toExternalCoordinates(corners[i], kFeatureCentre);
     std::ostringstream position;
     position.precision(15);
     position << "[" << point._lon << ", " << point._lat << "]";
@@ -51,7 +51,7 @@ std::string polygonJson(const std::vector<__KVRPoint>& corners) {
 }
 
 __KVRPoint planarLocation(const __KVRFeature& read) {
-  return __KVRConversionHelper::toInternalCoordinates(read.getLocation().getGeoPoint(), kCentre);
+  return __KVRConversionHelper::toInternalCoordinates(read.getLocation().getGeoPoint(), kFeatureCentre);
 }
 
 TEST(Feature, ReadsIdentityLocationAndProperties) {

@@ -22,7 +22,7 @@ using KVR::test::ParsedJson;
 
 constexpr const char* kNodeA = "0f8fad5b-d9cb-469f-a165-70867728950e";
 constexpr const char* kNodeB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
-constexpr const char* kGroup = "16fd2706-8baf-433b-82eb-8c7fada847da";
+constexpr const char* kModelGroup = "16fd2706-8baf-433b-82eb-8c7fada847da";
 
 std::shared_ptr<__KVRGraphNode> makeNode(const char* fid, const std::string& extraProperties) {
   return KVR::test::makeGraphNode(fid, extraProperties);
@@ -32,9 +32,9 @@ std::shared_ptr<__KVRGraphNode> makeNode(const char* fid, const std::string& ext
 __KVRSiteGraph sampleGraph() {
   __KVRSiteGraph graph;
   graph._siteId = 4;
-  graph.addNode(makeNode(kNodeA, std::string(R"("portalGroupId": ")") + kGroup +
-                                     R"(", "neighbors": [{"fid": ")" + kNodeB + R"(", "speed": 0.5}, {"fid": ")" +
-                                     kNodeB + R"("}], "portalNeighbors": [{"fid": ")" + kNodeB + R"("}])"));
+  graph.addNode(makeNode(kNodeA, std::string(R"("portalGroupId": ")") + kModelGroup + R"(", "neighbors": [{"fid": ")" +
+                                     kNodeB + R"(", "speed": 0.5}, {"fid": ")" + kNodeB +
+                                     R"("}], "portalNeighbors": [{"fid": ")" + kNodeB + R"("}])"));
   graph.addNode(makeNode(kNodeB, R"("name": "Main lift")"));
   return graph;
 }
@@ -87,7 +87,7 @@ TEST(GraphModel, StoredGraphReadsBackEqualSharingNothingWithTheOriginal) {
   EXPECT_TRUE(__KVRSiteGraph::isEqual(graph, *read));
   EXPECT_TRUE(KVR::serializedTypeIsEqual<__KVRSiteGraph>(14, &graph, read));
   const auto& portal = read->_nodes.at(__KVRUuid::fromString(kNodeA));
-  EXPECT_EQ(portal->getPortalGroupId(), __KVRUuid::fromString(kGroup));
+  EXPECT_EQ(portal->getPortalGroupId(), __KVRUuid::fromString(kModelGroup));
   EXPECT_EQ(portal->_neighbors.size(), 2u);
 
   read->_nodes.at(__KVRUuid::fromString(kNodeB))->_neighbors.emplace_back(__KVRUuid::fromString(kNodeA), 1.0);
@@ -123,7 +123,7 @@ TEST(GraphModel, TruncatedNodeNamesTheListThatFailed) {
 }
 
 TEST(GraphModel, TransitionInfoRoundTripsAndComparesEveryField) {
-  __KVRTransitionInfo info("lift-node", "Elevator", __KVRUuid::fromString(kGroup), 12.5, true, false);
+  __KVRTransitionInfo info("lift-node", "Elevator", __KVRUuid::fromString(kModelGroup), 12.5, true, false);
   __KVRTransitionInfo read;
   ASSERT_TRUE(KVR::deserializeFromString(KVR::serializeToString(info), read));
   EXPECT_EQ(read, info);

@@ -16,7 +16,7 @@ using KVR::test::kSampleCentre;
 const char* const kA = "00000000-0000-4000-8000-00000000000a";
 const char* const kB = "00000000-0000-4000-8000-00000000000b";
 const char* const kC = "00000000-0000-4000-8000-00000000000c";
-const char* const kGroup = "00000000-0000-4000-8000-0000000000ff";
+const char* const kConvertedGroup = "00000000-0000-4000-8000-0000000000ff";
 
 // A point node with its own coordinates, type code and further properties (JSON members).
 std::shared_ptr<__KVRGraphNode> node(const std::string& fid, double lat, double lon, const std::string& extra = "",
@@ -53,7 +53,7 @@ std::string neighbors(const std::string& body) { return R"("neighbors": [)" + bo
 std::string edge(const char* fid, double speed) {
   return R"({"fid": ")" + std::string(fid) + R"(", "speed": )" + std::to_string(speed) + "}";
 }
-std::string portalGroup() { return R"("portalGroupId": ")" + std::string(kGroup) + R"(")"; }
+std::string portalGroup() { return R"("portalGroupId": ")" + std::string(kConvertedGroup) + R"(")"; }
 
 std::shared_ptr<__KVRInternalPortalNode> portalOf(const __KVRInternalSiteGraph& graph, const char* id) {
   const auto found = graph._portalNodes.find(__KVRUuid::fromString(id));
@@ -137,7 +137,7 @@ TEST(InternalGraphConversion, PortalDescriptions) {
     const auto portal = portalOf(*graph, kA);
     ASSERT_NE(portal, nullptr) << c.properties;
     EXPECT_EQ(portal->_portalInfo._typeCode, c.typeCode);
-    EXPECT_EQ(portal->_portalInfo._groupId, __KVRUuid::fromString(kGroup));
+    EXPECT_EQ(portal->_portalInfo._groupId, __KVRUuid::fromString(kConvertedGroup));
     EXPECT_EQ(portal->_portalInfo._travelTime, c.travelTime) << c.properties;
     EXPECT_EQ(portal->_portalInfo._isAccessible, c.accessible) << c.properties;
     EXPECT_FALSE(portal->_portalInfo._isComfortable);

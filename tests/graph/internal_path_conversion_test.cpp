@@ -11,7 +11,7 @@ namespace {
 
 using KVR::test::kSampleCentre;
 
-const __KVRUuid kGroup = __KVRUuid::fromString("00000000-0000-4000-8000-0000000000aa");
+const __KVRUuid kPathGroup = __KVRUuid::fromString("00000000-0000-4000-8000-0000000000aa");
 
 __KVRInternalPathNode internalNode(double x, const __KVRUuid& group) {
   return {__KVRInternalPosition({x, 5.0}, 1, 4, 9), __KVRTransitionInfo("lift", "Lift", group, 20.0, true, true)};
@@ -23,8 +23,8 @@ TEST(InternalPathConversion, NullInternalPathGivesNull) {
 
 TEST(InternalPathConversion, ListsNumbersAndSharing) {
   auto internal = std::make_shared<__KVRInternalPath>();
-  internal->_nodes = {internalNode(0.0, __KVRUuid()), internalNode(10.0, kGroup)};
-  internal->_metroNodes = {internalNode(3.0, kGroup)};
+  internal->_nodes = {internalNode(0.0, __KVRUuid()), internalNode(10.0, kPathGroup)};
+  internal->_metroNodes = {internalNode(3.0, kPathGroup)};
   internal->_directionalNodes = {internalNode(0.0, __KVRUuid())};
   internal->_extraNodes = {internalNode(1.0, __KVRUuid())};
   __KVRInternalPathDirection direction;

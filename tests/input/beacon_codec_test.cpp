@@ -63,8 +63,8 @@ TEST(BeaconCodec, WithoutFieldsItRecognisesNothing) {
 // With a payload of zeros the decrypted word is the key itself, and a scramble undone after the
 // decryption sees the decrypted bytes: a verbose decode must show neither them nor any decoded value.
 TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
-  constexpr uint32_t kKey = 0x5EC2E7A9u;
-  const uint32_t scrambledKey = __KVRBeaconCodecScramble::scrambleWord(kKey);
+  constexpr uint32_t kCodecKey = 0x5EC2E7A9u;
+  const uint32_t scrambledKey = __KVRBeaconCodecScramble::scrambleWord(kCodecKey);
   __KVRBeaconCodec codec;
   codec._fields = {field(0, 32, "word", 1), field(0, 32, "signedWord", 2), field(32, 32, "text", 0),
                    field(32, 8, "low", 1),
@@ -72,12 +72,12 @@ TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
                                                                  __KVRValue("venue-of-the-key"), std::string())};
   // Decode undoes the last operation first: the encryption, then the scramble of bytes 4 to 7.
   codec._operations = {std::make_shared<__KVRBeaconCodecScramble>(32, 32),
-                       std::make_shared<__KVRBeaconCodecEncryption>(0, 64, kKey)};
+                       std::make_shared<__KVRBeaconCodecEncryption>(0, 64, kCodecKey)};
   const std::string payload(20, '\0');
 
   LogCapture capture(LogLevel::Verbose);
   auto values = codec.decode(payload);
-  ASSERT_EQ(values["word"].getInteger(), static_cast<int64_t>(kKey));  // the fixture shows what a leak would be
+  ASSERT_EQ(values["word"].getInteger(), static_cast<int64_t>(kCodecKey));  // the fixture shows what a leak would be
   ASSERT_EQ(values["venue"].toString(), __KVRValue("venue-of-the-key").toString());
   ASSERT_FALSE(capture.lines().empty());
 
@@ -89,8 +89,8 @@ TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
     return std::string(text);
   };
   // The decoded values, and the key and the unscrambled word as hex (either byte order) and in decimal.
-  std::vector<std::string> secrets = {"venue-of-the-key", std::to_string(kKey & 0xffu)};
-  for (uint32_t word : {kKey, scrambledKey}) {
+  std::vector<std::string> secrets = {"venue-of-the-key", std::to_string(kCodecKey & 0xffu)};
+  for (uint32_t word : {kCodecKey, scrambledKey}) {
     secrets.push_back(hex(word, true));
     secrets.push_back(hex(word, false));
     secrets.push_back(std::to_string(word));

@@ -15,7 +15,7 @@ namespace {
 using KVR::LogLevel;
 using KVR::test::LogCapture;
 
-const __KVRUuid kUuid = __KVRUuid::fromString("f7826da6-4fa2-4e98-8024-bc5b71e0893e");
+const __KVRUuid kCodecUuid = __KVRUuid::fromString("f7826da6-4fa2-4e98-8024-bc5b71e0893e");
 
 __KVRMappedBeacon beacon(double lat, const __KVRFeature::Properties& properties) {
   return __KVRMappedBeacon(__KVRUuid(1, 2), "beacon", std::make_shared<__KVRGeoPoint>(lat, 8.5),
@@ -24,11 +24,11 @@ __KVRMappedBeacon beacon(double lat, const __KVRFeature::Properties& properties)
 
 TEST(JsonBeaconCodec, DecodesAKnownPayloadIntoTheBeaconsPosition) {
   __KVRJsonBeaconCodec::Beacons beacons;
-  beacons.emplace(KVR::makeBeaconPayload(1, 2, kUuid), beacon(52.0, {{"isEnabled", __KVRValue(int64_t{1})}}));
-  beacons.emplace(KVR::makeBeaconPayload(1, 3, kUuid), beacon(52.5, {{"isEnabled", __KVRValue(int64_t{2})}}));
+  beacons.emplace(KVR::makeBeaconPayload(1, 2, kCodecUuid), beacon(52.0, {{"isEnabled", __KVRValue(int64_t{1})}}));
+  beacons.emplace(KVR::makeBeaconPayload(1, 3, kCodecUuid), beacon(52.5, {{"isEnabled", __KVRValue(int64_t{2})}}));
   __KVRJsonBeaconCodec codec(nullptr, beacons);
 
-  auto values = codec.decode(KVR::makeBeaconPayload(1, 2, kUuid));
+  auto values = codec.decode(KVR::makeBeaconPayload(1, 2, kCodecUuid));
   ASSERT_EQ(values.size(), 6u);
   EXPECT_TRUE(values["level"] == __KVRValue(int64_t{2}));
   EXPECT_TRUE(values["venue"] == __KVRValue(int64_t{10}));
@@ -38,11 +38,11 @@ TEST(JsonBeaconCodec, DecodesAKnownPayloadIntoTheBeaconsPosition) {
   EXPECT_TRUE(values["lon"] == __KVRValue(8.5));
   EXPECT_TRUE(values["isEnabled"] == __KVRValue(true));
 
-  values = codec.decode(KVR::makeBeaconPayload(1, 3, kUuid));
+  values = codec.decode(KVR::makeBeaconPayload(1, 3, kCodecUuid));
   EXPECT_EQ(values["lat"].getType(), __KVRValueType::Real);
   EXPECT_TRUE(values["isEnabled"] == __KVRValue(false));
 
-  EXPECT_TRUE(codec.decode(KVR::makeBeaconPayload(9, 9, kUuid)).empty());
+  EXPECT_TRUE(codec.decode(KVR::makeBeaconPayload(9, 9, kCodecUuid)).empty());
   EXPECT_TRUE(codec.decode("").empty());
   EXPECT_EQ(codec.toString(), "[Json Beacon Codec - # of beacons = 2]");
   EXPECT_TRUE(codec.isValid());
@@ -59,11 +59,11 @@ TEST(JsonBeaconCodec, EncodingGivesZeroBytesAndAnError) {
 TEST(MappedBeacon, GettersReadTheProperties) {
   __KVRMappedBeacon full = beacon(1.0, {{"major", __KVRValue(int64_t{0x1FFFF})},
                                         {"minor", __KVRValue(int64_t{7})},
-                                        {"uuid", __KVRValue(kUuid.toString())},
+                                        {"uuid", __KVRValue(kCodecUuid.toString())},
                                         {"isEnabled", __KVRValue(true)}});
   EXPECT_EQ(full.getMajor(), 0x1FFFF);
   EXPECT_EQ(full.getMinor(), 7);
-  EXPECT_EQ(full.getUuid(), kUuid);
+  EXPECT_EQ(full.getUuid(), kCodecUuid);
   EXPECT_TRUE(full.isEnabled());
 
   __KVRMappedBeacon bare = beacon(1.0, {{"uuid", __KVRValue(std::string("not a uuid"))}});

@@ -32,7 +32,7 @@ constexpr const char* kCredential = "client-credential-never-logged";
 constexpr const char* kRegistrationPath = "/api/v8/auth/token";
 constexpr const char* kSubscribersPath = "/api/v8/location-sharing/tokens/all/subscribers";
 constexpr const char* kPositionsPath = "/api/v8/location-sharing/positions";
-constexpr int64_t kSecond = 1000000;
+constexpr int64_t kOneSecond = 1000000;
 
 class AuthenticationLoopbackTest : public ::testing::Test {
  protected:
@@ -69,7 +69,7 @@ class AuthenticationLoopbackTest : public ::testing::Test {
     session._deviceIdentifier = "stored-device";
     session._jwtToken = token;
     session._expirationDate =
-        __KVRTime::now() + __KVRTime::Duration(static_cast<int64_t>(secondsLeft * static_cast<double>(kSecond)));
+        __KVRTime::now() + __KVRTime::Duration(static_cast<int64_t>(secondsLeft * static_cast<double>(kOneSecond)));
     session._creationDate = session._expirationDate - __KVRTime::Duration(__KVRUserSession::kFreshnessMicroseconds);
     _sessions->plant(session);
   }

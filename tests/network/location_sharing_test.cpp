@@ -20,7 +20,7 @@ using KVR::test::RequestBuilderHarness;
 using KVR::test::ScriptedTransfer;
 using Peer = __KVRLocationSharingPeerType;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kSharingPi = 3.141592653589793;
 
 struct RequestCase {
   const char* name;
@@ -231,7 +231,7 @@ TEST(LocationSharingParsersTest, OnlineLocationReadsEveryMember) {
   EXPECT_EQ(location._name, "u");
   EXPECT_DOUBLE_EQ(location._location.getGeoPoint().getLat(), 47.5);
   EXPECT_DOUBLE_EQ(location._location.getGeoPoint().getLon(), 8.5);
-  EXPECT_DOUBLE_EQ(location._rotation, kPi / 2);
+  EXPECT_DOUBLE_EQ(location._rotation, kSharingPi / 2);
   EXPECT_EQ(location._location.getLevelIndex(), 2);
   EXPECT_EQ(location._location.getSiteId(), 5);
   EXPECT_EQ(location._location.getBuildingId(), 7);

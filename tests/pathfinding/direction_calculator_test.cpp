@@ -21,7 +21,7 @@ using KVR::test::routeNode;
 using Nodes = std::vector<__KVRInternalPathNode>;
 using Directions = std::vector<__KVRInternalPathDirection>;
 
-constexpr double kNoHeading = -999999.0;
+constexpr double kNoHeadingGiven = -999999.0;
 
 double radians(double degrees) { return degrees / 180.0 * M_PI; }
 
@@ -34,7 +34,7 @@ class DirectionCalculatorTest : public ::testing::Test {
   }
   void TearDown() override { __KVRLocalization::findLocalizationMap(""); }
 
-  Directions calculate(const Nodes& nodes, double heading = kNoHeading,
+  Directions calculate(const Nodes& nodes, double heading = kNoHeadingGiven,
                        __KVRPathfindingMode mode = kPathfindingModeAllPortals) const {
     return __KVRDirectionCalculator(_configurations, _sites).calculateDirections(nodes, heading, mode);
   }
@@ -137,7 +137,7 @@ TEST_F(DirectionCalculatorTest, TheHeadingCountsAtTheFirstBendOnlyWithoutAFirstD
     std::vector<int32_t> types;
   };
   const std::vector<Case> cases = {
-      {kNoHeading, {KVR::kDirectionDestination}},
+      {kNoHeadingGiven, {KVR::kDirectionDestination}},
       {0.0, {KVR::kDirectionDestination}},
       // Facing 30 degrees right of the route: no first direction, the bend is 60 degrees from the heading.
       {-radians(30), {KVR::kDirectionLeft, KVR::kDirectionDestination}},

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kNoHeading = -999999.0;
 
-std::shared_ptr<__KVRCalculatedLocation> userAt(double compassHeading, int level = 0) {
+std::shared_ptr<__KVRCalculatedLocation> userFacing(double compassHeading, int level = 0) {
   return std::make_shared<__KVRCalculatedLocation>(__KVRLocation(__KVRGeoPoint(47.37, 8.54), level, 4, 9),
                                                    __KVRLocationType::Indoor, __KVRLocationState::Active, 2.0,
                                                    compassHeading, 0.1, __KVRHeadingAccuracyClass::High);
@@ -49,7 +49,7 @@ class LiveDirectionCalculatorTest : public ::testing::Test {
   std::optional<__KVRLiveDirection> calculate(const __KVRPathDirection& first, double compassHeading,
                                               __KVRPathfindingMode mode) const {
     return __KVRLiveDirectionCalculator::calculate(kPathSessionActive, pathWith({first, destinationAt(3)}),
-                                                   userAt(compassHeading), _configurations, mode);
+                                                   userFacing(compassHeading), _configurations, mode);
   }
 
   std::unordered_map<int, std::shared_ptr<__KVRConfiguration>> _configurations = KVR::test::routeConfigurations();
@@ -124,7 +124,7 @@ TEST_F(LiveDirectionCalculatorTest, ATurnDistanceBeyondTheAnticipationHidesTheDi
 
 TEST_F(LiveDirectionCalculatorTest, FinalStatesAndMissingInputs) {
   const auto path = pathWith({turnLeftAt(6), destinationAt(3)});
-  const auto user = userAt(0.3);
+  const auto user = userFacing(0.3);
   const auto calculateFor = [&](__KVRPathSessionState state, const std::shared_ptr<__KVRPath>& p,
                                 const std::shared_ptr<__KVRLocationAware>& source) {
     return __KVRLiveDirectionCalculator::calculate(state, p, source, _configurations, kPathfindingModeAllPortals);
@@ -148,7 +148,7 @@ TEST_F(LiveDirectionCalculatorTest, FinalStatesAndMissingInputs) {
   EXPECT_FALSE(calculateFor(kPathSessionArrived, pathWith({}), user).has_value());
   EXPECT_FALSE(calculateFor(kPathSessionActive, nullptr, user).has_value());
   EXPECT_FALSE(calculateFor(kPathSessionActive, path, nullptr).has_value());
-  EXPECT_FALSE(calculateFor(kPathSessionFading, path, userAt(0.3, KVR::kUnsetInteger)).has_value());
+  EXPECT_FALSE(calculateFor(kPathSessionFading, path, userFacing(0.3, KVR::kUnsetInteger)).has_value());
   EXPECT_TRUE(calculateFor(kPathSessionCreated, path, user).has_value());
 }
 
@@ -164,7 +164,7 @@ TEST(LiveDirectionSourceHeadingTest, CompassHeadingsBecomeMathematicalAngles) {
   const std::vector<std::pair<double, double>> cases = {
       {0.0, M_PI / 2}, {M_PI / 2, 0.0}, {M_PI, -M_PI / 2}, {-M_PI / 2, M_PI}, {kNoHeading, kNoHeading}};
   for (const auto& [compass, mathematical] : cases) {
-    EXPECT_NEAR(__KVRLiveDirectionCalculator::sourceHeading(userAt(compass)), mathematical, 1e-12) << compass;
+    EXPECT_NEAR(__KVRLiveDirectionCalculator::sourceHeading(userFacing(compass)), mathematical, 1e-12) << compass;
   }
   EXPECT_EQ(__KVRLiveDirectionCalculator::sourceHeading(std::make_shared<__KVRLocation>(47.0, 8.0)), kNoHeading);
   EXPECT_EQ(__KVRLiveDirectionCalculator::sourceHeading(nullptr), kNoHeading);

@@ -23,7 +23,7 @@ using Section = std::shared_ptr<__KVRConfigurationSection>;
 
 constexpr int kBuilding = 9;
 constexpr int kLevel = 0;
-constexpr int kSite = 4;
+constexpr int kSmoothedSite = 4;
 
 std::string show(const Points& points) {
   std::string text;
@@ -81,7 +81,7 @@ double distanceFrom(const Points& line, const __KVRPoint& point) {
 
 __KVRInternalPathNode node(double x, double y, bool portal = false, int level = kLevel) {
   __KVRInternalPathNode result;
-  result._position = __KVRInternalPosition({x, y}, level, kSite, kBuilding);
+  result._position = __KVRInternalPosition({x, y}, level, kSmoothedSite, kBuilding);
   if (portal) {
     result._portalInfo._groupId = __KVRUuid::generate();
     result._portalInfo._name = "lift";
@@ -140,7 +140,7 @@ TEST_P(PerformOperationTest, CutsTheChainAtPortalsAndKeepsEveryRunsEnds) {
       EXPECT_EQ(n._position, original->_position);
     } else {
       EXPECT_EQ(n._portalInfo, __KVRTransitionInfo());
-      EXPECT_EQ(n._position._siteId, kSite);
+      EXPECT_EQ(n._position._siteId, kSmoothedSite);
       EXPECT_EQ(n._position._buildingId, kBuilding);
       EXPECT_EQ(n._position._levelIndex, result[k - 1]._position._levelIndex);
     }

@@ -53,7 +53,7 @@ __KVRInternalPosition at(double x, double y, int level, int building) {
   return __KVRInternalPosition({x, y}, level, kSite, building);
 }
 
-void linkBoth(const Node& a, const Node& b) {
+void linkBothWays(const Node& a, const Node& b) {
   a->addNeighbor({b->_id, 1.0});
   b->addNeighbor({a->_id, 1.0});
 }
@@ -70,13 +70,13 @@ class Campus {
     shaft(kFarStairs, 2, {0, 1}, 240, 20, true);
     const Node near = portal(kBridge, 40, 0, 0, 1);
     const Node far = portal(kBridge, 200, 0, 0, 2);
-    linkBoth(near, far);
-    linkBoth(near, _corridor.at(key(1, 0, 40, 0)));
-    linkBoth(far, _corridor.at(key(2, 0, 200, 0)));
+    linkBothWays(near, far);
+    linkBothWays(near, _corridor.at(key(1, 0, 40, 0)));
+    linkBothWays(far, _corridor.at(key(2, 0, 200, 0)));
     // Walking through it would cut a corner of the top floor of building 1.
     const Node turnstile = portal(kTurnstile, 20, 10, 2, 1);
-    linkBoth(turnstile, _corridor.at(key(1, 2, 0, 0)));
-    linkBoth(turnstile, _corridor.at(key(1, 2, 40, 20)));
+    linkBothWays(turnstile, _corridor.at(key(1, 2, 0, 0)));
+    linkBothWays(turnstile, _corridor.at(key(1, 2, 40, 20)));
   }
 
   std::shared_ptr<__KVRInternalSiteGraph> graph() const {
@@ -112,8 +112,8 @@ class Campus {
             std::make_shared<__KVRInternalGraphNode>(at(x, y, level, building), KVR::kPathfindingClassRegular);
         _corridor[key(building, level, x, y)] = node;
         _nodes.emplace(node->_id, node);
-        if (i > 0) linkBoth(node, _corridor.at(key(building, level, x - 10.0, y)));
-        if (j > 0) linkBoth(node, _corridor.at(key(building, level, x, y - 10.0)));
+        if (i > 0) linkBothWays(node, _corridor.at(key(building, level, x - 10.0, y)));
+        if (j > 0) linkBothWays(node, _corridor.at(key(building, level, x, y - 10.0)));
       }
     }
   }
@@ -134,8 +134,8 @@ class Campus {
     Node below;
     for (const int level : levels) {
       const Node node = portal(kind, x, y, level, building);
-      if (onCorridor) linkBoth(node, _corridor.at(key(building, level, x, y)));
-      if (below) linkBoth(node, below);
+      if (onCorridor) linkBothWays(node, _corridor.at(key(building, level, x, y)));
+      if (below) linkBothWays(node, below);
       below = node;
     }
   }

@@ -19,24 +19,24 @@ using KVR::kNoTravelTimeEstimate;
 const __KVRUuid kGroupA(1, 1);
 const __KVRUuid kGroupB(2, 2);
 
-__KVRInternalPosition at(double x, double y, int level = 0, int building = 1) {
+__KVRInternalPosition positionAt(double x, double y, int level = 0, int building = 1) {
   return __KVRInternalPosition({x, y}, level, 4, building);
 }
 
-Node ordinary(double x, double y, int level = 0, int building = 1) {
-  return std::make_shared<__KVRInternalGraphNode>(at(x, y, level, building), KVR::kPathfindingClassRegular);
+Node ordinaryNode(double x, double y, int level = 0, int building = 1) {
+  return std::make_shared<__KVRInternalGraphNode>(positionAt(x, y, level, building), KVR::kPathfindingClassRegular);
 }
 
 std::shared_ptr<__KVRInternalPortalNode> portal(double x, double y, int level, int building, const __KVRUuid& group,
                                                 double travelTime, bool interBuilding = false) {
   return std::make_shared<__KVRInternalPortalNode>(
-      __KVRUuid::generate(), at(x, y, level, building), __KVRInternalGraphNode::Neighbors(),
+      __KVRUuid::generate(), positionAt(x, y, level, building), __KVRInternalGraphNode::Neighbors(),
       KVR::kPathfindingClassRegular, __KVRTransitionInfo("portal", "Bridge", group, travelTime, true, true),
       interBuilding);
 }
 
 __KVRInternalPathNode pathNode(double x, double y, int building, const __KVRUuid& group, double travelTime) {
-  return {at(x, y, 0, building), __KVRTransitionInfo("", "", group, travelTime, false, false)};
+  return {positionAt(x, y, 0, building), __KVRTransitionInfo("", "", group, travelTime, false, false)};
 }
 
 // Buildings 1 and 2 at their defaults: 1 m/s, 60 s per level, 900 s per building.
@@ -52,8 +52,8 @@ TEST(TravelTimeTest, EdgeCostPricesWalksByEdgeSpeedAndHopsByPortalTime) {
     double speed;  // of an edge from -> to; 0 for none
     double seconds;
   } cases[] = {
-      {"walk without edge", ordinary(0, 0), ordinary(6, 8), 0.0, 10.0},
-      {"walk along a faster edge", ordinary(0, 0), ordinary(6, 8), 2.0, 5.0},
+      {"walk without edge", ordinaryNode(0, 0), ordinaryNode(6, 8), 0.0, 10.0},
+      {"walk along a faster edge", ordinaryNode(0, 0), ordinaryNode(6, 8), 2.0, 5.0},
       {"hop between levels", portal(0, 0, 0, 1, kGroupA, 0.0), portal(3, 4, 1, 1, kGroupA, 0.0), 1.0, 60.0},
       {"hop between buildings", portal(0, 0, 0, 1, kGroupA, -999999.0, true), portal(3, 4, 0, 2, kGroupA, 0.0, true),
        1.0, 900.0},
@@ -98,17 +98,18 @@ TEST(TravelTimeTest, PathNodesHopOnlyWithinOneNamedGroup) {
 }
 
 TEST(TravelTimeTest, StraightLineEstimatesAddOneLevelChangeAndReadTheBuildingsConfiguration) {
-  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(at(0, 0, 0), at(30, 40, 2), defaults()), 110.0);
-  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(at(0, 0, 0), at(30, 40, 0), defaults()), 50.0);
-  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(at(0, 0, 0, 1), at(30, 40, 0, 2), defaults()), 50.0);
+  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(positionAt(0, 0, 0), positionAt(30, 40, 2), defaults()), 110.0);
+  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(positionAt(0, 0, 0), positionAt(30, 40, 0), defaults()), 50.0);
+  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(positionAt(0, 0, 0, 1), positionAt(30, 40, 0, 2), defaults()), 50.0);
 
   KVR::ConfigurationTable configurations = defaults();
   ASSERT_TRUE(configurations[2]->_pathManager->setFloat("typicalWalkingSpeed", 120.0, false));
   ASSERT_TRUE(configurations[2]->_pathManager->setFloat("typicalLevelTransitionTime", 0.5, false));
-  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(at(0, 0, 0, 2), at(30, 40, 1, 1), configurations), 25.0 + 30.0);
+  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(positionAt(0, 0, 0, 2), positionAt(30, 40, 1, 1), configurations),
+                   25.0 + 30.0);
 
   KVR::test::LogCapture log;
-  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(at(0, 0, 0, 7), at(30, 40, 1, 7), configurations), 110.0);
+  EXPECT_DOUBLE_EQ(KVR::travelTimeHeuristic(positionAt(0, 0, 0, 7), positionAt(30, 40, 1, 7), configurations), 110.0);
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning,
                            "Configuration for buildingId 7 does not exist, returning default configuration"));
 }
@@ -140,26 +141,26 @@ class SearchHeuristicTest : public ::testing::Test {
 };
 
 TEST_F(SearchHeuristicTest, EstimatesFollowTheDestinationsBuildingAndItsPortals) {
-  const Node start = ordinary(100, 30, 0, 1);
-  const Node direct = ordinary(0, 0, 1, 1);
+  const Node start = ordinaryNode(100, 30, 0, 1);
+  const Node direct = ordinaryNode(0, 0, 1, 1);
   direct->addNeighbor({start->_id, 0.5});
   // A direct edge to the destination is priced exactly.
   EXPECT_DOUBLE_EQ(estimate(direct, start), std::hypot(100.0, 30.0) / 0.5);
   // Same building: straight line plus a level change.
-  EXPECT_DOUBLE_EQ(estimate(ordinary(100, 70, 2, 1), ordinary(100, 30, 0, 1)), 40.0 + 60.0);
+  EXPECT_DOUBLE_EQ(estimate(ordinaryNode(100, 70, 2, 1), ordinaryNode(100, 30, 0, 1)), 40.0 + 60.0);
   // Other building: to the bridge, the bridge's facility time, and on from its far end.
-  EXPECT_DOUBLE_EQ(estimate(ordinary(100, 30, 0, 1), ordinary(200, 50, 0, 2)), 30.0 + 900.0 + (50.0 + 60.0));
+  EXPECT_DOUBLE_EQ(estimate(ordinaryNode(100, 30, 0, 1), ordinaryNode(200, 50, 0, 2)), 30.0 + 900.0 + (50.0 + 60.0));
   _bridge->_portalInfo._travelTime = 12.0;
-  EXPECT_DOUBLE_EQ(estimate(ordinary(100, 30, 0, 1), ordinary(200, 50, 1, 2)), 30.0 + 12.0 + 50.0);
+  EXPECT_DOUBLE_EQ(estimate(ordinaryNode(100, 30, 0, 1), ordinaryNode(200, 50, 1, 2)), 30.0 + 12.0 + 50.0);
 }
 
 TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
   // No portal of building 1 leads into building 3: both buildings' cheapest exits.
   const double exitFromOne = std::hypot(100.0, 30.0) + 900.0;
-  EXPECT_DOUBLE_EQ(KVR::portalExitTravelTime(at(0, 30, 0, 1), _configurations, _graph), exitFromOne);
-  EXPECT_EQ(KVR::portalExitTravelTime(at(0, 0, 0, 3), _configurations, _graph), kNoTravelTimeEstimate);
-  EXPECT_DOUBLE_EQ(estimate(ordinary(0, 30, 0, 1), ordinary(0, 0, 0, 3)), exitFromOne + kNoTravelTimeEstimate);
-  EXPECT_EQ(estimate(ordinary(0, 0, 0, 5), ordinary(0, 30, 0, 3)), 2 * kNoTravelTimeEstimate);
+  EXPECT_DOUBLE_EQ(KVR::portalExitTravelTime(positionAt(0, 30, 0, 1), _configurations, _graph), exitFromOne);
+  EXPECT_EQ(KVR::portalExitTravelTime(positionAt(0, 0, 0, 3), _configurations, _graph), kNoTravelTimeEstimate);
+  EXPECT_DOUBLE_EQ(estimate(ordinaryNode(0, 30, 0, 1), ordinaryNode(0, 0, 0, 3)), exitFromOne + kNoTravelTimeEstimate);
+  EXPECT_EQ(estimate(ordinaryNode(0, 0, 0, 5), ordinaryNode(0, 30, 0, 3)), 2 * kNoTravelTimeEstimate);
 }
 
 // The tables one route graph keeps for its searches answer every later destination as a fresh
@@ -168,8 +169,8 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
 // and the shortcut that answers from a kept term where the full rule would take it (asked first, as the
 // route search asks it).
 TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
-  const std::vector<Node> nodes{ordinary(100, 30, 0, 1), ordinary(0, 30, 2, 1), ordinary(200, 50, 0, 2),
-                                ordinary(220, 10, 1, 2), ordinary(0, 0, 0, 3),  ordinary(50, 50, 1, 3)};
+  const std::vector<Node> nodes{ordinaryNode(100, 30, 0, 1), ordinaryNode(0, 30, 2, 1), ordinaryNode(200, 50, 0, 2),
+                                ordinaryNode(220, 10, 1, 2), ordinaryNode(0, 0, 0, 3),  ordinaryNode(50, 50, 1, 3)};
   for (const Node& node : nodes) _graph->addNode(node);
   const auto routes = std::make_shared<__KVRRouteGraph>(_graph);
   std::vector<double> exits(nodes.size(), std::nan(""));
@@ -212,8 +213,8 @@ TEST(TravelTimeTest, PortalExitTakesTheCheapestPortalOfTheBuilding) {
   for (const double levelMinutes : {1.0, -1.0}) {
     KVR::ConfigurationTable configurations = defaults();
     ASSERT_TRUE(configurations[1]->_pathManager->setFloat("typicalLevelTransitionTime", levelMinutes, false));
-    for (const auto& position :
-         {at(0, 0, 0), at(10, 70, 1), at(50, 1, 2), at(60, 1, 0), at(0, 0, 5), at(100, 100, 1)}) {
+    for (const auto& position : {positionAt(0, 0, 0), positionAt(10, 70, 1), positionAt(50, 1, 2), positionAt(60, 1, 0),
+                                 positionAt(0, 0, 5), positionAt(100, 100, 1)}) {
       double expected = kNoTravelTimeEstimate;
       for (const auto& node : portals) {
         const double travelTime = node->_portalInfo._travelTime > 0.0 ? node->_portalInfo._travelTime : 900.0;

@@ -23,7 +23,7 @@ using Pois = std::vector<std::shared_ptr<__KVRPoi>>;
 
 // Twenty groups of twelve members each, every group's members in descending building order, and the
 // groups' members interleaved in the position array's order as a ranking would leave them.
-struct Fixture {
+struct BlockFixture {
   std::shared_ptr<Pois> pois = std::make_shared<Pois>();
   std::vector<std::string> titles;
   std::vector<std::shared_ptr<__KVRPoiGroup>> groups;
@@ -31,7 +31,7 @@ struct Fixture {
   static constexpr int kGroups = 20;
   static constexpr int kMembers = 12;
 
-  Fixture() {
+  BlockFixture() {
     for (int group = 0; group < kGroups; ++group) titles.push_back("Stand " + std::to_string(group));
     std::vector<uint32_t> members;
     std::vector<__KVRPoiGroupBlock::Group> made;
@@ -58,10 +58,10 @@ std::vector<int> buildingsOf(const Pois& pois) {
 }
 
 TEST(PoiGroupBlockTest, GroupsOfOneBlockAreOrderedOnManyThreadsAtOnce) {
-  Fixture fixture;
-  ASSERT_EQ(fixture.groups.size(), static_cast<size_t>(Fixture::kGroups));
-  std::vector<int> ascending(Fixture::kMembers);
-  for (int member = 0; member < Fixture::kMembers; ++member) ascending[static_cast<size_t>(member)] = member + 1;
+  BlockFixture fixture;
+  ASSERT_EQ(fixture.groups.size(), static_cast<size_t>(BlockFixture::kGroups));
+  std::vector<int> ascending(BlockFixture::kMembers);
+  for (int member = 0; member < BlockFixture::kMembers; ++member) ascending[static_cast<size_t>(member)] = member + 1;
 
   std::vector<std::vector<std::vector<int>>> seen(6);
   std::vector<std::thread> threads;
@@ -71,7 +71,7 @@ TEST(PoiGroupBlockTest, GroupsOfOneBlockAreOrderedOnManyThreadsAtOnce) {
       for (size_t step = 0; step < fixture.groups.size(); ++step) {
         const auto& group = fixture.groups[(step + thread * 3) % fixture.groups.size()];
         seen[thread].push_back(buildingsOf(group->getPois()));
-        EXPECT_EQ(group->size(), static_cast<size_t>(Fixture::kMembers));
+        EXPECT_EQ(group->size(), static_cast<size_t>(BlockFixture::kMembers));
       }
     });
   }
@@ -85,7 +85,7 @@ TEST(PoiGroupBlockTest, GroupsOfOneBlockAreOrderedOnManyThreadsAtOnce) {
     const Pois members = fixture.groups[group]->storedPois();
     for (const auto& poi : members) {
       const auto at = std::find(fixture.pois->begin(), fixture.pois->end(), poi) - fixture.pois->begin();
-      EXPECT_EQ(static_cast<size_t>(at) / Fixture::kMembers, group);
+      EXPECT_EQ(static_cast<size_t>(at) / BlockFixture::kMembers, group);
     }
     EXPECT_EQ(fixture.groups[group]->title(), fixture.titles[group]);
   }

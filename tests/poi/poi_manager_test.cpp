@@ -59,7 +59,7 @@ class RecordingPoiListener : public __KVRPoiManagerListener, public KVR::test::R
   }
 };
 
-Titles groupTitles(const std::shared_ptr<__KVRPoiContainer>& container) {
+Titles managerGroupTitles(const std::shared_ptr<__KVRPoiContainer>& container) {
   Titles titles;
   for (const auto& group : container->_groups) titles.push_back(group->title());
   return titles;
@@ -255,7 +255,7 @@ TEST_F(PoiManagerTest, WithoutAPositionListsKeepTheLoadOrderAndGroupsTheBuilding
 TEST_F(PoiManagerTest, SearchesAreRankedByProximityInsideARankAndReported) {
   standAt(56.0, 7.6, 102, 0);
   const auto result = _manager->searchPois(_site, "toilettes", {}, false);
-  EXPECT_EQ(groupTitles(result).front(), "Toilettes");
+  EXPECT_EQ(managerGroupTitles(result).front(), "Toilettes");
   EXPECT_EQ(result->_groups[0]->getPois().front()->getEid(), "B0-P11");
   EXPECT_TRUE(_manager->searchPois(_site, "", {}, false)->_groups.empty());
   EXPECT_TRUE(_manager->searchPois(_pavilion, "extincteur", {}, false)->_groups[0]->getPois().size() == 1);

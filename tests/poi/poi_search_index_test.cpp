@@ -31,7 +31,7 @@ using KVR::test::makePoi;
 using KVR::test::quotedJson;
 using Pois = std::vector<std::shared_ptr<__KVRPoi>>;
 
-std::shared_ptr<__KVRPoiSearcher> searcher(bool includeDefaultLanguage) {
+std::shared_ptr<__KVRPoiSearcher> indexSearcher(bool includeDefaultLanguage) {
   auto section = std::make_shared<__KVRPoiManagerConfiguration>(true);
   section->setBoolean(__KVRPoiManagerConfiguration::kShouldIncludeDefaultLanguageInPoiResults, includeDefaultLanguage,
                       false);
@@ -133,7 +133,7 @@ TEST(PoiSearchIndex, SearchOverTheIndexRanksAsThePlainPasses) {
                                       "b",    "ab 12", "oeuvre", "salle  leman", "zzz",       "ran 1200", "  "};
   for (int index = 0; index < 40; ++index) queries.push_back(phrase(engine, 3));
   for (const bool includeDefault : {true, false}) {
-    const auto search = searcher(includeDefault);
+    const auto search = indexSearcher(includeDefault);
     for (const bool matchAll : {false, true}) {
       for (const std::string& query : queries) {
         EXPECT_EQ(rankedTitles(search->searchPois(pois, query, matchAll)), plainRanking(*search, pois, query, matchAll))
@@ -167,7 +167,7 @@ TEST(PoiSearchIndex, GroupsTakeTheirTextsFromTheFirstRankedMember) {
   }
   attachTranslators(pois, "en");
   const auto kept = std::make_shared<const __KVRPoiSearchIndex>(pois);
-  const auto search = searcher(true);
+  const auto search = indexSearcher(true);
   for (const std::string query : {"desk", "desk lamp", "wing", "bureau"}) {
     const auto result = search->searchIndex(kept, nullptr, query, false, &__KVRPoiUtils::buildingOrder);
     Pois ranked;
@@ -209,7 +209,7 @@ TEST(PoiSearchIndex, AGroupOutlivesItsResultAndOrdersOnlyItsOwnMembers) {
   std::shared_ptr<__KVRPoiGroup> lane;
   {
     auto kept = std::make_shared<const __KVRPoiSearchIndex>(pois);
-    auto result = searcher(true)->searchIndex(kept, nullptr, "kiosk", false, &__KVRPoiUtils::buildingOrder);
+    auto result = indexSearcher(true)->searchIndex(kept, nullptr, "kiosk", false, &__KVRPoiUtils::buildingOrder);
     ASSERT_EQ(result->_groups.size(), 2u);
     kiosk = result->_groups[0];
     lane = result->_groups[1];
@@ -252,7 +252,7 @@ TEST(PoiSearchIndex, SelectionLimitsTheSearchToItsMembers) {
     even.add(at);
     evenPois.push_back(pois[at]);
   }
-  const auto search = searcher(true);
+  const auto search = indexSearcher(true);
   for (const std::string query : {"cafe", "de ran", "salle"}) {
     EXPECT_EQ(rankedTitles(search->searchIndex(kept, &even, query, false, &__KVRPoiUtils::buildingOrder)),
               rankedTitles(search->searchPois(evenPois, query, false)))

@@ -19,7 +19,7 @@ using KVR::test::SitePlan;
 using KVR::test::Transmitter;
 using KVR::test::TruthRecord;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadioPi = 3.14159265358979323846;
 constexpr int kOutdoors = -999999;
 
 std::vector<__KVRPoint> box(double x0, double y0, double x1, double y1) {
@@ -117,8 +117,8 @@ TEST(BeaconRadio, BodyShadowsWhatLiesBehindAndTheClosedCabinAddsItsLoss) {
   const BeaconRadio radio(plan, {}, smallMaterials());
   const Transmitter ahead = beacon(1, 0, 4, 5);  // east of the receiver, at hand height
   EXPECT_NEAR(radio.bodyLoss(ahead, receiver(2, 5, 1, 0, 0)), 0, 1e-12);
-  EXPECT_NEAR(radio.bodyLoss(ahead, receiver(2, 5, 1, 0, kPi / 2)), 2.5, 1e-12);
-  EXPECT_NEAR(radio.bodyLoss(ahead, receiver(2, 5, 1, 0, kPi)), 5, 1e-12);
+  EXPECT_NEAR(radio.bodyLoss(ahead, receiver(2, 5, 1, 0, kRadioPi / 2)), 2.5, 1e-12);
+  EXPECT_NEAR(radio.bodyLoss(ahead, receiver(2, 5, 1, 0, kRadioPi)), 5, 1e-12);
   // Free space over 2 m, the hand at the beacon's height: -59 - 23 log10(2).
   const TruthRecord open = receiver(2, 5, 1, 0);
   const Transmitter level = beacon(1, 0, 4, 5, 1.2);
@@ -155,7 +155,7 @@ Spread spreadOf(bool circling, const RadioOptions& options, std::vector<__KVRRaw
   const double seconds = 1200, speed = 1.0, radius = 2;
   for (int i = 0; i <= static_cast<int>(seconds / 0.02); ++i) {
     const double t = i * 0.02, angle = circling ? speed * t / radius : 0;
-    TruthRecord r = receiver(2.5 + radius * std::cos(angle), 5 + radius * std::sin(angle), 1, 0, angle + kPi / 2);
+    TruthRecord r = receiver(2.5 + radius * std::cos(angle), 5 + radius * std::sin(angle), 1, 0, angle + kRadioPi / 2);
     r.time = __KVRTime::fromMicroseconds(1700000000000000) + __KVRTime::Duration(i * 20000);
     r.distance = circling ? speed * t : 0;
     truth.push_back(r);

@@ -12,7 +12,7 @@ namespace {
 using KVR::LogLevel;
 using KVR::test::PositionManagerFixture;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kManagerPi = 3.14159265358979323846;
 
 class PositionManagerTest : public PositionManagerFixture {
  protected:
@@ -192,9 +192,9 @@ TEST_F(PositionManagerTest, FusionPositionsBecomeLocationsWithCompassHeadings) {
     bool valid;
     double heading;
     __KVRHeadingAccuracyClass headingClass;
-  } cases[] = {{0, true, kPi / 2, __KVRHeadingAccuracyClass::High},
-               {kPi / 2, true, 0, __KVRHeadingAccuracyClass::High},
-               {kPi, true, -kPi / 2, __KVRHeadingAccuracyClass::High},
+  } cases[] = {{0, true, kManagerPi / 2, __KVRHeadingAccuracyClass::High},
+               {kManagerPi / 2, true, 0, __KVRHeadingAccuracyClass::High},
+               {kManagerPi, true, -kManagerPi / 2, __KVRHeadingAccuracyClass::High},
                {1.0, false, -999999, __KVRHeadingAccuracyClass::Low},
                {-999999, true, -999999, __KVRHeadingAccuracyClass::Low}};
   startManager();

@@ -16,25 +16,25 @@ using KVR::test::SampleWalk;
 using KVR::test::SitePlan;
 using KVR::test::TruthRecord;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kUnset = -999999;
-const __KVRTime::TimePoint kStart = __KVRTime::fromMicroseconds(1700000000000000);
+constexpr double kWalkPi = 3.14159265358979323846;
+constexpr int kWalkUnset = -999999;
+const __KVRTime::TimePoint kWalkStart = __KVRTime::fromMicroseconds(1700000000000000);
 
 const SitePlan& plan() {
   static const SitePlan instance = SitePlan::load(VELMORA_SAMPLE_SITE_DIR "/content");
   return instance;
 }
 
-double secondsOf(const TruthRecord& t) { return static_cast<double>((t.time - kStart).count()) / 1e6; }
+double secondsOf(const TruthRecord& t) { return static_cast<double>((t.time - kWalkStart).count()) / 1e6; }
 
 TEST(SitePlan, SampleBuildingsLevelsAndFacades) {
-  EXPECT_EQ(plan().buildingAt({-5, 7}), kUnset);
+  EXPECT_EQ(plan().buildingAt({-5, 7}), kWalkUnset);
   EXPECT_EQ(plan().buildingAt({5, 7}), 101);
   EXPECT_EQ(plan().buildingAt({45, 7}), 102);
-  EXPECT_EQ(plan().buildingAt({34, 7}), kUnset);
+  EXPECT_EQ(plan().buildingAt({34, 7}), kWalkUnset);
   EXPECT_NEAR(plan().floorAltitude(101, 2), 494.0, 1e-9);
   EXPECT_NEAR(plan().floorAltitude(102, 0), 491.0, 1e-9);
-  EXPECT_EQ(plan().floorAltitude(102, 2), kUnset);
+  EXPECT_EQ(plan().floorAltitude(102, 2), kWalkUnset);
   EXPECT_EQ(plan().levelAt(102, 494.0), 1);
   EXPECT_NEAR(plan().distanceToFacade({-6, 7}), 6.0, 1e-3);
   // The obstacles come back to the builder's metres: the elevator shaft of A level 0.
@@ -48,7 +48,7 @@ TEST(SitePlan, SampleBuildingsLevelsAndFacades) {
 
 TEST(SampleWalk, MainWalkKeepsToItsTimelineAndLabelsTheTruth) {
   const SampleWalk walk = SampleWalk::load(VELMORA_SAMPLE_SITE_DIR "/sim/walk-main.json", plan());
-  const std::vector<TruthRecord> truth = walk.truthRecord(walk.script().truth(), kStart);
+  const std::vector<TruthRecord> truth = walk.truthRecord(walk.script().truth(), kWalkStart);
   ASSERT_FALSE(truth.empty());
   EXPECT_NEAR(secondsOf(truth.back()), 110.0, 0.05);
   EXPECT_NEAR(truth.back().x, 55.8, 1e-6);
@@ -66,9 +66,12 @@ TEST(SampleWalk, MainWalkKeepsToItsTimelineAndLabelsTheTruth) {
     int building, level;
     bool bridge, cabin;
   };
-  const Expected expected[] = {{10, kUnset, kUnset, false, false}, {30, 101, 0, false, false},
-                               {51.8, 101, 0, false, true},          {65, 101, 2, false, false},
-                               {80, kUnset, kUnset, true, false},   {100, 102, 1, false, false}};
+  const Expected expected[] = {{10, kWalkUnset, kWalkUnset, false, false},
+                               {30, 101, 0, false, false},
+                               {51.8, 101, 0, false, true},
+                               {65, 101, 2, false, false},
+                               {80, kWalkUnset, kWalkUnset, true, false},
+                               {100, 102, 1, false, false}};
   for (const Expected& e : expected) {
     const TruthRecord& t = truth[static_cast<std::size_t>(e.time / 0.02)];
     EXPECT_EQ(t.building, e.building) << e.time;
@@ -78,7 +81,7 @@ TEST(SampleWalk, MainWalkKeepsToItsTimelineAndLabelsTheTruth) {
   }
   // Through the main entrance at x = 0 about 22.5 s in, walking east.
   for (const TruthRecord& t : truth) {
-    if (t.building == kUnset) continue;
+    if (t.building == kWalkUnset) continue;
     EXPECT_NEAR(secondsOf(t), 22.5, 1.0);
     EXPECT_NEAR(t.headingDegrees, 90.0, 1e-6);
     break;
@@ -90,12 +93,13 @@ TEST(HeadingConventions, MathematicalCompassAndDegreesFromNorth) {
   struct Case {
     double mathematical, degrees, compass;
   };
-  const Case cases[] = {{0, 90, kPi / 2}, {kPi / 2, 0, 0}, {kPi, 270, -kPi / 2}, {-kPi / 2, 180, kPi},
-                        {kPi / 4, 45, kPi / 4}, {3 * kPi, 270, -kPi / 2}};
+  const Case cases[] = {{0, 90, kWalkPi / 2},           {kWalkPi / 2, 0, 0},
+                        {kWalkPi, 270, -kWalkPi / 2},   {-kWalkPi / 2, 180, kWalkPi},
+                        {kWalkPi / 4, 45, kWalkPi / 4}, {3 * kWalkPi, 270, -kWalkPi / 2}};
   for (const Case& c : cases) {
     EXPECT_NEAR(KVR::test::degreesFromNorth(c.mathematical), c.degrees, 1e-9) << c.mathematical;
     EXPECT_NEAR(KVR::test::compassFromMathematical(c.mathematical), c.compass, 1e-9) << c.mathematical;
-    EXPECT_NEAR(std::remainder(KVR::test::mathematicalFromCompass(c.compass) - c.mathematical, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(KVR::test::mathematicalFromCompass(c.compass) - c.mathematical, 2 * kWalkPi), 0, 1e-9);
   }
   EXPECT_EQ(KVR::test::compassFromMathematical(-999999.0), -999999.0);
 }
@@ -124,11 +128,11 @@ std::vector<TruthRecord> inAndOut() {
   for (int i = 0; i <= 250 * 50; ++i) {
     const double t = i * 0.02;
     TruthRecord r{};
-    r.time = kStart + __KVRTime::Duration(i * 20000);
+    r.time = kWalkStart + __KVRTime::Duration(i * 20000);
     r.x = t < 200 ? -40.0 : t < 220 ? 5.0 : -5.0;
     r.y = 7.0;
-    r.building = t >= 200 && t < 220 ? 101 : kUnset;
-    r.level = r.building == kUnset ? kUnset : 0;
+    r.building = t >= 200 && t < 220 ? 101 : kWalkUnset;
+    r.level = r.building == kWalkUnset ? kWalkUnset : 0;
     truth.push_back(r);
   }
   return truth;
@@ -140,7 +144,7 @@ TEST(GpsTrack, AccuracyByZoneAndFixesStopingInsideAndResumingOutside) {
   double sum2 = 0;
   int open = 0;
   for (const auto& fix : fixes) {
-    const double t = static_cast<double>((fix._timestamp - kStart).count()) / 1e6;
+    const double t = static_cast<double>((fix._timestamp - kWalkStart).count()) / 1e6;
     EXPECT_EQ(std::fmod(t, 1.0), 0.0);
     EXPECT_FALSE(t > 208 && t < 225) << t;  // none after 8 s inside nor for 5 s after leaving
     if (t < 200) {

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNone = -999999;
+constexpr double kNoReading = -999999;
 
 TEST(SensorIntakeTest, WrapIntoHalfOpenCircle) {
   const struct {
@@ -49,7 +49,7 @@ TEST(SensorIntakeTest, OutdoorLocationAndGpsRawPositionOfAFix) {
   EXPECT_EQ(outdoor.getBuildingId(), KVR::kUnsetInteger);
   EXPECT_EQ(outdoor.getTimestamp(), clock.now());
 
-  const __KVRGpsLocation unknownAccuracy(clock.now(), 47.0, 8.0, kNone);
+  const __KVRGpsLocation unknownAccuracy(clock.now(), 47.0, 8.0, kNoReading);
   EXPECT_FALSE(KVR::isGpsFixValid(unknownAccuracy));
   EXPECT_EQ(KVR::makeOutdoorLocation(unknownAccuracy, 0).getState(), __KVRLocationState::Lost);
   EXPECT_FALSE(KVR::isGpsFixValid(__KVRGpsLocation(clock.now(), 90.5, 8.0, 5)));
@@ -82,13 +82,13 @@ TEST_F(HeadingTest, HeadingFromCompassOrAbsoluteAttitude) {
   // Source 0 with a compass heading takes it, offset by 90 degrees.
   EXPECT_NEAR(KVR::headingAfterSample(sample(0, 9.81), 0.3, 1.0, 90, estimator), 0.3 + kPi / 2, 1e-12);
   // Otherwise the absolute attitude: top edge north.
-  EXPECT_NEAR(KVR::headingAfterSample(sample(1, 9.81), 0.3, 1.0, kNone, estimator), 0, 1e-6);
+  EXPECT_NEAR(KVR::headingAfterSample(sample(1, 9.81), 0.3, 1.0, kNoReading, estimator), 0, 1e-6);
   // Free fall gives no new heading, and the offset is not applied to the kept one.
   EXPECT_EQ(KVR::headingAfterSample(sample(1, 0.5), 0.3, 1.0, 90, estimator), 1.0);
   // No magnetic field reading either.
   __KVRInertialData noField = sample(1, 9.81);
   noField._magneticField.reset();
-  EXPECT_EQ(KVR::headingAfterSample(noField, kNone, kNone, kNone, estimator), kNone);
+  EXPECT_EQ(KVR::headingAfterSample(noField, kNoReading, kNoReading, kNoReading, estimator), kNoReading);
   EXPECT_FALSE(KVR::hasCriticalSensors(noField));
 }
 

@@ -16,7 +16,7 @@ using KVR::test::SampleWalk;
 using KVR::test::scoreWalk;
 using KVR::test::TruthRecord;
 
-constexpr int kUnset = -999999;
+constexpr int kMetricsUnset = -999999;
 constexpr double kCompassEast = 1.5707963267948966;
 const __KVRTime::TimePoint kStart = __KVRTime::fromMicroseconds(1700000000000000);
 const SampleWalk::Bridge kBridge{1, 2, 2, 1, 108, 20, 30};
@@ -37,8 +37,8 @@ std::vector<TruthRecord> truth() {
     r.speed = r.inPortal ? 0 : 1;
     r.heading = 0;
     const bool onBridge = r.x > 20;
-    r.building = r.x < 2 || onBridge ? kUnset : 1;
-    r.level = r.building == kUnset ? kUnset : t < 12 ? 0 : 2;
+    r.building = r.x < 2 || onBridge ? kMetricsUnset : 1;
+    r.level = r.building == kMetricsUnset ? kMetricsUnset : t < 12 ? 0 : 2;
     r.isOnBridge = onBridge;
     record.push_back(r);
   }
@@ -62,7 +62,7 @@ TEST(WalkMetrics, ScoresEveryLocationTheUserSeesByTheRules) {
   const TruthRecord middle = KVR::test::truthAt(record, at(5.01));
   EXPECT_NEAR(middle.x, 5.01, 1e-9);
   std::vector<EstimatedFix> fixes = {
-      {at(1), -1, 0, kUnset, kUnset, FixType::Outdoor, true, -999999},  // outdoor: not scored
+      {at(1), -1, 0, kMetricsUnset, kMetricsUnset, FixType::Outdoor, true, -999999},  // outdoor: not scored
       fix(1.5, 1.5, 1, 0),                       // typed indoor while outside: scored, and kept apart
       fix(1.8, 1.8, 1, 0, FixType::Transition),  // transition outside: scored, building not judged
       fix(3, 3, 1, 0),                           // the first seconds indoors count too

@@ -22,8 +22,8 @@ using KVR::test::TempDir;
 
 namespace {
 
-const __KVRUuid kX(1, 2);
-const __KVRUuid kY(3, 4);
+const __KVRUuid kDataX(1, 2);
+const __KVRUuid kDataY(3, 4);
 
 __KVRCalculatedLocation placed(double latitude, int64_t microseconds) {
   __KVRCalculatedLocation location(__KVRLocation(__KVRGeoPoint(latitude, 8.5), 1, 2, 3), __KVRLocationType::Indoor,
@@ -36,10 +36,10 @@ __KVRAnalyticsData fullRecord() {
   __KVRAnalyticsData data;
   data._data[KVR::kAnalyticsSessionStartTimestampKey] = 1700000000.0;
   data._data["someOtherKey"] = 2.5;
-  data._searchData.emplace_back("cof", true, placed(47.5, 10), std::vector<__KVRUuid>{kX, kY});
+  data._searchData.emplace_back("cof", true, placed(47.5, 10), std::vector<__KVRUuid>{kDataX, kDataY});
   data._searchData.emplace_back("tea", false, __KVRCalculatedLocation(), std::vector<__KVRUuid>{});
   __KVRAnalyticsPathFindingData navigation;
-  navigation._poiIdentifier = kX;
+  navigation._poiIdentifier = kDataX;
   navigation._isComplete = true;
   navigation._location = placed(47.6, 20);
   navigation._searchInput = "cof";
@@ -57,15 +57,15 @@ TEST(AnalyticsDataTest, LatestSearchIsReplacedAndSuccessNeedsResults) {
   EXPECT_TRUE(log.contains(LogLevel::Warning, "Cannot have a successful search with empty data, skipping"));
 
   data.updateLatestPoiSearchData("c", false, placed(47.5, 1), {});
-  data.updateLatestPoiSearchData("co", false, placed(47.5, 2), {kX});
+  data.updateLatestPoiSearchData("co", false, placed(47.5, 2), {kDataX});
   ASSERT_EQ(data._searchData.size(), 1u);
   EXPECT_EQ(data._searchData[0]._input, "co");
   data.updateLatestPoiSearchData("cof", true, placed(47.5, 3), {});
   EXPECT_EQ(data._searchData[0]._input, "co");
-  data.updateLatestPoiSearchData("cof", true, placed(47.5, 3), {kY});
+  data.updateLatestPoiSearchData("cof", true, placed(47.5, 3), {kDataY});
   ASSERT_EQ(data._searchData.size(), 1u);
   EXPECT_TRUE(data._searchData[0]._isSuccessfulSearch);
-  EXPECT_EQ(data._searchData[0]._results, std::vector<__KVRUuid>{kY});
+  EXPECT_EQ(data._searchData[0]._results, std::vector<__KVRUuid>{kDataY});
 }
 
 TEST(AnalyticsDataTest, RecordsReadBackEqualWithoutTheStartTime) {
@@ -118,8 +118,8 @@ TEST(AnalyticsDataTest, LocationsCompareWithinTheCoordinateTolerance) {
     bool equal;
   };
   for (const Case& c : {Case{5e-11, false, true}, Case{2e-10, false, false}, Case{0.0, true, false}}) {
-    __KVRAnalyticsSearchData a("cof", false, placed(47.5, 1), {kX});
-    __KVRAnalyticsSearchData b("cof", false, placed(47.5 + c.latitudeDelta, 1), {kX});
+    __KVRAnalyticsSearchData a("cof", false, placed(47.5, 1), {kDataX});
+    __KVRAnalyticsSearchData b("cof", false, placed(47.5 + c.latitudeDelta, 1), {kDataX});
     if (c.nanAccuracy) a._location._accuracy = b._location._accuracy = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(__KVRAnalyticsSearchData::isEqual(a, b), c.equal) << c.latitudeDelta;
   }

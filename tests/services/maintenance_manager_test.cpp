@@ -22,7 +22,7 @@ using KVR::test::FakeConfigurationManager;
 using KVR::test::LogCapture;
 using KVR::test::RequestBuilderHarness;
 
-class FakeSources : public __KVRMaintenanceSources {
+class FakeMaintenanceSources : public __KVRMaintenanceSources {
  public:
   __KVRLocation getCurrentLocation() override { return _location; }
   void addListener(const std::shared_ptr<__KVRMaintenanceManager>&, const std::shared_ptr<__KVRDispatchQueue>&) override {
@@ -67,7 +67,7 @@ class MaintenanceManagerTest : public ::testing::Test {
 
   RequestBuilderHarness _harness;
   std::shared_ptr<FakeConfigurationManager> _configurationManager = std::make_shared<FakeConfigurationManager>();
-  std::shared_ptr<FakeSources> _sources = std::make_shared<FakeSources>();
+  std::shared_ptr<FakeMaintenanceSources> _sources = std::make_shared<FakeMaintenanceSources>();
   std::shared_ptr<__KVRMaintenanceManager> _manager = std::make_shared<__KVRMaintenanceManager>(
       std::make_shared<__KVRNonVersionedRequests>(_harness._coordinator), _configurationManager, _sources);
 };

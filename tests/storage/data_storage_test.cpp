@@ -14,11 +14,11 @@ namespace {
 
 using KVR::LogLevel;
 
-const std::string kKey = KVR::generateStorageKey("");
+const std::string kStorageKey = KVR::generateStorageKey("");
 
 class DataStorageTest : public testing::Test {
  protected:
-  void SetUp() override { storage.init(path, kKey); }
+  void SetUp() override { storage.init(path, kStorageKey); }
 
   __KVRSqliteRows rows(const std::string& table, const std::string& condition = "") {
     return storage.sqliteStorage().select(table, "*", condition);
@@ -79,7 +79,7 @@ TEST_F(DataStorageTest, CreatesTheElevenTablesInOrderAndKeepsAnExistingDatabase)
 
   storage.setKeyValueStore("kept", "across init");
   __KVRDataStorage reopened;
-  reopened.init(path, kKey);
+  reopened.init(path, kStorageKey);
   EXPECT_EQ(reopened.getKeyValueStore("kept"), "across init");
   EXPECT_EQ(reopened.sqliteStorage().select("sqlite_master", "name", "type='table'").size(), tables.size());
   EXPECT_TRUE(rows("lastTimeInsideBuilding").empty());
@@ -146,7 +146,7 @@ TEST(DataStorageUnopenedTest, EveryOperationWarnsAndGivesItsEmptyResult) {
   KVR::test::TempDir dir;
   __KVRDataStorage never;
   __KVRDataStorage unopenable;
-  unopenable.init(dir.file("missing/directory/kavlor-data-storage.sqlite3"), kKey);
+  unopenable.init(dir.file("missing/directory/kavlor-data-storage.sqlite3"), kStorageKey);
   for (__KVRDataStorage* storage : {&never, &unopenable}) {
     log.clear();
     storage->setKeyValueStore("k", "v");
@@ -186,7 +186,7 @@ TEST_F(DataStorageTest, AReplacementWhoseInsertFailsKeepsTheOldRow) {
   EXPECT_NE(rows("poisv2", site).at(0).at("data")._data, before[0].at("data")._data);
   // The file as another connection sees it: the refused replacement left no open transaction behind.
   __KVRDataStorage reopened;
-  reopened.init(path, kKey);
+  reopened.init(path, kStorageKey);
   EXPECT_EQ(reopened.getKeyValueStore("next"), "write");
   EXPECT_EQ(reopened.sqliteStorage().select("poisv2", "*", site).size(), 1u);
 }
@@ -199,7 +199,7 @@ TEST_F(DataStorageTest, ResetFromEitherConnectionKeepsWhatBothWriteAfterwards) {
     SCOPED_TRACE(fromDataStorage ? "data storage resets" : "package storage resets");
     {
       __KVRSqliteStorage network;
-      network.init(path, kKey);
+      network.init(path, kStorageKey);
       {
         std::lock_guard<std::mutex> lock(__KVRSqliteStorage::globalMutex);
         network.createTableNoLock(packages);
@@ -220,7 +220,7 @@ TEST_F(DataStorageTest, ResetFromEitherConnectionKeepsWhatBothWriteAfterwards) {
       }
     }
     __KVRDataStorage reopened;
-    reopened.init(path, kKey);
+    reopened.init(path, kStorageKey);
     __KVRSqliteStorage& check = reopened.sqliteStorage();
     EXPECT_EQ(check.select(packages._name, "id", "").size(), 3u);
     EXPECT_TRUE(check.select(packages._name, "id", "id=1").empty());

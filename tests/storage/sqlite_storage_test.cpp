@@ -19,7 +19,7 @@ namespace {
 
 using KVR::LogLevel;
 
-const std::string kKey = std::string("\0storage\0key\0with zero bytes \xfe\xff", 32);
+const std::string kDatabaseKey = std::string("\0storage\0key\0with zero bytes \xfe\xff", 32);
 
 __KVRSqliteStorageValue integer(int64_t value) {
   __KVRSqliteStorageValue cell;
@@ -106,7 +106,7 @@ TEST_F(SqliteStorageTest, ValuesReadBackByTheirStoredForm) {
       {__KVRSqliteStorageValue(), __KVRSqliteStorageValue::kNull, ""},
   };
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, {"cells", {{"id", 1}, {"value", 4}}, "(id)"});
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
     __KVRSqliteRow row{{"id", integer(static_cast<int64_t>(i))}, {"value", cases[i].in}};
@@ -133,7 +133,7 @@ TEST_F(SqliteStorageTest, TextForms) {
 
 TEST_F(SqliteStorageTest, ConditionsSelectAndDeleteRows) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   for (int id = 1; id <= 3; ++id) insertItem(storage, id, "item " + std::to_string(id));
   insertItem(storage, 2, "replaced");
@@ -157,13 +157,13 @@ TEST_F(SqliteStorageTest, ConditionsSelectAndDeleteRows) {
 // Conditions the wrapper binds as parameters select exactly the rows that the text selects.
 TEST_F(SqliteStorageTest, BoundConditionsSelectWhatTheirTextSelects) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   insertItem(storage, 1, "a");
   insertItem(storage, 2, "it's");
   insertItem(storage, 3, "5");
   insertItem(storage, -1, "");
-  KVR::test::RawDatabase raw(path, kKey);
+  KVR::test::RawDatabase raw(path, kDatabaseKey);
   for (const char* condition : {"id=2", "id = -1", "data='it''s'", "data='5'", "data=5", "id='2'", "data=''",
                                 "id=2 AND data='it''s'", "id=3 AND data='a'", "id=1 OR id=3", "id=07"}) {
     std::string ids;
@@ -182,12 +182,12 @@ TEST_F(SqliteStorageTest, BoundConditionsSelectWhatTheirTextSelects) {
 // A statement kept for reuse holds no read transaction: another connection can truncate the WAL.
 TEST_F(SqliteStorageTest, ReusedStatementsHoldNoLock) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   for (int id = 1; id <= 20; ++id) insertItem(storage, id, std::string(500, 'x'));
   EXPECT_EQ(storage.select("items", "*", "id=3").size(), 1u);
   storage.deleteFrom("items", "id=4");
-  KVR::test::RawDatabase raw(path, kKey);
+  KVR::test::RawDatabase raw(path, kDatabaseKey);
   EXPECT_EQ(raw.query("PRAGMA wal_checkpoint(TRUNCATE)"), "0\n");
   EXPECT_EQ(KVR::test::readFile(path + "-wal").size(), 0u);
   EXPECT_EQ(storage.select("items", "id", "").size(), 19u);
@@ -196,11 +196,11 @@ TEST_F(SqliteStorageTest, ReusedStatementsHoldNoLock) {
 // A kept statement whose table another connection dropped fails as a statement prepared anew would.
 TEST_F(SqliteStorageTest, ReusedStatementOnADroppedTableFailsAsAFreshOne) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   insertItem(storage, 1, "kept");
   {
-    KVR::test::RawDatabase raw(path, kKey);
+    KVR::test::RawDatabase raw(path, kDatabaseKey);
     ASSERT_EQ(raw.exec("DROP TABLE items"), SQLITE_OK);
   }
   insertItem(storage, 2, "dropped");
@@ -213,7 +213,7 @@ TEST_F(SqliteStorageTest, ReusedStatementOnADroppedTableFailsAsAFreshOne) {
 
 TEST_F(SqliteStorageTest, FailingStatementsResetToEmptyRememberedTables) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   insertItem(storage, 1, "kept until the reset");
   EXPECT_EQ(journalMode(storage), "wal");
@@ -236,7 +236,7 @@ TEST_F(SqliteStorageTest, FailingStatementsResetToEmptyRememberedTables) {
 }
 
 TEST_F(SqliteStorageTest, RefusedKeyLeavesTheStorageUnavailableAndTheFileUntouched) {
-  for (const std::string& key : {std::string(), kKey.substr(0, 31), kKey + "x"}) {
+  for (const std::string& key : {std::string(), kDatabaseKey.substr(0, 31), kDatabaseKey + "x"}) {
     SCOPED_TRACE(key.size());
     log.clear();
     __KVRSqliteStorage storage;
@@ -256,7 +256,7 @@ TEST_F(SqliteStorageTest, RefusedKeyLeavesTheStorageUnavailableAndTheFileUntouch
 }
 
 TEST_F(SqliteStorageTest, ProbeRebuildsAFileThatIsNoDatabaseUnderTheKey) {
-  std::string otherKey = kKey;
+  std::string otherKey = kDatabaseKey;
   otherKey[0] = 'x';
   for (bool garbage : {false, true}) {
     SCOPED_TRACE(garbage ? "garbage file" : "other key");
@@ -270,7 +270,7 @@ TEST_F(SqliteStorageTest, ProbeRebuildsAFileThatIsNoDatabaseUnderTheKey) {
     }
     log.clear();
     __KVRSqliteStorage storage;
-    storage.init(path, kKey);
+    storage.init(path, kDatabaseKey);
     EXPECT_TRUE(log.contains(LogLevel::Warning,
                              "Something is wrong with the DB, could be encryption, deleting file and retrying"));
     EXPECT_EQ(mainFileDeletions(), 1u);
@@ -282,12 +282,12 @@ TEST_F(SqliteStorageTest, ProbeRebuildsAFileThatIsNoDatabaseUnderTheKey) {
 }
 
 TEST_F(SqliteStorageTest, ProbeLeavesABusyFileAlone) {
-  KVR::test::RawDatabase holder(path, kKey);
+  KVR::test::RawDatabase holder(path, kDatabaseKey);
   ASSERT_EQ(holder.exec("PRAGMA journal_mode=DELETE; CREATE TABLE kept(x); INSERT INTO kept VALUES (42); "
                         "BEGIN EXCLUSIVE"),
             SQLITE_OK);
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   EXPECT_FALSE(storage.isOpen());
   EXPECT_TRUE(log.contains(LogLevel::Warning, "leaving it alone for this run"));
   EXPECT_EQ(mainFileDeletions(), 0u);
@@ -297,7 +297,7 @@ TEST_F(SqliteStorageTest, ProbeLeavesABusyFileAlone) {
 
 TEST_F(SqliteStorageTest, FullDiskEndsInOneReset) {
   __KVRSqliteStorage storage;
-  storage.init(path, kKey);
+  storage.init(path, kDatabaseKey);
   declare(storage, items);
   insertItem(storage, 1, "written before the disk filled up");
   KVR::test::setDiskFull(true);
@@ -359,7 +359,7 @@ TEST_F(SqliteStorageTest, ResetReopensEveryConnectionOnTheFile) {
 
 TEST_F(SqliteStorageTest, InMemoryResetDeletesNoFile) {
   __KVRSqliteStorage storage;
-  storage.init(":memory:", kKey);
+  storage.init(":memory:", kDatabaseKey);
   declare(storage, items);
   insertItem(storage, 1, "in memory");
   reset(storage);

@@ -620,7 +620,7 @@ TEST(RouteSearchPacking, EveryEdgeOfANodeWithVeryManyIsFollowed) {
     const double angle = 2.0 * M_PI * k / kLeaves;
     const Node leaf = std::make_shared<__KVRInternalGraphNode>(at(10.0 * std::cos(angle), 10.0 * std::sin(angle), 0, 1),
                                                                KVR::kPathfindingClassRegular);
-    linkBoth(hub, leaf);
+    linkBothWays(hub, leaf);
     nodes.emplace(leaf->_id, leaf);
   }
   const auto graph = std::make_shared<__KVRInternalSiteGraph>(kSite, nodes);

@@ -177,6 +177,10 @@ void __KVRRouteSearch::prefetchTop() const {
   const Edge* edge = _graph->edges() + top.firstEdge;
   const Edge* end = edge + std::min<size_t>(kAheadEdges, _graph->edgeCount() - top.firstEdge);
   for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
+  // One of the top's children is most often the top after it: its edges asked for now are there when
+  // it is the top, so that the states they name can be asked for then.
+  const size_t last = std::min<size_t>(kArity + 1, _open.size());
+  for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
 }
 
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
@@ -211,9 +215,13 @@ size_t __KVRRouteSearch::lowestOfFew(size_t first, size_t size, double& lowest) 
 // Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
 // the first child of the lowest f, while that f is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f) {
-  const Entry entry{f, state, _states[state].firstEdge};
-  // Most states pushed are expanded soon after: have their edges on the way by then.
-  __builtin_prefetch(_graph->edges() + entry.firstEdge);
+  const State& pushed = _states[state];
+  const Entry entry{f, state, pushed.firstEdge};
+  // Most states pushed are expanded soon after: have their edges on the way by then, both lines when
+  // they straddle two.
+  const Edge* edges = _graph->edges() + entry.firstEdge;
+  __builtin_prefetch(edges);
+  if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
   size_t index = _open.size();
   _open.push_back(entry);
   while (index > 0) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <queue>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -662,6 +663,106 @@ TEST_F(RouteSearchTest, RoutesStayTheSameWhenTheBuildingsOutnumberTheStatesNumbe
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(directRoute(crowded, source, destination, configurations), expected);
   }
+}
+
+// The search of the rule written plainly over a route graph without portals: a heap of four children
+// per entry that swaps the moving entry step by step (up while its parent is higher; down to the first
+// of the lowest children while that is not higher), a closed node never opened again, an improved node
+// pushed again. The nodes of the way it ends with.
+std::vector<uint32_t> plainFourWaySearch(const __KVRRouteGraph& routes, __KVRSearchHeuristic& heuristic,
+                                         uint32_t source, uint32_t goal) {
+  std::vector<std::pair<double, uint32_t>> heap;
+  const auto push = [&heap](uint32_t node, double f) {
+    heap.emplace_back(f, node);
+    for (size_t index = heap.size() - 1; index > 0 && heap[(index - 1) / 4].first > heap[index].first;
+         index = (index - 1) / 4) {
+      std::swap(heap[(index - 1) / 4], heap[index]);
+    }
+  };
+  const auto pop = [&heap] {
+    const uint32_t top = heap.front().second;
+    heap.front() = heap.back();
+    heap.pop_back();
+    for (size_t index = 0; 4 * index + 1 < heap.size();) {
+      size_t child = 4 * index + 1;
+      for (size_t next = child + 1; next < std::min(4 * index + 5, heap.size()); ++next) {
+        if (heap[next].first < heap[child].first) child = next;
+      }
+      if (heap[child].first > heap[index].first) break;
+      std::swap(heap[child], heap[index]);
+      index = child;
+    }
+    return top;
+  };
+  std::vector<bool> met(routes.size()), closed(routes.size());
+  std::vector<double> g(routes.size());
+  std::vector<uint32_t> parent(routes.size());
+  met[source] = true;
+  push(source, heuristic(source));
+  while (!heap.empty()) {
+    const uint32_t node = pop();
+    if (closed[node]) continue;
+    if (node == goal) {
+      std::vector<uint32_t> way{node};
+      while (way.back() != source) way.push_back(parent[way.back()]);
+      return std::vector<uint32_t>(way.rbegin(), way.rend());
+    }
+    closed[node] = true;
+    for (const auto* edge = routes.edgesBegin(node); edge != routes.edgesEnd(node); ++edge) {
+      const double tentative = g[node] + edge->walkingTime;
+      if (!met[edge->to] || (!closed[edge->to] && g[edge->to] > tentative)) {
+        met[edge->to] = true;
+        g[edge->to] = tentative;
+        parent[edge->to] = node;
+        push(edge->to, tentative + heuristic(edge->to));
+      }
+    }
+  }
+  return {};
+}
+
+// On a square lattice with a few links left out, ways of equal cost abound and many open entries tie
+// on f, so that an open list that takes another of the tied entries first, or leaves out a lone last
+// child, ends on another way than the plain rule.
+TEST(RouteSearchOrder, FollowsThePlainFourWayHeapWhereEntriesTie) {
+  const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)}};
+  std::mt19937 random(7);
+  size_t turning = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int side = 4 + trial % 9;
+    std::vector<Node> lattice;
+    for (int x = 0; x < side; ++x) {
+      for (int y = 0; y < side; ++y) {
+        lattice.push_back(std::make_shared<__KVRInternalGraphNode>(at(x, y, 0, 1), KVR::kPathfindingClassRegular));
+      }
+    }
+    std::bernoulli_distribution keep(0.9);
+    for (int x = 0; x < side; ++x) {
+      for (int y = 0; y < side; ++y) {
+        if (x + 1 < side && keep(random)) linkBothWays(lattice[x * side + y], lattice[(x + 1) * side + y]);
+        if (y + 1 < side && keep(random)) linkBothWays(lattice[x * side + y], lattice[x * side + y + 1]);
+      }
+    }
+    __KVRInternalSiteGraph::Nodes nodes;
+    for (const Node& node : lattice) nodes.emplace(node->_id, node);
+    const auto graph = std::make_shared<__KVRInternalSiteGraph>(kSite, nodes);
+    const auto routes = std::make_shared<__KVRRouteGraph>(graph);
+    std::uniform_int_distribution<size_t> pick(0, lattice.size() - 1);
+    for (int pair = 0; pair < 5; ++pair) {
+      const Node& source = lattice[pick(random)];
+      const Node& destination = lattice[pick(random)];
+      __KVRSearchHeuristic plainHeuristic(configurations, routes, destination, graph);
+      const std::vector<uint32_t> expected =
+          plainFourWaySearch(*routes, plainHeuristic, routes->indexOf(source->_id), routes->indexOf(destination->_id));
+      __KVRSearchHeuristic heuristic(configurations, routes, destination, graph);
+      __KVRRouteSearch search;
+      EXPECT_EQ(search.findPath(*routes, 0, routes->indexOf(source->_id), routes->indexOf(destination->_id), heuristic),
+                expected)
+          << "trial " << trial << ", pair " << pair;
+      turning += expected.size() > 2 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(turning, 100u);
 }
 
 }  // namespace

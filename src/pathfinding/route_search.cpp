@@ -90,7 +90,8 @@ void __KVRRouteSearch::start() {
     for (State& state : _states) state.stamp = 0;
     _stamp = 2;
   }
-  _open.clear();
+  _open.assign(kArity, kBeyond);
+  _openSize = 0;
   _path.clear();
 }
 
@@ -108,7 +109,7 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   first.entering = first.isPortal;
   first.stamp = _stamp;
   push(sourceState, estimate(first, source, heuristic));
-  while (!_open.empty()) {
+  while (_openSize != 0) {
     const uint32_t state = pop();
     prefetchTop();
     State& current = _states[state];
@@ -167,7 +168,7 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
 }
 
 void __KVRRouteSearch::prefetchTop() const {
-  if (_open.empty()) return;
+  if (_openSize == 0) return;
   const Entry& top = _open.front();
   __builtin_prefetch(&_states[top.state]);
   // The top is nearly always the next state expanded, and its edges were asked for when it was pushed:
@@ -179,7 +180,7 @@ void __KVRRouteSearch::prefetchTop() const {
   for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
   // One of the top's children is most often the top after it: its edges asked for now are there when
   // it is the top, so that the states they name can be asked for then.
-  const size_t last = std::min<size_t>(kArity + 1, _open.size());
+  const size_t last = std::min<size_t>(kArity + 1, _openSize);
   for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
 }
 
@@ -199,19 +200,6 @@ size_t __KVRRouteSearch::lowestOfFour(size_t first, double& lowest) const {
   return (child23 & later) | (child01 & ~later);
 }
 
-size_t __KVRRouteSearch::lowestOfFew(size_t first, size_t size, double& lowest) const {
-  const size_t last = std::min(first + kArity, size);
-  size_t child = first;
-  lowest = _open[first].f;
-  for (size_t next = first + 1; next < last; ++next) {
-    const double f = _open[next].f;
-    const size_t lower = size_t{0} - static_cast<size_t>(lowest > f);
-    child = (next & lower) | (child & ~lower);
-    lowest = f < lowest ? f : lowest;
-  }
-  return child;
-}
-
 // Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
 // the first child of the lowest f, while that f is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f) {
@@ -222,8 +210,10 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   const Edge* edges = _graph->edges() + entry.firstEdge;
   __builtin_prefetch(edges);
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
-  size_t index = _open.size();
-  _open.push_back(entry);
+  // The slots past the last entry hold entries beyond every f, as many as a node has children, so
+  // that the way down always compares four.
+  if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);
+  size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;
     if (!(_open[parent].f > f)) break;
@@ -235,16 +225,16 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
 
 uint32_t __KVRRouteSearch::pop() {
   const uint32_t top = _open.front().state;
-  const Entry entry = _open.back();
-  _open.pop_back();
-  const size_t size = _open.size();
+  const size_t size = --_openSize;
+  const Entry entry = _open[size];
+  _open[size] = kBeyond;
   if (size == 0) return top;
   size_t index = 0;
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
     double lowest;
-    const size_t child = first + kArity <= size ? lowestOfFour(first, lowest) : lowestOfFew(first, size, lowest);
+    const size_t child = lowestOfFour(first, lowest);
     if (lowest > entry.f) break;
     _open[index] = _open[child];
     index = child;

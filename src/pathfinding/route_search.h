@@ -12,6 +12,7 @@
 // allocates nothing. One instance serves one thread.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 #include "pathfinding/route_graph.h"
@@ -79,10 +80,8 @@ class __KVRRouteSearch {
   // name.
   void prefetchTop() const;
   uint32_t pop();
-  // The child of the open list's lowest f from first on, and that f: of four children, or of the
-  // fewer before size.
+  // The child of the open list's lowest f of the four from first on, and that f.
   size_t lowestOfFour(size_t first, double& lowest) const;
-  size_t lowestOfFew(size_t first, size_t size, double& lowest) const;
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;
@@ -95,6 +94,8 @@ class __KVRRouteSearch {
   std::vector<int> _buildingIds;  // by the states' building numbers
   std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
-  std::vector<Entry> _open;
+  static constexpr Entry kBeyond{std::numeric_limits<double>::infinity(), kNoState, 0};
+  std::vector<Entry> _open;  // the heap's entries, then at least kArity of kBeyond
+  size_t _openSize = 0;
   std::vector<uint32_t> _path;
 };

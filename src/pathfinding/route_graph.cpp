@@ -190,18 +190,20 @@ uint32_t __KVRRouteGraph::groupNumber(const __KVRUuid& group) {
 }
 
 void __KVRRouteGraph::readEdges(uint32_t index) {
-  const auto& neighbors = _objects[index]->_neighbors;
-  uint32_t count = 0;
-  for (const auto& [id, neighbor] : neighbors) count += _indices.count(id) != 0 ? 1 : 0;
+  // Each far node is looked up once: the table is large, so every lookup is a miss in the cache.
+  _reading.clear();
+  for (const auto& [id, neighbor] : _objects[index]->_neighbors) {
+    const uint32_t to = indexOf(id);
+    if (to != kNoNode) _reading.emplace_back(to, neighbor._speed);
+  }
+  const auto count = static_cast<uint32_t>(_reading.size());
   Node& node = _nodes[index];
   if (count != node.edgeCount) node.firstEdge = static_cast<uint32_t>(_edges.size());
   node.edgeCount = count;
   if (node.firstEdge == _edges.size()) _edges.resize(_edges.size() + count);
   Edge* edge = _edges.data() + node.firstEdge;
-  for (const auto& [id, neighbor] : neighbors) {
-    const uint32_t to = indexOf(id);
-    if (to == kNoNode) continue;
+  for (const auto& [to, speed] : _reading) {
     const double distance = KVR::planarDistance(node.position._point, _nodes[to].position._point);
-    *edge++ = {to, portalKey(_nodes[to]), distance / neighbor._speed};
+    *edge++ = {to, portalKey(_nodes[to]), distance / speed};
   }
 }

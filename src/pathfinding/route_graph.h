@@ -128,4 +128,5 @@ class __KVRRouteGraph {
   std::vector<uint32_t> _incoming;
   // What attach changed: the nodes whose edges it read again, with their former place.
   std::vector<std::pair<uint32_t, std::pair<uint32_t, uint32_t>>> _changed;
+  std::vector<std::pair<uint32_t, double>> _reading;  // readEdges' far nodes and speeds, kept for its next call
 };

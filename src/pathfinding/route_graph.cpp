@@ -132,7 +132,8 @@ bool __KVRRouteGraph::describes(const std::shared_ptr<__KVRInternalSiteGraph>& g
 void __KVRRouteGraph::attach(const std::vector<NodePointer>& added, const std::vector<NodePointer>& changed) {
   const uint32_t first = size();
   for (const NodePointer& node : added) {
-    if (node && _indices.count(node->_id) == 0) add(node);
+    // Numbered first: the insertion tells a node numbered already, with one lookup.
+    if (node && _indices.emplace(node->_id, size()).second) append(node);
   }
   for (uint32_t index = first; index < size(); ++index) readEdges(index);
   for (const NodePointer& node : changed) {
@@ -166,8 +167,12 @@ const __KVRRouteGraph::Edge* __KVRRouteGraph::edge(uint32_t from, uint32_t to) c
   return nullptr;
 }
 
-uint32_t __KVRRouteGraph::add(const NodePointer& object) {
-  const uint32_t index = size();
+void __KVRRouteGraph::add(const NodePointer& object) {
+  _indices.emplace(object->_id, size());
+  append(object);
+}
+
+void __KVRRouteGraph::append(const NodePointer& object) {
   Node node;
   node.position = object->_position;
   if (object->isPortal()) {
@@ -181,8 +186,6 @@ uint32_t __KVRRouteGraph::add(const NodePointer& object) {
   }
   _nodes.push_back(node);
   _objects.push_back(object);
-  _indices.emplace(object->_id, index);
-  return index;
 }
 
 uint32_t __KVRRouteGraph::groupNumber(const __KVRUuid& group) {

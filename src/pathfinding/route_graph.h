@@ -101,7 +101,10 @@ class __KVRRouteGraph {
   __KVRSearchBuildingTables& buildingTables() { return *_buildingTables; }
 
  private:
-  uint32_t add(const NodePointer& object);
+  // Numbers the node under its identifier (an identifier numbered already keeps its number).
+  void add(const NodePointer& object);
+  // Gives the node the next number; its identifier's entry is the caller's.
+  void append(const NodePointer& object);
   uint32_t groupNumber(const __KVRUuid& group);
   // Reads the node's edges into the edge list: at its current place when the count is unchanged,
   // else at the end.

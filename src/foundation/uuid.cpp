@@ -29,11 +29,13 @@ uint64_t fromBigEndianBytes(const std::string& bytes, size_t offset) {
   return value;
 }
 
-// The 8 bytes of a number in memory order of a little-endian machine, as 16 lower-case hex digits.
-std::string littleEndianHex(uint64_t value) {
-  std::string bytes(8, '\0');
-  for (size_t index = 0; index < 8; ++index) bytes[index] = static_cast<char>((value >> (8 * index)) & 0xFFu);
-  return __KVRStringHelper::stringToHex(bytes, "");
+// The number with its 8 bytes in the other order. The digits of an identifier were first written as
+// the bytes of numbers in a little-endian machine's memory order; read as big-endian, those bytes are
+// this number, so its low bits are the last digits written.
+uint64_t byteReversed(uint64_t value) {
+  uint64_t reversed = 0;
+  for (size_t index = 0; index < 8; ++index) reversed = (reversed << 8) | ((value >> (8 * index)) & 0xFFu);
+  return reversed;
 }
 
 // The one engine behind generate(), made on the first call (a function-local static, so once even when
@@ -53,16 +55,19 @@ class UuidGenerator {
     seedLocked(deviceDraws);
   }
 
-  // The 36-character text of a new identifier; its draws are taken under one lock, in a fixed order.
-  std::string nextText() {
+  // A new identifier, its groups of digits made as numbers: 8 digits of two draws, 4, then the version
+  // digit and 3, the variant digit and 3, then the time's 10 digits and 2. Its draws are taken under one
+  // lock, in a fixed order (the variant's draw after the 3 digits it precedes).
+  __KVRUuid next() {
     std::lock_guard<std::mutex> lock(_mutex);
-    std::string first = randomGroup(4);
-    first += randomGroup(4);
-    std::string second = randomGroup(4);
-    std::string third = "4" + randomGroup(3);
-    std::string fourth = variantDigit() + randomGroup(3);
-    std::string fifth = timeDigits() + randomGroup(2);
-    return first + "-" + second + "-" + third + "-" + fourth + "-" + fifth;
+    uint64_t first = randomDigits(4) << 16;
+    first |= randomDigits(4);
+    const uint64_t second = randomDigits(4);
+    const uint64_t third = 0x4000u | randomDigits(3);
+    const uint64_t fourthDigits = randomDigits(3);
+    const uint64_t fourth = variantDigit() << 12 | fourthDigits;
+    const uint64_t fifth = timeDigits() << 8 | randomDigits(2);
+    return __KVRUuid(first << 32 | second << 16 | third, fourth << 48 | fifth);
   }
 
  private:
@@ -78,20 +83,18 @@ class UuidGenerator {
     return ((high << 32) | low) >> 1;
   }
 
-  // The last n of the 16 digits of a draw; the last two spell its most significant byte (00 to 7f).
-  std::string randomGroup(size_t digits) { return littleEndianHex(drawBelow2To63()).substr(16 - digits); }
+  // The last n of the 16 digits of a draw, its bytes least significant first; the last two spell its
+  // most significant byte (00 to 7f).
+  uint64_t randomDigits(int digits) { return byteReversed(drawBelow2To63()) & ((uint64_t{1} << (4 * digits)) - 1); }
 
   // 8, 9, a or b, uniformly: the top two bits of one output.
-  std::string variantDigit() {
-    static const char kDigits[] = "89ab";
-    return std::string(1, kDigits[_engine() >> 30]);
-  }
+  uint64_t variantDigit() { return 8u + (_engine() >> 30); }
 
   // The five least significant bytes of the current time in whole milliseconds, least significant first.
-  static std::string timeDigits() {
+  static uint64_t timeDigits() {
     int64_t milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(__KVRTime::now().time_since_epoch()).count();
-    return littleEndianHex(static_cast<uint64_t>(milliseconds)).substr(0, 10);
+    return byteReversed(static_cast<uint64_t>(milliseconds)) >> 24;
   }
 
   std::mutex _mutex;
@@ -140,7 +143,7 @@ __KVRUuid __KVRUuid::fromString(const std::string& text) {
   return __KVRUuid(fromBigEndianBytes(bytes, 0), fromBigEndianBytes(bytes, 8));
 }
 
-__KVRUuid __KVRUuid::generate() { return fromString(UuidGenerator::instance().nextText()); }
+__KVRUuid __KVRUuid::generate() { return UuidGenerator::instance().next(); }
 
 void __KVRUuid::seedGenerator(const std::array<uint32_t, 4>& deviceDraws) {
   UuidGenerator::instance().seed(deviceDraws);

@@ -13,11 +13,11 @@ bool __KVRInternalSiteGraph::addNode(const Node& node) {
     KVR_LOG_WARNING("Null node cannot be added");
     return false;
   }
-  if (_nodes.count(node->_id) != 0) {
+  // The insertion itself tells a taken identifier: one lookup in the large table, not two.
+  if (!_nodes.emplace(node->_id, node).second) {
     KVR_LOG_WARNING("Node cannot be added, a node with the same id already exists");
     return false;
   }
-  _nodes.emplace(node->_id, node);
   index(node->_id, node);
   return true;
 }

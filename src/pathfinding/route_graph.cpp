@@ -132,7 +132,8 @@ bool __KVRRouteGraph::describes(const std::shared_ptr<__KVRInternalSiteGraph>& g
 void __KVRRouteGraph::attach(const std::vector<NodePointer>& added, const std::vector<NodePointer>& changed) {
   const uint32_t first = size();
   for (const NodePointer& node : added) {
-    if (node && _indices.count(node->_id) == 0) add(node);
+    // Numbered first: the insertion tells a node numbered already, with one lookup.
+    if (node && _indices.emplace(node->_id, size()).second) append(node);
   }
   for (uint32_t index = first; index < size(); ++index) readEdges(index);
   for (const NodePointer& node : changed) {
@@ -166,8 +167,12 @@ const __KVRRouteGraph::Edge* __KVRRouteGraph::edge(uint32_t from, uint32_t to) c
   return nullptr;
 }
 
-uint32_t __KVRRouteGraph::add(const NodePointer& object) {
-  const uint32_t index = size();
+void __KVRRouteGraph::add(const NodePointer& object) {
+  _indices.emplace(object->_id, size());
+  append(object);
+}
+
+void __KVRRouteGraph::append(const NodePointer& object) {
   Node node;
   node.position = object->_position;
   if (object->isPortal()) {
@@ -181,8 +186,6 @@ uint32_t __KVRRouteGraph::add(const NodePointer& object) {
   }
   _nodes.push_back(node);
   _objects.push_back(object);
-  _indices.emplace(object->_id, index);
-  return index;
 }
 
 uint32_t __KVRRouteGraph::groupNumber(const __KVRUuid& group) {
@@ -190,18 +193,20 @@ uint32_t __KVRRouteGraph::groupNumber(const __KVRUuid& group) {
 }
 
 void __KVRRouteGraph::readEdges(uint32_t index) {
-  const auto& neighbors = _objects[index]->_neighbors;
-  uint32_t count = 0;
-  for (const auto& [id, neighbor] : neighbors) count += _indices.count(id) != 0 ? 1 : 0;
+  // Each far node is looked up once: the table is large, so every lookup is a miss in the cache.
+  _reading.clear();
+  for (const auto& [id, neighbor] : _objects[index]->_neighbors) {
+    const uint32_t to = indexOf(id);
+    if (to != kNoNode) _reading.emplace_back(to, neighbor._speed);
+  }
+  const auto count = static_cast<uint32_t>(_reading.size());
   Node& node = _nodes[index];
   if (count != node.edgeCount) node.firstEdge = static_cast<uint32_t>(_edges.size());
   node.edgeCount = count;
   if (node.firstEdge == _edges.size()) _edges.resize(_edges.size() + count);
   Edge* edge = _edges.data() + node.firstEdge;
-  for (const auto& [id, neighbor] : neighbors) {
-    const uint32_t to = indexOf(id);
-    if (to == kNoNode) continue;
+  for (const auto& [to, speed] : _reading) {
     const double distance = KVR::planarDistance(node.position._point, _nodes[to].position._point);
-    *edge++ = {to, portalKey(_nodes[to]), distance / neighbor._speed};
+    *edge++ = {to, portalKey(_nodes[to]), distance / speed};
   }
 }

@@ -101,7 +101,10 @@ class __KVRRouteGraph {
   __KVRSearchBuildingTables& buildingTables() { return *_buildingTables; }
 
  private:
-  uint32_t add(const NodePointer& object);
+  // Numbers the node under its identifier (an identifier numbered already keeps its number).
+  void add(const NodePointer& object);
+  // Gives the node the next number; its identifier's entry is the caller's.
+  void append(const NodePointer& object);
   uint32_t groupNumber(const __KVRUuid& group);
   // Reads the node's edges into the edge list: at its current place when the count is unchanged,
   // else at the end.
@@ -128,4 +131,5 @@ class __KVRRouteGraph {
   std::vector<uint32_t> _incoming;
   // What attach changed: the nodes whose edges it read again, with their former place.
   std::vector<std::pair<uint32_t, std::pair<uint32_t, uint32_t>>> _changed;
+  std::vector<std::pair<uint32_t, double>> _reading;  // readEdges' far nodes and speeds, kept for its next call
 };

@@ -178,6 +178,26 @@ TEST(UuidGenerate, SeedingRepeatsTheSequence) {
   EXPECT_NE(__KVRUuid::generate(), first[0]);
 }
 
+// A seeded engine and a fixed clock give the same identifiers on every build: the draws, their order and
+// where each lands in the halves are part of what seeding promises.
+TEST(UuidGenerate, SeededIdentifiersKeepTheirBitsAndReadBackFromTheirText) {
+  test::FakeClock clock(__KVRTime::fromMicroseconds(1700000000123456));
+  __KVRUuid::seedGenerator({1, 2, 3, 4});
+  const __KVRUuid expected[] = {
+      __KVRUuid(0xB13EF85C813B4233ull, 0xAA1A7B68E5CF8B74ull), __KVRUuid(0xA5170471C45E4E2Bull, 0x82387B68E5CF8B0Dull),
+      __KVRUuid(0x6C2B215E57374074ull, 0x94187B68E5CF8B17ull), __KVRUuid(0xB400537485464176ull, 0xB9527B68E5CF8B73ull),
+      __KVRUuid(0x0B39987C9D044E1Cull, 0xAF4E7B68E5CF8B72ull), __KVRUuid(0xC4574B4E331F4D57ull, 0x86137B68E5CF8B4Aull),
+      __KVRUuid(0x0B1F1200F2294B5Aull, 0x965F7B68E5CF8B1Full), __KVRUuid(0xEF55245F475F4944ull, 0xAA097B68E5CF8B0Dull),
+  };
+  for (const __KVRUuid& want : expected) {
+    const __KVRUuid made = __KVRUuid::generate();
+    EXPECT_EQ(made, want) << made.toString();
+    EXPECT_EQ(made.getA() >> 12 & 0xF, 4u) << made.toString();
+    EXPECT_EQ(made.getB() >> 62, 2u) << made.toString();
+    EXPECT_EQ(__KVRUuid::fromString(made.toString()), made) << made.toString();
+  }
+}
+
 TEST(UuidGenerate, ConcurrentCallersGetDistinctValidIdentifiers) {
   constexpr int kThreads = 4;
   constexpr int kEach = 300;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,9 @@ class __KVRBspNode {
   double _onLineNumerator;
   std::unique_ptr<__KVRBspNode> _front;
   std::unique_ptr<__KVRBspNode> _back;
+  // The node whose child this is (none for the root), and how many nodes lie above it.
+  const __KVRBspNode* _parent = nullptr;
+  uint32_t _depth = 0;
 };
 
 class __KVRBspTree {
@@ -137,9 +141,16 @@ class __KVRBspTree {
   void collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const;
   // Whether the raw pieces of the segment are not all free or all solid (false without partition lines).
   bool hasFreeAndSolidFragments(const __KVRBspSegment& segment) const;
+  // The same for a segment whose ends lie in the cells given (as locate gives them for its start and
+  // its end): the walk starts where the ends' ways to their cells part.
+  bool hasFreeAndSolidFragments(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell) const;
 
  private:
   void insert(const __KVRBspSegment& segment);
+  static void placeChild(std::unique_ptr<__KVRBspNode>& child, __KVRBspNode* parent, const __KVRBspSegment& piece);
+  // The first node at which the ways of two points to their cells go to different sides.
+  const __KVRBspNode* partingNode(const Leaf& first, const Leaf& second) const;
+  static bool hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment);
 
   std::unique_ptr<__KVRBspNode> _root;
 };

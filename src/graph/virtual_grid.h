@@ -55,6 +55,8 @@ class __KVRVirtualGrid {
   // Whether the way from the lattice node (at the position, in metres) to its closest point of the line
   // crosses an obstacle boundary; the last answer per node is kept for the placement.
   bool crossesBoundaryToLine(uint32_t number, const __KVRPoint& position, const __KVRPoint& closest) const;
+  // The same walked anew, for the way from the lattice node to a point of the search's line.
+  bool sightCrossesBoundary(uint32_t number, const __KVRBspSegment& way) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
@@ -133,6 +135,9 @@ class __KVRVirtualGrid {
   // point of the line, found with its estimate and read again when the node is expanded.
   mutable Search _search{SearchCallbacks{}};
   mutable std::vector<__KVRPoint> _closest;
+  // The ends of the search's line and their cells in each walled tree (the start's, then the end's).
+  mutable __KVRPoint _lineEnds[2] = {{0.0, 0.0}, {0.0, 0.0}};
+  mutable std::vector<__KVRBspTree::Leaf> _lineEndCells;
   // The trees of the placement that have partition lines, and per lattice node its cell in each (by
   // number, then tree) with the placement it was found for.
   std::vector<const __KVRBspTree*> _walledTrees;

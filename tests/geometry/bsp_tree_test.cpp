@@ -250,9 +250,18 @@ bool piecesOfBothKinds(const std::vector<__KVRBspFragment>& fragments) {
 
 // The sight test walks the back side of a split first and stops once it has seen both kinds; its answer
 // is still that of all the raw pieces, also for ends on a line (a corner, a wall, a wall's line beyond
-// it), in both directions.
+// it), in both directions. So is the answer of the walk told the cells of the ends, which starts where
+// their ways part: deep in the tree for short steps, and where one end is in front of a line and the
+// other on it, which the walk sends to the front and the point's way to the back.
 TEST_F(BspTreeOnRandomFloor, FreeAndSolidAnswerIsThatOfTheRawPieces) {
   auto kinds = segmentKinds();
+  kinds.push_back({"a lattice step", [&] {
+                     const __KVRPoint start = _maker.pointIn(*floor_);
+                     const double step = 0.5;
+                     return __KVRBspSegment{start,
+                                            {start.x + step * std::round(_maker.uniform(-1.5, 1.5)),
+                                             start.y + step * std::round(_maker.uniform(-1.5, 1.5))}};
+                   }});
   kinds.push_back({"from a corner", [&] { return __KVRBspSegment{anyWall().end, _maker.pointIn(*floor_)}; }});
   kinds.push_back({"from a wall's line beyond it, short", [&] {
                      const __KVRPoint start = _maker.along(anyWall(), 1.05, 1.5);
@@ -266,12 +275,16 @@ TEST_F(BspTreeOnRandomFloor, FreeAndSolidAnswerIsThatOfTheRawPieces) {
       for (const __KVRBspSegment& way : {segment, __KVRBspSegment{segment.end, segment.start}}) {
         const bool expected = piecesOfBothKinds(tree_->collectFragments(way));
         ASSERT_EQ(tree_->hasFreeAndSolidFragments(way), expected) << ::testing::PrintToString(way);
+        ASSERT_EQ(tree_->hasFreeAndSolidFragments(way, tree_->locate(way.start), tree_->locate(way.end)), expected)
+            << "from the cells " << ::testing::PrintToString(way);
         ++answers[expected];
       }
     }
   }
   EXPECT_GT(answers[0], 0u);
   EXPECT_GT(answers[1], 0u);
+  const __KVRBspTree empty{__KVRMultiPolygon()};
+  EXPECT_FALSE(empty.hasFreeAndSolidFragments({{0, 0}, {1, 1}}, empty.locate({0, 0}), empty.locate({1, 1})));
 }
 
 // A segment that touches a wall at one end and otherwise lies on one side of it is of one kind, though

@@ -383,6 +383,21 @@ std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& s
 void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const {
   clipped.clear();
   collectFragments(segment, clipped);
+  orderAndMerge(segment, clipped);
+}
+
+void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell,
+                               std::vector<__KVRBspFragment>& clipped) const {
+  clipped.clear();
+  if (!_root) return;
+  walkFragments(partingNode(startCell, endCell), segment, [&clipped](const __KVRBspSegment& piece, bool inside) {
+    clipped.push_back({piece, inside});
+    return true;
+  });
+  orderAndMerge(segment, clipped);
+}
+
+void __KVRBspTree::orderAndMerge(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) {
   KVR::stableSortBy(clipped, [&segment](const __KVRBspFragment& fragment) {
     return KVR::manhattanDistance(fragment.segment.start, segment.start);
   });

@@ -135,6 +135,10 @@ class __KVRBspTree {
   std::vector<__KVRBspFragment> clipSegment(const __KVRBspSegment& segment) const;
   // The same written into the list given (emptied first), so that a caller's list serves many queries.
   void clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const;
+  // The same for a segment whose ends lie in the cells given (as locate gives them for its start and
+  // its end): the walk starts where the ends' ways to their cells part.
+  void clipSegment(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell,
+                   std::vector<__KVRBspFragment>& clipped) const;
   // The raw pieces of clipSegment, in tree order, neither sorted nor merged.
   std::vector<__KVRBspFragment> collectFragments(const __KVRBspSegment& segment) const;
   // The same appended to the list given.
@@ -151,6 +155,8 @@ class __KVRBspTree {
   // The first node at which the ways of two points to their cells go to different sides.
   const __KVRBspNode* partingNode(const Leaf& first, const Leaf& second) const;
   static bool hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment);
+  // Puts the raw pieces in order from the segment's start and merges neighbours of one kind.
+  static void orderAndMerge(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped);
 
   std::unique_ptr<__KVRBspNode> _root;
 };

@@ -188,8 +188,12 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
   if (std::isnan(cost)) {
     const uint32_t to = _neighborNumbers[slot];
     const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
-    cost = sharesFreeCells(from, to) ? KVR::planarDistance(move.start, move.end)
-                                     : priceOfSplit(move, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    if (sharesFreeCells(from, to)) {
+      cost = KVR::planarDistance(move.start, move.end);
+    } else {
+      const __KVRTypedBspSplitter::EndCells cells{&_walledTrees, cellsOf(from), cellsOf(to)};
+      cost = priceOfSplit(move, cells, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    }
     _pricedMoves.push_back(slot);
   }
   return cost;
@@ -197,15 +201,15 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
 
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
-  return priceOfSplit({toMetres(*from), toMetres(*to)}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+  return priceOfSplit({toMetres(*from), toMetres(*to)}, {}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
 }
 
-double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, double obstaclePenaltyMultiplier,
-                                      double obstaclePenetrationPenalty) const {
+double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, const __KVRTypedBspSplitter::EndCells& cells,
+                                      double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const {
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
   // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
   // reach an obstacle, so a walk to ask that first only repeats the split's.
-  _splitter.split(trees, segment);
+  _splitter.split(trees, segment, cells);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {
     const __KVRBspSegment& piece = _splitter.segment(index);

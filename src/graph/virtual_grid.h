@@ -74,8 +74,9 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
-  double priceOfSplit(const __KVRBspSegment& move, double obstaclePenaltyMultiplier,
-                      double obstaclePenetrationPenalty) const;
+  // The price of a move from its pieces; cells names the cells of its ends where they are known.
+  double priceOfSplit(const __KVRBspSegment& move, const __KVRTypedBspSplitter::EndCells& cells,
+                      double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const;
   // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
   // read the nodes by number from the flat copies only: the node objects lie apart in memory.
   const __KVRBspTree::Leaf* cellsOf(uint32_t number) const;

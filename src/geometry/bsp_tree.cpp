@@ -77,16 +77,6 @@ std::vector<__KVRBspSegment> collectSegments(const __KVRMultiPolygon& polygons) 
   return segments;
 }
 
-// A child slot on the chosen side: descend into the subtree, or make the piece the new child.
-void placeOrDescend(std::unique_ptr<__KVRBspNode>& child, const __KVRBspSegment& piece,
-                    WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>>& pending) {
-  if (child) {
-    pending.push({child.get(), piece});
-  } else {
-    child = std::make_unique<__KVRBspNode>(piece);
-  }
-}
-
 bool isStrictlyBetween(double value, double a, double b) { return std::min(a, b) < value && value < std::max(a, b); }
 
 // The largest n with n / length <= tolerance as divided in floating point, found from tolerance * length
@@ -187,6 +177,13 @@ __KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons) {
 
 __KVRBspTree::__KVRBspTree(const __KVRMultiPolygon& polygons, int /*ordering*/) : __KVRBspTree(polygons) {}
 
+void __KVRBspTree::placeChild(std::unique_ptr<__KVRBspNode>& child, __KVRBspNode* parent,
+                              const __KVRBspSegment& piece) {
+  child = std::make_unique<__KVRBspNode>(piece);
+  child->_parent = parent;
+  child->_depth = parent->_depth + 1;
+}
+
 void __KVRBspTree::insert(const __KVRBspSegment& segment) {
   WalkStack<std::pair<__KVRBspNode*, __KVRBspSegment>> pending;
   pending.push({_root.get(), segment});
@@ -206,14 +203,18 @@ void __KVRBspTree::insert(const __KVRBspSegment& segment) {
         case __KVRBspSide::OnLine:
           break;  // already represented by this node's line
         case __KVRBspSide::Split:
-          placeOrDescend(node->_back, classification.backPiece, pending);
+          if (node->_back) {
+            pending.push({node->_back.get(), classification.backPiece});
+          } else {
+            placeChild(node->_back, node, classification.backPiece);
+          }
           child = &node->_front;
           piece = classification.frontPiece;
           break;
       }
       if (!child) break;
       if (!*child) {
-        *child = std::make_unique<__KVRBspNode>(piece);
+        placeChild(*child, node, piece);
         break;
       }
       node = child->get();
@@ -331,13 +332,37 @@ void __KVRBspTree::collectFragments(const __KVRBspSegment& segment, std::vector<
 }
 
 bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment) const {
-  if (!_root) return false;
+  return _root && hasFreeAndSolidFragmentsBelow(_root.get(), segment);
+}
+
+bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment, const Leaf& startCell,
+                                            const Leaf& endCell) const {
+  return _root && hasFreeAndSolidFragmentsBelow(partingNode(startCell, endCell), segment);
+}
+
+// Above the parting node both ends take one side of every line, and so does the whole segment, uncut:
+// front when both are in front, behind or along the line otherwise. A walk from there meets the nodes
+// the walk from the root meets, with the same piece, and hands over the same pieces.
+const __KVRBspNode* __KVRBspTree::partingNode(const Leaf& first, const Leaf& second) const {
+  const __KVRBspNode* a = first.node;
+  const __KVRBspNode* b = second.node;
+  if (!a || !b) return _root.get();
+  while (a->_depth > b->_depth) a = a->_parent;
+  while (b->_depth > a->_depth) b = b->_parent;
+  while (a != b) {
+    a = a->_parent;
+    b = b->_parent;
+  }
+  return a;
+}
+
+bool __KVRBspTree::hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment) {
   // Most segments asked start in free space, so the answer comes with the first solid piece, which the
   // back side of a split leads to sooner.
   bool first = true;
   bool firstInside = false;
   bool mixed = false;
-  walkFragments<true>(_root.get(), segment, [&](const __KVRBspSegment&, bool inside) {
+  walkFragments<true>(start, segment, [&](const __KVRBspSegment&, bool inside) {
     if (first) {
       first = false;
       firstInside = inside;
@@ -358,6 +383,21 @@ std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& s
 void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const {
   clipped.clear();
   collectFragments(segment, clipped);
+  orderAndMerge(segment, clipped);
+}
+
+void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell,
+                               std::vector<__KVRBspFragment>& clipped) const {
+  clipped.clear();
+  if (!_root) return;
+  walkFragments(partingNode(startCell, endCell), segment, [&clipped](const __KVRBspSegment& piece, bool inside) {
+    clipped.push_back({piece, inside});
+    return true;
+  });
+  orderAndMerge(segment, clipped);
+}
+
+void __KVRBspTree::orderAndMerge(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) {
   KVR::stableSortBy(clipped, [&segment](const __KVRBspFragment& fragment) {
     return KVR::manhattanDistance(fragment.segment.start, segment.start);
   });

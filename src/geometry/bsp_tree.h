@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,9 @@ class __KVRBspNode {
   double _onLineNumerator;
   std::unique_ptr<__KVRBspNode> _front;
   std::unique_ptr<__KVRBspNode> _back;
+  // The node whose child this is (none for the root), and how many nodes lie above it.
+  const __KVRBspNode* _parent = nullptr;
+  uint32_t _depth = 0;
 };
 
 class __KVRBspTree {
@@ -131,15 +135,28 @@ class __KVRBspTree {
   std::vector<__KVRBspFragment> clipSegment(const __KVRBspSegment& segment) const;
   // The same written into the list given (emptied first), so that a caller's list serves many queries.
   void clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const;
+  // The same for a segment whose ends lie in the cells given (as locate gives them for its start and
+  // its end): the walk starts where the ends' ways to their cells part.
+  void clipSegment(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell,
+                   std::vector<__KVRBspFragment>& clipped) const;
   // The raw pieces of clipSegment, in tree order, neither sorted nor merged.
   std::vector<__KVRBspFragment> collectFragments(const __KVRBspSegment& segment) const;
   // The same appended to the list given.
   void collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const;
   // Whether the raw pieces of the segment are not all free or all solid (false without partition lines).
   bool hasFreeAndSolidFragments(const __KVRBspSegment& segment) const;
+  // The same for a segment whose ends lie in the cells given (as locate gives them for its start and
+  // its end): the walk starts where the ends' ways to their cells part.
+  bool hasFreeAndSolidFragments(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell) const;
 
  private:
   void insert(const __KVRBspSegment& segment);
+  static void placeChild(std::unique_ptr<__KVRBspNode>& child, __KVRBspNode* parent, const __KVRBspSegment& piece);
+  // The first node at which the ways of two points to their cells go to different sides.
+  const __KVRBspNode* partingNode(const Leaf& first, const Leaf& second) const;
+  static bool hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment);
+  // Puts the raw pieces in order from the segment's start and merges neighbours of one kind.
+  static void orderAndMerge(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped);
 
   std::unique_ptr<__KVRBspNode> _root;
 };

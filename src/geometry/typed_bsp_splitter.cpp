@@ -4,14 +4,32 @@
 
 #include "geometry/stable_order.h"
 
-void __KVRTypedBspSplitter::collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
+namespace {
+
+// The place of the tree among those whose end cells are known, or their count.
+size_t placeAmong(const __KVRTypedBspSplitter::EndCells& cells, const __KVRBspTree* tree) {
+  if (!cells.trees) return 0;
+  const auto& trees = *cells.trees;
+  return static_cast<size_t>(std::find(trees.begin(), trees.end(), tree) - trees.begin());
+}
+
+}  // namespace
+
+void __KVRTypedBspSplitter::collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
+                                          const EndCells& cells) {
+  const size_t known = cells.trees ? cells.trees->size() : 0;
   _events.clear();
   _typeCodes.clear();
   for (const auto& [typeCode, tree] : trees.getTrees()) {
     const auto index = static_cast<int32_t>(_typeCodes.size());
     _typeCodes.push_back(&typeCode);
     if (!tree || tree->empty()) continue;
-    tree->clipSegment(segment, _clipped);
+    const size_t place = placeAmong(cells, tree.get());
+    if (place < known) {
+      tree->clipSegment(segment, cells.start[place], cells.end[place], _clipped);
+    } else {
+      tree->clipSegment(segment, _clipped);
+    }
     // A type code that is empty reads as free space.
     for (const __KVRBspFragment& fragment : _clipped) {
       const int32_t label = fragment.inside && !typeCode.empty() ? index : -1;
@@ -24,8 +42,13 @@ void __KVRTypedBspSplitter::collectEvents(const __KVRTypedBspTree& trees, const 
 }
 
 void __KVRTypedBspSplitter::split(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
+  split(trees, segment, EndCells{});
+}
+
+void __KVRTypedBspSplitter::split(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
+                                  const EndCells& cells) {
   clear();
-  append(trees, segment);
+  append(trees, segment, cells);
 }
 
 void __KVRTypedBspSplitter::clear() {
@@ -34,7 +57,12 @@ void __KVRTypedBspSplitter::clear() {
 }
 
 size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment) {
-  collectEvents(trees, segment);
+  return append(trees, segment, EndCells{});
+}
+
+size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
+                                     const EndCells& cells) {
+  collectEvents(trees, segment, cells);
   _wordCount = std::max<size_t>(1, (_typeCodes.size() + 63) / 64);
   _current.assign(_wordCount, 0);
   const size_t before = _pieces.size();

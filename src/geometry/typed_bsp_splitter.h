@@ -14,8 +14,17 @@
 
 class __KVRTypedBspSplitter {
  public:
+  // The cells of a segment's ends, as __KVRBspTree::locate gives them, in each of some trees of the index.
+  struct EndCells {
+    const std::vector<const __KVRBspTree*>* trees = nullptr;
+    const __KVRBspTree::Leaf* start = nullptr;  // one per tree, in their order
+    const __KVRBspTree::Leaf* end = nullptr;
+  };
+
   // Replaces the pieces with those of the segment; trees is not kept.
   void split(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment);
+  // The same, with the walks of the trees whose end cells are known started where the ends' ways part.
+  void split(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
   // Forgets the pieces.
   void clear();
   // Adds the pieces of the segment after those kept (split over the same trees); how many it added.
@@ -42,7 +51,8 @@ class __KVRTypedBspSplitter {
     int32_t tree;  // -1 for a free fragment
   };
 
-  void collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment);
+  void collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
+  size_t append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
   const uint64_t* wordsOf(size_t piece) const { return _words.data() + piece * _wordCount; }
 
   std::vector<const std::string*> _typeCodes;

@@ -143,8 +143,24 @@ bool __KVRVirtualGrid::crossesBoundaryToLine(uint32_t number, const __KVRPoint& 
                                              const __KVRPoint& closest) const {
   SightTest& last = _sightTests[number];
   if (last.placement == _placement && std::memcmp(&last.closest, &closest, sizeof closest) == 0) return last.crosses;
-  last = {closest, _placement, KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), {position, closest})};
+  last = {closest, _placement, sightCrossesBoundary(number, {position, closest})};
   return last.crosses;
+}
+
+// Most ways go to an end of the line, whose cells are known for the search, as the lattice node's are
+// for the placement: the walks then start where the ways to the two cells part.
+bool __KVRVirtualGrid::sightCrossesBoundary(uint32_t number, const __KVRBspSegment& way) const {
+  const size_t trees = _walledTrees.size();
+  const __KVRBspTree::Leaf* endCells = nullptr;
+  for (size_t end = 0; end < 2; ++end) {
+    if (std::memcmp(&_lineEnds[end], &way.end, sizeof way.end) == 0) endCells = _lineEndCells.data() + end * trees;
+  }
+  if (!endCells) return KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), way);
+  const __KVRBspTree::Leaf* startCells = cellsOf(number);
+  for (size_t tree = 0; tree < trees; ++tree) {
+    if (_walledTrees[tree]->hasFreeAndSolidFragments(way, startCells[tree], endCells[tree])) return true;
+  }
+  return false;
 }
 
 // A goal is new to every search step that makes it, so its moves are priced once and not kept.
@@ -172,8 +188,12 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
   if (std::isnan(cost)) {
     const uint32_t to = _neighborNumbers[slot];
     const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
-    cost = sharesFreeCells(from, to) ? KVR::planarDistance(move.start, move.end)
-                                     : priceOfSplit(move, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    if (sharesFreeCells(from, to)) {
+      cost = KVR::planarDistance(move.start, move.end);
+    } else {
+      const __KVRTypedBspSplitter::EndCells cells{&_walledTrees, cellsOf(from), cellsOf(to)};
+      cost = priceOfSplit(move, cells, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    }
     _pricedMoves.push_back(slot);
   }
   return cost;
@@ -181,15 +201,15 @@ double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obs
 
 double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                                          double obstaclePenetrationPenalty) const {
-  return priceOfSplit({toMetres(*from), toMetres(*to)}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+  return priceOfSplit({toMetres(*from), toMetres(*to)}, {}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
 }
 
-double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, double obstaclePenaltyMultiplier,
-                                      double obstaclePenetrationPenalty) const {
+double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, const __KVRTypedBspSplitter::EndCells& cells,
+                                      double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const {
   const __KVRTypedBspTree& trees = treesOrNone(_trees);
   // Split at once: the moves priced here are the ones that leave a cell of some tree, and most of them
   // reach an obstacle, so a walk to ask that first only repeats the split's.
-  _splitter.split(trees, segment);
+  _splitter.split(trees, segment, cells);
   double cost = _splitter.size() == 0 ? KVR::planarDistance(segment.start, segment.end) : 0.0;
   for (size_t index = 0; index < _splitter.size(); ++index) {
     const __KVRBspSegment& piece = _splitter.segment(index);
@@ -208,6 +228,13 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   _search.callbacks() = SearchCallbacks{this, &line, obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
   _search.records().reserve(2 * _lattice.size());
   _closest.resize(_lattice.size());
+  _lineEnds[0] = line.start;
+  _lineEnds[1] = line.end;
+  _lineEndCells.resize(2 * _walledTrees.size());
+  for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
+    _lineEndCells[tree] = _walledTrees[tree]->locate(line.start);
+    _lineEndCells[_walledTrees.size() + tree] = _walledTrees[tree]->locate(line.end);
+  }
   std::vector<__KVRPoint> points;
   for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {
     points.push_back(toMetres(nodeNumbered(number)));

@@ -55,6 +55,8 @@ class __KVRVirtualGrid {
   // Whether the way from the lattice node (at the position, in metres) to its closest point of the line
   // crosses an obstacle boundary; the last answer per node is kept for the placement.
   bool crossesBoundaryToLine(uint32_t number, const __KVRPoint& position, const __KVRPoint& closest) const;
+  // The same walked anew, for the way from the lattice node to a point of the search's line.
+  bool sightCrossesBoundary(uint32_t number, const __KVRBspSegment& way) const;
   const Node& nodeNumbered(uint32_t number) const {
     return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
   }
@@ -72,8 +74,9 @@ class __KVRVirtualGrid {
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
                          double obstaclePenetrationPenalty) const;
-  double priceOfSplit(const __KVRBspSegment& move, double obstaclePenaltyMultiplier,
-                      double obstaclePenetrationPenalty) const;
+  // The price of a move from its pieces; cells names the cells of its ends where they are known.
+  double priceOfSplit(const __KVRBspSegment& move, const __KVRTypedBspSplitter::EndCells& cells,
+                      double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const;
   // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
   // read the nodes by number from the flat copies only: the node objects lie apart in memory.
   const __KVRBspTree::Leaf* cellsOf(uint32_t number) const;
@@ -133,6 +136,9 @@ class __KVRVirtualGrid {
   // point of the line, found with its estimate and read again when the node is expanded.
   mutable Search _search{SearchCallbacks{}};
   mutable std::vector<__KVRPoint> _closest;
+  // The ends of the search's line and their cells in each walled tree (the start's, then the end's).
+  mutable __KVRPoint _lineEnds[2] = {{0.0, 0.0}, {0.0, 0.0}};
+  mutable std::vector<__KVRBspTree::Leaf> _lineEndCells;
   // The trees of the placement that have partition lines, and per lattice node its cell in each (by
   // number, then tree) with the placement it was found for.
   std::vector<const __KVRBspTree*> _walledTrees;

@@ -274,6 +274,55 @@ TEST_F(BspTreeOnRandomFloor, FreeAndSolidAnswerIsThatOfTheRawPieces) {
   EXPECT_GT(answers[1], 0u);
 }
 
+// Walks told the cells of a segment's ends start where the ends' ways part: deep in the tree for short
+// steps, and where one end is in front of a line and the other on it (a wall, a corner, a wall's line
+// beyond the wall), which the walk sends to the front and the point's way to the back. Their pieces and
+// their sight answer are those of the walks from the root to the bit, in both directions.
+TEST_F(BspTreeOnRandomFloor, WalksFromTheCellsOfTheEndsAreThoseFromTheRoot) {
+  auto kinds = segmentKinds();
+  kinds.push_back({"a lattice step", [&] {
+                     const __KVRPoint start = _maker.pointIn(*floor_);
+                     const double step = 0.5;
+                     return __KVRBspSegment{start,
+                                            {start.x + step * std::round(_maker.uniform(-1.5, 1.5)),
+                                             start.y + step * std::round(_maker.uniform(-1.5, 1.5))}};
+                   }});
+  kinds.push_back({"from a corner", [&] { return __KVRBspSegment{anyWall().end, _maker.pointIn(*floor_)}; }});
+  std::vector<__KVRBspFragment> fromCells;
+  size_t cut = 0;
+  size_t mixed = 0;
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 400; ++i) {
+      const __KVRBspSegment segment = make();
+      for (const __KVRBspSegment& way : {segment, __KVRBspSegment{segment.end, segment.start}}) {
+        SCOPED_TRACE(::testing::PrintToString(way));
+        const __KVRBspTree::Leaf start = tree_->locate(way.start);
+        const __KVRBspTree::Leaf end = tree_->locate(way.end);
+        const std::vector<__KVRBspFragment> fromRoot = tree_->clipSegment(way);
+        tree_->clipSegment(way, start, end, fromCells);
+        ASSERT_EQ(fromCells.size(), fromRoot.size());
+        for (size_t k = 0; k < fromRoot.size(); ++k) {
+          ASSERT_EQ(fromCells[k].inside, fromRoot[k].inside) << "piece " << k;
+          ASSERT_EQ(fromCells[k].segment.start, fromRoot[k].segment.start) << "piece " << k;
+          ASSERT_EQ(fromCells[k].segment.end, fromRoot[k].segment.end) << "piece " << k;
+        }
+        const bool crosses = tree_->hasFreeAndSolidFragments(way);
+        ASSERT_EQ(tree_->hasFreeAndSolidFragments(way, start, end), crosses);
+        cut += fromRoot.size() > 1;
+        mixed += crosses;
+      }
+    }
+  }
+  EXPECT_GT(cut, 1000u);
+  EXPECT_GT(mixed, 1000u);
+  const __KVRBspTree empty{__KVRMultiPolygon()};
+  const __KVRBspSegment way{{0, 0}, {1, 1}};
+  empty.clipSegment(way, empty.locate(way.start), empty.locate(way.end), fromCells);
+  EXPECT_TRUE(fromCells.empty());
+  EXPECT_FALSE(empty.hasFreeAndSolidFragments(way, empty.locate(way.start), empty.locate(way.end)));
+}
+
 // A segment that touches a wall at one end and otherwise lies on one side of it is of one kind, though
 // a point on the wall counts as solid.
 TEST(BspTree, EndOnAWallIsNotTakenForTheSolidCell) {

@@ -72,7 +72,9 @@ endif()
 # batches (unity build), as the test programs are: the headers a folder's files share are then parsed
 # once per batch. The release build compiles them one by one: its machine code is what ships and what
 # the benchmarks time, and its files take levels of their own. A build through a compiler launcher
-# does without, as the test programs do: editing one file would recompile its whole batch.
+# does without, as the test programs do: editing one file would recompile its whole batch. Built from
+# scratch, the library took about two fifths less CPU in the sanitize and ThreadSanitizer builds, a
+# quarter to a third less in the clang build.
 if(CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_BUILD_TYPE STREQUAL "Release")
   set(velmora_library_batch_default 0)
 else()

@@ -1,10 +1,18 @@
-# velmora_add_library(NAME folder [DEPS target...]): one static, position-independent
+# velmora_add_library(NAME folder [ALONE file...] [DEPS target...]): one static, position-independent
 # library per source folder; its sources are the folder's .cpp files. DEPS names every folder
 # target whose headers the folder includes (the layering check holds it to that) and the outside
-# libraries it uses.
+# libraries it uses. ALONE names the files (relative to the folder) that stay out of the batches
+# where the library compiles in batches: their helpers share a name with another file's, or they
+# open a namespace to the files after them.
 function(velmora_add_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ALONE;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(alone ${ARG_ALONE})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${alone})
+      message(FATAL_ERROR "${folder}/${alone} is to compile alone but does not exist")
+    endif()
+    set_property(SOURCE ${alone} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   add_library(velmora_${folder} STATIC ${sources})
   target_include_directories(velmora_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(velmora_${folder} PUBLIC ${ARG_DEPS})
@@ -60,9 +68,29 @@ if(NOT ANDROID)
   check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VELMORA_LINKER_PACKS_RELOCATIONS)
 endif()
 
+# The builds that do not ship (the sanitizer and debug builds) compile each folder library's files in
+# batches (unity build), as the test programs are: the headers a folder's files share are then parsed
+# once per batch. The release build compiles them one by one: its machine code is what ships and what
+# the benchmarks time, and its files take levels of their own. A build through a compiler launcher
+# does without, as the test programs do: editing one file would recompile its whole batch. Built from
+# scratch, the library took about two fifths less CPU in the sanitize and ThreadSanitizer builds, a
+# quarter to a third less in the clang build.
+if(CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(velmora_library_batch_default 0)
+else()
+  set(velmora_library_batch_default 8)
+endif()
+set(VELMORA_LIBRARY_BATCH_SIZE ${velmora_library_batch_default} CACHE STRING
+    "How many files of a library folder compile as one outside release builds (0: each alone)")
+if(VELMORA_LIBRARY_BATCH_SIZE GREATER 0 AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  message(FATAL_ERROR "VELMORA_LIBRARY_BATCH_SIZE must be 0 in a release build, whose library files "
+                      "are compiled one by one, each at its own level")
+endif()
+
 # velmora_source_level(folder level source...): the folder's files among the sources (paths under src/)
 # take the level in a release build, after the folder's own; a listed file that does not exist fails
-# the configuration, so the lists cannot go stale.
+# the configuration, so the lists cannot go stale. Where the files compile in batches (never in a
+# release build) the level is not set: a file with options of its own would be left out of them.
 function(velmora_source_level folder level)
   foreach(source ${ARGN})
     if(source MATCHES "^${folder}/")
@@ -70,7 +98,9 @@ function(velmora_source_level folder level)
       if(NOT EXISTS ${path})
         message(FATAL_ERROR "${source} is given its own optimisation level but does not exist")
       endif()
-      set_property(SOURCE ${path} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Release>:${level}>)
+      if(VELMORA_LIBRARY_BATCH_SIZE EQUAL 0)
+        set_property(SOURCE ${path} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Release>:${level}>)
+      endif()
     endif()
   endforeach()
 endfunction()
@@ -90,6 +120,9 @@ function(velmora_library_settings target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
   else()
     velmora_source_level(${folder} -Os ${VELMORA_OS_SOURCES})
+  endif()
+  if(VELMORA_LIBRARY_BATCH_SIZE GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_LIBRARY_BATCH_SIZE})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
 endfunction()

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Item = __KVRAppStateManagerConfiguration::Item;
+using Setting = __KVRAppStateManagerConfiguration::Item;
 
 constexpr double kUnknownLevel = KVR::kUnsetDouble;
 
@@ -91,8 +91,8 @@ __KVRPerformanceMode __KVRAppStateManager::computePerformanceMode(double battery
   if (!_configuration) return __KVRPerformanceMode::Unknown;
   const __KVRConfigurationSection& section = *_configuration;
   __KVRPerformanceMode defaultMode =
-      __KVRPerformanceModeFromString(section.get<std::string, __KVRString>(Item::kPerformanceModeDefault, ""));
-  std::string forcedText = section.get<std::string, __KVRString>(Item::kPerformanceModeForced, "");
+      __KVRPerformanceModeFromString(section.get<std::string, __KVRString>(Setting::kPerformanceModeDefault, ""));
+  std::string forcedText = section.get<std::string, __KVRString>(Setting::kPerformanceModeForced, "");
   if (!forcedText.empty()) {
     __KVRPerformanceMode forced = __KVRPerformanceModeFromString(forcedText);
     if (forced != __KVRPerformanceMode::Unknown) return forced;
@@ -100,7 +100,7 @@ __KVRPerformanceMode __KVRAppStateManager::computePerformanceMode(double battery
   if (batteryLevel > 1 || batteryLevel == kUnknownLevel || batteryLevel < 0 || std::isnan(batteryLevel)) {
     return defaultMode;
   }
-  double threshold = section.get<double, __KVRFloat>(Item::kPerformanceModeBatterySavingThreshold, kUnknownLevel);
+  double threshold = section.get<double, __KVRFloat>(Setting::kPerformanceModeBatterySavingThreshold, kUnknownLevel);
   return batteryLevel > threshold ? __KVRPerformanceMode::HighPerformance : __KVRPerformanceMode::BatterySaving;
 }
 

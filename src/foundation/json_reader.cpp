@@ -41,7 +41,7 @@ struct Outcome {
 
 constexpr Outcome kOk{JsonParseResult::Ok, nullptr};
 
-int hexDigitValue(char c) {
+int escapeDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -79,7 +79,7 @@ Outcome readEscape(char*& read, char*& write) {
     case 'u': {
       unsigned codeUnit = 0;
       for (int i = 1; i <= 4; ++i) {
-        int digit = hexDigitValue(read[i]);  // a zero byte is no hex digit, so this never passes the end
+        int digit = escapeDigitValue(read[i]);  // a zero byte is no hex digit, so this never passes the end
         if (digit < 0) return {JsonParseResult::InvalidString, read + i};
         codeUnit = codeUnit * 16 + static_cast<unsigned>(digit);
       }

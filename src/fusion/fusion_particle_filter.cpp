@@ -15,7 +15,7 @@ using Item = __KVRPositionManagerConfiguration::Item;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 constexpr double kWeightFloor = 1e-9;  // keeps every weight sum positive
-constexpr double kUnset = KVR::kUnsetDouble;
+constexpr double kNotSet = KVR::kUnsetDouble;
 // m/s of the navigator's movement under which the user counts as standing: well below any walking pace.
 constexpr double kStandingSpeed = 0.05;
 
@@ -56,7 +56,7 @@ __KVRFusionParticleFilter::__KVRFusionParticleFilter(std::shared_ptr<__KVRConfig
 }
 
 void __KVRFusionParticleFilter::initialize(const __KVRPoint& centre) {
-  _particles = generateParticles(_numberOfParticles, kUnset, 1.0, centre, _initialErrors);
+  _particles = generateParticles(_numberOfParticles, kNotSet, 1.0, centre, _initialErrors);
   updateEstimate();
 }
 
@@ -100,7 +100,7 @@ std::vector<__KVRFusionParticle> __KVRFusionParticleFilter::generateParticles(in
   const double h = _navigatorHeading;
   for (int i = 0; i < count; ++i) {
     double a;
-    if (hint == kUnset) {
+    if (hint == kNotSet) {
       a = KVR::wrapAngle(_random.uniform() * 2 * kPi);
     } else {
       a = KVR::wrapAngle(hint - h + std::max(_headingSpread, errors._rotation) * _random.normal());
@@ -206,7 +206,7 @@ double __KVRFusionParticleFilter::distanceSigma(const __KVRRawPosition& rawPosit
   // its own place, as far off as the beacon's distance) must not pull as hard as a good one. The
   // configured spread stays the floor.
   const double accuracy = rawPosition._accuracy;
-  const double sigma = accuracy == kUnset || !std::isfinite(accuracy) ? configured : std::max(configured, accuracy);
+  const double sigma = accuracy == kNotSet || !std::isfinite(accuracy) ? configured : std::max(configured, accuracy);
   // Raw positions taken while the user stands at one place share one error (the same shadowing, the
   // same walls): the n-th of them is given n times the variance, so a long wait adds up to little more
   // than its first position and does not draw the set toward that error.

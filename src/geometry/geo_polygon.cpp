@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kMinimumCorners = 3;
+constexpr size_t kMinimumRingCorners = 3;
 
 // Appends the first point unless the ring ends on it (either coordinate differing, or not comparable).
 void close(__KVRGeoPolygon::Ring& ring) {
@@ -60,7 +60,7 @@ void __KVRGeoPolygon::parseCoordinates(const JsonValue& value) {
 }
 
 void __KVRGeoPolygon::fixOrientations() {
-  if (_outerPolygon.size() < kMinimumCorners) {
+  if (_outerPolygon.size() < kMinimumRingCorners) {
     KVR_LOG_WARNING("The outer contour shouldn't have less than 3 corners!");
   } else {
     // Unless the area is 0 or more, so also when it is NaN.
@@ -70,7 +70,7 @@ void __KVRGeoPolygon::fixOrientations() {
     close(_outerPolygon);
   }
   for (Ring& hole : _innerPolygons) {
-    if (hole.size() < kMinimumCorners) {
+    if (hole.size() < kMinimumRingCorners) {
       KVR_LOG_WARNING("An inner contour shouldn't have less than 3 corners!");
       continue;
     }

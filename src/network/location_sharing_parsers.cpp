@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 
 using Element = const nlohmann::json&;
 
@@ -114,8 +114,9 @@ std::shared_ptr<__KVROnlineLocation> __KVRNonVersionedRequests::parseOnlineLocat
   const double lon = memberOr<double>(element, "lon", KVR::kUnsetCoordinate, number);
   const double lat = memberOr<double>(element, "lat", KVR::kUnsetCoordinate, number);
   const int32_t level = memberOr<int32_t>(element, "level", KVR::kUnsetInteger, integer32);
-  location->_rotation = numberOr<double>(element, "rotation", KVR::kUnsetCoordinate,
-                                         [](const nlohmann::json& value) { return value.get<double>() / 180.0 * kPi; });
+  location->_rotation = numberOr<double>(element, "rotation", KVR::kUnsetCoordinate, [](const nlohmann::json& value) {
+    return value.get<double>() / 180.0 * kHalfTurn;
+  });
   const int32_t building = numberOr<int32_t>(element, "buildingInternalIdentifier", KVR::kUnsetInteger, integer32);
   const int32_t site = numberOr<int32_t>(element, "siteInternalIdentifier", KVR::kUnsetInteger, integer32);
   location->_location = __KVRLocation(__KVRGeoPoint(lat, lon), level, site, building);

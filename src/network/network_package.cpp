@@ -13,7 +13,7 @@ namespace {
 const bool kPackageTypeRegistered = KVR::registerSerializedType<__KVRNetworkPackage>(
     __KVRNetworkPackage::kSerializedType, &__KVRNetworkPackage::isEqual);
 
-int64_t nowMilliseconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1000; }
+int64_t currentMilliseconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1000; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ int defaultRetries(__KVRHttpPriority priority) {
 
 }  // namespace KVR
 
-__KVRNetworkPackage::__KVRNetworkPackage() : _timestamp(nowMilliseconds()) {}
+__KVRNetworkPackage::__KVRNetworkPackage() : _timestamp(currentMilliseconds()) {}
 
 uint64_t __KVRNetworkPackage::getSignature() {
   if (_signature != 0 || !_request) return _signature;

@@ -23,10 +23,10 @@ double distanceBetween(const __KVRInternalPathNode& a, const __KVRInternalPathNo
   return std::hypot(b._position._point.x - a._position._point.x, b._position._point.y - a._position._point.y);
 }
 
-bool isPortal(const __KVRInternalPathNode& node) { return node._portalInfo._groupId != __KVRUuid(); }
+bool isPortalNode(const __KVRInternalPathNode& node) { return node._portalInfo._groupId != __KVRUuid(); }
 
 bool isPortalHop(const __KVRInternalPathNode& current, const __KVRInternalPathNode& next) {
-  return isPortal(current) && current._portalInfo._groupId == next._portalInfo._groupId;
+  return isPortalNode(current) && current._portalInfo._groupId == next._portalInfo._groupId;
 }
 
 // The turn kind of a signed angle (positive to the left): sharp enough for a turn, or a slight turn
@@ -103,7 +103,7 @@ std::vector<__KVRInternalPathDirection> __KVRDirectionCalculator::calculateNodeD
     __KVRInternalPathDirection record;
     if (isPortalHop(current, next)) {
       record = calculateDirectionForPortals(previous, current, next, mode);
-    } else if (!isPortal(current)) {
+    } else if (!isPortalNode(current)) {
       record = calculateTurn(previous, current, next, i == 1 ? heading : kNoHeading, mode);
     } else {  // the arrival side of a hop
       record = makeDirection(current._position, KVR::kDirectionNone, KVR::kMessageFollowTheLine, "", 0.0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kNoHeading = KVR::kUnsetDouble;
+constexpr double kHeadingUnknown = KVR::kUnsetDouble;
 
 // The messages that word a direction still ahead, by mode.
 struct AheadMessages {
@@ -52,7 +52,7 @@ std::optional<__KVRLiveDirection> __KVRLiveDirectionCalculator::calculate(
 
 double __KVRLiveDirectionCalculator::sourceHeading(const std::shared_ptr<__KVRLocationAware>& source) {
   const auto location = std::dynamic_pointer_cast<__KVRCalculatedLocation>(source);
-  if (!location || location->_heading == kNoHeading) return kNoHeading;
+  if (!location || location->_heading == kHeadingUnknown) return kHeadingUnknown;
   return KVR::wrapAngle(M_PI / 2 - location->_heading);
 }
 
@@ -60,7 +60,7 @@ __KVRLiveDirection __KVRLiveDirectionCalculator::towardsDirection(const __KVRPat
                                                                   const Configurations& configurations, int buildingId,
                                                                   __KVRPathfindingMode mode) {
   const bool accessible = mode == kPathfindingModeAccessiblePortalsOnly;
-  if (accessible && heading == kNoHeading) {
+  if (accessible && heading == kHeadingUnknown) {
     return __KVRLiveDirection(kLiveDirectionContinue, KVR::instructionText(KVR::kMessageKeepMovingToCalibrate),
                               KVR::kMessageKeepMovingToCalibrate, 0.0, 0.0, false, __KVRTransitionInfo(), direction);
   }
@@ -85,7 +85,7 @@ __KVRLiveDirection __KVRLiveDirectionCalculator::towardsDirection(const __KVRPat
                         KVR::fillTransition(KVR::instructionText(messages.namedPortal), portal._name), direction,
                         portal);
   }
-  const bool turnsShown = accessible || heading != kNoHeading;
+  const bool turnsShown = accessible || heading != kHeadingUnknown;
   if (turnsShown && (distance <= thresholds.turnDistance || distance <= thresholds.turnAnticipationDistance)) {
     return __KVRLiveDirection(kLiveDirectionTurn, direction._message, direction._messageType, distance,
                               direction._duration, distance > thresholds.turnDistance, __KVRTransitionInfo(),

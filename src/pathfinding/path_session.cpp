@@ -20,12 +20,12 @@
 
 namespace {
 
-__KVRInternalPosition internalPosition(const __KVRLocation& location, const __KVRGeoPoint& siteCentre) {
+__KVRInternalPosition toInternalPosition(const __KVRLocation& location, const __KVRGeoPoint& siteCentre) {
   return __KVRInternalPosition(__KVRConversionHelper::toInternalCoordinates(location._geoPoint, siteCentre),
                                location._levelIndex, location._siteId, location._buildingId);
 }
 
-bool isRoutable(const std::shared_ptr<__KVRLocationAware>& place) { return place && place->getLocation().isValid(); }
+bool canRoute(const std::shared_ptr<__KVRLocationAware>& place) { return place && place->getLocation().isValid(); }
 
 double secondsBetween(__KVRTime::TimePoint from, __KVRTime::TimePoint to) {
   return static_cast<double>(__KVRTime::microseconds(to) - __KVRTime::microseconds(from)) / 1e6;
@@ -128,8 +128,8 @@ bool __KVRPathSession::isFinal() const {
 }
 
 std::string __KVRPathSession::unroutableReason(__KVRGeoPoint& siteCentre) const {
-  if (!isRoutable(_source)) return "invalid source";
-  if (!isRoutable(_destination)) return "invalid destination";
+  if (!canRoute(_source)) return "invalid source";
+  if (!canRoute(_destination)) return "invalid destination";
   const int siteId = _source->getLocation()._siteId;
   if (siteId != _destination->getLocation()._siteId) return "source/destination at different sites";
   std::shared_ptr<__KVRSite> site = _siteBuildingManager ? _siteBuildingManager->getSite(siteId) : nullptr;
@@ -141,8 +141,8 @@ std::string __KVRPathSession::unroutableReason(__KVRGeoPoint& siteCentre) const 
 
 std::shared_ptr<__KVRInternalPath> __KVRPathSession::nextInternalPath(__KVRTime::TimePoint now,
                                                                       const __KVRGeoPoint& siteCentre) {
-  const __KVRInternalPosition source = internalPosition(_source->getLocation(), siteCentre);
-  const __KVRInternalPosition destination = internalPosition(_destination->getLocation(), siteCentre);
+  const __KVRInternalPosition source = toInternalPosition(_source->getLocation(), siteCentre);
+  const __KVRInternalPosition destination = toInternalPosition(_destination->getLocation(), siteCentre);
   const double heading = __KVRLiveDirectionCalculator::sourceHeading(_source);
   if (_internalPath) {
     auto copy = std::make_shared<__KVRInternalPath>(*_internalPath);
@@ -186,7 +186,7 @@ void __KVRPathSession::checkFadingOrFailure(__KVRTime::TimePoint now, const std:
     KVR_LOG_WARNING("Fading path session, reason: %s", reason.c_str());
     changeState(kPathSessionFading);
   }
-  if (isRoutable(_source)) {
+  if (canRoute(_source)) {
     _configuration =
         __KVRPathfinderHelper::getConfiguration(_configurations, _source->getLocation()._buildingId)->_pathManager;
   }

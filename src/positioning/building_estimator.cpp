@@ -8,7 +8,7 @@
 
 namespace {
 
-using Item = __KVRGeofenceManagerConfiguration::Item;
+using GeofenceItem = __KVRGeofenceManagerConfiguration::Item;
 
 constexpr size_t kMaximumEvents = 60;
 
@@ -19,7 +19,7 @@ double ageInSeconds(__KVRTime::TimePoint now, __KVRTime::TimePoint time) {
 }  // namespace
 
 double __KVRBuildingEstimator::windowDuration() const {
-  return _configuration->get<double, __KVRFloat>(Item::kGeofenceWindowDurationInSeconds, 10.0);
+  return _configuration->get<double, __KVRFloat>(GeofenceItem::kGeofenceWindowDurationInSeconds, 10.0);
 }
 
 void __KVRBuildingEstimator::removeEventsBefore(size_t count) {
@@ -130,7 +130,7 @@ void __KVRBuildingEstimator::checkExitTimeout() {
   if (_currentBuildingId == KVR::kUnsetInteger) return;
   const bool unset = _lastEventTime.time_since_epoch().count() == 0;
   const double age = unset ? 0.0 : ageInSeconds(__KVRTime::now(), _lastEventTime);
-  if (age <= _configuration->get<double, __KVRFloat>(Item::kRegionTimeoutInterval, 300.0)) return;
+  if (age <= _configuration->get<double, __KVRFloat>(GeofenceItem::kRegionTimeoutInterval, 300.0)) return;
   if (_isExitPending) {
     exitCurrentBuilding();
   } else {

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kForeground = 2;
+constexpr int kOnScreen = 2;
 using Sharing = __KVRLocationSharingConfiguration;
 constexpr int64_t kDefaultMaxAgeSeconds = 3600;
 
-int64_t nowMicroseconds() { return __KVRTime::microseconds(__KVRTime::now()); }
+int64_t currentMicroseconds() { return __KVRTime::microseconds(__KVRTime::now()); }
 
 // At most one poll a second: each is a request to the backend.
 double pollSeconds(const __KVRConfigurationSection& section) {
@@ -89,7 +89,7 @@ void __KVRLocationSharingManager::pollTask() {
   const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();
   if (!isForeground() || !section || !_requests) return;
   if (!section->get<bool, __KVRBoolean>(Sharing::kIsSeeOtherPeopleOnlineEnabled, false)) return;
-  const double elapsed = static_cast<double>(nowMicroseconds() - _lastResponseTime) / 1000000.0;
+  const double elapsed = static_cast<double>(currentMicroseconds() - _lastResponseTime) / 1000000.0;
   if (pollSeconds(*section) > elapsed) return;
   const std::weak_ptr<__KVRLocationSharingManager> weakSelf = shared_from_this();
   const int64_t window = maxAgeOnlineLocationsSeconds();
@@ -103,7 +103,7 @@ void __KVRLocationSharingManager::pollTask() {
 }
 
 void __KVRLocationSharingManager::takeAnswer(const std::vector<__KVROnlineLocation>& locations) {
-  _lastResponseTime = nowMicroseconds();
+  _lastResponseTime = currentMicroseconds();
   if (!locations.empty()) advertiseOnlineLocationUpdated(locations);
 }
 
@@ -120,7 +120,7 @@ void __KVRLocationSharingManager::onConfigurationManagerChangedGlobalConfigurati
 
 void __KVRLocationSharingManager::onAppStateManagerChangeState(int appState, int performanceMode) {
   (void)performanceMode;
-  if (appState == kForeground) {
+  if (appState == kOnScreen) {
     applyPollPeriod();
     if (_queue->isTimerPaused()) _queue->resumeTimer();
   } else if (!_queue->isTimerPaused()) {
@@ -133,7 +133,7 @@ void __KVRLocationSharingManager::keepConfiguration() {
   std::atomic_store(&_configuration, _configurationManager->getGlobalConfiguration()->_locationSharing);
 }
 
-bool __KVRLocationSharingManager::isForeground() const { return _appState && _appState->getAppState() == kForeground; }
+bool __KVRLocationSharingManager::isForeground() const { return _appState && _appState->getAppState() == kOnScreen; }
 
 void __KVRLocationSharingManager::applyPollPeriod() {
   const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+const char* const kCompanionFileSuffixes[] = {"-wal", "-shm", "-journal"};
 const char* const kCountedSuffixes[] = {".sqlite3", ".sqlite3-wal", ".sqlite3-shm"};
 
 struct DatabaseFile {
@@ -38,7 +38,7 @@ bool isCounted(const std::string& name) {
 
 // The name of the database a file belongs to: its own name unless it is a companion.
 std::string databaseName(const std::string& name) {
-  for (const char* suffix : kCompanionSuffixes) {
+  for (const char* suffix : kCompanionFileSuffixes) {
     const std::string companion = suffix;
     if (name.size() > companion.size() && __KVRStringHelper::endsWithIgnoreCase(name, companion)) {
       return name.substr(0, name.size() - companion.size());

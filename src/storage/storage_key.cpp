@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kKeyLength = 32;
+constexpr size_t kDerivedKeyLength = 32;
 
 // The minimal-standard linear congruential generator (multiplier 48271, modulus 2^31 - 1).
 class MinimalStandardGenerator {
@@ -51,11 +51,11 @@ std::string KVR::generateStorageKey(const std::string& input) {
   using namespace KVR::storageSettings;
   const std::string material = input + kKeyPiece1 + kKeyPiece6 + reversed(kKeyPiece2) + kKeyPiece5 +
                                reversed(kKeyPiece4) + kKeyPiece4 + kKeyPiece1 + kKeyPiece2 + kKeyPiece3 + kKeyPiece4;
-  std::string key = material.substr(material.size() / 3, kKeyLength);
+  std::string key = material.substr(material.size() / 3, kDerivedKeyLength);
 
   const uint32_t seed = KVR::checksum32(input) + static_cast<uint32_t>(static_cast<int8_t>(kKeyPiece5[0]));
   MinimalStandardGenerator generator(seed);
-  for (size_t i = 1; i <= kKeyLength; ++i) {
+  for (size_t i = 1; i <= kDerivedKeyLength; ++i) {
     const uint64_t draw = drawUniform(generator);
     const uint64_t power = static_cast<uint64_t>(i) * i * i * i;
     const uint64_t byte = static_cast<uint8_t>(key[i - 1]);

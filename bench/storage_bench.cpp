@@ -5,6 +5,7 @@
 //   the pages dominates;
 // - FullScan: every row of 10 000 blobs of 2 KB read in one select, ten times (the filling is not timed).
 // Goal: the encrypted store within 10 % of plain SQLite on each workload.
+// --brief runs each row once for a short time instead of five repetitions of half a second, for CI.
 //
 // "Store" is the SQLite wrapper itself (codec VFS, its statement cache, its mutex), read by column as
 // the data storage reads; "Codec" is a bare connection
@@ -291,8 +292,9 @@ void runWorkload(benchmark::State& state, Workload workload, Variant variant) {
   state.counters["update_ms"] = average(total.update);
 }
 
-// Repetitions, interleaved at random (main), so that a change of the machine's load falls on every variant.
-void registerWorkloads() {
+// Repetitions, interleaved at random (main), so that a change of the machine's load falls on every variant;
+// a brief run only shows that every row runs.
+void registerWorkloads(bool brief) {
   for (Workload workload : {Workload::Blob2K, Workload::Value100, Workload::FullScan}) {
     for (Variant variant : {Variant::Store, Variant::Codec, Variant::CodecLibraryAes, Variant::Plain}) {
       const std::string name = std::string(kVariantNames[static_cast<int>(variant)]) + "/" +
@@ -300,8 +302,8 @@ void registerWorkloads() {
       benchmark::RegisterBenchmark(name.c_str(), runWorkload, workload, variant)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.5)
-          ->Repetitions(5);
+          ->MinTime(brief ? 0.01 : 0.5)
+          ->Repetitions(brief ? 1 : 5);
     }
   }
 }
@@ -351,11 +353,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   std::vector<char*> arguments(argv, argv + argc);
+  const auto brief = std::find_if(arguments.begin(), arguments.end(),
+                                  [](const char* argument) { return std::string(argument) == "--brief"; });
+  const bool isBrief = brief != arguments.end();
+  if (isBrief) arguments.erase(brief);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   arguments.insert(arguments.begin() + 1, interleave);  // a later flag of the caller's still wins
   argc = static_cast<int>(arguments.size());
   argv = arguments.data();
-  registerWorkloads();
+  registerWorkloads(isBrief);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

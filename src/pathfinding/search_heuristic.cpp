@@ -12,6 +12,11 @@ __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& config
       _destinationIndex(_routes->indexOf(_destination->_id)),
       _graph(std::move(graph)) {
   if (_destinationIndex != __KVRRouteGraph::kNoNode) _besideDestination = _routes->nodesWithEdgeTo(_destinationIndex);
+  for (const uint32_t node : _besideDestination) {
+    if (_routes->node(node).position._buildingId != _destination->_position._buildingId) {
+      _besideDestinationElsewhere = true;
+    }
+  }
 }
 
 __KVRSearchHeuristic::__KVRSearchHeuristic(const KVR::ConfigurationTable& configurations, NodePointer destination,

@@ -44,7 +44,7 @@ class __KVRSearchHeuristic {
   // when the full rule must answer.
   bool keptExitEstimate(uint32_t node, int buildingId, double exit, double& estimate) const {
     if (!_hasExitsOnlyBuilding || buildingId != _exitsOnlyBuildingId || std::isnan(exit)) return false;
-    if (besideDestination(node)) return false;
+    if (_besideDestinationElsewhere && besideDestination(node)) return false;
     estimate = exit + _destinationExit;
     return true;
   }
@@ -82,6 +82,9 @@ class __KVRSearchHeuristic {
   NodePointer _destination;
   uint32_t _destinationIndex;
   std::vector<uint32_t> _besideDestination;  // the nodes with an edge to the destination
+  // Whether one of them lies outside the destination's building: where none does, a node of another
+  // building is never beside it.
+  bool _besideDestinationElsewhere = false;
   std::shared_ptr<__KVRInternalSiteGraph> _graph;
   std::unordered_map<int, Building> _buildings;
   int _lastBuildingId = 0;

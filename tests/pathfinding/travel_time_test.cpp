@@ -167,10 +167,13 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
 // numbering does: another building, another place in the same building, a building without crossing.
 // So do the portal-exit terms a caller keeps per node across searches, over route graphs that keep none,
 // and the shortcut that answers from a kept term where the full rule would take it (asked first, as the
-// route search asks it).
+// route search asks it). The last node, in a building without crossings, has an edge to the first in
+// another building: towards that one its edge's cost answers, not the kept term.
 TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
   const std::vector<Node> nodes{ordinaryNode(100, 30, 0, 1), ordinaryNode(0, 30, 2, 1), ordinaryNode(200, 50, 0, 2),
-                                ordinaryNode(220, 10, 1, 2), ordinaryNode(0, 0, 0, 3),  ordinaryNode(50, 50, 1, 3)};
+                                ordinaryNode(220, 10, 1, 2), ordinaryNode(0, 0, 0, 3),  ordinaryNode(50, 50, 1, 3),
+                                ordinaryNode(10, 10, 0, 3)};
+  nodes.back()->addNeighbor({nodes.front()->_id, 0.5});
   for (const Node& node : nodes) _graph->addNode(node);
   const auto routes = std::make_shared<__KVRRouteGraph>(_graph);
   std::vector<double> exits(nodes.size(), std::nan(""));

@@ -40,7 +40,8 @@ double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPositi
     _hasDestinationExit = true;
   }
   if (from.crossings.empty()) {
-    _exitsOnlyBuildingId = position._buildingId;
+    if (!isExitsOnly(position._buildingId)) _exitsOnlyBuildings.push_back(position._buildingId);
+    _lastExitsOnlyBuildingId = position._buildingId;
     _hasExitsOnlyBuilding = true;
   }
   return portalExit(node, position, from, exit) + _destinationExit;

@@ -39,11 +39,12 @@ class __KVRSearchHeuristic {
   // estimate kept, NaN for none, and is set when the estimate is worked out here. The site is not read.
   double operator()(uint32_t node, const __KVRInternalPosition& position, double& exit);
   // The estimate of most nodes outside the destination's building, answered without the lookups of
-  // the full rule: their kept portal-exit term plus the destination's, when their building is known
-  // to have no crossing into the destination's and the node has no edge to the destination. False
-  // when the full rule must answer.
+  // the full rule nor a read of the node's position: their kept portal-exit term plus the
+  // destination's, when their building is known to have no crossing into the destination's and the
+  // node has no edge to the destination. False when the full rule must answer.
   bool keptExitEstimate(uint32_t node, int buildingId, double exit, double& estimate) const {
-    if (!_hasExitsOnlyBuilding || buildingId != _exitsOnlyBuildingId || std::isnan(exit)) return false;
+    const bool last = _hasExitsOnlyBuilding && buildingId == _lastExitsOnlyBuildingId;
+    if (std::isnan(exit) || (!last && !isExitsOnly(buildingId))) return false;
     if (_besideDestinationElsewhere && besideDestination(node)) return false;
     estimate = exit + _destinationExit;
     return true;
@@ -68,6 +69,13 @@ class __KVRSearchHeuristic {
     std::vector<Crossing> crossings;
   };
 
+  // Whether the full rule found that the building has no crossing into the destination's.
+  bool isExitsOnly(int buildingId) const {
+    for (const int exitsOnly : _exitsOnlyBuildings) {
+      if (exitsOnly == buildingId) return true;
+    }
+    return false;
+  }
   // Whether the node has an edge to the destination, whose exact cost is then the estimate.
   bool besideDestination(uint32_t node) const {
     return std::find(_besideDestination.begin(), _besideDestination.end(), node) != _besideDestination.end();
@@ -89,8 +97,11 @@ class __KVRSearchHeuristic {
   std::unordered_map<int, Building> _buildings;
   int _lastBuildingId = 0;
   const Building* _lastBuilding = nullptr;
-  // The last building whose nodes took the portal-exit branch for want of crossings, if any did.
-  int _exitsOnlyBuildingId = 0;
+  // The buildings whose nodes took the portal-exit branch for want of crossings, in the order met (a
+  // search's nodes lie in few buildings).
+  std::vector<int> _exitsOnlyBuildings;
+  // The last building the full rule found so, where the next such nodes most often lie, if any.
+  int _lastExitsOnlyBuildingId = 0;
   bool _hasExitsOnlyBuilding = false;
   bool _hasDestinationExit = false;
   double _destinationExit = 0.0;

@@ -167,12 +167,12 @@ TEST_F(SearchHeuristicTest, WithoutACrossingThePortalExitsAreAdded) {
 // numbering does: another building, another place in the same building, a building without crossing.
 // So do the portal-exit terms a caller keeps per node across searches, over route graphs that keep none,
 // and the shortcut that answers from a kept term where the full rule would take it (asked first, as the
-// route search asks it). The last node, in a building without crossings, has an edge to the first in
-// another building: towards that one its edge's cost answers, not the kept term.
+// route search asks it). The last node has an edge to the first, whose building its own has no
+// crossing into: towards the first its edge's cost answers, not the kept term.
 TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
   const std::vector<Node> nodes{ordinaryNode(100, 30, 0, 1), ordinaryNode(0, 30, 2, 1), ordinaryNode(200, 50, 0, 2),
                                 ordinaryNode(220, 10, 1, 2), ordinaryNode(0, 0, 0, 3),  ordinaryNode(50, 50, 1, 3),
-                                ordinaryNode(10, 10, 0, 3)};
+                                ordinaryNode(210, 10, 0, 2)};
   nodes.back()->addNeighbor({nodes.front()->_id, 0.5});
   for (const Node& node : nodes) _graph->addNode(node);
   const auto routes = std::make_shared<__KVRRouteGraph>(_graph);
@@ -183,7 +183,9 @@ TEST_F(SearchHeuristicTest, ARouteGraphServesSearchesTowardsEveryDestination) {
     __KVRSearchHeuristic fresh(_configurations, nodes[destination], _graph);
     const auto bare = std::make_shared<__KVRRouteGraph>(_graph);
     __KVRSearchHeuristic keeping(_configurations, bare, nodes[destination], _graph);
-    for (size_t k = 0; k < nodes.size(); ++k) {
+    // There and back, so that the shortcut also answers in a building other than the last one met.
+    for (size_t step = 0; step < 2 * nodes.size(); ++step) {
+      const size_t k = step < nodes.size() ? step : 2 * nodes.size() - 1 - step;
       const Node& from = nodes[k];
       const double expected = fresh(from);
       EXPECT_EQ(kept(from), expected) << destination << " " << k;

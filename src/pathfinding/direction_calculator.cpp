@@ -1,6 +1,8 @@
 #include "pathfinding/direction_calculator.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "foundation/angle.h"
 #include "foundation/log.h"
@@ -68,8 +70,12 @@ std::vector<__KVRInternalPathDirection> __KVRDirectionCalculator::calculateDirec
       nodeHeading = kNoHeading;
     }
   }
-  for (__KVRInternalPathDirection& direction : calculateNodeDirections(nodes, nodeHeading, mode)) {
-    directions.push_back(std::move(direction));
+  std::vector<__KVRInternalPathDirection> atNodes = calculateNodeDirections(nodes, nodeHeading, mode);
+  if (directions.empty()) {
+    directions = std::move(atNodes);
+  } else {
+    directions.reserve(atNodes.size() + 1);
+    std::move(atNodes.begin(), atNodes.end(), std::back_inserter(directions));
   }
   applyPortalSensitivity(directions, mode);
   return directions;
@@ -94,6 +100,8 @@ __KVRInternalPathDirection __KVRDirectionCalculator::calculateFirstDirection(con
 std::vector<__KVRInternalPathDirection> __KVRDirectionCalculator::calculateNodeDirections(
     const std::vector<__KVRInternalPathNode>& nodes, double heading, __KVRPathfindingMode mode) const {
   std::vector<__KVRInternalPathDirection> directions;
+  // At most one for each inner node and the destination.
+  directions.reserve(nodes.size() - 1);
   double distance = 0.0;
   double duration = 0.0;
   for (size_t i = 1; i + 1 < nodes.size(); ++i) {

@@ -63,15 +63,15 @@ Corner judgeCorner(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& e
   return blocked ? Corner::kKeep : Corner::kCut;
 }
 
-Points subdivide(const Points& points) {
-  Points result;
+// The points with the midpoint of every segment between them, into result.
+void subdivide(const Points& points, Points& result) {
+  result.clear();
   result.reserve(points.size() * 2);
   for (size_t k = 0; k + 1 < points.size(); ++k) {
     result.push_back(points[k]);
     result.push_back(midpoint(points[k], points[k + 1]));
   }
   result.push_back(points.back());
-  return result;
 }
 
 // One corner-cutting pass into result: every interior point is replaced by the midpoints of its two
@@ -97,11 +97,15 @@ void cutCorners(const Points& points, const __KVRTypedBspTree& trees, const Clea
 }
 
 // Streams the points: the last kept point, the candidate after it and the next point form each corner; a
-// dropped candidate is replaced by the next point, so the kept point stays.
-Points shortcut(const Points& points, const __KVRTypedBspTree& trees, const Clearance& clearance) {
-  if (points.size() < 3) return points;
-  Points result{points[0]};
+// dropped candidate is replaced by the next point, so the kept point stays. Written into result.
+void shortcut(const Points& points, const __KVRTypedBspTree& trees, const Clearance& clearance, Points& result) {
+  if (points.size() < 3) {
+    result = points;
+    return;
+  }
+  result.clear();
   result.reserve(points.size());
+  result.push_back(points[0]);
   __KVRPoint candidate = points[1];
   double travelled = 0.0;
   for (size_t next = 2; next < points.size(); ++next) {
@@ -113,7 +117,6 @@ Points shortcut(const Points& points, const __KVRTypedBspTree& trees, const Clea
     candidate = points[next];
   }
   result.push_back(candidate);
-  return result;
 }
 
 // The same coordinates to the bit, so that a round given them repeats every step.
@@ -186,7 +189,9 @@ std::vector<__KVRInternalPathNode> performOperation(
 std::vector<__KVRPoint> shortcutPath(const std::vector<__KVRPoint>& points, const __KVRTypedBspTree& obstacles,
                                      const std::shared_ptr<__KVRConfigurationSection>& configuration) {
   if (points.size() < 3) return points;
-  return shortcut(points, obstacles, Clearance(*configuration));
+  Points result;
+  shortcut(points, obstacles, Clearance(*configuration), result);
+  return result;
 }
 
 std::vector<__KVRPoint> smoothPath(const std::vector<__KVRPoint>& points, const __KVRTypedBspTree& obstacles,
@@ -194,19 +199,23 @@ std::vector<__KVRPoint> smoothPath(const std::vector<__KVRPoint>& points, const 
   const Clearance clearance(*configuration);
   const long long rounds = countItem(*configuration, Item::kPathSmoothingIterationCount);
   const long long passes = countItem(*configuration, Item::kPathSmoothingDualIterationCount);
-  Points result = shortcut(points, obstacles, clearance);
+  // The rounds pass their points through these four lists, so that a round allocates nothing once the
+  // lists have grown to the run's size.
+  Points result;
   Points current;
   Points cut;
+  Points next;
+  shortcut(points, obstacles, clearance, result);
   for (long long round = 0; round < rounds && !result.empty(); ++round) {
-    current = subdivide(result);
+    subdivide(result, current);
     for (long long pass = 0; pass < passes; ++pass) {
       cutCorners(current, obstacles, clearance, cut);
       current.swap(cut);
     }
-    Points next = shortcut(current, obstacles, clearance);
+    shortcut(current, obstacles, clearance, next);
     // A round depends on nothing but its points: one that gives them back gives them back every time.
     if (sameBits(next, result)) break;
-    result = std::move(next);
+    result.swap(next);
   }
   return result;
 }

@@ -128,6 +128,32 @@ TEST_F(DirectionCalculatorTest, ATurnStandsOffTheCornerAndSmallBendsAddUp) {
   EXPECT_DOUBLE_EQ(summed[1]._distance, 10.0);
 }
 
+// Every kind of bend at an inner node carries its own text: the text is made only for bends that turn.
+TEST_F(DirectionCalculatorTest, EveryKindOfBendNamesItsTurn) {
+  struct Case {
+    double bend;  // degrees, positive to the left
+    __KVRPathfindingMode mode;
+    int32_t directionType;
+    int32_t messageType;
+  };
+  const std::vector<Case> cases = {
+      {90, kPathfindingModeAllPortals, KVR::kDirectionLeft, KVR::kMessageTurnLeft},
+      {-90, kPathfindingModeAllPortals, KVR::kDirectionRight, KVR::kMessageTurnRight},
+      {35, kPathfindingModeAccessiblePortalsOnly, KVR::kDirectionSlightLeft, KVR::kMessageTurnSlightlyLeft},
+      {-35, kPathfindingModeAccessiblePortalsOnly, KVR::kDirectionSlightRight, KVR::kMessageTurnSlightlyRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bend " + std::to_string(c.bend) + " mode " + std::to_string(c.mode));
+    const Nodes nodes = {routeNode(0, 0), routeNode(10, 0),
+                         routeNode(10 + 10 * std::cos(radians(c.bend)), 10 * std::sin(radians(c.bend)))};
+    const Directions directions = calculate(nodes, kNoHeadingGiven, c.mode);
+    ASSERT_EQ(directionTypes(directions), (std::vector<int32_t>{c.directionType, KVR::kDirectionDestination}));
+    EXPECT_EQ(directions[0]._messageType, c.messageType);
+    EXPECT_EQ(directions[0]._message, KVR::instructionTemplates.at(c.messageType));
+    EXPECT_EQ(directions[1]._message, "Destination");
+  }
+}
+
 // Node 1 bends 30 degrees left, 3 m after the start (inside the anticipation distance).
 TEST_F(DirectionCalculatorTest, TheHeadingCountsAtTheFirstBendOnlyWithoutAFirstDirection) {
   const Nodes nodes = {routeNode(0, 0), routeNode(3, 0),

@@ -36,17 +36,23 @@ std::vector<GraphEdge> ordered(const std::vector<GraphEdge>& edges) {
   return std::vector<GraphEdge>(unique.begin(), unique.end());
 }
 
-// A street lattice (many equal distances from lattice points and mid-points), long edges whose boxes
-// reach near points far from the edges themselves, and short random edges far from the origin, where
-// the rounding of a closest point is largest.
-std::vector<GraphEdge> testEdges() {
+// A street lattice of size x size blocks from the origin: many equal distances from lattice points and
+// mid-points, edges on the lines between cells.
+std::vector<GraphEdge> latticeEdges(int size) {
   std::vector<GraphEdge> edges;
-  for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) {
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) {
       edges.emplace_back(levelNode(i, j), levelNode(i + 1, j));
       edges.emplace_back(levelNode(i, j), levelNode(i, j + 1));
     }
   }
+  return edges;
+}
+
+// A street lattice, long edges whose boxes reach near points far from the edges themselves, and short
+// random edges far from the origin, where the rounding of a closest point is largest.
+std::vector<GraphEdge> testEdges() {
+  std::vector<GraphEdge> edges = latticeEdges(6);
   edges.emplace_back(levelNode(-20, -20), levelNode(30, 30.5));
   edges.emplace_back(levelNode(-20, 30), levelNode(30, -20));
   std::mt19937 random(11);
@@ -75,18 +81,6 @@ std::vector<GraphEdge> floorEdges() {
   return ordered(edges);
 }
 
-// The street lattice alone: equal distances everywhere, edges on the lines between cells.
-std::vector<GraphEdge> latticeEdges() {
-  std::vector<GraphEdge> edges;
-  for (int i = 0; i < 12; ++i) {
-    for (int j = 0; j < 12; ++j) {
-      edges.emplace_back(levelNode(i, j), levelNode(i + 1, j));
-      edges.emplace_back(levelNode(i, j), levelNode(i, j + 1));
-    }
-  }
-  return ordered(edges);
-}
-
 // The nearest edges, which skip edges whose box lies too far, are the first of the full order to the bit,
 // for every count, at points with ties (lattice corners and mid-points), near and far from the edges,
 // inside the edges' extent and beyond each of its sides.
@@ -109,7 +103,7 @@ TEST(LevelEdges, NearestAreTheFirstOfTheOrderByTheRule) {
        std::uniform_real_distribution<double>(-5.0, 125.0),
        std::uniform_real_distribution<double>(-300.0, 400.0)},
       {"lattice",
-       latticeEdges(),
+       ordered(latticeEdges(12)),
        {{6.0, 6.0}, {6.5, 6.5}, {0.0, 12.0}, {12.5, 5.5}, {-0.5, -0.5}, {6.0, 40.0}},
        std::uniform_real_distribution<double>(-1.0, 13.0),
        std::uniform_real_distribution<double>(-30.0, 40.0)},

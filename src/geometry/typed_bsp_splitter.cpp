@@ -15,21 +15,24 @@ size_t placeAmong(const __KVRTypedBspSplitter::EndCells& cells, const __KVRBspTr
 
 }  // namespace
 
+void __KVRTypedBspSplitter::clip(const __KVRBspTree& tree, const __KVRBspSegment& segment, const EndCells& cells) {
+  const size_t place = placeAmong(cells, &tree);
+  if (cells.trees && place < cells.trees->size()) {
+    tree.clipSegment(segment, cells.start[place], cells.end[place], _clipped);
+  } else {
+    tree.clipSegment(segment, _clipped);
+  }
+}
+
 void __KVRTypedBspSplitter::collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
                                           const EndCells& cells) {
-  const size_t known = cells.trees ? cells.trees->size() : 0;
   _events.clear();
   _typeCodes.clear();
   for (const auto& [typeCode, tree] : trees.getTrees()) {
     const auto index = static_cast<int32_t>(_typeCodes.size());
     _typeCodes.push_back(&typeCode);
     if (!tree || tree->empty()) continue;
-    const size_t place = placeAmong(cells, tree.get());
-    if (place < known) {
-      tree->clipSegment(segment, cells.start[place], cells.end[place], _clipped);
-    } else {
-      tree->clipSegment(segment, _clipped);
-    }
+    clip(*tree, segment, cells);
     // A type code that is empty reads as free space.
     for (const __KVRBspFragment& fragment : _clipped) {
       const int32_t label = fragment.inside && !typeCode.empty() ? index : -1;
@@ -62,10 +65,16 @@ size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVR
 
 size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
                                      const EndCells& cells) {
+  const size_t before = _pieces.size();
+  if (!appendFromLoneTree(trees, segment, cells)) appendFromEvents(trees, segment, cells);
+  return _pieces.size() - before;
+}
+
+void __KVRTypedBspSplitter::appendFromEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
+                                             const EndCells& cells) {
   collectEvents(trees, segment, cells);
   _wordCount = std::max<size_t>(1, (_typeCodes.size() + 63) / 64);
   _current.assign(_wordCount, 0);
-  const size_t before = _pieces.size();
   for (size_t i = 0; i < _events.size(); ++i) {
     const Event& event = _events[i];
     // The piece that ends here is made before this event changes the types; equal points make none.
@@ -78,7 +87,46 @@ size_t __KVRTypedBspSplitter::append(const __KVRTypedBspTree& trees, const __KVR
     uint64_t& word = _current[static_cast<size_t>(event.tree / 64)];
     word = event.opening ? (word | bit) : (word & ~bit);
   }
-  return _pieces.size() - before;
+}
+
+// With lines in one tree only, the events are the starts and ends of its pieces in turn. Where each
+// piece starts where the last ended and ends no nearer the segment's start than it starts, the sort
+// leaves them so, and the events make each piece of the tree of positive length a piece (solid ones of
+// its type): after each end no type is open.
+bool __KVRTypedBspSplitter::appendFromLoneTree(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment,
+                                               const EndCells& cells) {
+  const __KVRBspTree* lone = nullptr;
+  size_t loneIndex = 0;
+  bool loneIsTyped = false;
+  _typeCodes.clear();
+  for (const auto& [typeCode, tree] : trees.getTrees()) {
+    if (tree && !tree->empty()) {
+      if (lone) return false;
+      lone = tree.get();
+      loneIndex = _typeCodes.size();
+      loneIsTyped = !typeCode.empty();
+    }
+    _typeCodes.push_back(&typeCode);
+  }
+  if (!lone) return false;
+  clip(*lone, segment, cells);
+  for (size_t k = 0; k < _clipped.size(); ++k) {
+    const __KVRBspSegment& piece = _clipped[k].segment;
+    if (k > 0 && piece.start != _clipped[k - 1].segment.end) return false;
+    if (!(KVR::manhattanDistance(piece.end, segment.start) >= KVR::manhattanDistance(piece.start, segment.start))) {
+      return false;
+    }
+  }
+  _wordCount = std::max<size_t>(1, (_typeCodes.size() + 63) / 64);
+  const uint64_t bit = uint64_t{1} << (loneIndex % 64);
+  for (const __KVRBspFragment& fragment : _clipped) {
+    if (fragment.segment.start == fragment.segment.end) continue;
+    _pieces.push_back(fragment.segment);
+    const size_t words = _words.size();
+    _words.insert(_words.end(), _wordCount, 0);
+    if (fragment.inside && loneIsTyped) _words[words + loneIndex / 64] = bit;
+  }
+  return true;
 }
 
 void __KVRTypedBspSplitter::appendFree(const __KVRBspSegment& segment) {

@@ -51,8 +51,16 @@ class __KVRTypedBspSplitter {
     int32_t tree;  // -1 for a free fragment
   };
 
+  // The tree's pieces of the segment into _clipped, walked from where the ends' ways part where the cells
+  // of its ends are known.
+  void clip(const __KVRBspTree& tree, const __KVRBspSegment& segment, const EndCells& cells);
   void collectEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
   size_t append(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
+  // The pieces from the events of every tree's pieces, put in order along the segment.
+  void appendFromEvents(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
+  // The same made straight from the pieces of the one tree with lines, where that gives the same;
+  // false (nothing added) otherwise.
+  bool appendFromLoneTree(const __KVRTypedBspTree& trees, const __KVRBspSegment& segment, const EndCells& cells);
   const uint64_t* wordsOf(size_t piece) const { return _words.data() + piece * _wordCount; }
 
   std::vector<const std::string*> _typeCodes;

@@ -2,13 +2,15 @@
 // flat array beside them, so that measuring a point against every edge reads contiguous memory
 // instead of two nodes per edge. A level's edges with a few more (those a search attached) are read
 // through the level's own table and the added edges beside it, each added edge at its place in the
-// order, so that nothing of the level is copied.
+// order, so that nothing of the level is copied. A level's own table files its edges' boxes in a grid,
+// so that the nearest edges are looked for near the point only.
 #pragma once
 #include <cstddef>
 #include <utility>
 #include <vector>
 #include "graph/line.h"
 #include "pathfinding/graph_edge.h"
+#include "pathfinding/line_box_grid.h"
 
 class __KVRLevelEdges {
  public:
@@ -44,6 +46,8 @@ class __KVRLevelEdges {
   }
 
  private:
+  // The nearest found by measuring against every edge.
+  Order nearestOfAll(const __KVRPoint& position, size_t count) const;
   // Whether an added edge stands at the index; added is then its number, else how many added edges
   // come before the index.
   bool isAdded(size_t index, size_t& added) const {
@@ -51,9 +55,16 @@ class __KVRLevelEdges {
     while (added < _places.size() && _places[added] < index) ++added;
     return added < _places.size() && _places[added] == index;
   }
+  // The index in the whole order of the base's edge at that index.
+  size_t indexOfBaseEdge(size_t baseIndex) const {
+    size_t added = 0;
+    while (added < _places.size() && _places[added] - added <= baseIndex) ++added;
+    return baseIndex + added;
+  }
 
   const __KVRLevelEdges* _base = nullptr;
   std::vector<GraphEdge> _edges;  // without a base all of them, else the added ones
   std::vector<__KVRLine> _lines;
   std::vector<size_t> _places;  // of the added edges in the whole order, ascending
+  __KVRLineBoxGrid _grid;       // of the lines without a base
 };

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bsp_printers.h"
+#include "geometry/typed_bsp_splitter.h"
 #include "random_floor.h"
 
 namespace {
@@ -129,6 +132,88 @@ TEST(TypedBspTree, SplitsOfRandomFloorsAgreeWithTheScan) {
     EXPECT_EQ(KVR::segmentCrossesBspTreeBoundary(trees, segment), crossesA || crossesB);
     EXPECT_EQ(KVR::anyBspTreeIntersectsSegment(trees, segment), seen.size() > 1 || !seen.begin()->empty());
   }
+}
+
+// Where one tree has lines, the splitter makes its pieces straight from that tree's pieces; with a second
+// tree whose lines lie far off it takes the way through every tree's events, which must give the same
+// pieces, types and bits: for segments of many kinds on a random floor (ends on walls and corners, along
+// walls, zero length), walked from the root and from the ends' cells, typed and read as free space.
+TEST(TypedBspTree, SplitsWhereOneTreeHasLinesAreThoseOfEveryTreesEventsToTheBit) {
+  RandomFloorMaker maker(21);
+  const RandomFloor floor = maker.make(400);
+  const auto tree = std::make_shared<__KVRBspTree>(floor.polygons);
+  const auto farOff = squareTree(1.0e4, 1.0e4 + 1.0);
+  const std::vector<const __KVRBspTree*> known{tree.get()};
+  const auto anyWall = [&] {
+    return floor.walls[static_cast<size_t>(maker.uniform(0, 1) * floor.walls.size()) % floor.walls.size()];
+  };
+  const std::function<__KVRBspSegment()> kinds[] = {
+      [&] {
+        return __KVRBspSegment{maker.pointIn(floor), maker.pointIn(floor)};
+      },
+      [&] {
+        const __KVRPoint start = maker.pointIn(floor);
+        return __KVRBspSegment{start,
+                               {start.x + 0.5 * std::round(maker.uniform(-1.5, 1.5)),
+                                start.y + 0.5 * std::round(maker.uniform(-1.5, 1.5))}};
+      },
+      [&] {
+        return __KVRBspSegment{maker.pointIn(floor), maker.along(anyWall(), 0.05, 0.95)};
+      },
+      [&] {
+        return __KVRBspSegment{anyWall().end, maker.pointIn(floor)};
+      },
+      [&] {
+        const __KVRBspSegment wall = anyWall();
+        return __KVRBspSegment{maker.along(wall, -0.5, 0.3), maker.along(wall, 0.7, 1.5)};
+      },
+      [&] {
+        const __KVRPoint point = maker.pointIn(floor);
+        return __KVRBspSegment{point, point};
+      },
+  };
+  // The index's trees come in no fixed order.
+  const auto placeOf = [](const __KVRTypedBspSplitter& splitter, const std::string& typeCode) {
+    const auto& codes = splitter.typeCodes();
+    return static_cast<size_t>(
+        std::find_if(codes.begin(), codes.end(), [&](const std::string* code) { return *code == typeCode; }) -
+        codes.begin());
+  };
+  size_t cut = 0;
+  for (const char* typeCode : {"A", ""}) {
+    SCOPED_TRACE(typeCode);
+    __KVRTypedBspTree lone, withFarOff;
+    lone.setTree(typeCode, tree);
+    withFarOff.setTree(typeCode, tree);
+    withFarOff.setTree("far", farOff);
+    __KVRTypedBspSplitter fromLone, fromEvents;
+    for (const auto& make : kinds) {
+      for (int i = 0; i < 300; ++i) {
+        const __KVRBspSegment segment = make();
+        SCOPED_TRACE(::testing::PrintToString(segment));
+        const __KVRBspTree::Leaf startCell = tree->locate(segment.start), endCell = tree->locate(segment.end);
+        const __KVRTypedBspSplitter::EndCells cells{&known, &startCell, &endCell};
+        for (const bool fromCells : {false, true}) {
+          fromLone.split(lone, segment, fromCells ? cells : __KVRTypedBspSplitter::EndCells{});
+          fromEvents.split(withFarOff, segment, fromCells ? cells : __KVRTypedBspSplitter::EndCells{});
+          ASSERT_EQ(fromLone.size(), fromEvents.size());
+          for (size_t k = 0; k < fromLone.size(); ++k) {
+            ASSERT_EQ(fromLone.segment(k).start, fromEvents.segment(k).start) << "piece " << k;
+            ASSERT_EQ(fromLone.segment(k).end, fromEvents.segment(k).end) << "piece " << k;
+            ASSERT_EQ(fromLone.isFree(k), fromEvents.isFree(k)) << "piece " << k;
+            ASSERT_EQ(fromLone.liesIn(k, placeOf(fromLone, typeCode)),
+                      fromEvents.liesIn(k, placeOf(fromEvents, typeCode)))
+                << "piece " << k;
+            if (k > 0) {
+              ASSERT_EQ(fromLone.entersTypeOutside(k, k - 1), fromEvents.entersTypeOutside(k, k - 1)) << "piece " << k;
+            }
+          }
+          cut += fromLone.size() > 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cut, 1000u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // __KVRAStar: a best-first search with an admissible estimate over any node type that hashes (graph
-// nodes of the path finder, lattice points of the virtual grid) or that numbers its nodes densely from
-// 0 (the route search's states, with __KVRAStarNumberedRecords). The open list is a binary heap of
-// (node, f) entries with fixed tie rules, so equal costs always give the same way; a node whose cost
-// improves gets a further entry and a closed node is never reopened. One instance serves one thread.
+// nodes of the path finder) or that numbers its nodes densely from 0 (with __KVRAStarNumberedRecords,
+// or __KVRAStarStampedRecords for a search kept from one run to the next, as the virtual grid's lattice
+// points). The open list is a binary heap of (node, f) entries with fixed tie rules, so equal costs
+// always give the same way; a node whose cost improves gets a further entry and a closed node is never
+// reopened. One instance serves one thread.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -72,6 +73,45 @@ class __KVRAStarNumberedRecords {
  private:
   std::vector<uint32_t> _slots;  // record number + 1, 0 for none
   std::vector<Record> _records;
+};
+
+// The node table for nodes numbered 0, 1, 2 ... with a record at each number, kept from search to
+// search: a record counts for the search its stamp names, so clearing renews the stamp instead of
+// emptying the table, and a lookup reads the record at the number with no table between.
+template <class NodeType>
+class __KVRAStarStampedRecords {
+ public:
+  using Record = __KVRAStarRecord<NodeType>;
+  void clear() {
+    _size = 0;
+    if (++_stamp != 0) return;
+    std::fill(_stamps.begin(), _stamps.end(), 0);  // the stamp wrapped: no old record may count
+    _stamp = 1;
+  }
+  Record* find(const NodeType& node) {
+    const size_t number = static_cast<size_t>(node);
+    return number < _stamps.size() && _stamps[number] == _stamp ? &_records[number] : nullptr;
+  }
+  Record& add(const NodeType& node, Record record) {
+    const size_t number = static_cast<size_t>(node);
+    if (number >= _stamps.size()) reserve(std::max(number + 1, 2 * _stamps.size()));
+    _stamps[number] = _stamp;
+    ++_size;
+    return _records[number] = std::move(record);
+  }
+  // Makes room for nodes below count at once.
+  void reserve(size_t count) {
+    if (count <= _stamps.size()) return;
+    _stamps.resize(count, 0);
+    _records.resize(count);
+  }
+  size_t size() const { return _size; }
+
+ private:
+  std::vector<uint32_t> _stamps;  // the stamp of the search that made the record at the number
+  std::vector<Record> _records;
+  uint32_t _stamp = 1;
+  size_t _size = 0;
 };
 
 // The four callbacks of a search as functions. A caller whose callbacks are known at compile time may

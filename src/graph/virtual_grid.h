@@ -98,7 +98,7 @@ class __KVRVirtualGrid {
     double lowerCostAt(uint32_t from, uint32_t to, size_t place) const;
     bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
   };
-  using Search = __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, SearchCallbacks>;
+  using Search = __KVRAStar<uint32_t, __KVRAStarStampedRecords<uint32_t>, SearchCallbacks>;
 
   struct MoveHash {
     size_t operator()(const std::pair<const Node*, const Node*>& move) const {

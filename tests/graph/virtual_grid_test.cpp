@@ -445,6 +445,10 @@ TEST(AStar, ExpandsInTheOrderOfThePlainHeapWhereEntriesTie) {
   };
   std::mt19937 random(11);
   size_t reached = 0;
+  // Kept from trial to trial, as the grid keeps its search: records of an earlier, larger graph lie
+  // at numbers the next one reaches and must not count there.
+  std::vector<uint32_t> keptOrder;
+  __KVRAStar<uint32_t, __KVRAStarStampedRecords<uint32_t>, ByPlace> kept(ByPlace{nullptr, &keptOrder});
   for (int trial = 0; trial < 300; ++trial) {
     const TiedGraph graph = makeTiedGraph(random, 20 + trial % 60);
     const auto [expectedOrder, expectedWay] = plainSearch(graph, 0);
@@ -473,6 +477,10 @@ TEST(AStar, ExpandsInTheOrderOfThePlainHeapWhereEntriesTie) {
     __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, ByPlace> byPlace(ByPlace{&graph, &byPlaceOrder});
     EXPECT_EQ(byPlace.findPath(0), expectedWay) << "trial " << trial;
     EXPECT_EQ(byPlaceOrder, expectedOrder) << "trial " << trial;
+    keptOrder.clear();
+    kept.callbacks().graph = &graph;
+    EXPECT_EQ(kept.findPath(0), expectedWay) << "trial " << trial;
+    EXPECT_EQ(keptOrder, expectedOrder) << "trial " << trial;
     reached += expectedWay.empty() ? 0 : 1;
   }
   EXPECT_GT(reached, 100u);

@@ -222,8 +222,10 @@ void __KVRBspTree::insert(const __KVRBspSegment& segment) {
   }
 }
 
-__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const {
-  const __KVRBspNode* node = _root.get();
+__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const { return locate(point, _root.get()); }
+
+__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point, const __KVRBspNode* from) const {
+  const __KVRBspNode* node = from;
   while (node) {
     if (node->classify(point) == __KVRBspSide::Front) {
       if (!node->front()) return {node, false};
@@ -234,6 +236,23 @@ __KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const {
     }
   }
   return {};  // empty tree
+}
+
+// A point goes to the front exactly when its side numerator (or that divided by the positive length)
+// exceeds a bound. Each rounded step of the numerator only grows, or only falls, with either coordinate,
+// so over the box it is least and greatest at corners: when all four go one way, every point does.
+const __KVRBspNode* __KVRBspTree::enclosingNode(const __KVRPoint& low, const __KVRPoint& high) const {
+  const __KVRBspNode* node = _root.get();
+  if (!(std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y))) return node;
+  const __KVRPoint corners[4] = {low, {low.x, high.y}, {high.x, low.y}, high};
+  while (node) {
+    size_t inFront = 0;
+    for (const __KVRPoint& corner : corners) inFront += node->classify(corner) == __KVRBspSide::Front ? 1 : 0;
+    const __KVRBspNode* next = inFront == 4 ? node->front() : inFront == 0 ? node->back() : nullptr;
+    if (!next) return node;
+    node = next;
+  }
+  return node;
 }
 
 bool __KVRBspTree::isPointInside(const __KVRPoint& point) const { return locate(point).inside; }

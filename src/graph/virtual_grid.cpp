@@ -51,6 +51,8 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
   _neighborCounts.assign(_lattice.size(), 0);
   for (const Node* node : _lattice) {
     _latticePoints.push_back({node->x, node->y});
+    _unitLow = {std::min(_unitLow.x, node->x), std::min(_unitLow.y, node->y)};
+    _unitHigh = {std::max(_unitHigh.x, node->x), std::max(_unitHigh.y, node->y)};
     for (const Node* neighbor : node->neighbors) {
       const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
       _neighborNumbers[slot] = neighbor->number;
@@ -80,7 +82,23 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
     if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
   }
   _cells.resize(_lattice.size() * _walledTrees.size());
+  setLocateStarts();
   setStepLengthBounds();
+}
+
+// A lattice point in metres is the origin plus the scale times its unit coordinates, each rounded step
+// growing or falling with them alike (the build fuses no steps), so the points of the extreme coordinates
+// bound every other.
+void __KVRVirtualGrid::setLocateStarts() {
+  const __KVRPoint first{_origin.x + _scale * _unitLow.x, _origin.y + _scale * _unitLow.y};
+  const __KVRPoint second{_origin.x + _scale * _unitHigh.x, _origin.y + _scale * _unitHigh.y};
+  const bool finite = std::isfinite(first.x + first.y + second.x + second.y);  // else from the root
+  const double none = std::nan("");
+  const __KVRPoint low =
+      finite ? __KVRPoint{std::min(first.x, second.x), std::min(first.y, second.y)} : __KVRPoint{none, none};
+  const __KVRPoint high{std::max(first.x, second.x), std::max(first.y, second.y)};
+  _locateFrom.clear();
+  for (const __KVRBspTree* tree : _walledTrees) _locateFrom.push_back(tree->enclosingNode(low, high));
 }
 
 // A lattice step is scale / n long, or that times the square root of 2 on a diagonal, in exact
@@ -103,7 +121,9 @@ const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(uint32_t number) const {
   __KVRBspTree::Leaf* cells = _cells.data() + number * _walledTrees.size();
   if (_locatedIn[number] != _placement) {
     const __KVRPoint position = latticePointInMetres(number);
-    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _walledTrees[tree]->locate(position);
+    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
+      cells[tree] = _walledTrees[tree]->locate(position, _locateFrom[tree]);
+    }
     _locatedIn[number] = _placement;
   }
   return cells;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -321,6 +322,53 @@ TEST_F(BspTreeOnRandomFloor, WalksFromTheCellsOfTheEndsAreThoseFromTheRoot) {
   empty.clipSegment(way, empty.locate(way.start), empty.locate(way.end), fromCells);
   EXPECT_TRUE(fromCells.empty());
   EXPECT_FALSE(empty.hasFreeAndSolidFragments(way, empty.locate(way.start), empty.locate(way.end)));
+}
+
+// Every point of a box reaches the box's enclosing node on its way from the root, so a locate started
+// there ends in the cell of the locate from the root, to the bit: for boxes of every size, and for boxes
+// with a corner on a wall, on a wall's corner or on a wall's line beyond the wall, where a line passes
+// within the tolerance of the box and its points split between its sides.
+TEST_F(BspTreeOnRandomFloor, LocatesFromTheEnclosingNodeOfABoxAreThoseFromTheRoot) {
+  const std::pair<const char*, std::function<__KVRPoint()>> touches[] = {
+      {"anywhere", [&] { return _maker.pointIn(*floor_); }},
+      {"on a wall", [&] { return _maker.along(anyWall(), 0.05, 0.95); }},
+      {"on a corner", [&] { return anyWall().start; }},
+      {"on a wall's line, beyond the wall", [&] { return _maker.along(anyWall(), 1.05, 1.5); }},
+  };
+  size_t belowRoot = 0;
+  size_t boxes = 0;
+  for (const auto& [name, make] : touches) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 300; ++i, ++boxes) {
+      // The point made is a corner of the box, which reaches out from it to any side, up to 40 m.
+      const __KVRPoint corner = make();
+      const double reach = std::pow(10.0, _maker.uniform(-2, 1.6));
+      const __KVRPoint other{corner.x + _maker.uniform(-reach, reach), corner.y + _maker.uniform(-reach, reach)};
+      const __KVRPoint low{std::min(corner.x, other.x), std::min(corner.y, other.y)};
+      const __KVRPoint high{std::max(corner.x, other.x), std::max(corner.y, other.y)};
+      const __KVRBspNode* from = tree_->enclosingNode(low, high);
+      ASSERT_NE(from, nullptr);
+      belowRoot += from != tree_->root();
+      std::vector<__KVRPoint> points{low, high, {low.x, high.y}, {high.x, low.y}};
+      constexpr int kSteps = 12;
+      for (int a = 0; a <= kSteps; ++a) {
+        for (int b = 0; b <= kSteps; ++b) {
+          points.push_back({std::clamp(low.x + (high.x - low.x) * a / kSteps, low.x, high.x),
+                            std::clamp(low.y + (high.y - low.y) * b / kSteps, low.y, high.y)});
+        }
+      }
+      for (const __KVRPoint& point : points) {
+        SCOPED_TRACE(::testing::PrintToString(point));
+        ASSERT_TRUE(tree_->locate(point, from) == tree_->locate(point));
+      }
+    }
+  }
+  EXPECT_GT(belowRoot, boxes / 2);
+  const double none = std::nan("");
+  EXPECT_EQ(tree_->enclosingNode({none, 0}, {1, 1}), tree_->root());
+  const __KVRBspTree empty{__KVRMultiPolygon()};
+  EXPECT_EQ(empty.enclosingNode({0, 0}, {1, 1}), nullptr);
+  EXPECT_TRUE(empty.locate({0.5, 0.5}, nullptr) == __KVRBspTree::Leaf{});
 }
 
 // A segment that touches a wall at one end and otherwise lies on one side of it is of one kind, though

@@ -1,9 +1,9 @@
 // __KVRAStar: a best-first search with an admissible estimate over any node type that hashes (graph
-// nodes of the path finder) or that numbers its nodes densely from 0 (with __KVRAStarNumberedRecords,
-// or __KVRAStarStampedRecords for a search kept from one run to the next, as the virtual grid's lattice
-// points). The open list is a binary heap of (node, f) entries with fixed tie rules, so equal costs
-// always give the same way; a node whose cost improves gets a further entry and a closed node is never
-// reopened. One instance serves one thread.
+// nodes of the path finder) or that numbers its nodes densely from 0 (with __KVRAStarStampedRecords,
+// which a search kept from one run to the next reuses, as the virtual grid's lattice points). The open
+// list is a binary heap of (node, f) entries with fixed tie rules, so equal costs always give the same
+// way; a node whose cost improves gets a further entry and a closed node is never reopened. One
+// instance serves one thread.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -42,37 +42,6 @@ class __KVRAStarHashedRecords {
 
  private:
   std::unordered_map<NodeType, Record> _records;
-};
-
-// The node table for nodes numbered 0, 1, 2 ...: a slot per number, grown as higher numbers come, and
-// the records in the order they were made.
-template <class NodeType>
-class __KVRAStarNumberedRecords {
- public:
-  using Record = __KVRAStarRecord<NodeType>;
-  // Keeps the room made so far.
-  void clear() {
-    std::fill(_slots.begin(), _slots.end(), 0);
-    _records.clear();
-  }
-  Record* find(const NodeType& node) {
-    const size_t number = static_cast<size_t>(node);
-    return number < _slots.size() && _slots[number] != 0 ? &_records[_slots[number] - 1] : nullptr;
-  }
-  Record& add(const NodeType& node, Record record) {
-    const size_t number = static_cast<size_t>(node);
-    if (number >= _slots.size()) _slots.resize(std::max(number + 1, 2 * _slots.size()), 0);
-    _records.push_back(std::move(record));
-    _slots[number] = static_cast<uint32_t>(_records.size());
-    return _records.back();
-  }
-  // Makes room for nodes below count at once.
-  void reserve(size_t count) { _slots.resize(std::max(count, _slots.size()), 0); }
-  size_t size() const { return _records.size(); }
-
- private:
-  std::vector<uint32_t> _slots;  // record number + 1, 0 for none
-  std::vector<Record> _records;
 };
 
 // The node table for nodes numbered 0, 1, 2 ... with a record at each number, kept from search to

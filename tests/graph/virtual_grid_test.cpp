@@ -453,7 +453,7 @@ TEST(AStar, ExpandsInTheOrderOfThePlainHeapWhereEntriesTie) {
     const TiedGraph graph = makeTiedGraph(random, 20 + trial % 60);
     const auto [expectedOrder, expectedWay] = plainSearch(graph, 0);
     std::vector<uint32_t> order;
-    __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>> functions(
+    __KVRAStar<uint32_t, __KVRAStarStampedRecords<uint32_t>> functions(
         [&](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
           order.push_back(node);
           moves = graph.neighbors[node];
@@ -474,7 +474,7 @@ TEST(AStar, ExpandsInTheOrderOfThePlainHeapWhereEntriesTie) {
       EXPECT_EQ(order, expectedOrder) << "trial " << trial;
     }
     std::vector<uint32_t> byPlaceOrder;
-    __KVRAStar<uint32_t, __KVRAStarNumberedRecords<uint32_t>, ByPlace> byPlace(ByPlace{&graph, &byPlaceOrder});
+    __KVRAStar<uint32_t, __KVRAStarStampedRecords<uint32_t>, ByPlace> byPlace(ByPlace{&graph, &byPlaceOrder});
     EXPECT_EQ(byPlace.findPath(0), expectedWay) << "trial " << trial;
     EXPECT_EQ(byPlaceOrder, expectedOrder) << "trial " << trial;
     keptOrder.clear();

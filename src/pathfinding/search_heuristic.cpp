@@ -42,7 +42,6 @@ double __KVRSearchHeuristic::operator()(uint32_t node, const __KVRInternalPositi
   if (from.crossings.empty()) {
     if (!isExitsOnly(position._buildingId)) _exitsOnlyBuildings.push_back(position._buildingId);
     _lastExitsOnlyBuildingId = position._buildingId;
-    _hasExitsOnlyBuilding = true;
   }
   return portalExit(node, position, from, exit) + _destinationExit;
 }

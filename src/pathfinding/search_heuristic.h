@@ -43,7 +43,7 @@ class __KVRSearchHeuristic {
   // destination's, when their building is known to have no crossing into the destination's and the
   // node has no edge to the destination. False when the full rule must answer.
   bool keptExitEstimate(uint32_t node, int buildingId, double exit, double& estimate) const {
-    const bool last = _hasExitsOnlyBuilding && buildingId == _lastExitsOnlyBuildingId;
+    const bool last = !_exitsOnlyBuildings.empty() && buildingId == _lastExitsOnlyBuildingId;
     if (std::isnan(exit) || (!last && !isExitsOnly(buildingId))) return false;
     if (_besideDestinationElsewhere && besideDestination(node)) return false;
     estimate = exit + _destinationExit;
@@ -100,9 +100,9 @@ class __KVRSearchHeuristic {
   // The buildings whose nodes took the portal-exit branch for want of crossings, in the order met (a
   // search's nodes lie in few buildings).
   std::vector<int> _exitsOnlyBuildings;
-  // The last building the full rule found so, where the next such nodes most often lie, if any.
+  // The last building the full rule found so, where the next such nodes most often lie; none while they
+  // are none.
   int _lastExitsOnlyBuildingId = 0;
-  bool _hasExitsOnlyBuilding = false;
   bool _hasDestinationExit = false;
   double _destinationExit = 0.0;
 };

@@ -122,8 +122,9 @@ bool __KVRTypedBspSplitter::appendFromLoneTree(const __KVRTypedBspTree& trees, c
   for (const __KVRBspFragment& fragment : _clipped) {
     if (fragment.segment.start == fragment.segment.end) continue;
     _pieces.push_back(fragment.segment);
+    // Word by word: a count of one, the usual, stays an inline append.
     const size_t words = _words.size();
-    _words.insert(_words.end(), _wordCount, 0);
+    for (size_t word = 0; word < _wordCount; ++word) _words.push_back(0);
     if (fragment.inside && loneIsTyped) _words[words + loneIndex / 64] = bit;
   }
   return true;

@@ -238,17 +238,34 @@ __KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point, const __KVRBspN
   return {};  // empty tree
 }
 
+namespace {
+
+// The corners of a box, against one line at a time.
+struct BoxCorners {
+  BoxCorners(const __KVRPoint& low, const __KVRPoint& high) : points{low, {low.x, high.y}, {high.x, low.y}, high} {}
+  // Front or Back when every point of the box takes that side as a locate does (Back: behind or on the
+  // line), Split when they part.
+  __KVRBspSide sideOf(const __KVRBspNode& node) const {
+    size_t inFront = 0;
+    for (const __KVRPoint& corner : points) inFront += node.classify(corner) == __KVRBspSide::Front ? 1 : 0;
+    return inFront == 4 ? __KVRBspSide::Front : inFront == 0 ? __KVRBspSide::Back : __KVRBspSide::Split;
+  }
+  __KVRPoint points[4];
+};
+
+}  // namespace
+
 // A point goes to the front exactly when its side numerator (or that divided by the positive length)
 // exceeds a bound. Each rounded step of the numerator only grows, or only falls, with either coordinate,
 // so over the box it is least and greatest at corners: when all four go one way, every point does.
 const __KVRBspNode* __KVRBspTree::enclosingNode(const __KVRPoint& low, const __KVRPoint& high) const {
   const __KVRBspNode* node = _root.get();
   if (!(std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y))) return node;
-  const __KVRPoint corners[4] = {low, {low.x, high.y}, {high.x, low.y}, high};
+  const BoxCorners corners{low, high};
   while (node) {
-    size_t inFront = 0;
-    for (const __KVRPoint& corner : corners) inFront += node->classify(corner) == __KVRBspSide::Front ? 1 : 0;
-    const __KVRBspNode* next = inFront == 4 ? node->front() : inFront == 0 ? node->back() : nullptr;
+    const __KVRBspSide side = corners.sideOf(*node);
+    if (side == __KVRBspSide::Split) return node;
+    const __KVRBspNode* next = side == __KVRBspSide::Front ? node->front() : node->back();
     if (!next) return node;
     node = next;
   }
@@ -430,4 +447,62 @@ void __KVRBspTree::orderAndMerge(const __KVRBspSegment& segment, std::vector<__K
     }
   }
   clipped.resize(merged);
+}
+
+void __KVRBspBoxView::build(const __KVRBspTree& tree, const __KVRPoint& low, const __KVRPoint& high) {
+  _tree = &tree;
+  _entries.clear();
+  _cells.clear();
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  _low = {kNone, kNone};  // holds no point
+  _high = {-kNone, -kNone};
+  const bool finite = std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y);
+  if (!tree.root() || !finite) return;
+  _low = low;
+  _high = high;
+  _root = keptBelow(tree.root());
+  _pending.clear();
+  if (_root >= 0) _pending.push_back(_root);
+  while (!_pending.empty()) {
+    const int32_t kept = _pending.back();
+    _pending.pop_back();
+    const __KVRBspNode* node = _entries[kept].node;
+    const int32_t front = node->front() ? keptBelow(node->front()) : addCell(node, false);
+    const int32_t back = node->back() ? keptBelow(node->back()) : addCell(node, true);
+    _entries[kept].front = front;
+    _entries[kept].back = back;
+    if (back >= 0) _pending.push_back(back);
+    if (front >= 0) _pending.push_back(front);
+  }
+}
+
+// Where all four corners take one side, every point of the box does (see enclosingNode).
+int32_t __KVRBspBoxView::keptBelow(const __KVRBspNode* node) {
+  const BoxCorners corners{_low, _high};
+  for (;;) {
+    const __KVRBspSide side = corners.sideOf(*node);
+    if (side == __KVRBspSide::Split) {
+      _entries.push_back({node, 0, 0});
+      return static_cast<int32_t>(_entries.size() - 1);
+    }
+    const bool inside = side == __KVRBspSide::Back;
+    const __KVRBspNode* next = inside ? node->back() : node->front();
+    if (!next) return addCell(node, inside);
+    node = next;
+  }
+}
+
+int32_t __KVRBspBoxView::addCell(const __KVRBspNode* node, bool inside) {
+  _cells.push_back({node, inside});
+  return ~static_cast<int32_t>(_cells.size() - 1);
+}
+
+__KVRBspTree::Leaf __KVRBspBoxView::locate(const __KVRPoint& point) const {
+  if (!holds(point)) return _tree->locate(point);
+  int32_t place = _root;
+  while (place >= 0) {
+    const Entry& entry = _entries[place];
+    place = entry.node->classify(point) == __KVRBspSide::Front ? entry.front : entry.back;
+  }
+  return _cells[~place];
 }

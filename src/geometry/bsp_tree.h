@@ -167,3 +167,41 @@ class __KVRBspTree {
 
   std::unique_ptr<__KVRBspNode> _root;
 };
+
+// __KVRBspBoxView: the nodes of a tree whose line cuts a box, as a tree of their own. Every other node
+// on the way of a point of the box has the whole box on one side (see enclosingNode), so a point of the
+// box passes it on that side: a locate through the view skips those nodes and ends in the tree's own
+// cell. Built for one box at a time and then read; the tree must outlive it.
+class __KVRBspBoxView {
+ public:
+  // The view of the tree for the box (corners low and high); one that holds no point when a corner is
+  // not finite or the tree has no line.
+  void build(const __KVRBspTree& tree, const __KVRPoint& low, const __KVRPoint& high);
+  bool holds(const __KVRPoint& point) const {
+    return _low.x <= point.x && point.x <= _high.x && _low.y <= point.y && point.y <= _high.y;
+  }
+  // As the tree's locate, for any point: one the box does not hold is located in the tree.
+  __KVRBspTree::Leaf locate(const __KVRPoint& point) const;
+  // How many nodes of the tree the view keeps.
+  size_t size() const { return _entries.size(); }
+
+ private:
+  // A kept node; a child is the number of a kept entry, or the complement of the number of the cell
+  // where the ways of the box's points leave the kept nodes.
+  struct Entry {
+    const __KVRBspNode* node;
+    int32_t front;
+    int32_t back;
+  };
+  // The first kept entry at or below the node for the box's points, or the cell they all end in.
+  int32_t keptBelow(const __KVRBspNode* node);
+  int32_t addCell(const __KVRBspNode* node, bool inside);
+
+  const __KVRBspTree* _tree = nullptr;
+  __KVRPoint _low{0.0, 0.0};
+  __KVRPoint _high{-1.0, -1.0};
+  int32_t _root = 0;
+  std::vector<Entry> _entries;
+  std::vector<__KVRBspTree::Leaf> _cells;
+  std::vector<int32_t> _pending;  // scratch of the build: kept entries whose children are not set
+};

@@ -82,23 +82,23 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
     if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
   }
   _cells.resize(_lattice.size() * _walledTrees.size());
-  setLocateStarts();
+  setViews();
   setStepLengthBounds();
 }
 
 // A lattice point in metres is the origin plus the scale times its unit coordinates, each rounded step
 // growing or falling with them alike (the build fuses no steps), so the points of the extreme coordinates
 // bound every other.
-void __KVRVirtualGrid::setLocateStarts() {
+void __KVRVirtualGrid::setViews() {
   const __KVRPoint first{_origin.x + _scale * _unitLow.x, _origin.y + _scale * _unitLow.y};
   const __KVRPoint second{_origin.x + _scale * _unitHigh.x, _origin.y + _scale * _unitHigh.y};
-  const bool finite = std::isfinite(first.x + first.y + second.x + second.y);  // else from the root
+  const bool finite = std::isfinite(first.x + first.y + second.x + second.y);  // else a view holds nothing
   const double none = std::nan("");
   const __KVRPoint low =
       finite ? __KVRPoint{std::min(first.x, second.x), std::min(first.y, second.y)} : __KVRPoint{none, none};
   const __KVRPoint high{std::max(first.x, second.x), std::max(first.y, second.y)};
-  _locateFrom.clear();
-  for (const __KVRBspTree* tree : _walledTrees) _locateFrom.push_back(tree->enclosingNode(low, high));
+  _views.resize(_walledTrees.size());
+  for (size_t tree = 0; tree < _walledTrees.size(); ++tree) _views[tree].build(*_walledTrees[tree], low, high);
 }
 
 // A lattice step is scale / n long, or that times the square root of 2 on a diagonal, in exact
@@ -121,9 +121,7 @@ const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(uint32_t number) const {
   __KVRBspTree::Leaf* cells = _cells.data() + number * _walledTrees.size();
   if (_locatedIn[number] != _placement) {
     const __KVRPoint position = latticePointInMetres(number);
-    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
-      cells[tree] = _walledTrees[tree]->locate(position, _locateFrom[tree]);
-    }
+    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _views[tree].locate(position);
     _locatedIn[number] = _placement;
   }
   return cells;
@@ -252,8 +250,8 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   _lineEnds[1] = line.end;
   _lineEndCells.resize(2 * _walledTrees.size());
   for (size_t tree = 0; tree < _walledTrees.size(); ++tree) {
-    _lineEndCells[tree] = _walledTrees[tree]->locate(line.start);
-    _lineEndCells[_walledTrees.size() + tree] = _walledTrees[tree]->locate(line.end);
+    _lineEndCells[tree] = _views[tree].locate(line.start);
+    _lineEndCells[_walledTrees.size() + tree] = _views[tree].locate(line.end);
   }
   std::vector<__KVRPoint> points;
   for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {

@@ -66,8 +66,9 @@ class __KVRVirtualGrid {
     return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
   }
   void setStepLengthBounds();
-  // Finds for each walled tree the deepest node whose region holds the whole lattice of the placement.
-  void setLocateStarts();
+  // Builds for each walled tree the view of its nodes that cut the box of the placement's lattice, through
+  // which the lattice nodes and the ends of the search's line are located.
+  void setViews();
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
   // placement.
   double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
@@ -144,11 +145,11 @@ class __KVRVirtualGrid {
   // The trees of the placement that have partition lines, and per lattice node its cell in each (by
   // number, then tree) with the placement it was found for.
   std::vector<const __KVRBspTree*> _walledTrees;
-  // The lattice's least and greatest coordinates (unit), and per walled tree the node the placement's
-  // locates start from: every lattice point's way from the root passes it.
+  // The lattice's least and greatest coordinates (unit), and per walled tree the view of the nodes that
+  // cut the lattice's box for the placement.
   __KVRPoint _unitLow{0.0, 0.0};
   __KVRPoint _unitHigh{0.0, 0.0};
-  std::vector<const __KVRBspNode*> _locateFrom;
+  std::vector<__KVRBspBoxView> _views;
   uint32_t _placement = 0;
   mutable std::vector<uint32_t> _locatedIn;
   mutable std::vector<__KVRBspTree::Leaf> _cells;

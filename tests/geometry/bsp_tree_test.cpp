@@ -181,6 +181,39 @@ class BspTreeOnRandomFloor : public ::testing::Test {
     return floor_->walls[static_cast<size_t>(_maker.uniform(0, 1) * floor_->walls.size()) % floor_->walls.size()];
   }
 
+  // Boxes of every size, and boxes with a corner on a wall, on a wall's corner or on a wall's line beyond
+  // the wall, where a line passes within the tolerance of the box and its points split between its sides;
+  // check(low, high, points) gets each with its corners (first) and a lattice of points in it.
+  template <class Check>
+  void forBoxes(Check check) {
+    const std::pair<const char*, std::function<__KVRPoint()>> touches[] = {
+        {"anywhere", [&] { return _maker.pointIn(*floor_); }},
+        {"on a wall", [&] { return _maker.along(anyWall(), 0.05, 0.95); }},
+        {"on a corner", [&] { return anyWall().start; }},
+        {"on a wall's line, beyond the wall", [&] { return _maker.along(anyWall(), 1.05, 1.5); }},
+    };
+    for (const auto& [name, make] : touches) {
+      SCOPED_TRACE(name);
+      for (int i = 0; i < 300; ++i) {
+        // The point made is a corner of the box, which reaches out from it to any side, up to 40 m.
+        const __KVRPoint corner = make();
+        const double reach = std::pow(10.0, _maker.uniform(-2, 1.6));
+        const __KVRPoint other{corner.x + _maker.uniform(-reach, reach), corner.y + _maker.uniform(-reach, reach)};
+        const __KVRPoint low{std::min(corner.x, other.x), std::min(corner.y, other.y)};
+        const __KVRPoint high{std::max(corner.x, other.x), std::max(corner.y, other.y)};
+        std::vector<__KVRPoint> points{low, high, {low.x, high.y}, {high.x, low.y}};
+        constexpr int kSteps = 12;
+        for (int a = 0; a <= kSteps; ++a) {
+          for (int b = 0; b <= kSteps; ++b) {
+            points.push_back({std::clamp(low.x + (high.x - low.x) * a / kSteps, low.x, high.x),
+                              std::clamp(low.y + (high.y - low.y) * b / kSteps, low.y, high.y)});
+          }
+        }
+        check(low, high, points);
+      }
+    }
+  }
+
   // Segments of many kinds, among them ones that start, end or run on a wall's line.
   using Maker = std::function<__KVRBspSegment()>;
   std::vector<std::pair<const char*, Maker>> segmentKinds() {
@@ -325,50 +358,78 @@ TEST_F(BspTreeOnRandomFloor, WalksFromTheCellsOfTheEndsAreThoseFromTheRoot) {
 }
 
 // Every point of a box reaches the box's enclosing node on its way from the root, so a locate started
-// there ends in the cell of the locate from the root, to the bit: for boxes of every size, and for boxes
-// with a corner on a wall, on a wall's corner or on a wall's line beyond the wall, where a line passes
-// within the tolerance of the box and its points split between its sides.
+// there ends in the cell of the locate from the root, to the bit.
 TEST_F(BspTreeOnRandomFloor, LocatesFromTheEnclosingNodeOfABoxAreThoseFromTheRoot) {
-  const std::pair<const char*, std::function<__KVRPoint()>> touches[] = {
-      {"anywhere", [&] { return _maker.pointIn(*floor_); }},
-      {"on a wall", [&] { return _maker.along(anyWall(), 0.05, 0.95); }},
-      {"on a corner", [&] { return anyWall().start; }},
-      {"on a wall's line, beyond the wall", [&] { return _maker.along(anyWall(), 1.05, 1.5); }},
-  };
   size_t belowRoot = 0;
   size_t boxes = 0;
-  for (const auto& [name, make] : touches) {
-    SCOPED_TRACE(name);
-    for (int i = 0; i < 300; ++i, ++boxes) {
-      // The point made is a corner of the box, which reaches out from it to any side, up to 40 m.
-      const __KVRPoint corner = make();
-      const double reach = std::pow(10.0, _maker.uniform(-2, 1.6));
-      const __KVRPoint other{corner.x + _maker.uniform(-reach, reach), corner.y + _maker.uniform(-reach, reach)};
-      const __KVRPoint low{std::min(corner.x, other.x), std::min(corner.y, other.y)};
-      const __KVRPoint high{std::max(corner.x, other.x), std::max(corner.y, other.y)};
-      const __KVRBspNode* from = tree_->enclosingNode(low, high);
-      ASSERT_NE(from, nullptr);
-      belowRoot += from != tree_->root();
-      std::vector<__KVRPoint> points{low, high, {low.x, high.y}, {high.x, low.y}};
-      constexpr int kSteps = 12;
-      for (int a = 0; a <= kSteps; ++a) {
-        for (int b = 0; b <= kSteps; ++b) {
-          points.push_back({std::clamp(low.x + (high.x - low.x) * a / kSteps, low.x, high.x),
-                            std::clamp(low.y + (high.y - low.y) * b / kSteps, low.y, high.y)});
-        }
-      }
-      for (const __KVRPoint& point : points) {
-        SCOPED_TRACE(::testing::PrintToString(point));
-        ASSERT_TRUE(tree_->locate(point, from) == tree_->locate(point));
-      }
+  forBoxes([&](const __KVRPoint& low, const __KVRPoint& high, const auto& points) {
+    const __KVRBspNode* from = tree_->enclosingNode(low, high);
+    ASSERT_NE(from, nullptr);
+    belowRoot += from != tree_->root();
+    ++boxes;
+    for (const __KVRPoint& point : points) {
+      SCOPED_TRACE(::testing::PrintToString(point));
+      ASSERT_TRUE(tree_->locate(point, from) == tree_->locate(point));
     }
-  }
+  });
   EXPECT_GT(belowRoot, boxes / 2);
   const double none = std::nan("");
   EXPECT_EQ(tree_->enclosingNode({none, 0}, {1, 1}), tree_->root());
   const __KVRBspTree empty{__KVRMultiPolygon()};
   EXPECT_EQ(empty.enclosingNode({0, 0}, {1, 1}), nullptr);
   EXPECT_TRUE(empty.locate({0.5, 0.5}, nullptr) == __KVRBspTree::Leaf{});
+}
+
+// A box's view keeps only the nodes whose line cuts the box, yet a locate through it ends in the cell of
+// the locate from the root, to the bit: for the points of the box, and for points around it, which the
+// tree locates. A view of a box with a corner that is not finite, or of a tree without lines, holds
+// nothing and locates as the tree does.
+TEST_F(BspTreeOnRandomFloor, LocatesThroughTheViewOfABoxAreThoseFromTheRoot) {
+  __KVRBspBoxView view;  // one view rebuilt box after box, as the grid keeps it
+  size_t smaller = 0;    // boxes cut by few lines
+  size_t boxes = 0;
+  forBoxes([&](const __KVRPoint& low, const __KVRPoint& high, const auto& points) {
+    view.build(*tree_, low, high);
+    ++boxes;
+    for (const __KVRPoint& point : points) {
+      SCOPED_TRACE(::testing::PrintToString(point));
+      ASSERT_TRUE(view.holds(point));
+      ASSERT_TRUE(view.locate(point) == tree_->locate(point));
+    }
+    // The nodes that the box's points reach and whose line has box corners on both sides.
+    size_t cutting = 0;
+    std::vector<const __KVRBspNode*> reached{tree_->root()};
+    while (!reached.empty()) {
+      const __KVRBspNode* node = reached.back();
+      reached.pop_back();
+      if (!node) continue;
+      size_t inFront = 0;
+      for (const __KVRPoint& corner : {points[0], points[1], points[2], points[3]}) {
+        inFront += node->classify(corner) == __KVRBspSide::Front;
+      }
+      cutting += inFront != 0 && inFront != 4;
+      if (inFront != 0) reached.push_back(node->front());
+      if (inFront != 4) reached.push_back(node->back());
+    }
+    ASSERT_EQ(view.size(), cutting);
+    smaller += cutting < 8;
+    const double width = high.x - low.x + 1.0;
+    const double height = high.y - low.y + 1.0;
+    for (const __KVRPoint& around : {__KVRPoint{low.x - width, low.y}, __KVRPoint{high.x + width, high.y},
+                                     __KVRPoint{low.x, high.y + height}, __KVRPoint{high.x, low.y - height}}) {
+      ASSERT_FALSE(view.holds(around));
+      ASSERT_TRUE(view.locate(around) == tree_->locate(around)) << ::testing::PrintToString(around);
+    }
+  });
+  EXPECT_GT(smaller, boxes / 4);
+  const double none = std::nan("");
+  view.build(*tree_, {none, 0}, {1, 1});
+  EXPECT_FALSE(view.holds({0.5, 0.5}));
+  EXPECT_TRUE(view.locate({0.5, 0.5}) == tree_->locate({0.5, 0.5}));
+  const __KVRBspTree empty{__KVRMultiPolygon()};
+  view.build(empty, {0, 0}, {1, 1});
+  EXPECT_EQ(view.size(), 0u);
+  EXPECT_TRUE(view.locate({0.5, 0.5}) == __KVRBspTree::Leaf{});
 }
 
 // A segment that touches a wall at one end and otherwise lies on one side of it is of one kind, though

@@ -117,14 +117,11 @@ void __KVRVirtualGrid::setStepLengthBounds() {
   }
 }
 
-const __KVRBspTree::Leaf* __KVRVirtualGrid::cellsOf(uint32_t number) const {
+void __KVRVirtualGrid::locateCells(uint32_t number) const {
   __KVRBspTree::Leaf* cells = _cells.data() + number * _walledTrees.size();
-  if (_locatedIn[number] != _placement) {
-    const __KVRPoint position = latticePointInMetres(number);
-    for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _views[tree].locate(position);
-    _locatedIn[number] = _placement;
-  }
-  return cells;
+  const __KVRPoint position = latticePointInMetres(number);
+  for (size_t tree = 0; tree < _walledTrees.size(); ++tree) cells[tree] = _views[tree].locate(position);
+  _locatedIn[number] = _placement;
 }
 
 bool __KVRVirtualGrid::sharesFreeCells(uint32_t from, uint32_t to) const {
@@ -199,21 +196,19 @@ double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obsta
   return cost;
 }
 
-double __KVRVirtualGrid::latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
-                                         double obstaclePenetrationPenalty) const {
+double __KVRVirtualGrid::priceLatticeMove(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                                          double obstaclePenetrationPenalty) const {
   const size_t slot = from * kMaximumNeighbors + place;
   double& cost = _latticeCosts[slot];
-  if (std::isnan(cost)) {
-    const uint32_t to = _neighborNumbers[slot];
-    const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
-    if (sharesFreeCells(from, to)) {
-      cost = KVR::planarDistance(move.start, move.end);
-    } else {
-      const __KVRTypedBspSplitter::EndCells cells{&_walledTrees, cellsOf(from), cellsOf(to)};
-      cost = priceOfSplit(move, cells, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-    }
-    _pricedMoves.push_back(slot);
+  const uint32_t to = _neighborNumbers[slot];
+  const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
+  if (sharesFreeCells(from, to)) {
+    cost = KVR::planarDistance(move.start, move.end);
+  } else {
+    const __KVRTypedBspSplitter::EndCells cells{&_walledTrees, cellsOf(from), cellsOf(to)};
+    cost = priceOfSplit(move, cells, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
+  _pricedMoves.push_back(slot);
   return cost;
 }
 

@@ -5,6 +5,7 @@
 // time: findPath, although const, writes the grid's scratch (the cost cache, the goal nodes, the kept
 // search and what it found of the lattice points for this placement).
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,9 +71,15 @@ class __KVRVirtualGrid {
   // which the lattice nodes and the ends of the search's line are located.
   void setViews();
   // The price of the move from a lattice node to its neighbour at the place given, kept until the next
-  // placement.
+  // placement; inline for the kept ones, priced out of line.
   double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
-                         double obstaclePenetrationPenalty) const;
+                         double obstaclePenetrationPenalty) const {
+    const double cost = _latticeCosts[from * kMaximumNeighbors + place];
+    return std::isnan(cost) ? priceLatticeMove(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty)
+                            : cost;
+  }
+  double priceLatticeMove(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                          double obstaclePenetrationPenalty) const;
   // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
   const Node& addGoal(const __KVRPoint& point) const;
   double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
@@ -82,7 +89,12 @@ class __KVRVirtualGrid {
                       double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const;
   // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
   // read the nodes by number from the flat copies only: the node objects lie apart in memory.
-  const __KVRBspTree::Leaf* cellsOf(uint32_t number) const;
+  // Inline, as most asks find the cells found; the locates stay out of line.
+  const __KVRBspTree::Leaf* cellsOf(uint32_t number) const {
+    if (_locatedIn[number] != _placement) locateCells(number);
+    return _cells.data() + number * _walledTrees.size();
+  }
+  void locateCells(uint32_t number) const;
   // Whether both lattice nodes lie in the free space of one cell of every tree: the move between them is
   // then one free piece, whatever the split would do.
   bool sharesFreeCells(uint32_t from, uint32_t to) const;

@@ -226,17 +226,19 @@ const __KVRLevelEdges* __KVRGraphProcessor::levelEdges(int32_t buildingId, int32
       __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);  // logs the missing level
       return nullptr;
     }
-    const std::set<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);
+    std::vector<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processedGraph, buildingId, levelIndex);
     // What the current search attached does not stay.
     const std::unordered_set<NodePointer> attached(_attachment.nodes.begin(), _attachment.nodes.end());
+    const auto isAttached = [&attached](const GraphEdge& edge) {
+      return attached.count(edge.firstNode) != 0 || attached.count(edge.secondNode) != 0;
+    };
+    if (attached.empty() || std::none_of(edges.begin(), edges.end(), isAttached)) {
+      return &_levelEdges.emplace(level, __KVRLevelEdges(std::move(edges))).first->second;
+    }
     std::vector<GraphEdge> kept;
-    std::copy_if(edges.begin(), edges.end(), std::back_inserter(kept), [&attached](const GraphEdge& edge) {
-      return attached.count(edge.firstNode) == 0 && attached.count(edge.secondNode) == 0;
-    });
-    const bool keptAll = kept.size() == edges.size();
-    const __KVRLevelEdges& stored = _levelEdges.emplace(level, __KVRLevelEdges(std::move(kept))).first->second;
-    if (keptAll) return &stored;
-    _attachedLevelEdges = __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end()));
+    std::remove_copy_if(edges.begin(), edges.end(), std::back_inserter(kept), isAttached);
+    _levelEdges.emplace(level, __KVRLevelEdges(std::move(kept)));
+    _attachedLevelEdges = __KVRLevelEdges(std::move(edges));
     return &_attachedLevelEdges;
   }
   // Every edge the current search made leaves a node it recorded.

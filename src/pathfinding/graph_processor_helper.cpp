@@ -68,21 +68,31 @@ NodePointer endNodeOf(const GraphEdge& edge, const __KVRPoint& last) {
 
 }  // namespace
 
-std::set<GraphEdge> __KVRGraphProcessorHelper::getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph,
-                                                        int32_t buildingId, int32_t levelIndex) {
-  std::set<GraphEdge> edges;
+std::vector<GraphEdge> __KVRGraphProcessorHelper::getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph,
+                                                           int32_t buildingId, int32_t levelIndex) {
+  std::vector<GraphEdge> edges;
   const auto level = graph->_nodesByBuildingAndLevel.find({buildingId, levelIndex});
   if (level == graph->_nodesByBuildingAndLevel.end()) {
     KVR_LOG_WARNING("Failed to get nodes on building %d, level %d", buildingId, levelIndex);
     return edges;
   }
-  for (const auto& [id, node] : level->second) {
+  const __KVRInternalSiteGraph::Nodes& nodes = level->second;
+  for (const auto& [id, node] : nodes) {
     if (!isOrdinary(*node)) continue;
     for (const auto& [farId, neighbor] : node->_neighbors) {
-      const auto far = graph->_nodes.find(farId);
-      if (far != graph->_nodes.end() && isOrdinary(*far->second)) edges.emplace(node, far->second);
+      // The level's table files the same node under the same key and is far smaller than the graph's.
+      auto far = nodes.find(farId);
+      if (far == nodes.end()) {
+        far = graph->_nodes.find(farId);
+        if (far == graph->_nodes.end()) continue;
+      }
+      if (isOrdinary(*far->second)) edges.emplace_back(node, far->second);
     }
   }
+  // Each edge once, the first met of equal ones kept, as a set would hold them.
+  std::stable_sort(edges.begin(), edges.end());
+  const auto same = [](const GraphEdge& a, const GraphEdge& b) { return !(a < b) && !(b < a); };
+  edges.erase(std::unique(edges.begin(), edges.end(), same), edges.end());
   return edges;
 }
 
@@ -98,9 +108,9 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     KVR_LOG_WARNING("BSP tree does not exist");
     return {};
   }
-  const std::set<GraphEdge> edges = getEdges(graph, node->_position._buildingId, node->_position._levelIndex);
-  return findConnectionPaths(node, __KVRLevelEdges(std::vector<GraphEdge>(edges.begin(), edges.end())), trees, grid,
-                             configuration);
+  return findConnectionPaths(node,
+                             __KVRLevelEdges(getEdges(graph, node->_position._buildingId, node->_position._levelIndex)),
+                             trees, grid, configuration);
 }
 
 std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPaths(

@@ -3,7 +3,6 @@
 // direct edges between the elevators of one shaft.
 #pragma once
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 #include "configuration/configuration_section.h"
@@ -17,9 +16,10 @@
 class __KVRGraphProcessorHelper {
  public:
   __KVRGraphProcessorHelper() = delete;
-  // Every edge between two ordinary nodes (no portal, no connection or grid node) of the level, once.
-  static std::set<GraphEdge> getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph, int32_t buildingId,
-                                      int32_t levelIndex);
+  // Every edge between two ordinary nodes (no portal, no connection or grid node) of the level, once, in
+  // the edges' order.
+  static std::vector<GraphEdge> getEdges(const std::shared_ptr<__KVRInternalSiteGraph>& graph, int32_t buildingId,
+                                         int32_t levelIndex);
   // The ways from the node to its candidate edges that enter no obstacle, in candidate order, or the
   // straight fallback to the nearest edge reachable in a straight line; the grid is made or replaced
   // when its cell count differs from the configured one, and placed on the node.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "../graph/graph_samples.h"
+#include "graph/internal_portal_node.h"
 #include "log_capture.h"
 #include "pathfinding/graph_processor_helper.h"
 
@@ -263,6 +265,43 @@ TEST_F(GraphProcessorTest, EdgesKeptDuringASearchJoinLaterNodesToTheirNearestEdg
       onNearest = onNearest || (linked(split, c.nearest.first) && linked(split, c.nearest.second));
     }
     EXPECT_TRUE(onNearest);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A level's ordinary edges: each once in the edges' order, whichever way it was entered; the far node
+// may lie on another level (then it is found in the graph's own table), and edges to portals, to
+// connection and grid nodes and to identifiers of no node are none.
+TEST_F(GraphProcessorTest, LevelEdgesAreTheOrdinaryOnesOnceInOrderWhereverTheirFarNodeLies) {
+  __KVRInternalSiteGraph& graph = *_processor->_processedGraph;
+  std::vector<Node> corridor;
+  for (int k = 0; k < 6; ++k) corridor.push_back(graphNode(4.0 * k, 0));
+  for (int k = 0; k + 1 < 6; ++k) corridor[k]->addNeighbor({corridor[k + 1]->_id, 1.0});
+  for (int k = 0; k + 1 < 6; k += 2) corridor[k + 1]->addNeighbor({corridor[k]->_id, 1.0});  // some both ways
+  const Node upstairs =
+      std::make_shared<__KVRInternalGraphNode>(__KVRInternalPosition({0, 0}, 1, 4, 9), KVR::kPathfindingClassRegular);
+  const Node portal = std::make_shared<__KVRInternalPortalNode>(
+      __KVRUuid::generate(), __KVRInternalPosition({0, 4}, 0, 4, 9), __KVRInternalGraphNode::Neighbors(),
+      KVR::kPathfindingClassRegular, __KVRTransitionInfo(), false);
+  const Node split = graphNode(2, 0, KVR::kPathfindingClassConnectionNode);
+  const Node gridNode = graphNode(2, 2, KVR::kPathfindingClassVirtualGridNode);
+  for (const Node& far : {upstairs, portal, split, gridNode}) corridor[0]->addNeighbor({far->_id, 1.0});
+  corridor[0]->addNeighbor({__KVRUuid::generate(), 1.0});
+  split->addNeighbor({corridor[1]->_id, 1.0});
+  for (const Node& node : corridor) graph.addNode(node);
+  for (const Node& node : {upstairs, portal, split, gridNode}) graph.addNode(node);
+
+  std::vector<GraphEdge> expected{GraphEdge(corridor[0], upstairs)};
+  for (int k = 0; k + 1 < 6; ++k) expected.emplace_back(corridor[k], corridor[k + 1]);
+  std::sort(expected.begin(), expected.end());
+  const std::vector<GraphEdge> edges = __KVRGraphProcessorHelper::getEdges(_processor->_processedGraph, 9, 0);
+  ASSERT_EQ(edges.size(), expected.size());
+  for (size_t k = 0; k < edges.size(); ++k) {
+    EXPECT_EQ(edges[k].firstNode, expected[k].firstNode) << k;
+    EXPECT_EQ(edges[k].secondNode, expected[k].secondNode) << k;
   }
 }
 

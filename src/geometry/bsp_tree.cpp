@@ -222,10 +222,8 @@ void __KVRBspTree::insert(const __KVRBspSegment& segment) {
   }
 }
 
-__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const { return locate(point, _root.get()); }
-
-__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point, const __KVRBspNode* from) const {
-  const __KVRBspNode* node = from;
+__KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point) const {
+  const __KVRBspNode* node = _root.get();
   while (node) {
     if (node->classify(point) == __KVRBspSide::Front) {
       if (!node->front()) return {node, false};
@@ -240,7 +238,10 @@ __KVRBspTree::Leaf __KVRBspTree::locate(const __KVRPoint& point, const __KVRBspN
 
 namespace {
 
-// The corners of a box, against one line at a time.
+// The corners of a box, against one line at a time. A point goes to the front exactly when its side
+// numerator (or that divided by the positive length) exceeds a bound. Each rounded step of the numerator
+// only grows, or only falls, with either coordinate, so over the box it is least and greatest at corners:
+// when all four go one way, every point does.
 struct BoxCorners {
   BoxCorners(const __KVRPoint& low, const __KVRPoint& high) : points{low, {low.x, high.y}, {high.x, low.y}, high} {}
   // Front or Back when every point of the box takes that side as a locate does (Back: behind or on the
@@ -254,23 +255,6 @@ struct BoxCorners {
 };
 
 }  // namespace
-
-// A point goes to the front exactly when its side numerator (or that divided by the positive length)
-// exceeds a bound. Each rounded step of the numerator only grows, or only falls, with either coordinate,
-// so over the box it is least and greatest at corners: when all four go one way, every point does.
-const __KVRBspNode* __KVRBspTree::enclosingNode(const __KVRPoint& low, const __KVRPoint& high) const {
-  const __KVRBspNode* node = _root.get();
-  if (!(std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y))) return node;
-  const BoxCorners corners{low, high};
-  while (node) {
-    const __KVRBspSide side = corners.sideOf(*node);
-    if (side == __KVRBspSide::Split) return node;
-    const __KVRBspNode* next = side == __KVRBspSide::Front ? node->front() : node->back();
-    if (!next) return node;
-    node = next;
-  }
-  return node;
-}
 
 bool __KVRBspTree::isPointInside(const __KVRPoint& point) const { return locate(point).inside; }
 
@@ -476,7 +460,7 @@ void __KVRBspBoxView::build(const __KVRBspTree& tree, const __KVRPoint& low, con
   }
 }
 
-// Where all four corners take one side, every point of the box does (see enclosingNode).
+// Where all four corners take one side, every point of the box does (see BoxCorners).
 int32_t __KVRBspBoxView::keptBelow(const __KVRBspNode* node) {
   const BoxCorners corners{_low, _high};
   for (;;) {

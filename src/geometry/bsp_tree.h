@@ -127,13 +127,6 @@ class __KVRBspTree {
     bool operator==(const Leaf& other) const { return node == other.node && inside == other.inside; }
   };
   Leaf locate(const __KVRPoint& point) const;
-  // The same walked from a node that the point's way from the root passes, as enclosingNode gives it
-  // for a box that holds the point.
-  Leaf locate(const __KVRPoint& point, const __KVRBspNode* from) const;
-  // The deepest node that every point of the box (corners low and high, finite) reaches on its way
-  // from the root: above it, each line has the whole box on the side its way takes. The root when the
-  // corners are not finite, none for an empty tree.
-  const __KVRBspNode* enclosingNode(const __KVRPoint& low, const __KVRPoint& high) const;
   // True in solid space and within the tolerance of the last partition line tested.
   bool isPointInside(const __KVRPoint& point) const;
   // True when some part of the segment reaches solid space or runs along a wall line.
@@ -169,9 +162,9 @@ class __KVRBspTree {
 };
 
 // __KVRBspBoxView: the nodes of a tree whose line cuts a box, as a tree of their own. Every other node
-// on the way of a point of the box has the whole box on one side (see enclosingNode), so a point of the
-// box passes it on that side: a locate through the view skips those nodes and ends in the tree's own
-// cell. Built for one box at a time and then read; the tree must outlive it.
+// on the way of a point of the box has the whole box on one side, so a point of the box passes it on
+// that side: a locate through the view skips those nodes and ends in the tree's own cell. Built for one
+// box at a time and then read; the tree must outlive it.
 class __KVRBspBoxView {
  public:
   // The view of the tree for the box (corners low and high); one that holds no point when a corner is

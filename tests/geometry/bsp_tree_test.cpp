@@ -357,29 +357,6 @@ TEST_F(BspTreeOnRandomFloor, WalksFromTheCellsOfTheEndsAreThoseFromTheRoot) {
   EXPECT_FALSE(empty.hasFreeAndSolidFragments(way, empty.locate(way.start), empty.locate(way.end)));
 }
 
-// Every point of a box reaches the box's enclosing node on its way from the root, so a locate started
-// there ends in the cell of the locate from the root, to the bit.
-TEST_F(BspTreeOnRandomFloor, LocatesFromTheEnclosingNodeOfABoxAreThoseFromTheRoot) {
-  size_t belowRoot = 0;
-  size_t boxes = 0;
-  forBoxes([&](const __KVRPoint& low, const __KVRPoint& high, const auto& points) {
-    const __KVRBspNode* from = tree_->enclosingNode(low, high);
-    ASSERT_NE(from, nullptr);
-    belowRoot += from != tree_->root();
-    ++boxes;
-    for (const __KVRPoint& point : points) {
-      SCOPED_TRACE(::testing::PrintToString(point));
-      ASSERT_TRUE(tree_->locate(point, from) == tree_->locate(point));
-    }
-  });
-  EXPECT_GT(belowRoot, boxes / 2);
-  const double none = std::nan("");
-  EXPECT_EQ(tree_->enclosingNode({none, 0}, {1, 1}), tree_->root());
-  const __KVRBspTree empty{__KVRMultiPolygon()};
-  EXPECT_EQ(empty.enclosingNode({0, 0}, {1, 1}), nullptr);
-  EXPECT_TRUE(empty.locate({0.5, 0.5}, nullptr) == __KVRBspTree::Leaf{});
-}
-
 // A box's view keeps only the nodes whose line cuts the box, yet a locate through it ends in the cell of
 // the locate from the root, to the bit: for the points of the box, and for points around it, which the
 // tree locates. A view of a box with a corner that is not finite, or of a tree without lines, holds

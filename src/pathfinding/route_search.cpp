@@ -92,6 +92,8 @@ void __KVRRouteSearch::start() {
   }
   _open.assign(kArity, kBeyond);
   _openSize = 0;
+  _pushedCount = 0;
+  _pushedRead = 0;
   _path.clear();
 }
 
@@ -112,6 +114,7 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   while (_openSize != 0) {
     const uint32_t state = pop();
     prefetchTop();
+    prefetchPushed();
     State& current = _states[state];
     if (current.stamp != _stamp) continue;  // closed already
     if (state == goalState) {
@@ -184,6 +187,18 @@ void __KVRRouteSearch::prefetchTop() const {
   for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
 }
 
+void __KVRRouteSearch::prefetchPushed() {
+  // The edges asked for at a push take longer than an expansion to come from memory, so that reading
+  // them at the next top stalls; those of a state pushed some expansions ago are there. Most pushed
+  // states are expanded later still, when the far states asked for now have long arrived.
+  for (; _pushedRead + kPushedLag < _pushedCount; ++_pushedRead) {
+    const State& pushed = _states[_pushed[_pushedRead % kPushedKept]];
+    const Edge* edge = _graph->edges() + pushed.firstEdge;
+    const Edge* end = edge + std::min<uint32_t>(pushed.edgeCount, kPushedEdges);
+    for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
+  }
+}
+
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
 // of the lowest f. Four children are compared in pairs, then the pairs' winners, each time keeping the
 // earlier on a tie, which shortens the chain of compares.
@@ -213,6 +228,7 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.
   if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);
+  _pushed[_pushedCount++ % kPushedKept] = state;
   size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;

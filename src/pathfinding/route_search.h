@@ -79,6 +79,8 @@ class __KVRRouteSearch {
   // Asks for what expanding the top of the open list will read: its state and the states its edges
   // name.
   void prefetchTop() const;
+  // Asks for the states named by the first edges of each state pushed, kPushedLag pushes after it.
+  void prefetchPushed();
   uint32_t pop();
   // The child of the open list's lowest f of the four from first on, and that f.
   size_t lowestOfFour(size_t first, double& lowest) const;
@@ -97,5 +99,13 @@ class __KVRRouteSearch {
   static constexpr Entry kBeyond{std::numeric_limits<double>::infinity(), kNoState, 0};
   std::vector<Entry> _open;  // the heap's entries, then at least kArity of kBeyond
   size_t _openSize = 0;
+  // The states pushed last, by the count of their push modulo kPushedKept (a power of two, well above
+  // the lag); prefetchPushed reads at most kPushedEdges edges of each.
+  static constexpr size_t kPushedKept = 32;
+  static constexpr size_t kPushedLag = 8;
+  static constexpr uint32_t kPushedEdges = 8;
+  uint32_t _pushed[kPushedKept] = {};
+  size_t _pushedCount = 0;  // of this search
+  size_t _pushedRead = 0;   // the pushes whose far states were asked for
   std::vector<uint32_t> _path;
 };

@@ -328,7 +328,13 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
           break;
         case __KVRBspSide::Split:
           if (kBackFirst) {
-            pending.emplace(node->front(), classification.frontPiece, false);
+            // A front piece without a subtree is free space at once: handed over now, it needs no place
+            // on the stack.
+            if (!node->front()) {
+              if (!reached(classification.frontPiece, false)) return;
+            } else {
+              pending.emplace(node->front(), classification.frontPiece, false);
+            }
             next = {node->back(), classification.backPiece, true};
           } else {
             pending.emplace(node->back(), classification.backPiece, true);

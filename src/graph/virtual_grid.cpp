@@ -163,17 +163,19 @@ bool __KVRVirtualGrid::crossesBoundaryToLine(uint32_t number, const __KVRPoint& 
 }
 
 // Most ways go to an end of the line, whose cells are known for the search, as the lattice node's are
-// for the placement: the walks then start where the ways to the two cells part.
+// for the placement; the end of any other way is located through the views, which mostly hold it and
+// take fewer steps than the walk from the root that it spares. The walks then start where the ways to
+// the two cells part.
 bool __KVRVirtualGrid::sightCrossesBoundary(uint32_t number, const __KVRBspSegment& way) const {
   const size_t trees = _walledTrees.size();
   const __KVRBspTree::Leaf* endCells = nullptr;
   for (size_t end = 0; end < 2; ++end) {
     if (std::memcmp(&_lineEnds[end], &way.end, sizeof way.end) == 0) endCells = _lineEndCells.data() + end * trees;
   }
-  if (!endCells) return KVR::segmentCrossesBspTreeBoundary(treesOrNone(_trees), way);
   const __KVRBspTree::Leaf* startCells = cellsOf(number);
   for (size_t tree = 0; tree < trees; ++tree) {
-    if (_walledTrees[tree]->hasFreeAndSolidFragments(way, startCells[tree], endCells[tree])) return true;
+    const __KVRBspTree::Leaf endCell = endCells ? endCells[tree] : _views[tree].locate(way.end);
+    if (_walledTrees[tree]->hasFreeAndSolidFragments(way, startCells[tree], endCell)) return true;
   }
   return false;
 }

@@ -723,11 +723,13 @@ std::vector<uint32_t> plainFourWaySearch(const __KVRRouteGraph& routes, __KVRSea
 
 // On a square lattice with a few links left out, ways of equal cost abound and many open entries tie
 // on f, so that an open list that takes another of the tied entries first, or leaves out a lone last
-// child, ends on another way than the plain rule.
+// child, ends on another way than the plain rule. One search kept over all the lattices follows it too:
+// its open list, grown by larger searches and left with their entries, must look empty to the next.
 TEST(RouteSearchOrder, FollowsThePlainFourWayHeapWhereEntriesTie) {
   const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)}};
   std::mt19937 random(7);
   size_t turning = 0;
+  __KVRRouteSearch kept;
   for (int trial = 0; trial < 60; ++trial) {
     const int side = 4 + trial % 9;
     std::vector<Node> lattice;
@@ -759,6 +761,11 @@ TEST(RouteSearchOrder, FollowsThePlainFourWayHeapWhereEntriesTie) {
       EXPECT_EQ(search.findPath(*routes, 0, routes->indexOf(source->_id), routes->indexOf(destination->_id), heuristic),
                 expected)
           << "trial " << trial << ", pair " << pair;
+      __KVRSearchHeuristic keptHeuristic(configurations, routes, destination, graph);
+      EXPECT_EQ(
+          kept.findPath(*routes, 0, routes->indexOf(source->_id), routes->indexOf(destination->_id), keptHeuristic),
+          expected)
+          << "kept search, trial " << trial << ", pair " << pair;
       turning += expected.size() > 2 ? 1 : 0;
     }
   }

@@ -3,6 +3,8 @@
 // are moves of up to 10 m in each direction from a random point, the size of a particle step or a short
 // routing leg; items_per_second is queries answered per second. The scan answers the same question: does
 // the segment cross a wall, or does it start inside an obstacle (even-odd ray count)?
+// The walks of the connection grid: the sight test of free and solid pieces and the clip, both told the
+// cells of the ends, over the queries that cross a wall, as most of the grid's do.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -92,8 +94,54 @@ void BM_BspTreeBuild(benchmark::State& state) {
   state.counters["walls"] = static_cast<double>(setting.floor.walls.size());
 }
 
+// The queries that cut the tree's pieces apart, with the cells of their ends.
+struct CellQuery {
+  __KVRBspSegment segment;
+  __KVRBspTree::Leaf start;
+  __KVRBspTree::Leaf end;
+};
+
+std::vector<CellQuery> cuttingQueries(const __KVRBspTree& tree, const Setting& setting) {
+  std::vector<CellQuery> queries;
+  for (const __KVRBspSegment& query : setting.queries) {
+    if (tree.clipSegment(query).size() < 2) continue;
+    queries.push_back({query, tree.locate(query.start), tree.locate(query.end)});
+  }
+  return queries;
+}
+
+void BM_BspTreeSightWalk(benchmark::State& state) {
+  const Setting& setting = settingFor(static_cast<size_t>(state.range(0)));
+  const __KVRBspTree tree(setting.floor.polygons);
+  const std::vector<CellQuery> queries = cuttingQueries(tree, setting);
+  size_t i = 0, mixed = 0;
+  for (auto _ : state) {
+    const CellQuery& query = queries[i++ % queries.size()];
+    mixed += tree.hasFreeAndSolidFragments(query.segment, query.start, query.end);
+  }
+  benchmark::DoNotOptimize(mixed);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BspTreeClipWalk(benchmark::State& state) {
+  const Setting& setting = settingFor(static_cast<size_t>(state.range(0)));
+  const __KVRBspTree tree(setting.floor.polygons);
+  const std::vector<CellQuery> queries = cuttingQueries(tree, setting);
+  std::vector<__KVRBspFragment> clipped;
+  size_t i = 0, pieces = 0;
+  for (auto _ : state) {
+    const CellQuery& query = queries[i++ % queries.size()];
+    tree.clipSegment(query.segment, query.start, query.end, clipped);
+    pieces += clipped.size();
+  }
+  benchmark::DoNotOptimize(pieces);
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_BspTreeCrossing)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_ScanCrossing)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BspTreeSightWalk)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BspTreeClipWalk)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_BspTreeBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -77,6 +77,16 @@ std::vector<__KVRBspSegment> collectSegments(const __KVRMultiPolygon& polygons) 
   return segments;
 }
 
+// The pieces of a segment cut at the crossing, on the front and on the back side, each in the segment's
+// direction.
+void splitPieces(const __KVRBspSegment& segment, const __KVRPoint& crossing, bool startInFront,
+                 __KVRBspSegment& frontPiece, __KVRBspSegment& backPiece) {
+  const __KVRBspSegment first{segment.start, crossing};
+  const __KVRBspSegment second{crossing, segment.end};
+  frontPiece = startInFront ? first : second;
+  backPiece = startInFront ? second : first;
+}
+
 bool isStrictlyBetween(double value, double a, double b) { return std::min(a, b) < value && value < std::max(a, b); }
 
 // The largest n with n / length <= tolerance as divided in floating point, found from tolerance * length
@@ -139,27 +149,37 @@ __KVRBspSide __KVRBspNode::sideOfNumerator(double numerator) const {
 
 __KVRBspSide __KVRBspNode::classify(const __KVRPoint& point) const { return sideOfNumerator(sideNumerator(point)); }
 
+__KVRBspNode::SideTest __KVRBspNode::sideTest(const __KVRBspSegment& segment) const {
+  SideTest test;
+  test.startNumerator = sideNumerator(segment.start);
+  test.endNumerator = sideNumerator(segment.end);
+  const __KVRBspSide startSide = sideOfNumerator(test.startNumerator);
+  const __KVRBspSide endSide = sideOfNumerator(test.endNumerator);
+  if (startSide == endSide || endSide == __KVRBspSide::OnLine) {
+    test.side = startSide;
+  } else if (startSide == __KVRBspSide::OnLine) {
+    test.side = endSide;
+  } else {
+    test.side = __KVRBspSide::Split;
+    test.startInFront = startSide == __KVRBspSide::Front;
+  }
+  return test;
+}
+
+__KVRPoint __KVRBspNode::crossing(const __KVRBspSegment& segment, const SideTest& test) const {
+  const double startValue = test.startNumerator / _length;
+  const double endValue = test.endNumerator / _length;
+  return {segment.start.x + (segment.end.x - segment.start.x) * startValue / (startValue - endValue),
+          segment.start.y + (segment.end.y - segment.start.y) * startValue / (startValue - endValue)};
+}
+
 __KVRBspNode::Classification __KVRBspNode::classify(const __KVRBspSegment& segment) const {
   Classification result;
-  const double startNumerator = sideNumerator(segment.start);
-  const double endNumerator = sideNumerator(segment.end);
-  const __KVRBspSide startSide = sideOfNumerator(startNumerator);
-  const __KVRBspSide endSide = sideOfNumerator(endNumerator);
-  if (startSide == endSide || endSide == __KVRBspSide::OnLine) {
-    result.side = startSide;
-  } else if (startSide == __KVRBspSide::OnLine) {
-    result.side = endSide;
-  } else {
-    result.side = __KVRBspSide::Split;
-    const double startValue = startNumerator / _length;
-    const double endValue = endNumerator / _length;
-    result.crossing = {segment.start.x + (segment.end.x - segment.start.x) * startValue / (startValue - endValue),
-                       segment.start.y + (segment.end.y - segment.start.y) * startValue / (startValue - endValue)};
-    const __KVRBspSegment first{segment.start, result.crossing};
-    const __KVRBspSegment second{result.crossing, segment.end};
-    const bool startInFront = startSide == __KVRBspSide::Front;
-    result.frontPiece = startInFront ? first : second;
-    result.backPiece = startInFront ? second : first;
+  const SideTest test = sideTest(segment);
+  result.side = test.side;
+  if (test.side == __KVRBspSide::Split) {
+    result.crossing = crossing(segment, test);
+    splitPieces(segment, result.crossing, test.startInFront, result.frontPiece, result.backPiece);
   }
   return result;
 }
@@ -306,10 +326,9 @@ struct PendingPiece {
 
 // Walks the pieces of the segment down the tree as a recursive walk would (front pieces first) and
 // hands each one that reaches a missing child to reached(piece, inside), solid behind the node and free
-// in front; stops early when reached returns false. A piece follows its one side down without waiting
-// on the stack; only the back piece of a split waits (the front piece, when kBackFirst: the pieces are
-// the same in any order, only the order in which they are handed over changes).
-template <bool kBackFirst = false, class Reached>
+// in front. A piece follows its one side down without waiting on the stack; only the back piece of a
+// split waits.
+template <class Reached>
 void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Reached reached) {
   WalkStack<PendingPiece> pending;
   pending.push({root, segment, false});
@@ -327,23 +346,12 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
           next = {node->back(), next.piece, true};
           break;
         case __KVRBspSide::Split:
-          if (kBackFirst) {
-            // A front piece without a subtree is free space at once: handed over now, it needs no place
-            // on the stack.
-            if (!node->front()) {
-              if (!reached(classification.frontPiece, false)) return;
-            } else {
-              pending.emplace(node->front(), classification.frontPiece, false);
-            }
-            next = {node->back(), classification.backPiece, true};
-          } else {
-            pending.emplace(node->back(), classification.backPiece, true);
-            next = {node->front(), classification.frontPiece, false};
-          }
+          pending.emplace(node->back(), classification.backPiece, true);
+          next = {node->front(), classification.frontPiece, false};
           break;
       }
     }
-    if (!reached(next.piece, next.inside)) return;
+    reached(next.piece, next.inside);
   }
 }
 
@@ -351,10 +359,8 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
 
 void __KVRBspTree::collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const {
   if (!_root) return;
-  walkFragments(_root.get(), segment, [&fragments](const __KVRBspSegment& piece, bool inside) {
-    fragments.push_back({piece, inside});
-    return true;
-  });
+  walkFragments(_root.get(), segment,
+                [&fragments](const __KVRBspSegment& piece, bool inside) { fragments.push_back({piece, inside}); });
 }
 
 bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment) const {
@@ -382,22 +388,46 @@ const __KVRBspNode* __KVRBspTree::partingNode(const Leaf& first, const Leaf& sec
   return a;
 }
 
+// The answer asks only which kinds of piece there are, so a piece that reaches a missing child counts
+// for its kind alone, and the crossing of a split is computed only for a side that goes on down: a split
+// whose missing child brings the second kind answers before its divisions. Most segments asked start in
+// free space, so the back piece of a split goes on first, toward the solid pieces.
 bool __KVRBspTree::hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment) {
-  // Most segments asked start in free space, so the answer comes with the first solid piece, which the
-  // back side of a split leads to sooner.
-  bool first = true;
-  bool firstInside = false;
-  bool mixed = false;
-  walkFragments<true>(start, segment, [&](const __KVRBspSegment&, bool inside) {
-    if (first) {
-      first = false;
-      firstInside = inside;
-    } else if (inside != firstInside) {
-      mixed = true;
+  constexpr unsigned kFree = 1;
+  constexpr unsigned kSolid = 2;
+  unsigned seen = 0;
+  WalkStack<std::pair<const __KVRBspNode*, __KVRBspSegment>> pending;
+  pending.push({start, segment});
+  while (!pending.empty()) {
+    auto [node, piece] = pending.pop();
+    while (node) {
+      const __KVRBspNode::SideTest test = node->sideTest(piece);
+      if (test.side == __KVRBspSide::Front) {
+        if (!node->front()) seen |= kFree;
+        node = node->front();
+      } else if (test.side != __KVRBspSide::Split) {
+        if (!node->back()) seen |= kSolid;
+        node = node->back();
+      } else {
+        if (!node->front()) seen |= kFree;
+        if (!node->back()) seen |= kSolid;
+        if (seen == (kFree | kSolid)) return true;
+        __KVRBspSegment frontPiece;
+        __KVRBspSegment backPiece;
+        splitPieces(piece, node->crossing(piece, test), test.startInFront, frontPiece, backPiece);
+        if (!node->back()) {
+          node = node->front();
+          piece = frontPiece;
+        } else {
+          if (node->front()) pending.emplace(node->front(), frontPiece);
+          node = node->back();
+          piece = backPiece;
+        }
+      }
     }
-    return !mixed;
-  });
-  return mixed;
+    if (seen == (kFree | kSolid)) return true;
+  }
+  return false;
 }
 
 std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& segment) const {
@@ -416,10 +446,8 @@ void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, const Leaf& start
                                std::vector<__KVRBspFragment>& clipped) const {
   clipped.clear();
   if (!_root) return;
-  walkFragments(partingNode(startCell, endCell), segment, [&clipped](const __KVRBspSegment& piece, bool inside) {
-    clipped.push_back({piece, inside});
-    return true;
-  });
+  walkFragments(partingNode(startCell, endCell), segment,
+                [&clipped](const __KVRBspSegment& piece, bool inside) { clipped.push_back({piece, inside}); });
   orderAndMerge(segment, clipped);
 }
 

@@ -60,6 +60,15 @@ class __KVRBspNode {
     __KVRBspSegment backPiece;
   };
 
+  // A segment's side of this line before its pieces are made, with what makes them for a split: the
+  // side numerators of its ends and whether its start is in front.
+  struct SideTest {
+    __KVRBspSide side = __KVRBspSide::OnLine;
+    bool startInFront = false;
+    double startNumerator = 0.0;
+    double endNumerator = 0.0;
+  };
+
   explicit __KVRBspNode(const __KVRBspSegment& segment);
   // Releases the subtrees without recursion, so a degenerate deep tree cannot exhaust the stack.
   ~__KVRBspNode();
@@ -71,6 +80,11 @@ class __KVRBspNode {
   // Front when more than the tolerance to the right, on the line within it, back otherwise (NaN too).
   __KVRBspSide classify(const __KVRPoint& point) const;
   Classification classify(const __KVRBspSegment& segment) const;
+  // The side of classify alone: a walk that needs no pieces where they reach free or solid space at once
+  // spares the divisions of the crossing.
+  SideTest sideTest(const __KVRBspSegment& segment) const;
+  // Where a segment that the test found split crosses the line, as classify gives it.
+  __KVRPoint crossing(const __KVRBspSegment& segment, const SideTest& test) const;
   // Whether a point on this node's line lies strictly within the x range and the y range of its segment.
   bool isWithinOwnSegment(const __KVRPoint& point) const;
 

@@ -552,6 +552,7 @@ TEST(BspTree, DeepTreesOfSortedInputsNeedNoDeepStack) {
         const std::vector<__KVRBspFragment> expected = scan.clip(segment);
         expectSameFragments(tree.clipSegment(segment), expected);
         EXPECT_EQ(tree.intersectsSegment(segment), expected.size() > 1 || expected.front().inside);
+        EXPECT_EQ(tree.hasFreeAndSolidFragments(segment), piecesOfBothKinds(expected));
       }
     });
   }

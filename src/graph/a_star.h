@@ -163,6 +163,8 @@ class __KVRAStar {
   }
   void push(const NodeType& node, double f);
   NodeType pop();
+  // Of the two children at left and after it, the one a pop takes.
+  size_t lowerChild(size_t left) const;
   std::vector<NodeType> pathTo(const NodeType& goal);
 
   Callbacks _callbacks;
@@ -188,6 +190,11 @@ void __KVRAStar<NodeType, Records, Callbacks>::push(const NodeType& node, double
 }
 
 template <class NodeType, class Records, class Callbacks>
+size_t __KVRAStar<NodeType, Records, Callbacks>::lowerChild(size_t left) const {
+  return left + static_cast<size_t>(_open[left].second > _open[left + 1].second);
+}
+
+template <class NodeType, class Records, class Callbacks>
 NodeType __KVRAStar<NodeType, Records, Callbacks>::pop() {
   NodeType top = std::move(_open.front().first);
   Entry entry = std::move(_open.back());
@@ -197,12 +204,26 @@ NodeType __KVRAStar<NodeType, Records, Callbacks>::pop() {
   size_t index = 0;
   size_t left = 1;
   // Where both children are there, the one taken (the right only when it is lower) is picked by
-  // arithmetic: a branch on it would be mispredicted half the time.
-  for (; left + 1 < size; left = 2 * index + 1) {
-    const size_t child = left + static_cast<size_t>(_open[left].second > _open[left + 1].second);
-    if (_open[child].second > entry.second) break;
-    _open[index] = std::move(_open[child]);
-    index = child;
+  // arithmetic: a branch on it would be mispredicted half the time. Where all four grandchildren are
+  // there too, the lower child of each child is picked before it is known which child is taken, so
+  // that a level's loads wait on the position above it, not on the comparison there.
+  if (left + 1 < size) {
+    size_t child = lowerChild(left);
+    for (;;) {
+      const bool deep = 2 * left + 4 < size;
+      size_t next = 0;
+      if (deep) {
+        const size_t first = lowerChild(2 * left + 1);
+        const size_t second = lowerChild(2 * left + 3);
+        next = first ^ ((first ^ second) & (size_t{0} - (child - left)));
+      }
+      if (_open[child].second > entry.second) break;
+      _open[index] = std::move(_open[child]);
+      index = child;
+      left = 2 * index + 1;
+      if (left + 1 >= size) break;
+      child = deep ? next : lowerChild(left);
+    }
   }
   if (left + 1 == size && !(_open[left].second > entry.second)) {  // a last, lone child
     _open[index] = std::move(_open[left]);

@@ -200,26 +200,28 @@ void __KVRRouteSearch::prefetchPushed() {
 }
 
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
-// of the lowest f. Four children are compared in pairs, then the pairs' winners, each time keeping the
-// earlier on a tie, which shortens the chain of compares.
-size_t __KVRRouteSearch::lowestOfFour(size_t first, double& lowest) const {
+// of the lowest key. Four children are compared in pairs, then the pairs' winners, each time keeping the
+// earlier on a tie, which shortens the chain of compares; the keys being integers, each compare is
+// one step and its choice a move.
+size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
   const Entry* children = _open.data() + first;
-  const bool second = children[1].f < children[0].f;
-  const bool fourth = children[3].f < children[2].f;
-  const double low01 = second ? children[1].f : children[0].f;
-  const double low23 = fourth ? children[3].f : children[2].f;
-  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
+  const uint64_t key0 = children[0].f, key1 = children[1].f, key2 = children[2].f, key3 = children[3].f;
+  const bool second = key1 < key0;
+  const bool fourth = key3 < key2;
+  const uint64_t low01 = second ? key1 : key0;
+  const uint64_t low23 = fourth ? key3 : key2;
   const size_t child01 = first + static_cast<size_t>(second);
   const size_t child23 = first + 2 + static_cast<size_t>(fourth);
+  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
   lowest = low23 < low01 ? low23 : low01;
   return (child23 & later) | (child01 & ~later);
 }
 
-// Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
-// the first child of the lowest f, while that f is not strictly greater than the entry's.
+// Both sift the moving entry through a hole. Up: past parents whose key is strictly greater. Down: to
+// the first child of the lowest key, while that key is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f) {
   const State& pushed = _states[state];
-  const Entry entry{f, state, pushed.firstEdge};
+  const Entry entry{KVR::searchOrderKey(f), state, pushed.firstEdge};
   // Most states pushed are expanded soon after: have their edges on the way by then, both lines when
   // they straddle two.
   const Edge* edges = _graph->edges() + entry.firstEdge;
@@ -232,7 +234,7 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;
-    if (!(_open[parent].f > f)) break;
+    if (!(_open[parent].f > entry.f)) break;
     _open[index] = _open[parent];
     index = parent;
   }
@@ -249,7 +251,7 @@ uint32_t __KVRRouteSearch::pop() {
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
-    double lowest;
+    uint64_t lowest;
     const size_t child = lowestOfFour(first, lowest);
     if (lowest > entry.f) break;
     _open[index] = _open[child];

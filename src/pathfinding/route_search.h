@@ -17,6 +17,7 @@
 #include <vector>
 #include "pathfinding/route_graph.h"
 #include "pathfinding/search_heuristic.h"
+#include "pathfinding/search_order_key.h"
 
 class __KVRRouteSearch {
  public:
@@ -53,7 +54,7 @@ class __KVRRouteSearch {
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
   // from memory while the current one is expanded.
   struct Entry {
-    double f;
+    uint64_t f;  // the searchOrderKey of f: the open list compares integers
     uint32_t state;
     uint32_t firstEdge;
   };
@@ -82,8 +83,8 @@ class __KVRRouteSearch {
   // Asks for the states named by the first edges of each state pushed, kPushedLag pushes after it.
   void prefetchPushed();
   uint32_t pop();
-  // The child of the open list's lowest f of the four from first on, and that f.
-  size_t lowestOfFour(size_t first, double& lowest) const;
+  // The child of the open list's lowest f of the four from first on, and the key of that f.
+  size_t lowestOfFour(size_t first, uint64_t& lowest) const;
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;
@@ -96,7 +97,7 @@ class __KVRRouteSearch {
   std::vector<int> _buildingIds;  // by the states' building numbers
   std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
-  static constexpr Entry kBeyond{std::numeric_limits<double>::infinity(), kNoState, 0};
+  static constexpr Entry kBeyond{UINT64_MAX, kNoState, 0};
   std::vector<Entry> _open;  // the heap's entries, then at least kArity of kBeyond
   size_t _openSize = 0;
   // The states pushed last, by the count of their push modulo kPushedKept (a power of two, well above

@@ -227,6 +227,12 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   const Edge* edges = _graph->edges() + entry.firstEdge;
   __builtin_prefetch(edges);
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
+  // The nodes are numbered along a curve through their positions, so that most of the states its
+  // edges name lie in its own line of states or in the next on either side: those two are asked for
+  // now, without waiting for the edges.
+  const State* states = _states.data();
+  __builtin_prefetch(states + (state >= 2 ? state - 2 : 0));
+  __builtin_prefetch(states + std::min<size_t>(state + 2, _states.size() - 1));
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.
   if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);

@@ -92,8 +92,6 @@ void __KVRRouteSearch::start() {
   }
   _open.assign(kArity, kBeyond);
   _openSize = 0;
-  _pushedCount = 0;
-  _pushedRead = 0;
   _path.clear();
 }
 
@@ -114,7 +112,6 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   while (_openSize != 0) {
     const uint32_t state = pop();
     prefetchTop();
-    prefetchPushed();
     State& current = _states[state];
     if (current.stamp != _stamp) continue;  // closed already
     if (state == goalState) {
@@ -187,18 +184,6 @@ void __KVRRouteSearch::prefetchTop() const {
   for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
 }
 
-void __KVRRouteSearch::prefetchPushed() {
-  // The edges asked for at a push take longer than an expansion to come from memory, so that reading
-  // them at the next top stalls; those of a state pushed some expansions ago are there. Most pushed
-  // states are expanded later still, when the far states asked for now have long arrived.
-  for (; _pushedRead + kPushedLag < _pushedCount; ++_pushedRead) {
-    const State& pushed = _states[_pushed[_pushedRead % kPushedKept]];
-    const Edge* edge = _graph->edges() + pushed.firstEdge;
-    const Edge* end = edge + std::min<uint32_t>(pushed.edgeCount, kPushedEdges);
-    for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
-  }
-}
-
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
 // of the lowest key. Four children are compared in pairs, then the pairs' winners, each time keeping the
 // earlier on a tie, which shortens the chain of compares; the keys being integers, each compare is
@@ -228,15 +213,17 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   __builtin_prefetch(edges);
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
   // The nodes are numbered along a curve through their positions, so that most of the states its
-  // edges name lie in its own line of states or in the next on either side: those two are asked for
-  // now, without waiting for the edges.
+  // edges name lie within a few lines of states of its own: those lines are asked for now, without
+  // waiting for the edges.
   const State* states = _states.data();
-  __builtin_prefetch(states + (state >= 2 ? state - 2 : 0));
-  __builtin_prefetch(states + std::min<size_t>(state + 2, _states.size() - 1));
+  const size_t last = _states.size() - 1;
+  for (size_t away = 2; away <= 2 * kNearLines; away += 2) {
+    __builtin_prefetch(states + (state >= away ? state - away : 0));
+    __builtin_prefetch(states + std::min<size_t>(state + away, last));
+  }
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.
   if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);
-  _pushed[_pushedCount++ % kPushedKept] = state;
   size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;

@@ -92,8 +92,6 @@ void __KVRRouteSearch::start() {
   }
   _open.assign(kArity, kBeyond);
   _openSize = 0;
-  _pushedCount = 0;
-  _pushedRead = 0;
   _path.clear();
 }
 
@@ -114,7 +112,6 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   while (_openSize != 0) {
     const uint32_t state = pop();
     prefetchTop();
-    prefetchPushed();
     State& current = _states[state];
     if (current.stamp != _stamp) continue;  // closed already
     if (state == goalState) {
@@ -187,52 +184,50 @@ void __KVRRouteSearch::prefetchTop() const {
   for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
 }
 
-void __KVRRouteSearch::prefetchPushed() {
-  // The edges asked for at a push take longer than an expansion to come from memory, so that reading
-  // them at the next top stalls; those of a state pushed some expansions ago are there. Most pushed
-  // states are expanded later still, when the far states asked for now have long arrived.
-  for (; _pushedRead + kPushedLag < _pushedCount; ++_pushedRead) {
-    const State& pushed = _states[_pushed[_pushedRead % kPushedKept]];
-    const Edge* edge = _graph->edges() + pushed.firstEdge;
-    const Edge* end = edge + std::min<uint32_t>(pushed.edgeCount, kPushedEdges);
-    for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
-  }
-}
-
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
-// of the lowest f. Four children are compared in pairs, then the pairs' winners, each time keeping the
-// earlier on a tie, which shortens the chain of compares.
-size_t __KVRRouteSearch::lowestOfFour(size_t first, double& lowest) const {
+// of the lowest key. Four children are compared in pairs, then the pairs' winners, each time keeping the
+// earlier on a tie, which shortens the chain of compares; the keys being integers, each compare is
+// one step and its choice a move.
+size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
   const Entry* children = _open.data() + first;
-  const bool second = children[1].f < children[0].f;
-  const bool fourth = children[3].f < children[2].f;
-  const double low01 = second ? children[1].f : children[0].f;
-  const double low23 = fourth ? children[3].f : children[2].f;
-  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
+  const uint64_t key0 = children[0].f, key1 = children[1].f, key2 = children[2].f, key3 = children[3].f;
+  const bool second = key1 < key0;
+  const bool fourth = key3 < key2;
+  const uint64_t low01 = second ? key1 : key0;
+  const uint64_t low23 = fourth ? key3 : key2;
   const size_t child01 = first + static_cast<size_t>(second);
   const size_t child23 = first + 2 + static_cast<size_t>(fourth);
+  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
   lowest = low23 < low01 ? low23 : low01;
   return (child23 & later) | (child01 & ~later);
 }
 
-// Both sift the moving entry through a hole. Up: past parents whose f is strictly greater. Down: to
-// the first child of the lowest f, while that f is not strictly greater than the entry's.
+// Both sift the moving entry through a hole. Up: past parents whose key is strictly greater. Down: to
+// the first child of the lowest key, while that key is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f) {
   const State& pushed = _states[state];
-  const Entry entry{f, state, pushed.firstEdge};
+  const Entry entry{KVR::searchOrderKey(f), state, pushed.firstEdge};
   // Most states pushed are expanded soon after: have their edges on the way by then, both lines when
   // they straddle two.
   const Edge* edges = _graph->edges() + entry.firstEdge;
   __builtin_prefetch(edges);
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
+  // The nodes are numbered along a curve through their positions, so that most of the states its
+  // edges name lie within a few lines of states of its own: those lines are asked for now, without
+  // waiting for the edges.
+  const State* states = _states.data();
+  const size_t last = _states.size() - 1;
+  for (size_t away = 2; away <= 2 * kNearLines; away += 2) {
+    __builtin_prefetch(states + (state >= away ? state - away : 0));
+    __builtin_prefetch(states + std::min<size_t>(state + away, last));
+  }
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.
   if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);
-  _pushed[_pushedCount++ % kPushedKept] = state;
   size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;
-    if (!(_open[parent].f > f)) break;
+    if (!(_open[parent].f > entry.f)) break;
     _open[index] = _open[parent];
     index = parent;
   }
@@ -249,7 +244,7 @@ uint32_t __KVRRouteSearch::pop() {
   while (true) {
     const size_t first = kArity * index + 1;
     if (first >= size) break;
-    double lowest;
+    uint64_t lowest;
     const size_t child = lowestOfFour(first, lowest);
     if (lowest > entry.f) break;
     _open[index] = _open[child];

@@ -17,6 +17,7 @@
 #include <vector>
 #include "pathfinding/route_graph.h"
 #include "pathfinding/search_heuristic.h"
+#include "pathfinding/search_order_key.h"
 
 class __KVRRouteSearch {
  public:
@@ -29,6 +30,7 @@ class __KVRRouteSearch {
   static constexpr uint32_t kNoState = UINT32_MAX;
   static constexpr size_t kArity = 4;
   static constexpr size_t kAheadEdges = 4;  // of the next state to expand, whose far states are fetched ahead
+  static constexpr size_t kNearLines = 4;   // of states on either side of a pushed state's, fetched at its push
 
   // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
   // stamps are left from earlier searches. Two states share a cache line: a search's states then fit
@@ -53,7 +55,7 @@ class __KVRRouteSearch {
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
   // from memory while the current one is expanded.
   struct Entry {
-    double f;
+    uint64_t f;  // the searchOrderKey of f: the open list compares integers
     uint32_t state;
     uint32_t firstEdge;
   };
@@ -79,11 +81,9 @@ class __KVRRouteSearch {
   // Asks for what expanding the top of the open list will read: its state and the states its edges
   // name.
   void prefetchTop() const;
-  // Asks for the states named by the first edges of each state pushed, kPushedLag pushes after it.
-  void prefetchPushed();
   uint32_t pop();
-  // The child of the open list's lowest f of the four from first on, and that f.
-  size_t lowestOfFour(size_t first, double& lowest) const;
+  // The child of the open list's lowest f of the four from first on, and the key of that f.
+  size_t lowestOfFour(size_t first, uint64_t& lowest) const;
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;
@@ -96,16 +96,8 @@ class __KVRRouteSearch {
   std::vector<int> _buildingIds;  // by the states' building numbers
   std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
-  static constexpr Entry kBeyond{std::numeric_limits<double>::infinity(), kNoState, 0};
+  static constexpr Entry kBeyond{UINT64_MAX, kNoState, 0};
   std::vector<Entry> _open;  // the heap's entries, then at least kArity of kBeyond
   size_t _openSize = 0;
-  // The states pushed last, by the count of their push modulo kPushedKept (a power of two, well above
-  // the lag); prefetchPushed reads at most kPushedEdges edges of each.
-  static constexpr size_t kPushedKept = 32;
-  static constexpr size_t kPushedLag = 8;
-  static constexpr uint32_t kPushedEdges = 8;
-  uint32_t _pushed[kPushedKept] = {};
-  size_t _pushedCount = 0;  // of this search
-  size_t _pushedRead = 0;   // the pushes whose far states were asked for
   std::vector<uint32_t> _path;
 };

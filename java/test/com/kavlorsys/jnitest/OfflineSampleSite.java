@@ -20,6 +20,7 @@ final class OfflineSampleSite {
     static final int SITE = 42;
     static final int BUILDING_A = 101;
     static final int BUILDING_B = 102;
+    private static final int NO_INTERNET = -3;  // the state a start without a connection ends in
 
     // The site's origin and the metres per degree there: local x east, y north.
     private static final double ORIGIN_LAT = 46.5220000;
@@ -51,6 +52,11 @@ final class OfflineSampleSite {
         assertTrue("the sample site's points of interest and geofences are stored", Conditions.collectUntil(
                 () -> site() != null && pois.hasContentForSite(SITE) && !geofences.getLevelGeofences(site()).isEmpty()
                         && !geofences.getGlobalGeofences().isEmpty()));
+        // Offline, the start ends in a failed registration, which stops the managers it started. That
+        // stop may come late on a busy machine: the managers a test starts itself must come after it, or
+        // it stops them under the test.
+        assertTrue("the offline start has ended", Conditions.collectUntil(
+                () -> kavlor.states().contains(NO_INTERNET)));
     }
 
     void stop() {

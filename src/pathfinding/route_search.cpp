@@ -190,7 +190,7 @@ void __KVRRouteSearch::prefetchTop() const {
 // one step and its choice a move.
 size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
   const Entry* children = _open.data() + first;
-  const uint64_t key0 = children[0].f, key1 = children[1].f, key2 = children[2].f, key3 = children[3].f;
+  const uint64_t key0 = children[0].key, key1 = children[1].key, key2 = children[2].key, key3 = children[3].key;
   const bool second = key1 < key0;
   const bool fourth = key3 < key2;
   const uint64_t low01 = second ? key1 : key0;
@@ -227,7 +227,7 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   size_t index = _openSize++;
   while (index > 0) {
     const size_t parent = (index - 1) / kArity;
-    if (!(_open[parent].f > entry.f)) break;
+    if (!(_open[parent].key > entry.key)) break;
     _open[index] = _open[parent];
     index = parent;
   }
@@ -246,7 +246,7 @@ uint32_t __KVRRouteSearch::pop() {
     if (first >= size) break;
     uint64_t lowest;
     const size_t child = lowestOfFour(first, lowest);
-    if (lowest > entry.f) break;
+    if (lowest > entry.key) break;
     _open[index] = _open[child];
     index = child;
   }

@@ -12,7 +12,6 @@
 // allocates nothing. One instance serves one thread.
 #pragma once
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 #include "pathfinding/route_graph.h"
@@ -55,7 +54,7 @@ class __KVRRouteSearch {
   // The state's first edge rides along, so that the next state to expand can have its edges fetched
   // from memory while the current one is expanded.
   struct Entry {
-    uint64_t f;  // the searchOrderKey of f: the open list compares integers
+    uint64_t key;  // the searchOrderKey of f: the open list compares integers
     uint32_t state;
     uint32_t firstEdge;
   };

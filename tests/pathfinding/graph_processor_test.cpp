@@ -268,10 +268,6 @@ TEST_F(GraphProcessorTest, EdgesKeptDuringASearchJoinLaterNodesToTheirNearestEdg
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A level's ordinary edges: each once in the edges' order, whichever way it was entered; the far node
 // may lie on another level (then it is found in the graph's own table), and edges to portals, to
 // connection and grid nodes and to identifiers of no node are none.

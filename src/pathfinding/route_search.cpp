@@ -27,12 +27,14 @@ void __KVRRouteSearch::lay(const __KVRRouteGraph& graph) {
     _buildingIds.clear();
     _buildingNumbers.clear();
     _states.assign(_base + _portals, State());
+    _positions.assign(_base + _portals, __KVRInternalPosition());
     for (uint32_t node = 0; node < _base; ++node) read(node);
   } else {
     for (const uint32_t node : _changed) read(node);
   }
   _changed.clear();
   _states.resize(_portals + graph.size());
+  _positions.resize(_states.size());
   for (uint32_t node = _base; node < graph.size(); ++node) read(node);
   for (uint32_t k = 0; k < graph.changedCount(); ++k) {
     _changed.push_back(graph.changedNode(k));
@@ -43,11 +45,13 @@ void __KVRRouteSearch::lay(const __KVRRouteGraph& graph) {
 void __KVRRouteSearch::read(uint32_t node) {
   const Node& from = _graph->node(node);
   const double portalExit = _graph->portalExit(node);
-  place(_states[stateOf(node)], from, portalExit);
-  if (from.isPortal && node < _base) place(_states[_base + _graph->portalRank(node)], from, portalExit);
+  place(stateOf(node), from, portalExit);
+  if (from.isPortal && node < _base) place(_base + _graph->portalRank(node), from, portalExit);
 }
 
-void __KVRRouteSearch::place(State& state, const Node& node, double portalExit) {
+void __KVRRouteSearch::place(uint32_t index, const Node& node, double portalExit) {
+  _positions[index] = node.position;
+  State& state = _states[index];
   state.firstEdge = node.firstEdge;
   state.edgeCount = std::min<uint32_t>(node.edgeCount, kWideCount);
   state.isPortal = node.isPortal;
@@ -65,13 +69,12 @@ uint16_t __KVRRouteSearch::buildingNumber(int buildingId) {
   return number;
 }
 
-double __KVRRouteSearch::estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) const {
+double __KVRRouteSearch::estimate(uint32_t index, uint32_t node, __KVRSearchHeuristic& heuristic, bool& full) {
+  State& state = _states[index];
   double kept;
-  if (state.building != kWideBuilding &&
-      heuristic.keptExitEstimate(node, _buildingIds[state.building], state.portalExit, kept)) {
-    return kept;
-  }
-  return heuristic(node, _graph->node(node).position, state.portalExit);
+  full = state.building == kWideBuilding ||
+         !heuristic.keptExitEstimate(node, _buildingIds[state.building], state.portalExit, kept);
+  return full ? heuristic(node, _positions[index], state.portalExit) : kept;
 }
 
 uint32_t __KVRRouteSearch::edgeCountOf(const State& state, uint32_t stateIndex) const {
@@ -108,7 +111,9 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   first.parent = kNoState;
   first.entering = first.isPortal;
   first.stamp = _stamp;
-  push(sourceState, estimate(first, source, heuristic));
+  bool full;
+  const double h = estimate(sourceState, source, heuristic, full);
+  push(sourceState, h, full);
   while (_openSize != 0) {
     const uint32_t state = pop();
     prefetchTop();
@@ -129,18 +134,20 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
 void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                              __KVRSearchHeuristic& heuristic) {
   State& next = _states[state];
+  bool full;
   if (next.stamp != _stamp && next.stamp != _stamp + 1) {
-    const double h = estimate(next, node, heuristic);
+    const double h = estimate(state, node, heuristic, full);
     next.g = g;
     next.parent = from;
     next.entering = next.isPortal && !fromPortal;
     next.stamp = _stamp;
-    push(state, g + h);
+    push(state, g + h, full);
   } else if (next.stamp == _stamp && next.g > g) {
     next.parent = from;
     next.entering = next.isPortal && !fromPortal;
     next.g = g;
-    push(state, g + estimate(next, node, heuristic));
+    const double h = estimate(state, node, heuristic, full);
+    push(state, g + h, full);
   }
 }
 
@@ -204,7 +211,7 @@ size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
 
 // Both sift the moving entry through a hole. Up: past parents whose key is strictly greater. Down: to
 // the first child of the lowest key, while that key is not strictly greater than the entry's.
-void __KVRRouteSearch::push(uint32_t state, double f) {
+void __KVRRouteSearch::push(uint32_t state, double f, bool fullEstimate) {
   const State& pushed = _states[state];
   const Entry entry{KVR::searchOrderKey(f), state, pushed.firstEdge};
   // Most states pushed are expanded soon after: have their edges on the way by then, both lines when
@@ -214,12 +221,21 @@ void __KVRRouteSearch::push(uint32_t state, double f) {
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
   // The nodes are numbered along a curve through their positions, so that most of the states its
   // edges name lie within a few lines of states of its own: those lines are asked for now, without
-  // waiting for the edges.
+  // waiting for the edges. Where the pushed state's estimate needed its position, so will most of
+  // theirs: their positions' lines are asked for too.
+  static_assert(sizeof(__KVRInternalPosition) == sizeof(State), "a state's position lies in the same line of its list");
   const State* states = _states.data();
+  const __KVRInternalPosition* positions = _positions.data();
   const size_t last = _states.size() - 1;
   for (size_t away = 2; away <= 2 * kNearLines; away += 2) {
-    __builtin_prefetch(states + (state >= away ? state - away : 0));
-    __builtin_prefetch(states + std::min<size_t>(state + away, last));
+    const size_t below = state >= away ? state - away : 0;
+    const size_t above = std::min<size_t>(state + away, last);
+    __builtin_prefetch(states + below);
+    __builtin_prefetch(states + above);
+    if (fullEstimate) {
+      __builtin_prefetch(positions + below);
+      __builtin_prefetch(positions + above);
+    }
   }
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.

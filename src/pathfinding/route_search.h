@@ -5,7 +5,8 @@
 // improves gets a further entry, and a closed state is never reopened.
 // Each state is half a cache line that holds both what the search writes (its cost, parent and stamp)
 // and what it reads of the node (its edges, its building and portal-exit term for the estimate), so
-// that reaching a neighbour costs at most one fetch from memory. The states are laid out once
+// that reaching a neighbour costs at most one fetch from memory; what only the full estimate reads (the
+// node's position) lies beside them in a list of its own laid out alike. The states are laid out once
 // per route graph (the graph's own nodes, then the portals' arrivals, then a search's attached nodes)
 // and kept from one search to the next, stamped rather than cleared; only the nodes a search attached
 // or changed are read again. The open list's and the path's storage are kept too: a warm search
@@ -33,10 +34,10 @@ class __KVRRouteSearch {
 
   // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
   // stamps are left from earlier searches. Two states share a cache line: a search's states then fit
-  // a core's own cache far better. What only the full estimate reads (the node's position) stays in
-  // the route graph, and the estimate is worked out again when a state's cost improves rather than
-  // kept. A building is held by its number in _buildingIds, an edge count in 14 bits; a node beyond
-  // either is marked wide and read from the route graph.
+  // a core's own cache far better. What only the full estimate reads (the node's position) is kept
+  // apart, as most estimates do without it, and the estimate is worked out again when a state's cost
+  // improves rather than kept. A building is held by its number in _buildingIds, an edge count in 14
+  // bits; a node beyond either is marked wide and read from the route graph.
   static constexpr uint16_t kWideBuilding = UINT16_MAX;
   static constexpr uint16_t kWideCount = (1u << 14) - 1;
   struct alignas(32) State {
@@ -63,10 +64,11 @@ class __KVRRouteSearch {
   // search attached or changed, and those the last search changed (detaching put them back).
   void lay(const __KVRRouteGraph& graph);
   void read(uint32_t node);
-  void place(State& state, const __KVRRouteGraph::Node& node, double portalExit);
+  void place(uint32_t state, const __KVRRouteGraph::Node& node, double portalExit);
   uint16_t buildingNumber(int buildingId);
-  // The state's estimate, its portal-exit term kept in the state once worked out.
-  double estimate(State& state, uint32_t node, __KVRSearchHeuristic& heuristic) const;
+  // The state's estimate, its portal-exit term kept in the state once worked out; full tells whether the
+  // full rule worked it out from the node's position.
+  double estimate(uint32_t index, uint32_t node, __KVRSearchHeuristic& heuristic, bool& full);
   uint32_t edgeCountOf(const State& state, uint32_t stateIndex) const;
   uint32_t stateOf(uint32_t node) const { return node < _base ? node : node + _portals; }
   uint32_t nodeOf(uint32_t state) const;
@@ -76,7 +78,7 @@ class __KVRRouteSearch {
   // Inlined into expand, which calls it for every edge it follows.
   [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                                            __KVRSearchHeuristic& heuristic);
-  void push(uint32_t state, double f);
+  void push(uint32_t state, double f, bool fullEstimate);
   // Asks for what expanding the top of the open list will read: its state and the states its edges
   // name.
   void prefetchTop() const;
@@ -92,6 +94,9 @@ class __KVRRouteSearch {
   uint32_t _portals = 0;  // their arrival states follow them
   uint32_t _stamp = 0;    // even, advanced by 2 per search
   std::vector<State> _states;
+  // By state, what the full estimate reads of the node: laid out as the states are, so that the
+  // positions of a state's neighbours can be asked for along with their states.
+  std::vector<__KVRInternalPosition> _positions;
   std::vector<int> _buildingIds;  // by the states' building numbers
   std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search

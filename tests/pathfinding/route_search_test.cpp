@@ -542,6 +542,47 @@ TEST_F(RouteSearchTest, SearchesBeforeAndAfterTheGraphIsNumberedAgainFindTheBest
   ride(at(6, 3, 2, 1), at(3, 4, 0, 1));
 }
 
+// The search keeps its own copy of what the estimate reads of each node, laid out as its states are: for
+// the ends a search attaches (numbered after the arrivals by riding) it must hold their places as the
+// route graph does, search after search, and so find the way a search over a fresh numbering of the
+// same graph finds, where every node is the graph's own.
+TEST_F(RouteSearchTest, AKeptSearchOverAttachedEndsFindsTheWayOfAFreshNumbering) {
+  __KVRGraphProcessor& processor = *_pathfinder->_graphProcessor;
+  const auto idsOf = [](const __KVRRouteGraph& routes, const std::vector<uint32_t>& nodes) {
+    std::vector<__KVRUuid> ids;
+    for (const uint32_t node : nodes) ids.push_back(routes.object(node)->_id);
+    return ids;
+  };
+  const auto route = [&](__KVRRouteSearch& search, const std::shared_ptr<__KVRRouteGraph>& routes, const Node& source,
+                         const Node& destination, int mode) {
+    __KVRSearchHeuristic heuristic(_pathfinder->_configurations, routes, destination, processor._processedGraph);
+    return idsOf(*routes, search.findPath(*routes, mode, routes->indexOf(source->_id),
+                                          routes->indexOf(destination->_id), heuristic));
+  };
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> x(0.0, 40.0), y(0.0, 20.0);
+  const auto somewhere = [&](int building) {
+    const int levels = building == 1 ? 3 : 2;
+    const double x0 = building == 1 ? 0.0 : 200.0;
+    return at(x0 + x(random), y(random), static_cast<int>(random() % levels), building);
+  };
+  __KVRRouteSearch kept;
+  size_t winding = 0;
+  for (int round = 0; round < 40; ++round) {
+    const auto source = somewhere(1 + round % 2);
+    const auto destination = somewhere(1 + (round / 2) % 2);
+    const int mode = round % 3;
+    const auto ends = processor.addSourceDestination(source, destination);
+    const auto fresh = std::make_shared<__KVRRouteGraph>(processor._processedGraph);
+    __KVRRouteSearch once;
+    const std::vector<__KVRUuid> expected = route(once, fresh, ends.source, ends.destination, mode);
+    EXPECT_EQ(route(kept, processor.routeGraph(), ends.source, ends.destination, mode), expected) << "round " << round;
+    winding += expected.size() > 4 ? 1 : 0;
+    processor.removeSourceDestination();
+  }
+  EXPECT_GT(winding, 20u);
+}
+
 // The search lays its states out once per route graph. A route graph made in the very place of the
 // last one, over a graph with other edges, must be read afresh: here the second graph lacks a walkway
 // at the source, so every edge after it lies elsewhere.

@@ -208,7 +208,11 @@ TEST_F(GraphProcessorTest, DestinationJoinsTheEdgeItsSourceMadeAndBothLeaveAgain
                        (split->_pathfindingClass == KVR::kPathfindingClassConnectionNode && linked(split, ends.source));
   }
   EXPECT_TRUE(onTheSourcesEdge);
+  const auto sourceEdges = ends.source->_neighbors.size();
   _processor->removeSourceDestination();
+  // The ends stay as they were joined for whoever holds them.
+  EXPECT_EQ(ends.source->_neighbors.size(), sourceEdges);
+  EXPECT_TRUE(linked(ends.source, a));
   EXPECT_EQ(_processor->_processedGraph->_nodes.size(), nodes);
   EXPECT_EQ(a->_neighbors.size(), aEdges);
   EXPECT_EQ(_processor->_edges.size(), splits.size());

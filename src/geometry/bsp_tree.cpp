@@ -178,6 +178,7 @@ __KVRBspNode::Classification __KVRBspNode::classify(const __KVRBspSegment& segme
   const SideTest test = sideTest(segment);
   result.side = test.side;
   if (test.side == __KVRBspSide::Split) {
+    result.startInFront = test.startInFront;
     result.crossing = crossing(segment, test);
     splitPieces(segment, result.crossing, test.startInFront, result.frontPiece, result.backPiece);
   }
@@ -324,11 +325,14 @@ struct PendingPiece {
   bool inside;
 };
 
-// Walks the pieces of the segment down the tree as a recursive walk would (front pieces first) and
-// hands each one that reaches a missing child to reached(piece, inside), solid behind the node and free
-// in front. A piece follows its one side down without waiting on the stack; only the back piece of a
-// split waits.
-template <class Reached>
+// The order in which a walk hands over the pieces: as a recursive walk would (front pieces first), or
+// along the segment (at a split, the piece that holds the split piece's start first).
+enum class WalkOrder { Tree, AlongSegment };
+
+// Walks the pieces of the segment down the tree and hands each one that reaches a missing child to
+// reached(piece, inside), solid behind the node and free in front. A piece follows its one side down
+// without waiting on the stack; only the other piece of a split waits.
+template <WalkOrder order, class Reached>
 void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Reached reached) {
   WalkStack<PendingPiece> pending;
   pending.push({root, segment, false});
@@ -346,8 +350,13 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
           next = {node->back(), next.piece, true};
           break;
         case __KVRBspSide::Split:
-          pending.emplace(node->back(), classification.backPiece, true);
-          next = {node->front(), classification.frontPiece, false};
+          if (order == WalkOrder::Tree || classification.startInFront) {
+            pending.emplace(node->back(), classification.backPiece, true);
+            next = {node->front(), classification.frontPiece, false};
+          } else {
+            pending.emplace(node->front(), classification.frontPiece, false);
+            next = {node->back(), classification.backPiece, true};
+          }
           break;
       }
     }
@@ -359,8 +368,9 @@ void walkFragments(const __KVRBspNode* root, const __KVRBspSegment& segment, Rea
 
 void __KVRBspTree::collectFragments(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& fragments) const {
   if (!_root) return;
-  walkFragments(_root.get(), segment,
-                [&fragments](const __KVRBspSegment& piece, bool inside) { fragments.push_back({piece, inside}); });
+  walkFragments<WalkOrder::Tree>(_root.get(), segment, [&fragments](const __KVRBspSegment& piece, bool inside) {
+    fragments.push_back({piece, inside});
+  });
 }
 
 bool __KVRBspTree::hasFreeAndSolidFragments(const __KVRBspSegment& segment) const {
@@ -438,16 +448,37 @@ std::vector<__KVRBspFragment> __KVRBspTree::clipSegment(const __KVRBspSegment& s
 
 void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped) const {
   clipped.clear();
-  collectFragments(segment, clipped);
-  orderAndMerge(segment, clipped);
+  if (_root) clipBelow(_root.get(), segment, clipped);
 }
 
 void __KVRBspTree::clipSegment(const __KVRBspSegment& segment, const Leaf& startCell, const Leaf& endCell,
                                std::vector<__KVRBspFragment>& clipped) const {
   clipped.clear();
-  if (!_root) return;
-  walkFragments(partingNode(startCell, endCell), segment,
-                [&clipped](const __KVRBspSegment& piece, bool inside) { clipped.push_back({piece, inside}); });
+  if (_root) clipBelow(partingNode(startCell, endCell), segment, clipped);
+}
+
+// The pieces come along the segment and merge as they come. Where their distances from its start rise
+// strictly, that is the one order the sort of the pieces in tree order gives, and so the same merged
+// pieces; otherwise (pieces of equal distance, a NaN) the tree order is walked again and sorted.
+void __KVRBspTree::clipBelow(const __KVRBspNode* start, const __KVRBspSegment& segment,
+                             std::vector<__KVRBspFragment>& clipped) {
+  bool rising = true;
+  double last = -std::numeric_limits<double>::infinity();
+  walkFragments<WalkOrder::AlongSegment>(start, segment, [&](const __KVRBspSegment& piece, bool inside) {
+    const double distance = KVR::manhattanDistance(piece.start, segment.start);
+    rising = rising && distance > last;
+    last = distance;
+    if (!clipped.empty() && clipped.back().inside == inside) {
+      clipped.back().segment.end = piece.end;
+    } else {
+      clipped.push_back({piece, inside});
+    }
+  });
+  if (rising) return;
+  clipped.clear();
+  walkFragments<WalkOrder::Tree>(start, segment, [&clipped](const __KVRBspSegment& piece, bool inside) {
+    clipped.push_back({piece, inside});
+  });
   orderAndMerge(segment, clipped);
 }
 

@@ -55,6 +55,7 @@ class __KVRBspNode {
   // direction of the segment.
   struct Classification {
     __KVRBspSide side = __KVRBspSide::OnLine;
+    bool startInFront = false;  // for a split: the front piece is the first along the segment
     __KVRPoint crossing;
     __KVRBspSegment frontPiece;
     __KVRBspSegment backPiece;
@@ -169,6 +170,9 @@ class __KVRBspTree {
   // The first node at which the ways of two points to their cells go to different sides.
   const __KVRBspNode* partingNode(const Leaf& first, const Leaf& second) const;
   static bool hasFreeAndSolidFragmentsBelow(const __KVRBspNode* start, const __KVRBspSegment& segment);
+  // The pieces of clipSegment for a walk from the node given, into the emptied list.
+  static void clipBelow(const __KVRBspNode* start, const __KVRBspSegment& segment,
+                        std::vector<__KVRBspFragment>& clipped);
   // Puts the raw pieces in order from the segment's start and merges neighbours of one kind.
   static void orderAndMerge(const __KVRBspSegment& segment, std::vector<__KVRBspFragment>& clipped);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <utility>
@@ -355,6 +356,90 @@ TEST_F(BspTreeOnRandomFloor, WalksFromTheCellsOfTheEndsAreThoseFromTheRoot) {
   empty.clipSegment(way, empty.locate(way.start), empty.locate(way.end), fromCells);
   EXPECT_TRUE(fromCells.empty());
   EXPECT_FALSE(empty.hasFreeAndSolidFragments(way, empty.locate(way.start), empty.locate(way.end)));
+}
+
+// The clip as the raw pieces define it: in tree order, put in order of their distance from the segment's
+// start by a stable sort, neighbours of one kind merged.
+std::vector<__KVRBspFragment> sortedAndMerged(const __KVRBspTree& tree, const __KVRBspSegment& segment) {
+  std::vector<__KVRBspFragment> raw = tree.collectFragments(segment);
+  std::stable_sort(raw.begin(), raw.end(), [&segment](const __KVRBspFragment& a, const __KVRBspFragment& b) {
+    return KVR::manhattanDistance(a.segment.start, segment.start) <
+           KVR::manhattanDistance(b.segment.start, segment.start);
+  });
+  std::vector<__KVRBspFragment> merged;
+  for (const __KVRBspFragment& fragment : raw) {
+    if (!merged.empty() && merged.back().inside == fragment.inside) {
+      merged.back().segment.end = fragment.segment.end;
+    } else {
+      merged.push_back(fragment);
+    }
+  }
+  return merged;
+}
+
+// Bit for bit, NaN too.
+void expectIdenticalFragments(const std::vector<__KVRBspFragment>& actual,
+                              const std::vector<__KVRBspFragment>& expected) {
+  ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual) << " expected "
+                                            << ::testing::PrintToString(expected);
+  for (size_t k = 0; k < actual.size(); ++k) {
+    EXPECT_EQ(actual[k].inside, expected[k].inside) << "piece " << k;
+    EXPECT_EQ(std::memcmp(&actual[k].segment, &expected[k].segment, sizeof actual[k].segment), 0)
+        << "piece " << k << ": " << ::testing::PrintToString(actual[k]) << " expected "
+        << ::testing::PrintToString(expected[k]);
+  }
+}
+
+void expectClipsOfTheRawPieces(const __KVRBspTree& tree, const __KVRBspSegment& segment) {
+  SCOPED_TRACE(::testing::PrintToString(segment));
+  const std::vector<__KVRBspFragment> expected = sortedAndMerged(tree, segment);
+  ASSERT_NO_FATAL_FAILURE(expectIdenticalFragments(tree.clipSegment(segment), expected));
+  std::vector<__KVRBspFragment> fromCells;
+  tree.clipSegment(segment, tree.locate(segment.start), tree.locate(segment.end), fromCells);
+  ASSERT_NO_FATAL_FAILURE(expectIdenticalFragments(fromCells, expected));
+}
+
+// The clip walks its pieces along the segment and merges them as they come; that is the sort of the raw
+// pieces to the bit, in both directions and from the root or the cells of the ends.
+TEST_F(BspTreeOnRandomFloor, ClipsAreTheRawPiecesSortedAndMerged) {
+  auto kinds = segmentKinds();
+  kinds.push_back({"a lattice step", [&] {
+                     const __KVRPoint start = _maker.pointIn(*floor_);
+                     return __KVRBspSegment{start,
+                                            {start.x + 0.5 * std::round(_maker.uniform(-1.5, 1.5)),
+                                             start.y + 0.5 * std::round(_maker.uniform(-1.5, 1.5))}};
+                   }});
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 400; ++i) {
+      const __KVRBspSegment segment = make();
+      ASSERT_NO_FATAL_FAILURE(expectClipsOfTheRawPieces(*tree_, segment));
+      ASSERT_NO_FATAL_FAILURE(expectClipsOfTheRawPieces(*tree_, {segment.end, segment.start}));
+    }
+  }
+}
+
+// Ends where the arithmetic is at its edge: far from a thin wall, the crossings of its two sides round
+// onto one another; a NaN end gives distances from the start that are no number, so the order along
+// the segment cannot be told from them and the clip must give the sort's order of the tree's pieces.
+TEST(BspTree, ClipsOfFarAndNaNEndsAreTheRawPiecesSortedAndMerged) {
+  const double nan = std::nan("");
+  const __KVRBspTree thin(polygonsOf({{{0, 0}, {1e-5, 0}, {1e-5, 1}, {0, 1}}}));
+  const __KVRBspTree square(kUnitSquare);
+  const struct {
+    const char* name;
+    const __KVRBspTree& tree;
+    __KVRBspSegment segment;
+  } cases[] = {
+      {"across a thin wall from far away", thin, {{-1e12, 0.5}, {1, 0.5}}},
+      {"across a thin wall to far away", thin, {{1, 0.5}, {-1e12, 0.5}}},
+      {"from a NaN start", square, {{nan, 0.5}, {2, 0.5}}},
+      {"to a NaN end", square, {{-1, 0.5}, {nan, 0.5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(expectClipsOfTheRawPieces(c.tree, c.segment));
+  }
 }
 
 // A box's view keeps only the nodes whose line cuts the box, yet a locate through it ends in the cell of

@@ -160,6 +160,35 @@ TEST(BspTree, SidesAtTheToleranceEdgeFollowTheSideValue) {
   }
 }
 
+// A line of no length or of one that overflows has no bound on the numerator: its side comes from the
+// side value itself, which is NaN (behind) for no length and for a numerator that overflows too, and on
+// the line for any other point of the overflowing line.
+TEST(BspTree, SidesOfLinesWithoutABoundFollowTheSideValue) {
+  constexpr double kHuge = 1e308;
+  const __KVRBspTree noLength(polygonsOf({{{0, 0}, {0, 0}, {1, 0}, {1, 1}}}));
+  const __KVRBspTree overflowing(polygonsOf({{{0, 0}, {kHuge, kHuge}, {0, kHuge}}}));
+  const struct {
+    const char* name;
+    const __KVRBspTree& tree;
+    __KVRPoint point;
+    __KVRBspSide side;
+  } cases[] = {
+      {"no length, right", noLength, {1, 0}, __KVRBspSide::Back},
+      {"no length, left", noLength, {-1, 0}, __KVRBspSide::Back},
+      {"no length, on it", noLength, {0, 0}, __KVRBspSide::Back},
+      {"overflowing, on it", overflowing, {1, 1}, __KVRBspSide::OnLine},
+      {"overflowing, near it", overflowing, {0.5, 0.25}, __KVRBspSide::OnLine},
+      {"overflowing, right, numerator overflows", overflowing, {3, 0}, __KVRBspSide::Back},
+      {"overflowing, left, numerator overflows", overflowing, {0, 3}, __KVRBspSide::Back},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const __KVRBspNode& root = *c.tree.root();
+    EXPECT_EQ(root.classify(c.point), c.side);
+    EXPECT_EQ(root.classify(__KVRBspSegment{c.point, c.point}).side, c.side);
+  }
+}
+
 // One random floor, its tree and its brute-force oracle, shared by the comparisons below.
 class BspTreeOnRandomFloor : public ::testing::Test {
  protected:

@@ -8,24 +8,38 @@ struct __KVRLine {
   __KVRPoint end;
 };
 
+// The line's differences of its ends and its squared length, which every closest point of the line needs:
+// a search that asks for many points works them out once.
+struct __KVRLineSpan {
+  double dx = 0.0;
+  double dy = 0.0;
+  double squared = 0.0;
+};
+
 namespace KVR {
-// The point of the segment closest to the point: the start for a segment of zero length.
-// Inline so that loops over many segments keep their operands in registers.
-inline __KVRPoint closestPointOnLine(const __KVRLine& line, const __KVRPoint& point) {
+inline __KVRLineSpan spanOf(const __KVRLine& line) {
   const double dx = line.end.x - line.start.x;
   const double dy = line.end.y - line.start.y;
-  const double squared = dx * dx + dy * dy;
-  if (squared == 0.0) {
+  return {dx, dy, dx * dx + dy * dy};
+}
+// The point of the segment closest to the point: the start for a segment of zero length; span is the
+// line's own (spanOf).
+inline __KVRPoint closestPointOnLine(const __KVRLine& line, const __KVRLineSpan& span, const __KVRPoint& point) {
+  if (span.squared == 0.0) {
     return line.start;
   }
-  const double t = ((point.x - line.start.x) * dx + (point.y - line.start.y) * dy) / squared;
+  const double t = ((point.x - line.start.x) * span.dx + (point.y - line.start.y) * span.dy) / span.squared;
   if (t < 0.0) {
     return line.start;
   }
   if (t > 1.0) {
     return line.end;
   }
-  return {line.start.x + t * dx, line.start.y + t * dy};
+  return {line.start.x + t * span.dx, line.start.y + t * span.dy};
+}
+// Inline so that loops over many segments keep their operands in registers.
+inline __KVRPoint closestPointOnLine(const __KVRLine& line, const __KVRPoint& point) {
+  return closestPointOnLine(line, spanOf(line), point);
 }
 inline double planarDistance(const __KVRPoint& a, const __KVRPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace KVR

@@ -240,7 +240,13 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   if (_cellCount < 0 || !_rows[_cellCount][_cellCount]) {
     return {};
   }
-  _search.callbacks() = SearchCallbacks{this, &line, obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
+  SearchCallbacks& callbacks = _search.callbacks();
+  callbacks = SearchCallbacks{this, &line, KVR::spanOf(line), obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
+  // Only prices that never fall below a move's length bound the lattice moves by their steps' lengths.
+  const bool bounded = obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0;
+  for (size_t kind = 0; kind < 2; ++kind) {
+    callbacks.stepLengthBounds[kind] = bounded ? _stepLengthBounds[kind] : -std::numeric_limits<double>::infinity();
+  }
   _search.records().reserve(2 * _lattice.size());
   _closest.resize(_lattice.size());
   _lineEnds[0] = line.start;
@@ -277,7 +283,7 @@ void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::
 double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
   if (number >= grid->_lattice.size()) return 0.0;  // a goal
   const __KVRPoint position = grid->latticePointInMetres(number);
-  const __KVRPoint closest = KVR::closestPointOnLine(*line, position);
+  const __KVRPoint closest = KVR::closestPointOnLine(*line, span, position);
   grid->_closest[number] = closest;
   return KVR::planarDistance(position, closest);
 }
@@ -294,10 +300,8 @@ double __KVRVirtualGrid::SearchCallbacks::costAt(uint32_t from, uint32_t to, siz
 // Every price is at least the move's length, less its rounding: the pieces of a split run from its start
 // through its end, inside lengths are multiplied by at least 1 and penalties add; a relative 1e-9 is far
 // above the rounding of the lengths and their sum for any number of pieces a move can have. Lattice
-// moves are bounded by their step's length.
+// moves are bounded by their step's length. Only a node met before is asked for, never a goal, which is
+// new to the step that makes it.
 double __KVRVirtualGrid::SearchCallbacks::lowerCostAt(uint32_t from, uint32_t, size_t place) const {
-  constexpr double kNone = -std::numeric_limits<double>::infinity();
-  if (!(obstaclePenaltyMultiplier >= 1.0 && obstaclePenetrationPenalty >= 0.0)) return kNone;
-  if (place >= grid->_neighborCounts[from]) return kNone;  // a move to a goal, which is never met twice
-  return grid->_stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
+  return stepLengthBounds[grid->_diagonalMoves[from * kMaximumNeighbors + place]];
 }

@@ -103,8 +103,11 @@ class __KVRVirtualGrid {
   struct SearchCallbacks {
     const __KVRVirtualGrid* grid = nullptr;
     const __KVRLine* line = nullptr;
+    __KVRLineSpan span;  // the line's, for its closest points
     double obstaclePenaltyMultiplier = 0.0;
     double obstaclePenetrationPenalty = 0.0;
+    // What no price of a straight and of a diagonal lattice step falls below under these prices.
+    double stepLengthBounds[2] = {0.0, 0.0};
 
     void neighbors(uint32_t node, uint32_t from, std::vector<uint32_t>& moves) const;
     double heuristic(uint32_t node) const;

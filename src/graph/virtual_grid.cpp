@@ -34,6 +34,10 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
     }
     _rows.push_back(std::move(row));
   }
+  _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _diagonalMoves.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _stepKeys.assign(_lattice.size() * kMaximumNeighbors, 0);
+  _neighborCounts.assign(_lattice.size(), 0);
   for (int i = -n; i <= n; ++i) {
     for (int j = -n; j <= n; ++j) {
       const auto& node = _rows[i + n][j + n];
@@ -43,25 +47,34 @@ __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
         const int b = j + offset[1];
         if (a < -n || a > n || b < -n || b > n || !_rows[a + n][b + n]) continue;
         node->neighbors.push_back(_rows[a + n][b + n].get());
+        const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
+        _neighborNumbers[slot] = node->neighbors.back()->number;
+        _diagonalMoves[slot] = offset[0] != 0 && offset[1] != 0;
+        _stepKeys[slot] = static_cast<uint32_t>(stepKey(i, j, offset[0], offset[1]));
       }
     }
   }
-  _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
-  _diagonalMoves.assign(_lattice.size() * kMaximumNeighbors, 0);
-  _neighborCounts.assign(_lattice.size(), 0);
   for (const Node* node : _lattice) {
     _latticePoints.push_back({node->x, node->y});
     _unitLow = {std::min(_unitLow.x, node->x), std::min(_unitLow.y, node->y)};
     _unitHigh = {std::max(_unitHigh.x, node->x), std::max(_unitHigh.y, node->y)};
-    for (const Node* neighbor : node->neighbors) {
-      const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
-      _neighborNumbers[slot] = neighbor->number;
-      _diagonalMoves[slot] = neighbor->x != node->x && neighbor->y != node->y;
-    }
   }
+  const size_t span = 2 * static_cast<size_t>(std::max(n, 0));
+  _stepLengths.assign(2 * span + span * span, std::nan(""));
   _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
   _locatedIn.assign(_lattice.size(), 0);
   _sightTests.assign(_lattice.size(), SightTest{});
+}
+
+// A column step is named by its lower column (2n of them), a row step by its lower row, a diagonal by
+// its square's lower corner.
+size_t __KVRVirtualGrid::stepKey(int i, int j, int a, int b) const {
+  const size_t span = 2 * static_cast<size_t>(_cellCount);
+  const size_t column = static_cast<size_t>(std::min(i, i + a) + _cellCount);
+  const size_t row = static_cast<size_t>(std::min(j, j + b) + _cellCount);
+  if (b == 0) return column;
+  if (a == 0) return span + row;
+  return 2 * span + column * span + row;
 }
 
 void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees) {
@@ -69,6 +82,7 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   _scale = scale;
   _trees = std::move(trees);
   for (const size_t priced : _pricedMoves) _latticeCosts[priced] = std::nan("");
+  std::fill(_stepLengths.begin(), _stepLengths.end(), std::nan(""));
   _pricedMoves.clear();
   _costCache.clear();
   _goalCount = 0;
@@ -203,12 +217,12 @@ double __KVRVirtualGrid::priceLatticeMove(uint32_t from, size_t place, double ob
   const size_t slot = from * kMaximumNeighbors + place;
   double& cost = _latticeCosts[slot];
   const uint32_t to = _neighborNumbers[slot];
-  const __KVRBspSegment move{latticePointInMetres(from), latticePointInMetres(to)};
   if (sharesFreeCells(from, to)) {
-    cost = KVR::planarDistance(move.start, move.end);
+    cost = stepLength(from, slot);
   } else {
     const __KVRTypedBspSplitter::EndCells cells{&_walledTrees, cellsOf(from), cellsOf(to)};
-    cost = priceOfSplit(move, cells, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
+    cost = priceOfSplit({latticePointInMetres(from), latticePointInMetres(to)}, cells, obstaclePenaltyMultiplier,
+                        obstaclePenetrationPenalty);
   }
   _pricedMoves.push_back(slot);
   return cost;

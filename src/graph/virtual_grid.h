@@ -67,6 +67,17 @@ class __KVRVirtualGrid {
     return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
   }
   void setStepLengthBounds();
+  // Where the step from the lattice point (i, j) by (a, b) keeps its length: column steps first, then
+  // row steps, then the squares' diagonals.
+  size_t stepKey(int i, int j, int a, int b) const;
+  // The length of the lattice move at that slot, from the lattice node to its neighbour there.
+  double stepLength(uint32_t from, size_t slot) const {
+    double& length = _stepLengths[_stepKeys[slot]];
+    if (std::isnan(length)) {
+      length = KVR::planarDistance(latticePointInMetres(from), latticePointInMetres(_neighborNumbers[slot]));
+    }
+    return length;
+  }
   // Builds for each walled tree the view of its nodes that cut the box of the placement's lattice, through
   // which the lattice nodes and the ends of the search's line are located.
   void setViews();
@@ -134,6 +145,12 @@ class __KVRVirtualGrid {
   std::vector<uint32_t> _neighborNumbers;
   std::vector<uint8_t> _neighborCounts;
   std::vector<uint8_t> _diagonalMoves;  // 1 where the neighbour at that place is a diagonal step
+  // Per move its place in the table of step lengths: the lattice points of a column share their x in
+  // metres, and those of a row their y, so the moves along one column step, along one row step or
+  // across one square all have the same differences (up to sign) and length.
+  std::vector<uint32_t> _stepKeys;
+  // The lengths of the steps for the placement, by key (NaN while not worked out).
+  mutable std::vector<double> _stepLengths;
   // What no price of a straight and of a diagonal step falls below, for the placement.
   double _stepLengthBounds[2] = {0.0, 0.0};
   int32_t _cellCount = 0;

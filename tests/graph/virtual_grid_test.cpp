@@ -112,6 +112,33 @@ TEST(VirtualGrid, CostsAreCachedPerPlacement) {
   EXPECT_EQ(grid.getCachedCostCount(), 0u);
 }
 
+// A free lattice move costs its own length to the bit wherever the grid is placed. Far from the origin
+// and at odd scales the steps of different columns and rows round to different lengths, so a move
+// priced from another step's length would show, and so would a length kept from the placement before.
+TEST(VirtualGrid, FreeMovesCostTheirOwnLengthToTheBit) {
+  struct Placement {
+    __KVRPoint origin;
+    double scale;
+  };
+  const Placement placements[] = {{{12345.678, -9876.54321}, 7.3}, {{-0.1, 3.3e5}, 9.9}, {{12345.678, -9876.54321}, 7.3}};
+  __KVRVirtualGrid grid(20);
+  for (const Placement& placement : placements) {
+    grid.place(placement.origin, placement.scale, nullptr);
+    std::set<double> lengths;
+    for (const auto& row : grid.getRows()) {
+      for (const auto& node : row) {
+        if (!node) continue;
+        for (const __KVRVirtualGrid::Node* neighbor : node->neighbors) {
+          const double length = KVR::planarDistance(grid.toMetres(*node), grid.toMetres(*neighbor));
+          ASSERT_EQ(grid.moveCost(node.get(), neighbor, 10.0, 100.0), length);
+          lengths.insert(length);
+        }
+      }
+    }
+    EXPECT_GT(lengths.size(), 4u);  // more than one straight and one diagonal length
+  }
+}
+
 // One grid asked for the ways to several lines in a row finds each as a fresh grid would: the search
 // it keeps reads the line of the call that runs it.
 TEST(VirtualGrid, WaysToSeveralLinesEqualThoseOfFreshGrids) {

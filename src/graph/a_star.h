@@ -262,8 +262,12 @@ std::vector<NodeType> __KVRAStar<NodeType, Records, Callbacks>::findPath(const N
     const NodeType from = record.hasParent ? record.parent : NodeType{};
     _moves.clear();
     _callbacks.neighbors(node, from, _moves);
-    for (size_t place = 0; place < _moves.size(); ++place) {
-      const NodeType& neighbor = _moves[place];
+    // Read once: the list stays as neighbors wrote it while the callbacks below run, which the compiler
+    // cannot know, so it would load it again after every call.
+    const NodeType* const moves = _moves.data();
+    const size_t count = _moves.size();
+    for (size_t place = 0; place < count; ++place) {
+      const NodeType& neighbor = moves[place];
       Record* found = _records.find(neighbor);
       if (!found) {
         Record created;

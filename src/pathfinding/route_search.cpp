@@ -209,6 +209,16 @@ size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
   return (child23 & later) | (child01 & ~later);
 }
 
+// A prefetch never faults: near either end of a list, lines past it are asked for as they come, by
+// address, which saves a bound check per line on every push.
+void __KVRRouteSearch::prefetchNearLines(const void* at) {
+  const uintptr_t line = reinterpret_cast<uintptr_t>(at);
+  for (uintptr_t away = kLineBytes; away <= kLineBytes * kNearLines; away += kLineBytes) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line - away));
+    __builtin_prefetch(reinterpret_cast<const void*>(line + away));
+  }
+}
+
 // Both sift the moving entry through a hole. Up: past parents whose key is strictly greater. Down: to
 // the first child of the lowest key, while that key is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f, bool fullEstimate) {
@@ -224,19 +234,8 @@ void __KVRRouteSearch::push(uint32_t state, double f, bool fullEstimate) {
   // waiting for the edges. Where the pushed state's estimate needed its position, so will most of
   // theirs: their positions' lines are asked for too.
   static_assert(sizeof(__KVRInternalPosition) == sizeof(State), "a state's position lies in the same line of its list");
-  const State* states = _states.data();
-  const __KVRInternalPosition* positions = _positions.data();
-  const size_t last = _states.size() - 1;
-  for (size_t away = 2; away <= 2 * kNearLines; away += 2) {
-    const size_t below = state >= away ? state - away : 0;
-    const size_t above = std::min<size_t>(state + away, last);
-    __builtin_prefetch(states + below);
-    __builtin_prefetch(states + above);
-    if (fullEstimate) {
-      __builtin_prefetch(positions + below);
-      __builtin_prefetch(positions + above);
-    }
-  }
+  prefetchNearLines(&pushed);
+  if (fullEstimate) prefetchNearLines(&_positions[state]);
   // The slots past the last entry hold entries beyond every f, as many as a node has children, so
   // that the way down always compares four.
   if (_open.size() == _openSize + kArity) _open.push_back(kBeyond);

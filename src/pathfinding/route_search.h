@@ -31,6 +31,7 @@ class __KVRRouteSearch {
   static constexpr size_t kArity = 4;
   static constexpr size_t kAheadEdges = 4;  // of the next state to expand, whose far states are fetched ahead
   static constexpr size_t kNearLines = 4;   // of states on either side of a pushed state's, fetched at its push
+  static constexpr uintptr_t kLineBytes = 64;
 
   // A state is the current search's when its stamp is _stamp (open) or _stamp + 1 (closed); other
   // stamps are left from earlier searches. Two states share a cache line: a search's states then fit
@@ -79,6 +80,9 @@ class __KVRRouteSearch {
   [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                                            __KVRSearchHeuristic& heuristic);
   void push(uint32_t state, double f, bool fullEstimate);
+  // Asks for the kNearLines cache lines on either side of the one at. Inlined: a call to a function
+  // that only prefetches is found to have no effect and dropped.
+  [[gnu::always_inline]] inline static void prefetchNearLines(const void* at);
   // Asks for what expanding the top of the open list will read: its state and the states its edges
   // name.
   void prefetchTop() const;

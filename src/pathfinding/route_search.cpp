@@ -116,7 +116,6 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   push(sourceState, h, full);
   while (_openSize != 0) {
     const uint32_t state = pop();
-    prefetchTop();
     State& current = _states[state];
     if (current.stamp != _stamp) continue;  // closed already
     if (state == goalState) {
@@ -174,23 +173,6 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
                         });
 }
 
-void __KVRRouteSearch::prefetchTop() const {
-  if (_openSize == 0) return;
-  const Entry& top = _open.front();
-  __builtin_prefetch(&_states[top.state]);
-  // The top is nearly always the next state expanded, and its edges were asked for when it was pushed:
-  // the states they name, most of them not reached yet and not in cache, can be on the way while the
-  // current state is expanded. Its edge count is not at hand, so the first few edges are read, perhaps
-  // some of the next node's.
-  const Edge* edge = _graph->edges() + top.firstEdge;
-  const Edge* end = edge + std::min<size_t>(kAheadEdges, _graph->edgeCount() - top.firstEdge);
-  for (; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
-  // One of the top's children is most often the top after it: its edges asked for now are there when
-  // it is the top, so that the states they name can be asked for then.
-  const size_t last = std::min<size_t>(kArity + 1, _openSize);
-  for (size_t child = 1; child < last; ++child) __builtin_prefetch(_graph->edges() + _open[child].firstEdge);
-}
-
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
 // of the lowest key. Four children are compared in pairs, then the pairs' winners, each time keeping the
 // earlier on a tie, which shortens the chain of compares; the keys being integers, each compare is
@@ -223,10 +205,10 @@ void __KVRRouteSearch::prefetchNearLines(const void* at) {
 // the first child of the lowest key, while that key is not strictly greater than the entry's.
 void __KVRRouteSearch::push(uint32_t state, double f, bool fullEstimate) {
   const State& pushed = _states[state];
-  const Entry entry{KVR::searchOrderKey(f), state, pushed.firstEdge};
+  const Entry entry{KVR::searchOrderKey(f), state};
   // Most states pushed are expanded soon after: have their edges on the way by then, both lines when
   // they straddle two.
-  const Edge* edges = _graph->edges() + entry.firstEdge;
+  const Edge* edges = _graph->edges() + pushed.firstEdge;
   __builtin_prefetch(edges);
   if (pushed.edgeCount > 1 && pushed.edgeCount != kWideCount) __builtin_prefetch(edges + pushed.edgeCount - 1);
   // The nodes are numbered along a curve through their positions, so that most of the states its

@@ -29,7 +29,6 @@ class __KVRRouteSearch {
  private:
   static constexpr uint32_t kNoState = UINT32_MAX;
   static constexpr size_t kArity = 4;
-  static constexpr size_t kAheadEdges = 4;  // of the next state to expand, whose far states are fetched ahead
   static constexpr size_t kNearLines = 4;   // of states on either side of a pushed state's, fetched at its push
   static constexpr uintptr_t kLineBytes = 64;
 
@@ -53,12 +52,9 @@ class __KVRRouteSearch {
     uint16_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
   };
   static_assert(sizeof(State) == 32, "two states to a cache line");
-  // The state's first edge rides along, so that the next state to expand can have its edges fetched
-  // from memory while the current one is expanded.
   struct Entry {
     uint64_t key;  // the searchOrderKey of f: the open list compares integers
     uint32_t state;
-    uint32_t firstEdge;
   };
 
   // The states of the graph's nodes as they are now: all of them for another graph, else those a
@@ -83,9 +79,6 @@ class __KVRRouteSearch {
   // Asks for the kNearLines cache lines on either side of the one at. Inlined: a call to a function
   // that only prefetches is found to have no effect and dropped.
   [[gnu::always_inline]] inline static void prefetchNearLines(const void* at);
-  // Asks for what expanding the top of the open list will read: its state and the states its edges
-  // name.
-  void prefetchTop() const;
   uint32_t pop();
   // The child of the open list's lowest f of the four from first on, and the key of that f.
   size_t lowestOfFour(size_t first, uint64_t& lowest) const;
@@ -104,7 +97,7 @@ class __KVRRouteSearch {
   std::vector<int> _buildingIds;  // by the states' building numbers
   std::unordered_map<int, uint16_t> _buildingNumbers;
   std::vector<uint32_t> _changed;  // the graph's own nodes read again for the last search
-  static constexpr Entry kBeyond{UINT64_MAX, kNoState, 0};
+  static constexpr Entry kBeyond{UINT64_MAX, kNoState};
   std::vector<Entry> _open;  // the heap's entries, then at least kArity of kBeyond
   size_t _openSize = 0;
   std::vector<uint32_t> _path;

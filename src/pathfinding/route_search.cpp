@@ -133,21 +133,16 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
 void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                              __KVRSearchHeuristic& heuristic) {
   State& next = _states[state];
+  // New to this search, or open at a greater cost; closed states are never reopened.
+  const bool fresh = next.stamp != _stamp && next.stamp != _stamp + 1;
+  if (!fresh && !(next.stamp == _stamp && next.g > g)) return;
+  next.g = g;
+  next.parent = from;
+  next.entering = next.isPortal && !fromPortal;
+  next.stamp = _stamp;
   bool full;
-  if (next.stamp != _stamp && next.stamp != _stamp + 1) {
-    const double h = estimate(state, node, heuristic, full);
-    next.g = g;
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.stamp = _stamp;
-    push(state, g + h, full);
-  } else if (next.stamp == _stamp && next.g > g) {
-    next.parent = from;
-    next.entering = next.isPortal && !fromPortal;
-    next.g = g;
-    const double h = estimate(state, node, heuristic, full);
-    push(state, g + h, full);
-  }
+  const double h = estimate(state, node, heuristic, full);
+  push(state, g + h, full);
 }
 
 void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {

@@ -75,7 +75,8 @@ class __KVRRouteSearch {
   // Inlined into expand, which calls it for every edge it follows.
   [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
                                            __KVRSearchHeuristic& heuristic);
-  void push(uint32_t state, double f, bool fullEstimate);
+  // Inlined too: reach pushes from one place, whether the state is new or its cost improved.
+  [[gnu::always_inline]] inline void push(uint32_t state, double f, bool fullEstimate);
   // Asks for the kNearLines cache lines on either side of the one at. Inlined: a call to a function
   // that only prefetches is found to have no effect and dropped.
   [[gnu::always_inline]] inline static void prefetchNearLines(const void* at);

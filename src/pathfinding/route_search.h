@@ -80,7 +80,8 @@ class __KVRRouteSearch {
   // Asks for the kNearLines cache lines on either side of the one at. Inlined: a call to a function
   // that only prefetches is found to have no effect and dropped.
   [[gnu::always_inline]] inline static void prefetchNearLines(const void* at);
-  uint32_t pop();
+  // Inlined into findPath, its one caller.
+  [[gnu::always_inline]] inline uint32_t pop();
   // The child of the open list's lowest f of the four from first on, and the key of that f.
   size_t lowestOfFour(size_t first, uint64_t& lowest) const;
   void start();

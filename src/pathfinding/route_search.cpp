@@ -109,7 +109,6 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   State& first = _states[sourceState];
   first.g = 0.0;
   first.parent = kNoState;
-  first.entering = first.isPortal;
   first.stamp = _stamp;
   bool full;
   const double h = estimate(sourceState, source, heuristic, full);
@@ -130,15 +129,13 @@ const std::vector<uint32_t>& __KVRRouteSearch::findPath(const __KVRRouteGraph& g
   return _path;
 }
 
-void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
-                             __KVRSearchHeuristic& heuristic) {
+void __KVRRouteSearch::reach(uint32_t state, uint32_t node, uint32_t from, double g, __KVRSearchHeuristic& heuristic) {
   State& next = _states[state];
   // New to this search, or open at a greater cost; closed states are never reopened.
   const bool fresh = next.stamp != _stamp && next.stamp != _stamp + 1;
   if (!fresh && !(next.stamp == _stamp && next.g > g)) return;
   next.g = g;
   next.parent = from;
-  next.entering = next.isPortal && !fromPortal;
   next.stamp = _stamp;
   bool full;
   const double h = estimate(state, node, heuristic, full);
@@ -155,8 +152,11 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   // The far ends' states are read below, most of them not in cache: ask for all at once.
   for (const Edge* edge = begin; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
   const Node* node = isPortal ? &graph.node(nodeOf(state)) : nullptr;
+  // A portal stepped onto from an ordinary node, or started on, must be ridden. That is told here from
+  // the parent, for the few portal states expanded, rather than kept by every push.
+  const bool entering = isPortal && (current.parent == kNoState || !_states[current.parent].isPortal);
   double hopCost = -1.0;  // computed at the first hop
-  KVR::forEachRouteMove(begin, end, _mode, isPortal, node ? node->group : 0, current.entering,
+  KVR::forEachRouteMove(begin, end, _mode, isPortal, node ? node->group : 0, entering,
                         [&](const Edge& edge, bool hop, bool ride) {
                           double cost = edge.walkingTime;
                           if (hop) {
@@ -164,7 +164,7 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
                             cost = hopCost;
                           }
                           const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
-                          reach(next, edge.to, state, isPortal, g + cost, heuristic);
+                          reach(next, edge.to, state, g + cost, heuristic);
                         });
 }
 

@@ -49,7 +49,6 @@ class __KVRRouteSearch {
     uint16_t building = kWideBuilding;
     uint16_t edgeCount : 14;
     uint16_t isPortal : 1;
-    uint16_t entering : 1;  // a portal stepped onto from an ordinary node, or started on: it must be ridden
   };
   static_assert(sizeof(State) == 32, "two states to a cache line");
   struct Entry {
@@ -73,7 +72,7 @@ class __KVRRouteSearch {
   double hopTime(const __KVRRouteGraph::Node& portal, __KVRSearchHeuristic& heuristic) const;
   void expand(uint32_t state, __KVRSearchHeuristic& heuristic);
   // Inlined into expand, which calls it for every edge it follows.
-  [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, bool fromPortal, double g,
+  [[gnu::always_inline]] inline void reach(uint32_t state, uint32_t node, uint32_t from, double g,
                                            __KVRSearchHeuristic& heuristic);
   // Inlined too: reach pushes from one place, whether the state is new or its cost improved.
   [[gnu::always_inline]] inline void push(uint32_t state, double f, bool fullEstimate);

@@ -706,6 +706,38 @@ TEST_F(RouteSearchTest, RoutesStayTheSameWhenTheBuildingsOutnumberTheStatesNumbe
   }
 }
 
+// A search started on a portal must ride it before it may walk: its first move is to the portal of the
+// same shaft on the next level, though the destination lies a few metres off on the level it starts on.
+TEST_F(RouteSearchTest, ASearchStartedOnAPortalRidesItFirst) {
+  const KVR::ConfigurationTable configurations = {{1, std::make_shared<__KVRConfiguration>(true)},
+                                                  {2, std::make_shared<__KVRConfiguration>(true)}};
+  const auto campus = _campus.graph();
+  const auto portalAt = [&](const PortalKind& kind, const __KVRInternalPosition& position) {
+    for (const auto& [id, node] : campus->_nodes) {
+      if (node->_position == position && node->isPortal() && groupOf(node) == kind.group) return node;
+    }
+    return Node();
+  };
+  const struct {
+    const PortalKind* kind;
+    __KVRInternalPosition start, ridden, destination;
+  } cases[] = {
+      {&kElevator, at(0, 0, 0, 1), at(0, 0, 1, 1), at(10, 0, 0, 1)},
+      {&kStairs, at(40, 20, 2, 1), at(40, 20, 1, 1), at(30, 20, 2, 1)},
+  };
+  for (const auto& c : cases) {
+    const Node source = portalAt(*c.kind, c.start);
+    const Node ridden = portalAt(*c.kind, c.ridden);
+    const Node destination = plainNode(campus, c.destination);
+    ASSERT_TRUE(source && ridden && destination) << c.kind->name;
+    const std::vector<__KVRUuid> route = directRoute(campus, source, destination, configurations);
+    ASSERT_GE(route.size(), 3u) << c.kind->name;
+    EXPECT_EQ(route.front(), source->_id) << c.kind->name;
+    EXPECT_EQ(route[1], ridden->_id) << c.kind->name;
+    EXPECT_EQ(route.back(), destination->_id) << c.kind->name;
+  }
+}
+
 // The search of the rule written plainly over a route graph without portals: a heap of four children
 // per entry that swaps the moving entry step by step (up while its parent is higher; down to the first
 // of the lowest children while that is not higher), a closed node never opened again, an improved node

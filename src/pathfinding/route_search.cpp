@@ -152,20 +152,26 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   // The far ends' states are read below, most of them not in cache: ask for all at once.
   for (const Edge* edge = begin; edge != end; ++edge) __builtin_prefetch(&_states[stateOf(edge->to)]);
   const Node* node = isPortal ? &graph.node(nodeOf(state)) : nullptr;
+  double hopCost = -1.0;  // computed at the first hop
+  const auto move = [&](const Edge& edge, bool hop, bool ride) {
+    double cost = edge.walkingTime;
+    if (hop) {
+      if (hopCost < 0.0) hopCost = hopTime(*node, heuristic);
+      cost = hopCost;
+    }
+    const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
+    reach(next, edge.to, state, g + cost, heuristic);
+  };
+  // Most states are ordinary nodes, which never hop nor ride: the moves' rule told so at compile time
+  // follows their edges in a loop of its own, free of the portals' cases.
+  if (!isPortal) {
+    KVR::forEachRouteMove(begin, end, _mode, false, 0, false, move);
+    return;
+  }
   // A portal stepped onto from an ordinary node, or started on, must be ridden. That is told here from
   // the parent, for the few portal states expanded, rather than kept by every push.
-  const bool entering = isPortal && (current.parent == kNoState || !_states[current.parent].isPortal);
-  double hopCost = -1.0;  // computed at the first hop
-  KVR::forEachRouteMove(begin, end, _mode, isPortal, node ? node->group : 0, entering,
-                        [&](const Edge& edge, bool hop, bool ride) {
-                          double cost = edge.walkingTime;
-                          if (hop) {
-                            if (hopCost < 0.0) hopCost = hopTime(*node, heuristic);
-                            cost = hopCost;
-                          }
-                          const uint32_t next = ride ? _base + graph.portalRank(edge.to) : stateOf(edge.to);
-                          reach(next, edge.to, state, g + cost, heuristic);
-                        });
+  const bool entering = current.parent == kNoState || !_states[current.parent].isPortal;
+  KVR::forEachRouteMove(begin, end, _mode, true, node->group, entering, move);
 }
 
 // Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first

@@ -22,6 +22,7 @@
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/pathfinding_mode.h"
 #include "pathfinding/route_graph.h"
+#include "pathfinding/route_neighbors.h"
 #include "pathfinding/route_search.h"
 #include "pathfinding/search_heuristic.h"
 #include "pathfinding/travel_time.h"
@@ -325,6 +326,14 @@ class RouteSearchTest : public ::testing::Test {
     return time;
   }
 
+  // A position at random on a level of one of the campus's buildings.
+  static __KVRInternalPosition somewhere(std::mt19937& random, int building) {
+    std::uniform_real_distribution<double> x(0.0, 40.0), y(0.0, 20.0);
+    const int levels = building == 1 ? 3 : 2;
+    const double x0 = building == 1 ? 0.0 : 200.0;
+    return at(x0 + x(random), y(random), static_cast<int>(random() % levels), building);
+  }
+
   Campus _campus;
   std::shared_ptr<__KVRPathfinder> _pathfinder;
 };
@@ -560,17 +569,11 @@ TEST_F(RouteSearchTest, AKeptSearchOverAttachedEndsFindsTheWayOfAFreshNumbering)
                                           routes->indexOf(destination->_id), heuristic));
   };
   std::mt19937 random(3);
-  std::uniform_real_distribution<double> x(0.0, 40.0), y(0.0, 20.0);
-  const auto somewhere = [&](int building) {
-    const int levels = building == 1 ? 3 : 2;
-    const double x0 = building == 1 ? 0.0 : 200.0;
-    return at(x0 + x(random), y(random), static_cast<int>(random() % levels), building);
-  };
   __KVRRouteSearch kept;
   size_t winding = 0;
   for (int round = 0; round < 40; ++round) {
-    const auto source = somewhere(1 + round % 2);
-    const auto destination = somewhere(1 + (round / 2) % 2);
+    const auto source = somewhere(random, 1 + round % 2);
+    const auto destination = somewhere(random, 1 + (round / 2) % 2);
     const int mode = round % 3;
     const auto ends = processor.addSourceDestination(source, destination);
     const auto fresh = std::make_shared<__KVRRouteGraph>(processor._processedGraph);
@@ -738,15 +741,18 @@ TEST_F(RouteSearchTest, ASearchStartedOnAPortalRidesItFirst) {
   }
 }
 
-// The search of the rule written plainly over a route graph without portals: a heap of four children
-// per entry that swaps the moving entry step by step (up while its parent is higher; down to the first
-// of the lowest children while that is not higher), a closed node never opened again, an improved node
-// pushed again. The nodes of the way it ends with.
+// The search of the rule written plainly over a route graph: a heap of four children per entry that
+// swaps the moving entry step by step (up while its parent is higher; down to the first of the lowest
+// children while that is not higher), a closed state never opened again, an improved state pushed again.
+// A state is a node, or a portal's arrival by riding (numbered after the nodes). Every state follows the
+// moves of route_neighbors.h as read from the graph, the same whether its node is a portal or not: a
+// portal is entered when reached from an ordinary node or started on, and a hop costs the portal's
+// travel time, or its building's typical change. The nodes of the way it ends with.
 std::vector<uint32_t> plainFourWaySearch(const __KVRRouteGraph& routes, __KVRSearchHeuristic& heuristic,
-                                         uint32_t source, uint32_t goal) {
+                                         uint32_t source, uint32_t goal, int mode = 0) {
   std::vector<std::pair<double, uint32_t>> heap;
-  const auto push = [&heap](uint32_t node, double f) {
-    heap.emplace_back(f, node);
+  const auto push = [&heap](uint32_t state, double f) {
+    heap.emplace_back(f, state);
     for (size_t index = heap.size() - 1; index > 0 && heap[(index - 1) / 4].first > heap[index].first;
          index = (index - 1) / 4) {
       std::swap(heap[(index - 1) / 4], heap[index]);
@@ -767,29 +773,43 @@ std::vector<uint32_t> plainFourWaySearch(const __KVRRouteGraph& routes, __KVRSea
     }
     return top;
   };
-  std::vector<bool> met(routes.size()), closed(routes.size());
-  std::vector<double> g(routes.size());
-  std::vector<uint32_t> parent(routes.size());
+  constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  const uint32_t nodes = routes.size();
+  const auto nodeOf = [nodes](uint32_t state) { return state < nodes ? state : state - nodes; };
+  std::vector<bool> met(2 * nodes), closed(2 * nodes);
+  std::vector<double> g(2 * nodes);
+  std::vector<uint32_t> parent(2 * nodes, kNone);
   met[source] = true;
   push(source, heuristic(source));
   while (!heap.empty()) {
-    const uint32_t node = pop();
-    if (closed[node]) continue;
-    if (node == goal) {
-      std::vector<uint32_t> way{node};
-      while (way.back() != source) way.push_back(parent[way.back()]);
+    const uint32_t state = pop();
+    if (closed[state]) continue;
+    if (state == goal) {
+      std::vector<uint32_t> way;
+      for (uint32_t at = state; at != kNone; at = parent[at]) way.push_back(nodeOf(at));
       return std::vector<uint32_t>(way.rbegin(), way.rend());
     }
-    closed[node] = true;
-    for (const auto* edge = routes.edgesBegin(node); edge != routes.edgesEnd(node); ++edge) {
-      const double tentative = g[node] + edge->walkingTime;
-      if (!met[edge->to] || (!closed[edge->to] && g[edge->to] > tentative)) {
-        met[edge->to] = true;
-        g[edge->to] = tentative;
-        parent[edge->to] = node;
-        push(edge->to, tentative + heuristic(edge->to));
+    closed[state] = true;
+    const uint32_t node = nodeOf(state);
+    const __KVRRouteGraph::Node& at = routes.node(node);
+    const bool entering = at.isPortal && (parent[state] == kNone || !routes.node(nodeOf(parent[state])).isPortal);
+    KVR::forEachRouteMove(routes, mode, node, entering, [&](const __KVRRouteGraph::Edge& edge, bool hop, bool ride) {
+      double cost = edge.walkingTime;
+      if (hop) {
+        const KVR::TravelTimeConstants& constants = heuristic.constantsOf(at.position._buildingId);
+        cost = at.portalTravelTime > 0.0  ? at.portalTravelTime
+               : at.isInterBuildingPortal ? constants.facilityTransitionTime
+                                          : constants.levelTransitionTime;
       }
-    }
+      const uint32_t next = ride ? edge.to + nodes : edge.to;
+      const double tentative = g[state] + cost;
+      if (!met[next] || (!closed[next] && g[next] > tentative)) {
+        met[next] = true;
+        g[next] = tentative;
+        parent[next] = state;
+        push(next, tentative + heuristic(edge.to));
+      }
+    });
   }
   return {};
 }
@@ -843,6 +863,47 @@ TEST(RouteSearchOrder, FollowsThePlainFourWayHeapWhereEntriesTie) {
     }
   }
   EXPECT_GT(turning, 100u);
+}
+
+// Ordinary nodes, most of the states, follow their edges in a loop of their own and portals in the
+// general one: on the campus, under every mode, the search takes the very way of the plain rule, which
+// follows every state's moves alike. Between ends joined at random, with and without a level change;
+// from each portal, where a search started must ride first; and to each, which an ordinary node may not
+// step onto where the mode excludes it.
+TEST_F(RouteSearchTest, FollowsThePlainRuleOverPortalsUnderEveryMode) {
+  __KVRGraphProcessor& processor = *_pathfinder->_graphProcessor;
+  const auto compare = [&](__KVRRouteSearch& search, const std::shared_ptr<__KVRRouteGraph>& routes, const Node& source,
+                           const Node& destination, int mode) {
+    const uint32_t from = routes->indexOf(source->_id);
+    const uint32_t to = routes->indexOf(destination->_id);
+    __KVRSearchHeuristic plainHeuristic(_pathfinder->_configurations, routes, destination, processor._processedGraph);
+    const std::vector<uint32_t> expected = plainFourWaySearch(*routes, plainHeuristic, from, to, mode);
+    __KVRSearchHeuristic heuristic(_pathfinder->_configurations, routes, destination, processor._processedGraph);
+    EXPECT_EQ(search.findPath(*routes, mode, from, to, heuristic), expected);
+    return std::count_if(expected.begin(), expected.end(), [&](uint32_t node) { return routes->node(node).isPortal; });
+  };
+  std::mt19937 random(5);
+  __KVRRouteSearch search;
+  size_t riding = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto ends =
+        processor.addSourceDestination(somewhere(random, 1 + round % 2), somewhere(random, 1 + (round / 2) % 2));
+    riding += compare(search, processor.routeGraph(), ends.source, ends.destination, round % 3) >= 2 ? 1 : 0;
+    processor.removeSourceDestination();
+  }
+  EXPECT_GT(riding, 20u);
+  const auto routes = std::make_shared<__KVRRouteGraph>(processor._processedGraph);
+  const Node corridor = plainNode(processor._processedGraph, at(20, 10, 1, 1));
+  ASSERT_TRUE(corridor);
+  for (uint32_t node = 0; node < routes->size(); ++node) {
+    if (!routes->node(node).isPortal) continue;
+    for (int mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE("portal " + std::to_string(node) + ", mode " + std::to_string(mode));
+      compare(search, routes, routes->object(node), corridor, mode);
+      compare(search, routes, corridor, routes->object(node), mode);
+    }
+  }
 }
 
 }  // namespace

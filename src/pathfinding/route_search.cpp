@@ -174,22 +174,24 @@ void __KVRRouteSearch::expand(uint32_t state, __KVRSearchHeuristic& heuristic) {
   KVR::forEachRouteMove(begin, end, _mode, true, node->group, entering, move);
 }
 
-// Which child is lowest cannot be foretold, so it is chosen by masks rather than branches: the first
+// Which child is lowest cannot be foretold, so it is chosen by moves rather than branches: the first
 // of the lowest key. Four children are compared in pairs, then the pairs' winners, each time keeping the
 // earlier on a tie, which shortens the chain of compares; the keys being integers, each compare is
-// one step and its choice a move.
-size_t __KVRRouteSearch::lowestOfFour(size_t first, uint64_t& lowest) const {
-  const Entry* children = _open.data() + first;
-  const uint64_t key0 = children[0].key, key1 = children[1].key, key2 = children[2].key, key3 = children[3].key;
+// one step and its choice a move. Entries are told by their offsets in bytes, so that each read is an
+// address plus an offset.
+size_t __KVRRouteSearch::lowestOfFour(const char* open, size_t first, uint64_t& lowest) {
+  const uint64_t key0 = entryAt(open, first).key, key1 = entryAt(open, first + sizeof(Entry)).key;
+  const uint64_t key2 = entryAt(open, first + 2 * sizeof(Entry)).key;
+  const uint64_t key3 = entryAt(open, first + 3 * sizeof(Entry)).key;
   const bool second = key1 < key0;
   const bool fourth = key3 < key2;
   const uint64_t low01 = second ? key1 : key0;
   const uint64_t low23 = fourth ? key3 : key2;
-  const size_t child01 = first + static_cast<size_t>(second);
-  const size_t child23 = first + 2 + static_cast<size_t>(fourth);
-  const size_t later = size_t{0} - static_cast<size_t>(low23 < low01);
-  lowest = low23 < low01 ? low23 : low01;
-  return (child23 & later) | (child01 & ~later);
+  const size_t child01 = second ? first + sizeof(Entry) : first;
+  const size_t child23 = fourth ? first + 3 * sizeof(Entry) : first + 2 * sizeof(Entry);
+  const bool later = low23 < low01;
+  lowest = later ? low23 : low01;
+  return later ? child23 : child01;
 }
 
 // A prefetch never faults: near either end of a list, lines past it are asked for as they come, by
@@ -238,16 +240,19 @@ uint32_t __KVRRouteSearch::pop() {
   const Entry entry = _open[size];
   _open[size] = kBeyond;
   if (size == 0) return top;
-  size_t index = 0;
+  // By offsets: the children of the entry at offset o lie from 4 o + one entry on.
+  char* const open = reinterpret_cast<char*>(_open.data());
+  const size_t end = size * sizeof(Entry);
+  size_t hole = 0;
   while (true) {
-    const size_t first = kArity * index + 1;
-    if (first >= size) break;
+    const size_t first = kArity * hole + sizeof(Entry);
+    if (first >= end) break;
     uint64_t lowest;
-    const size_t child = lowestOfFour(first, lowest);
+    const size_t child = lowestOfFour(open, first, lowest);
     if (lowest > entry.key) break;
-    _open[index] = _open[child];
-    index = child;
+    entryAt(open, hole) = entryAt(open, child);
+    hole = child;
   }
-  _open[index] = entry;
+  entryAt(open, hole) = entry;
   return top;
 }

@@ -81,8 +81,13 @@ class __KVRRouteSearch {
   [[gnu::always_inline]] inline static void prefetchNearLines(const void* at);
   // Inlined into findPath, its one caller.
   [[gnu::always_inline]] inline uint32_t pop();
-  // The child of the open list's lowest f of the four from first on, and the key of that f.
-  size_t lowestOfFour(size_t first, uint64_t& lowest) const;
+  // The child of the open list's lowest f of the four from first on, and the key of that f; both the
+  // children and the one returned are told by their offsets in bytes from open.
+  static size_t lowestOfFour(const char* open, size_t first, uint64_t& lowest);
+  static Entry& entryAt(char* open, size_t offset) { return *reinterpret_cast<Entry*>(open + offset); }
+  static const Entry& entryAt(const char* open, size_t offset) {
+    return *reinterpret_cast<const Entry*>(open + offset);
+  }
   void start();
 
   const __KVRRouteGraph* _graph = nullptr;

@@ -47,12 +47,16 @@ set(VELMORA_O2_SOURCES
     jni/input/supplier_input_objects.cpp jni/positioning/calculated_location_natives.cpp
     jni/positioning/location_aware_objects.cpp jni/positioning/location_objects.cpp
     jni/positioning/position_manager_listener_wrapper.cpp jni/geometry/geometry_objects.cpp)
-# In the engines' folders, the managers' files that take requests and lists once per call, not the
-# loops that the benchmarks time.
+# In the engines' folders, the files that run once per call or per load, not the loops that the
+# benchmarks time: the managers' request and list files, the graph manager and the conversions and
+# stored rows of a site's graph, and what the store does once per database it opens (limiting the
+# directory, deriving the page keys, registering the connection).
 set(VELMORA_OS_SOURCES
+    graph/graph_manager.cpp graph/internal_graph_helper.cpp graph_model/graph_storage.cpp
     pathfinding/path_manager.cpp pathfinding/path_manager_requests.cpp poi/poi_manager.cpp
     poi/poi_manager_loading.cpp poi/poi_manager_lists.cpp poi/poi_manager_queries.cpp
-    positioning/position_manager_life_cycle.cpp)
+    positioning/position_manager_life_cycle.cpp storage/database_directory.cpp storage/derived_key_cache.cpp
+    storage/sqlite_connection_registry.cpp)
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)

@@ -1,13 +1,42 @@
 #include "pathfinding/localization.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "foundation/log.h"
 #include "foundation/string_helper.h"
 
-const std::unordered_map<std::string, __KVRLocalization::Map> __KVRLocalization::_localizationMaps = {
+namespace {
+
+// The table is constant data, so that only a loop builds the maps from it at load: written as the
+// maps' own initialiser, it compiled to about 23 kB of code that ran once.
+struct Translation {
+  const char* english;
+  const char* text;
+};
+struct LanguageTable {
+  const char* code;
+  std::initializer_list<Translation> translations;
+};
+constexpr LanguageTable kLanguageTables[] = {
 #include "pathfinding/route_instruction_texts.inc"
 };
+
+// As the maps' initialiser did, the first of equal codes or texts is kept.
+std::unordered_map<std::string, __KVRLocalization::Map> mapsOfTables() {
+  std::unordered_map<std::string, __KVRLocalization::Map> maps;
+  for (const LanguageTable& table : kLanguageTables) {
+    __KVRLocalization::Map map;
+    for (const Translation& translation : table.translations) map.emplace(translation.english, translation.text);
+    maps.emplace(table.code, std::move(map));
+  }
+  return maps;
+}
+
+}  // namespace
+
+const std::unordered_map<std::string, __KVRLocalization::Map> __KVRLocalization::_localizationMaps = mapsOfTables();
 __KVRLocalization::Map __KVRLocalization::_localizationMap;
 std::mutex __KVRLocalization::_localizationMutex;
 

@@ -19,51 +19,48 @@ const __KVRTypedBspTree& treesOrNone(const std::shared_ptr<__KVRTypedBspTree>& t
 }  // namespace
 
 __KVRVirtualGrid::__KVRVirtualGrid(int32_t cellCount) : _cellCount(cellCount) {
-  const int n = cellCount;
+  const int n = std::max(cellCount, 0);
+  const size_t side = 2 * static_cast<size_t>(n) + 1;
+  // The number of the lattice point at (i, j), row by row; kNoCentre where the entry lies outside the disc.
+  std::vector<uint32_t> numbers(side * side, kNoCentre);
+  const auto numberAt = [&](int i, int j) -> uint32_t& { return numbers[(i + n) * side + (j + n)]; };
   for (int i = -n; i <= n; ++i) {
-    std::vector<std::shared_ptr<Node>> row;
     for (int j = -n; j <= n; ++j) {
-      const double x = static_cast<double>(i) / n;
-      const double y = static_cast<double>(j) / n;
-      if (!(std::sqrt(x * x + y * y) <= 1.0)) {  // NaN for no cells too
-        row.push_back(nullptr);
-        continue;
-      }
-      row.push_back(std::make_shared<Node>(Node{x, y, {}, false, static_cast<uint32_t>(_lattice.size())}));
-      _lattice.push_back(row.back().get());
+      const double x = static_cast<double>(i) / cellCount;
+      const double y = static_cast<double>(j) / cellCount;
+      if (!(std::sqrt(x * x + y * y) <= 1.0)) continue;  // NaN for no cells too
+      numberAt(i, j) = static_cast<uint32_t>(_latticePoints.size());
+      _latticePoints.push_back({x, y});
+      _unitLow = {std::min(_unitLow.x, x), std::min(_unitLow.y, y)};
+      _unitHigh = {std::max(_unitHigh.x, x), std::max(_unitHigh.y, y)};
     }
-    _rows.push_back(std::move(row));
   }
-  _neighborNumbers.assign(_lattice.size() * kMaximumNeighbors, 0);
-  _diagonalMoves.assign(_lattice.size() * kMaximumNeighbors, 0);
-  _stepKeys.assign(_lattice.size() * kMaximumNeighbors, 0);
-  _neighborCounts.assign(_lattice.size(), 0);
+  const size_t count = _latticePoints.size();
+  _neighborNumbers.assign(count * kMaximumNeighbors, 0);
+  _diagonalMoves.assign(count * kMaximumNeighbors, 0);
+  _stepKeys.assign(count * kMaximumNeighbors, 0);
+  _neighborCounts.assign(count, 0);
   for (int i = -n; i <= n; ++i) {
     for (int j = -n; j <= n; ++j) {
-      const auto& node = _rows[i + n][j + n];
-      if (!node) continue;
+      const uint32_t number = numberAt(i, j);
+      if (number == kNoCentre) continue;
       for (const auto& offset : kNeighborOffsets) {
         const int a = i + offset[0];
         const int b = j + offset[1];
-        if (a < -n || a > n || b < -n || b > n || !_rows[a + n][b + n]) continue;
-        node->neighbors.push_back(_rows[a + n][b + n].get());
-        const size_t slot = node->number * kMaximumNeighbors + _neighborCounts[node->number]++;
-        _neighborNumbers[slot] = node->neighbors.back()->number;
+        if (a < -n || a > n || b < -n || b > n || numberAt(a, b) == kNoCentre) continue;
+        const size_t slot = number * kMaximumNeighbors + _neighborCounts[number]++;
+        _neighborNumbers[slot] = numberAt(a, b);
         _diagonalMoves[slot] = offset[0] != 0 && offset[1] != 0;
         _stepKeys[slot] = static_cast<uint32_t>(stepKey(i, j, offset[0], offset[1]));
       }
     }
   }
-  for (const Node* node : _lattice) {
-    _latticePoints.push_back({node->x, node->y});
-    _unitLow = {std::min(_unitLow.x, node->x), std::min(_unitLow.y, node->y)};
-    _unitHigh = {std::max(_unitHigh.x, node->x), std::max(_unitHigh.y, node->y)};
-  }
-  const size_t span = 2 * static_cast<size_t>(std::max(n, 0));
+  if (cellCount >= 0) _centre = numberAt(0, 0);
+  const size_t span = 2 * static_cast<size_t>(n);
   _stepLengths.assign(2 * span + span * span, std::nan(""));
-  _latticeCosts.assign(_lattice.size() * kMaximumNeighbors, std::nan(""));
-  _locatedIn.assign(_lattice.size(), 0);
-  _sightTests.assign(_lattice.size(), SightTest{});
+  _latticeCosts.assign(count * kMaximumNeighbors, std::nan(""));
+  _locatedIn.assign(count, 0);
+  _sightTests.assign(count, SightTest{});
 }
 
 // A column step is named by its lower column (2n of them), a row step by its lower row, a diagonal by
@@ -84,8 +81,7 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   for (const size_t priced : _pricedMoves) _latticeCosts[priced] = std::nan("");
   std::fill(_stepLengths.begin(), _stepLengths.end(), std::nan(""));
   _pricedMoves.clear();
-  _costCache.clear();
-  _goalCount = 0;
+  _goals.clear();
   if (++_placement == 0) {  // the count wrapped: no cell found before may pass for this placement's
     std::fill(_locatedIn.begin(), _locatedIn.end(), 0);
     std::fill(_sightTests.begin(), _sightTests.end(), SightTest{});
@@ -95,7 +91,7 @@ void __KVRVirtualGrid::place(const __KVRPoint& origin, double scale, std::shared
   for (const auto& entry : treesOrNone(_trees).getTrees()) {
     if (entry.second && !entry.second->empty()) _walledTrees.push_back(entry.second.get());
   }
-  _cells.resize(_lattice.size() * _walledTrees.size());
+  _cells.resize(_latticePoints.size() * _walledTrees.size());
   setViews();
   setStepLengthBounds();
 }
@@ -147,13 +143,12 @@ bool __KVRVirtualGrid::sharesFreeCells(uint32_t from, uint32_t to) const {
   return true;
 }
 
-const __KVRVirtualGrid::Node& __KVRVirtualGrid::addGoal(const __KVRPoint& point) const {
-  if (_goalCount == _goals.size()) _goals.push_back(std::make_unique<Node>());
-  Node& goal = *_goals[_goalCount];
-  goal = Node{(point.x - _origin.x) / _scale, (point.y - _origin.y) / _scale, {}, true,
-              static_cast<uint32_t>(_lattice.size() + _goalCount)};
-  ++_goalCount;
-  return goal;
+// The goal is kept where the lattice's frame puts it back, through unit coordinates as the lattice
+// points are: the ways' last points and their prices rest on those bits.
+uint32_t __KVRVirtualGrid::addGoal(const __KVRPoint& point) const {
+  const __KVRPoint unit{(point.x - _origin.x) / _scale, (point.y - _origin.y) / _scale};
+  _goals.push_back({_origin.x + _scale * unit.x, _origin.y + _scale * unit.y});
+  return static_cast<uint32_t>(_latticePoints.size() + _goals.size() - 1);
 }
 
 void __KVRVirtualGrid::neighborsOf(uint32_t number, const __KVRPoint& closest, std::vector<uint32_t>& moves) const {
@@ -163,7 +158,7 @@ void __KVRVirtualGrid::neighborsOf(uint32_t number, const __KVRPoint& closest, s
   // The line is reached when the way splits into one piece at most. Every cut of a split lies beyond
   // the on-line tolerance from both ends of the piece it cuts, so that is exactly a way that passes
   // into or out of no obstacle, which the walk can tell without splitting.
-  if (!crossesBoundaryToLine(number, position, closest)) moves.push_back(addGoal(closest).number);
+  if (!crossesBoundaryToLine(number, position, closest)) moves.push_back(addGoal(closest));
 }
 
 // Neighbouring candidate edges often share the end that is closest to a lattice node, so the next search
@@ -194,24 +189,6 @@ bool __KVRVirtualGrid::sightCrossesBoundary(uint32_t number, const __KVRBspSegme
   return false;
 }
 
-// A goal is new to every search step that makes it, so its moves are priced once and not kept.
-double __KVRVirtualGrid::moveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
-                                  double obstaclePenetrationPenalty) const {
-  if (to->goal) return computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-  const bool onLattice = !from->goal && from->number < _lattice.size() && _lattice[from->number] == from;
-  const auto place = std::find(from->neighbors.begin(), from->neighbors.end(), to);
-  if (onLattice && place != from->neighbors.end()) {
-    return latticeMoveCost(from->number, static_cast<size_t>(place - from->neighbors.begin()),
-                           obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-  }
-  const auto key = std::make_pair(from, to);
-  const auto cached = _costCache.find(key);
-  if (cached != _costCache.end()) return cached->second;
-  const double cost = computeMoveCost(from, to, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
-  _costCache.emplace(key, cost);
-  return cost;
-}
-
 double __KVRVirtualGrid::priceLatticeMove(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
                                           double obstaclePenetrationPenalty) const {
   const size_t slot = from * kMaximumNeighbors + place;
@@ -226,11 +203,6 @@ double __KVRVirtualGrid::priceLatticeMove(uint32_t from, size_t place, double ob
   }
   _pricedMoves.push_back(slot);
   return cost;
-}
-
-double __KVRVirtualGrid::computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
-                                         double obstaclePenetrationPenalty) const {
-  return priceOfSplit({toMetres(*from), toMetres(*to)}, {}, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
 }
 
 double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, const __KVRTypedBspSplitter::EndCells& cells,
@@ -251,9 +223,7 @@ double __KVRVirtualGrid::priceOfSplit(const __KVRBspSegment& segment, const __KV
 
 std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double obstaclePenaltyMultiplier,
                                                    double obstaclePenetrationPenalty) const {
-  if (_cellCount < 0 || !_rows[_cellCount][_cellCount]) {
-    return {};
-  }
+  if (_centre == kNoCentre) return {};
   SearchCallbacks& callbacks = _search.callbacks();
   callbacks = SearchCallbacks{this, &line, KVR::spanOf(line), obstaclePenaltyMultiplier, obstaclePenetrationPenalty};
   // Only prices that never fall below a move's length bound the lattice moves by their steps' lengths.
@@ -261,8 +231,8 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
   for (size_t kind = 0; kind < 2; ++kind) {
     callbacks.stepLengthBounds[kind] = bounded ? _stepLengthBounds[kind] : -std::numeric_limits<double>::infinity();
   }
-  _search.records().reserve(2 * _lattice.size());
-  _closest.resize(_lattice.size());
+  _search.records().reserve(2 * _latticePoints.size());
+  _closest.resize(_latticePoints.size());
   _lineEnds[0] = line.start;
   _lineEnds[1] = line.end;
   _lineEndCells.resize(2 * _walledTrees.size());
@@ -271,9 +241,7 @@ std::vector<__KVRPoint> __KVRVirtualGrid::findPath(const __KVRLine& line, double
     _lineEndCells[_walledTrees.size() + tree] = _views[tree].locate(line.end);
   }
   std::vector<__KVRPoint> points;
-  for (const uint32_t number : _search.findPath(_rows[_cellCount][_cellCount]->number)) {
-    points.push_back(toMetres(nodeNumbered(number)));
-  }
+  for (const uint32_t number : _search.findPath(_centre)) points.push_back(pointNumbered(number));
   KVR::dropCornersSeenPast(treesOrNone(_trees), points);
   return points;
 }
@@ -295,20 +263,21 @@ void __KVRVirtualGrid::SearchCallbacks::neighbors(uint32_t node, uint32_t, std::
 }
 
 double __KVRVirtualGrid::SearchCallbacks::heuristic(uint32_t number) const {
-  if (number >= grid->_lattice.size()) return 0.0;  // a goal
+  if (number >= grid->_latticePoints.size()) return 0.0;  // a goal
   const __KVRPoint position = grid->latticePointInMetres(number);
   const __KVRPoint closest = KVR::closestPointOnLine(*line, span, position);
   grid->_closest[number] = closest;
   return KVR::planarDistance(position, closest);
 }
 
-// The search moves from lattice nodes only: to a neighbour or, after them, to a goal.
+// The search moves from lattice nodes only: to a neighbour or, after them, to a goal. A goal is new to
+// every search step that makes it, so its move is priced once and not kept.
 double __KVRVirtualGrid::SearchCallbacks::costAt(uint32_t from, uint32_t to, size_t place) const {
   if (place < grid->_neighborCounts[from]) {
     return grid->latticeMoveCost(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
   }
-  return grid->moveCost(&grid->nodeNumbered(from), &grid->nodeNumbered(to), obstaclePenaltyMultiplier,
-                        obstaclePenetrationPenalty);
+  return grid->priceOfSplit({grid->latticePointInMetres(from), grid->pointNumbered(to)}, {},
+                            obstaclePenaltyMultiplier, obstaclePenetrationPenalty);
 }
 
 // Every price is at least the move's length, less its rounding: the pieces of a split run from its start

@@ -1,16 +1,14 @@
 // __KVRVirtualGrid: a circular lattice of points laid around a point that is being joined to the
 // routing graph; a search over it finds a way to one target edge that goes round obstacles where it
 // can and through them at a price where it must. The lattice is built once per cell count; each
-// placement moves it (origin, scale, trees) and empties the move-cost cache. Used by one thread at a
-// time: findPath, although const, writes the grid's scratch (the cost cache, the goal nodes, the kept
-// search and what it found of the lattice points for this placement).
+// placement moves it (origin, scale, trees) and empties the move-cost cache. The lattice points are
+// numbered row by row and kept as flat tables; a search's goals are numbered after them. Used by one
+// thread at a time: findPath, although const, writes the grid's scratch (the cost cache, the goals, the
+// kept search and what it found of the lattice points for this placement).
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 #include "foundation/point.h"
 #include "geometry/typed_bsp_splitter.h"
@@ -20,16 +18,7 @@
 
 class __KVRVirtualGrid {
  public:
-  struct Node {
-    double x = 0.0;  // radius units
-    double y = 0.0;
-    std::vector<Node*> neighbors;
-    bool goal = false;
-    uint32_t number = 0;  // lattice nodes first, row by row, then the goals of the placement
-  };
-  using Rows = std::vector<std::vector<std::shared_ptr<Node>>>;
-
-  // Lattice of (2n+1)² entries, a node wherever the point lies in the unit disc.
+  // Lattice of (2n+1)² entries, a point wherever it lies in the unit disc.
   explicit __KVRVirtualGrid(int32_t cellCount);
 
   void place(const __KVRPoint& origin, double scale, std::shared_ptr<__KVRTypedBspTree> trees);
@@ -39,15 +28,26 @@ class __KVRVirtualGrid {
                                    double obstaclePenetrationPenalty) const;
 
   int32_t getCellCount() const { return _cellCount; }
-  const Rows& getRows() const { return _rows; }
-  const __KVRPoint& getOrigin() const { return _origin; }
-  double getScale() const { return _scale; }
-  size_t getCachedCostCount() const { return _pricedMoves.size() + _costCache.size(); }
-  __KVRPoint toMetres(const Node& node) const { return {_origin.x + _scale * node.x, _origin.y + _scale * node.y}; }
-  // The price of the straight move: inside lengths times the multiplier, plus the penalty for every
-  // entry into an obstacle type.
-  double moveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
-                  double obstaclePenetrationPenalty) const;
+  size_t getCachedCostCount() const { return _pricedMoves.size(); }
+  uint32_t getLatticePointCount() const { return static_cast<uint32_t>(_latticePoints.size()); }
+  // The lattice point's position in metres, from its unit coordinates.
+  __KVRPoint latticePointInMetres(uint32_t number) const {
+    const __KVRPoint& unit = _latticePoints[number];
+    return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
+  }
+  // The lattice point's neighbours by number, in the order a search offers them.
+  const uint32_t* neighborNumbersOf(uint32_t number) const {
+    return _neighborNumbers.data() + number * kMaximumNeighbors;
+  }
+  size_t neighborCountOf(uint32_t number) const { return _neighborCounts[number]; }
+  // The price of the move from a lattice point to its neighbour at that place: inside lengths times the
+  // multiplier, plus the penalty for every entry into an obstacle type; kept until the next placement.
+  double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
+                         double obstaclePenetrationPenalty) const {
+    const double cost = _latticeCosts[from * kMaximumNeighbors + place];
+    return std::isnan(cost) ? priceLatticeMove(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty)
+                            : cost;
+  }
 
  private:
   // The lattice node's neighbours and, when the line is reached from it in a straight way, a goal node
@@ -58,13 +58,9 @@ class __KVRVirtualGrid {
   bool crossesBoundaryToLine(uint32_t number, const __KVRPoint& position, const __KVRPoint& closest) const;
   // The same walked anew, for the way from the lattice node to a point of the search's line.
   bool sightCrossesBoundary(uint32_t number, const __KVRBspSegment& way) const;
-  const Node& nodeNumbered(uint32_t number) const {
-    return number < _lattice.size() ? *_lattice[number] : *_goals[number - _lattice.size()];
-  }
-  // The lattice node's position in metres, from the flat copy of its lattice coordinates.
-  __KVRPoint latticePointInMetres(uint32_t number) const {
-    const __KVRPoint& unit = _latticePoints[number];
-    return {_origin.x + _scale * unit.x, _origin.y + _scale * unit.y};
+  // The position in metres of a lattice point or of a goal of the search.
+  __KVRPoint pointNumbered(uint32_t number) const {
+    return number < _latticePoints.size() ? latticePointInMetres(number) : _goals[number - _latticePoints.size()];
   }
   void setStepLengthBounds();
   // Where the step from the lattice point (i, j) by (a, b) keeps its length: column steps first, then
@@ -81,25 +77,14 @@ class __KVRVirtualGrid {
   // Builds for each walled tree the view of its nodes that cut the box of the placement's lattice, through
   // which the lattice nodes and the ends of the search's line are located.
   void setViews();
-  // The price of the move from a lattice node to its neighbour at the place given, kept until the next
-  // placement; inline for the kept ones, priced out of line.
-  double latticeMoveCost(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
-                         double obstaclePenetrationPenalty) const {
-    const double cost = _latticeCosts[from * kMaximumNeighbors + place];
-    return std::isnan(cost) ? priceLatticeMove(from, place, obstaclePenaltyMultiplier, obstaclePenetrationPenalty)
-                            : cost;
-  }
   double priceLatticeMove(uint32_t from, size_t place, double obstaclePenaltyMultiplier,
                           double obstaclePenetrationPenalty) const;
-  // A fresh goal node at the point (in metres), numbered after the lattice and the earlier goals.
-  const Node& addGoal(const __KVRPoint& point) const;
-  double computeMoveCost(const Node* from, const Node* to, double obstaclePenaltyMultiplier,
-                         double obstaclePenetrationPenalty) const;
+  // A fresh goal at the point (in metres), numbered after the lattice and the earlier goals.
+  uint32_t addGoal(const __KVRPoint& point) const;
   // The price of a move from its pieces; cells names the cells of its ends where they are known.
   double priceOfSplit(const __KVRBspSegment& move, const __KVRTypedBspSplitter::EndCells& cells,
                       double obstaclePenaltyMultiplier, double obstaclePenetrationPenalty) const;
   // The cell of each walled tree in which the lattice node lies, found once per placement. Lattice moves
-  // read the nodes by number from the flat copies only: the node objects lie apart in memory.
   // Inline, as most asks find the cells found; the locates stay out of line.
   const __KVRBspTree::Leaf* cellsOf(uint32_t number) const {
     if (_locatedIn[number] != _placement) locateCells(number);
@@ -125,23 +110,17 @@ class __KVRVirtualGrid {
     // The move at that place of the list neighbors wrote: the lattice neighbours first, then a goal.
     double costAt(uint32_t from, uint32_t to, size_t place) const;
     double lowerCostAt(uint32_t from, uint32_t to, size_t place) const;
-    bool goal(uint32_t node) const { return node >= grid->_lattice.size(); }  // goals follow the lattice
+    bool goal(uint32_t node) const { return node >= grid->_latticePoints.size(); }  // goals follow the lattice
   };
   using Search = __KVRAStar<uint32_t, __KVRAStarStampedRecords<uint32_t>, SearchCallbacks>;
 
-  struct MoveHash {
-    size_t operator()(const std::pair<const Node*, const Node*>& move) const {
-      return std::hash<const Node*>()(move.first) * 31 + std::hash<const Node*>()(move.second);
-    }
-  };
-
   static constexpr size_t kMaximumNeighbors = 8;
+  static constexpr uint32_t kNoCentre = UINT32_MAX;
 
-  Rows _rows;
-  std::vector<Node*> _lattice;  // by number
-  // Flat copies of the lattice, by number: the coordinates, and the neighbours' numbers in their order
-  // (kMaximumNeighbors places per node, the count apart), so that a search step reads no node object.
+  // The lattice, by number: the unit coordinates, and the neighbours' numbers in their order
+  // (kMaximumNeighbors places per point, the count apart).
   std::vector<__KVRPoint> _latticePoints;
+  uint32_t _centre = kNoCentre;  // the number of the point at the origin, where every way starts
   std::vector<uint32_t> _neighborNumbers;
   std::vector<uint8_t> _neighborCounts;
   std::vector<uint8_t> _diagonalMoves;  // 1 where the neighbour at that place is a diagonal step
@@ -158,14 +137,11 @@ class __KVRVirtualGrid {
   double _scale = 1.0;
   std::shared_ptr<__KVRTypedBspTree> _trees;
   // Lattice moves by the mover's number and the neighbour's place among its neighbours (NaN while not
-  // priced), with the places priced since the placement; other moves in the table.
+  // priced), with the places priced since the placement.
   mutable std::vector<double> _latticeCosts;
   mutable std::vector<size_t> _pricedMoves;
-  mutable std::unordered_map<std::pair<const Node*, const Node*>, double, MoveHash> _costCache;
-  // Goal nodes live until the next placement, so that no cached cost of one answers for a later node;
-  // their storage is kept for the next.
-  mutable std::vector<std::unique_ptr<Node>> _goals;
-  mutable size_t _goalCount = 0;
+  // The goals' points in metres, numbered after the lattice until the next placement.
+  mutable std::vector<__KVRPoint> _goals;
   mutable __KVRTypedBspSplitter _splitter;  // scratch of the segment splits
   // The search, kept with its tables from one findPath to the next, and each lattice node's closest
   // point of the line, found with its estimate and read again when the node is expanded.

@@ -17,37 +17,69 @@ namespace {
 using KVR::test::makeLevelTrees;
 using KVR::test::makeRectangleObstacle;
 
-size_t nodeCount(const __KVRVirtualGrid& grid) {
-  size_t count = 0;
-  for (const auto& row : grid.getRows())
-    for (const auto& node : row) count += node ? 1 : 0;
-  return count;
+constexpr uint32_t kNone = UINT32_MAX;
+
+// The number of the lattice point at (i, j) cells from the centre, found by its unit coordinates (the
+// grid must not be placed yet, so that its metres are those); kNone where the lattice has no point.
+uint32_t at(const __KVRVirtualGrid& grid, int i, int j) {
+  const int n = grid.getCellCount();
+  const __KVRPoint unit{static_cast<double>(i) / n, static_cast<double>(j) / n};
+  for (uint32_t number = 0; number < grid.getLatticePointCount(); ++number) {
+    if (grid.latticePointInMetres(number) == unit) return number;
+  }
+  return kNone;
 }
 
-const __KVRVirtualGrid::Node* at(const __KVRVirtualGrid& grid, int i, int j) {
-  const int n = grid.getCellCount();
-  return grid.getRows()[i + n][j + n].get();
+std::vector<uint32_t> neighborsOf(const __KVRVirtualGrid& grid, uint32_t number) {
+  const uint32_t* first = grid.neighborNumbersOf(number);
+  return std::vector<uint32_t>(first, first + grid.neighborCountOf(number));
+}
+
+// The place of the neighbour among the lattice point's neighbours.
+size_t placeOf(const __KVRVirtualGrid& grid, uint32_t from, uint32_t to) {
+  const std::vector<uint32_t> near = neighborsOf(grid, from);
+  return static_cast<size_t>(std::find(near.begin(), near.end(), to) - near.begin());
 }
 
 TEST(VirtualGrid, LatticeSizesAndNeighbourOrder) {
   const __KVRVirtualGrid grid(20);
-  EXPECT_EQ(grid.getRows().size(), 41u);
-  EXPECT_EQ(grid.getRows()[0].size(), 41u);
-  EXPECT_EQ(nodeCount(grid), 1257u);
+  EXPECT_EQ(grid.getLatticePointCount(), 1257u);
   for (const auto& [i, j] : std::vector<std::pair<int, int>>{{20, 0}, {-20, 0}, {0, 20}, {0, -20}}) {
-    ASSERT_NE(at(grid, i, j), nullptr);
+    ASSERT_NE(at(grid, i, j), kNone);
   }
-  EXPECT_EQ(at(grid, 20, 1), nullptr);
-  EXPECT_LT(at(grid, 20, 0)->neighbors.size(), 8u);
-  const std::vector<const __KVRVirtualGrid::Node*> expected = {at(grid, 0, 1),  at(grid, 1, 0),  at(grid, 0, -1),
-                                                               at(grid, -1, 0), at(grid, 1, -1), at(grid, 1, 1),
-                                                               at(grid, -1, 1), at(grid, -1, -1)};
-  EXPECT_EQ(std::vector<const __KVRVirtualGrid::Node*>(at(grid, 0, 0)->neighbors.begin(),
-                                                       at(grid, 0, 0)->neighbors.end()),
-            expected);
-  EXPECT_EQ(nodeCount(__KVRVirtualGrid(10)), 317u);
+  EXPECT_EQ(at(grid, 20, 1), kNone);
+  EXPECT_LT(grid.neighborCountOf(at(grid, 20, 0)), 8u);
+  const std::vector<uint32_t> expected = {at(grid, 0, 1),  at(grid, 1, 0),  at(grid, 0, -1), at(grid, -1, 0),
+                                          at(grid, 1, -1), at(grid, 1, 1), at(grid, -1, 1), at(grid, -1, -1)};
+  EXPECT_EQ(neighborsOf(grid, at(grid, 0, 0)), expected);
+  EXPECT_EQ(__KVRVirtualGrid(10).getLatticePointCount(), 317u);
   EXPECT_TRUE(__KVRVirtualGrid(0).findPath({{1, 1}, {2, 2}}, 10.0, 100.0).empty());
   EXPECT_TRUE(__KVRVirtualGrid(-1).findPath({{1, 1}, {2, 2}}, 10.0, 100.0).empty());
+}
+
+// Every neighbour link runs both ways, and a point has a neighbour at every lattice step that stays in
+// the disc: on the rim, and at the lattice's last rows and columns, a lost link would leave a point that
+// a search can leave but never reach.
+TEST(VirtualGrid, EveryNeighbourLinkRunsBothWays) {
+  for (const int n : {1, 2, 5, 20}) {
+    SCOPED_TRACE(n);
+    const __KVRVirtualGrid grid(n);
+    for (int i = -n; i <= n; ++i) {
+      for (int j = -n; j <= n; ++j) {
+        const uint32_t number = at(grid, i, j);
+        if (number == kNone) continue;
+        size_t expected = 0;
+        for (int a = -1; a <= 1; ++a) {
+          for (int b = -1; b <= 1; ++b) expected += (a != 0 || b != 0) && at(grid, i + a, j + b) != kNone;
+        }
+        EXPECT_EQ(grid.neighborCountOf(number), expected) << i << "," << j;
+        for (const uint32_t neighbor : neighborsOf(grid, number)) {
+          const std::vector<uint32_t> back = neighborsOf(grid, neighbor);
+          EXPECT_NE(std::find(back.begin(), back.end(), number), back.end()) << i << "," << j;
+        }
+      }
+    }
+  }
 }
 
 TEST(VirtualGrid, OpenSpaceGivesOriginAndClosestPoint) {
@@ -88,12 +120,12 @@ TEST(VirtualGrid, WayRunsThroughTheGapAndKeepsOnlyTheCorners) {
 
 TEST(VirtualGrid, EnteringAnObstacleCostsThePenaltyAndLeavingItDoesNot) {
   __KVRVirtualGrid grid(10);
+  const uint32_t centre = at(grid, 0, 0);
+  const uint32_t east = at(grid, 1, 0);
   grid.place({0.0, 0.0}, 10.0, makeLevelTrees({makeRectangleObstacle("wall", 0.5, -3, 3, 3)}));
-  const auto* centre = at(grid, 0, 0);
-  const auto* east = at(grid, 1, 0);
   // The wall's edge is about 0.5 m east of the centre (up to the geographic round trip).
-  const double forward = grid.moveCost(centre, east, 10.0, 100.0);
-  const double backward = grid.moveCost(east, centre, 10.0, 100.0);
+  const double forward = grid.latticeMoveCost(centre, placeOf(grid, centre, east), 10.0, 100.0);
+  const double backward = grid.latticeMoveCost(east, placeOf(grid, east, centre), 10.0, 100.0);
   EXPECT_NEAR(forward, 0.5 + 0.5 * 10.0 + 100.0, 0.01);
   EXPECT_NEAR(forward - backward, 100.0, 1e-9);
 }
@@ -125,14 +157,13 @@ TEST(VirtualGrid, FreeMovesCostTheirOwnLengthToTheBit) {
   for (const Placement& placement : placements) {
     grid.place(placement.origin, placement.scale, nullptr);
     std::set<double> lengths;
-    for (const auto& row : grid.getRows()) {
-      for (const auto& node : row) {
-        if (!node) continue;
-        for (const __KVRVirtualGrid::Node* neighbor : node->neighbors) {
-          const double length = KVR::planarDistance(grid.toMetres(*node), grid.toMetres(*neighbor));
-          ASSERT_EQ(grid.moveCost(node.get(), neighbor, 10.0, 100.0), length);
-          lengths.insert(length);
-        }
+    for (uint32_t number = 0; number < grid.getLatticePointCount(); ++number) {
+      for (size_t place = 0; place < grid.neighborCountOf(number); ++place) {
+        const uint32_t neighbor = grid.neighborNumbersOf(number)[place];
+        const double length =
+            KVR::planarDistance(grid.latticePointInMetres(number), grid.latticePointInMetres(neighbor));
+        ASSERT_EQ(grid.latticeMoveCost(number, place, 10.0, 100.0), length);
+        lengths.insert(length);
       }
     }
     EXPECT_GT(lengths.size(), 4u);  // more than one straight and one diagonal length
@@ -164,8 +195,8 @@ TEST(VirtualGrid, ObstaclesChangedAtTheSamePlaceAreNotPricedFromTheCache) {
   const auto open = makeLevelTrees({});
   const auto walled = makeLevelTrees({makeRectangleObstacle("wall", 0.5, -3, 3, 3)});
   const __KVRLine target{{5.0, -5.0}, {5.0, 5.0}};
-  const auto* centre = at(grid, 0, 0);
-  const auto* east = at(grid, 1, 0);
+  const uint32_t centre = at(grid, 0, 0);
+  const size_t east = placeOf(grid, centre, at(grid, 1, 0));
   struct Step {
     std::shared_ptr<__KVRTypedBspTree> trees;
     double eastCost;  // about
@@ -176,7 +207,7 @@ TEST(VirtualGrid, ObstaclesChangedAtTheSamePlaceAreNotPricedFromTheCache) {
     SCOPED_TRACE(k);
     grid.place({0.0, 0.0}, 10.0, steps[k].trees);
     const std::vector<__KVRPoint> path = grid.findPath(target, 10.0, 100.0);
-    EXPECT_NEAR(grid.moveCost(centre, east, 10.0, 100.0), steps[k].eastCost, 0.01);
+    EXPECT_NEAR(grid.latticeMoveCost(centre, east, 10.0, 100.0), steps[k].eastCost, 0.01);
     if (steps[k].pathSize != 0) {
       EXPECT_EQ(path.size(), steps[k].pathSize);
     } else {
@@ -239,21 +270,18 @@ TEST(VirtualGrid, MoveCostsAndGoalsFollowTheSplitsToTheBit) {
     __KVRVirtualGrid grid(20);
     grid.place(c.origin, 10.0, c.trees);
     size_t free = 0, priced = 0, seeing = 0;
-    for (const auto& row : grid.getRows()) {
-      for (const auto& node : row) {
-        if (!node) continue;
-        const __KVRPoint from = grid.toMetres(*node);
-        for (const __KVRVirtualGrid::Node* neighbor : node->neighbors) {
-          const __KVRBspSegment move{from, grid.toMetres(*neighbor)};
-          const double expected = priceOfSplit(*c.trees, move, 10.0, 100.0);
-          ASSERT_EQ(grid.moveCost(node.get(), neighbor, 10.0, 100.0), expected);
-          (expected == KVR::planarDistance(move.start, move.end) ? free : priced) += 1;
-        }
-        const __KVRBspSegment sight{from, KVR::closestPointOnLine(c.line, from)};
-        const bool sees = KVR::splitSegmentByBspTrees(*c.trees, sight).size() <= 1;
-        ASSERT_EQ(!KVR::segmentCrossesBspTreeBoundary(*c.trees, sight), sees);
-        seeing += sees ? 1 : 0;
+    for (uint32_t number = 0; number < grid.getLatticePointCount(); ++number) {
+      const __KVRPoint from = grid.latticePointInMetres(number);
+      for (size_t place = 0; place < grid.neighborCountOf(number); ++place) {
+        const __KVRBspSegment move{from, grid.latticePointInMetres(grid.neighborNumbersOf(number)[place])};
+        const double expected = priceOfSplit(*c.trees, move, 10.0, 100.0);
+        ASSERT_EQ(grid.latticeMoveCost(number, place, 10.0, 100.0), expected);
+        (expected == KVR::planarDistance(move.start, move.end) ? free : priced) += 1;
       }
+      const __KVRBspSegment sight{from, KVR::closestPointOnLine(c.line, from)};
+      const bool sees = KVR::splitSegmentByBspTrees(*c.trees, sight).size() <= 1;
+      ASSERT_EQ(!KVR::segmentCrossesBspTreeBoundary(*c.trees, sight), sees);
+      seeing += sees ? 1 : 0;
     }
     // Both kinds of move and of lattice point are met.
     EXPECT_GT(free, 0u);
@@ -262,38 +290,38 @@ TEST(VirtualGrid, MoveCostsAndGoalsFollowTheSplitsToTheBit) {
   }
 }
 
-using GridNode = __KVRVirtualGrid::Node;
-
 // The way to the line by the rule alone, over the grid's lattice with the generic search: lattice
 // neighbours in their order and a goal at the closest point when the way there splits into one piece at
-// most, every move priced by its split, then the shortcut pass.
-std::vector<__KVRPoint> wayByTheRule(const __KVRVirtualGrid& grid, const __KVRTypedBspTree& trees,
-                                     const __KVRLine& line, double multiplier, double penalty) {
-  std::vector<std::unique_ptr<GridNode>> goals;
-  const auto metres = [&grid](const GridNode* node) { return grid.toMetres(*node); };
-  __KVRAStar<const GridNode*> search(
-      [&](const GridNode* const& node, const GridNode* const&, std::vector<const GridNode*>& moves) {
-        moves.assign(node->neighbors.begin(), node->neighbors.end());
+// most, every move priced by its split, then the shortcut pass. Goals are numbered after the lattice
+// and lie where the grid's frame gives them back through unit coordinates.
+std::vector<__KVRPoint> wayByTheRule(const __KVRVirtualGrid& grid, const __KVRPoint& origin, double scale,
+                                     const __KVRTypedBspTree& trees, const __KVRLine& line, double multiplier,
+                                     double penalty) {
+  const uint32_t lattice = grid.getLatticePointCount();
+  std::vector<__KVRPoint> goals;
+  const auto metres = [&](uint32_t number) {
+    return number < lattice ? grid.latticePointInMetres(number) : goals[number - lattice];
+  };
+  __KVRAStar<uint32_t> search(
+      [&](const uint32_t& node, const uint32_t&, std::vector<uint32_t>& moves) {
+        moves = neighborsOf(grid, node);
         const __KVRPoint closest = KVR::closestPointOnLine(line, metres(node));
         if (KVR::splitSegmentByBspTrees(trees, {metres(node), closest}).size() <= 1) {
-          goals.push_back(std::make_unique<GridNode>(GridNode{(closest.x - grid.getOrigin().x) / grid.getScale(),
-                                                              (closest.y - grid.getOrigin().y) / grid.getScale(),
-                                                              {},
-                                                              true,
-                                                              0}));
-          moves.push_back(goals.back().get());
+          const __KVRPoint unit{(closest.x - origin.x) / scale, (closest.y - origin.y) / scale};
+          goals.push_back({origin.x + scale * unit.x, origin.y + scale * unit.y});
+          moves.push_back(lattice + static_cast<uint32_t>(goals.size() - 1));
         }
       },
-      [&](const GridNode* const& node) {
-        return node->goal ? 0.0 : KVR::planarDistance(metres(node), KVR::closestPointOnLine(line, metres(node)));
+      [&](const uint32_t& node) {
+        return node >= lattice ? 0.0 : KVR::planarDistance(metres(node), KVR::closestPointOnLine(line, metres(node)));
       },
-      [&](const GridNode* const& from, const GridNode* const& to) {
+      [&](const uint32_t& from, const uint32_t& to) {
         return priceOfSplit(trees, {metres(from), metres(to)}, multiplier, penalty);
       },
-      [](const GridNode* const& node) { return node->goal; });
-  const int n = grid.getCellCount();
+      [&](const uint32_t& node) { return node >= lattice; });
   std::vector<__KVRPoint> points;
-  for (const GridNode* node : search.findPath(grid.getRows()[n][n].get())) points.push_back(metres(node));
+  const uint32_t centre = at(__KVRVirtualGrid(grid.getCellCount()), 0, 0);  // numbered alike, unplaced
+  for (const uint32_t node : search.findPath(centre)) points.push_back(metres(node));
   KVR::dropCornersSeenPast(trees, points);
   return points;
 }
@@ -343,7 +371,7 @@ TEST(VirtualGrid, WaysEqualThoseOfTheRuleToTheBit) {
     size_t turning = 0;
     for (const __KVRLine& line : c.lines) {
       const std::vector<__KVRPoint> way = grid.findPath(line, c.multiplier, c.penalty);
-      ASSERT_EQ(way, wayByTheRule(grid, *c.trees, line, c.multiplier, c.penalty));
+      ASSERT_EQ(way, wayByTheRule(grid, c.origin, 10.0, *c.trees, line, c.multiplier, c.penalty));
       turning += way.size() > 2 ? 1 : 0;
     }
     // Not only straight ways.
@@ -361,7 +389,7 @@ TEST(VirtualGrid, WaysEqualThoseOfTheRuleToTheBit) {
     for (const double multiplier : {10.0, 0.2}) {
       grid.place(origin, 10.0, randomFloors);  // prices are kept for one multiplier
       const std::vector<__KVRPoint> way = grid.findPath(line, multiplier, multiplier > 1.0 ? 100.0 : 0.0);
-      ASSERT_EQ(way, wayByTheRule(grid, *randomFloors, line, multiplier, multiplier > 1.0 ? 100.0 : 0.0))
+      ASSERT_EQ(way, wayByTheRule(grid, origin, 10.0, *randomFloors, line, multiplier, multiplier > 1.0 ? 100.0 : 0.0))
           << "trial " << trial << ", multiplier " << multiplier;
       turning += way.size() > 2 ? 1 : 0;
     }

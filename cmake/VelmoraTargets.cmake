@@ -33,7 +33,7 @@ endfunction()
 # link serial and three times as long); each function keeps the level it was compiled with. The objects
 # keep their machine code besides (fat), so that the tests and benchmarks link them as usual, without a
 # link-time optimisation of their own (-fno-lto); only the shared library's link runs it.
-set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model jni)
+set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model simulated jni)
 set(VELMORA_O2_FOLDERS content)
 set(VELMORA_O2_SOURCES
     # The helpers that every native below goes through.

@@ -1,4 +1,4 @@
-#include "test_app_state_manager.h"
+#include "simulated/simulated_app_state_manager.h"
 
 #include "configuration/configuration_manager.h"
 

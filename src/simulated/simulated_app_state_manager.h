@@ -1,4 +1,4 @@
-// TestAppStateManager: a simulated app-state manager for the Java layer's own tests. Its reports are
+// TestAppStateManager: a simulated app-state manager that the Java layer can ask for. Its reports are
 // stored at once, without its queue and without advertising, and its answers are those values (the
 // app state through a table of its own). Built on a plain configuration manager of its own; nothing in
 // the library uses it. Made by its native with std::make_shared and owned by the Java handle; any
@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "core/app_state_manager.h"
-#include "jni/shared_ptr_wrapper.h"
 
 class TestAppStateManager : public __KVRAppStateManager {
  public:
@@ -29,11 +28,3 @@ class TestAppStateManager : public __KVRAppStateManager {
   std::atomic<int> _reportedChargingState{0};
   std::atomic<double> _reportedBatteryLevel{0.0};
 };
-
-// The app-state natives accept its handles.
-namespace SharedPtr {
-template <>
-struct ReadableAs<TestAppStateManager> {
-  using type = __KVRAppStateManager;
-};
-}  // namespace SharedPtr

@@ -1,4 +1,4 @@
-#include "test_configuration_manager.h"
+#include "simulated/simulated_configuration_manager.h"
 
 #include <utility>
 

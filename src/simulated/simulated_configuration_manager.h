@@ -1,4 +1,4 @@
-// TestConfigurationManager: a simulated configuration manager for the Java layer's own tests. It has
+// TestConfigurationManager: a simulated configuration manager that the Java layer can ask for. It has
 // no storage, no site directory and no base file; its configurations are made fresh on every call with
 // one item set, and the runtime configuration it is given is only kept, to be read back. Nothing in the
 // library uses it. Made by its native with std::make_shared and owned by the Java handle; any thread.
@@ -9,7 +9,6 @@
 
 #include "configuration/configuration.h"
 #include "configuration/configuration_manager.h"
-#include "jni/shared_ptr_wrapper.h"
 
 class TestConfigurationManager : public __KVRConfigurationManager {
  public:
@@ -30,11 +29,3 @@ class TestConfigurationManager : public __KVRConfigurationManager {
   mutable std::mutex _configurationMutex;
   std::shared_ptr<__KVRConfiguration> _configuration;
 };
-
-// The configuration natives accept its handles.
-namespace SharedPtr {
-template <>
-struct ReadableAs<TestConfigurationManager> {
-  using type = __KVRConfigurationManager;
-};
-}  // namespace SharedPtr

@@ -1,10 +1,9 @@
-// TestGraphManager: a simulated graph manager for the Java layer's own tests: no storage, no data
+// TestGraphManager: a simulated graph manager that the Java layer can ask for: no storage, no data
 // manager, and a content answer that needs no content (even site identifiers have it). Nothing in the
 // library uses it. Made by its native with std::make_shared and owned by the Java handle; any thread.
 #pragma once
 
 #include "graph/graph_manager.h"
-#include "jni/shared_ptr_wrapper.h"
 
 class TestGraphManager : public __KVRGraphManager {
  public:
@@ -13,11 +12,3 @@ class TestGraphManager : public __KVRGraphManager {
   // True exactly for even identifiers, at once, without the manager's queue.
   bool hasContentForSite(int siteId) override { return siteId % 2 == 0; }
 };
-
-// The graph manager natives accept its handles.
-namespace SharedPtr {
-template <>
-struct ReadableAs<TestGraphManager> {
-  using type = __KVRGraphManager;
-};
-}  // namespace SharedPtr

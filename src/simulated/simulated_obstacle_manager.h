@@ -1,10 +1,10 @@
-// TestObstacleManager: a simulated obstacle manager for the Java layer's own tests: no storage, no data
-// manager, and a content answer that needs no content (even site identifiers have it). Nothing in the
-// library uses it. Made by its native with std::make_shared and owned by the Java handle; any thread.
+// TestObstacleManager: a simulated obstacle manager that the Java layer can ask for: no storage, no
+// data manager, and a content answer that needs no content (even site identifiers have it). Nothing in
+// the library uses it. Made by its native with std::make_shared and owned by the Java handle; any
+// thread.
 #pragma once
 
 #include "graph/obstacle_manager.h"
-#include "jni/shared_ptr_wrapper.h"
 
 class TestObstacleManager : public __KVRObstacleManager {
  public:
@@ -13,11 +13,3 @@ class TestObstacleManager : public __KVRObstacleManager {
   // True exactly for even identifiers, at once, without the manager's queue.
   bool hasContentForSite(int siteId) override { return siteId % 2 == 0; }
 };
-
-// The obstacle manager natives accept its handles.
-namespace SharedPtr {
-template <>
-struct ReadableAs<TestObstacleManager> {
-  using type = __KVRObstacleManager;
-};
-}  // namespace SharedPtr

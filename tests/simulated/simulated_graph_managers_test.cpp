@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "test_graph_manager.h"
-#include "test_obstacle_manager.h"
+#include "simulated/simulated_graph_manager.h"
+#include "simulated/simulated_obstacle_manager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "configuration/configuration.h"
 #include "log_capture.h"
-#include "test_app_state_manager.h"
-#include "test_configuration_manager.h"
+#include "simulated/simulated_app_state_manager.h"
+#include "simulated/simulated_configuration_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Natives of the Java layer's own tests under com.kavlorsys.unit.appstate: a listener wrapper registered
+// The natives of com.kavlorsys.unit.appstate that drive a Java listener's wrapper: one registered
 // nowhere, and a state change handed to it; none needs a core object. On the Java caller's thread.
 #include <jni.h>
 

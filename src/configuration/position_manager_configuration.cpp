@@ -52,6 +52,7 @@ constexpr __KVRConfigurationItemDescriptor kEngineItems[] = {
     {Item::kIndoorOutdoorWarmupDuration, "indoorOutdoorWarmupDuration", real(5.0), kReadOnly, kPrivate, "Initial warmup duration for which indoor/outdoor state decisions are not made"},
     {Item::kBeaconCoverageWindowDuration, "beaconCoverageWindowDuration", real(10.0), kReadOnly, kPrivate, "Sliding window duration for beacon measurements used for beacon coverage estimation (in seconds)"},
     {Item::kHighBeaconCoverageThreshold, "highBeaconCoverageThreshold", real(0.9), kReadOnly, kPrivate, "Beacon coverage threshold above which the coverage is deemed to be high. Lower values make it harder to transition to outdoor mode."},
+    {Item::kHighBeaconCoverageHoldDuration, "highBeaconCoverageHoldDuration", real(3.0), kReadOnly, kPrivate, "Time for which the beacon coverage must stay high before the location turns indoor from outdoor or unknown (in seconds)"},
     {Item::kBeaconCoverageDistanceExponent, "beaconCoverageDistanceExponent", real(-0.1), kReadOnly, kPrivate, "Exponent for the beacon coverage distance contribution term: e^(exponent * beacon_distance). Lower values tend to produce lower coverage values."},
     {Item::kInternalCoordinatesProjectionExtent, "internalCoordinatesProjectionExtent", real(20000.0), kReadOnly, kPrivate, "Radius of the circle, centered on a site's center point, representing the extent of the projected coordinate system belonging to a site. Coordinates outside this circle are considered to be out of the site and are not converted to internal coordinates for usage in positioning."},
     {Item::kRawPositionEngineCalculationPeriod, "rawPositionEngineCalculationPeriod", real(1.0), kReadOnly, kPrivate, "Raw position engine process period in seconds"},
@@ -148,4 +149,8 @@ double KVR::fusionRecoveryTimeInSeconds(const __KVRConfigurationSection& section
 
 double KVR::fusionRecoveryDistanceFactor(const __KVRConfigurationSection& section) {
   return boundedRealItem(section, Item::kFusionRecoveryDistanceFactor, 1.0, 0.5, 100.0);
+}
+
+double KVR::highBeaconCoverageHoldDuration(const __KVRConfigurationSection& section) {
+  return boundedRealItem(section, Item::kHighBeaconCoverageHoldDuration, 3.0, 0.0, 60.0);
 }

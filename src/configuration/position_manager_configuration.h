@@ -107,6 +107,7 @@ class __KVRPositionManagerConfiguration : public __KVRConfigurationSection {
     kBarometerNoiseSigmaMultiplier = 94,
     kFusionRecoveryDistanceFactor = 95,
     kFusionRecoveryTimeInSeconds = 96,
+    kHighBeaconCoverageHoldDuration = 97,
   };
 
   // Registers the items and aliases at their defaults.
@@ -121,5 +122,8 @@ namespace KVR {
 // usually do) to 100 (a restart never earned).
 double fusionRecoveryTimeInSeconds(const __KVRConfigurationSection& section);
 double fusionRecoveryDistanceFactor(const __KVRConfigurationSection& section);
+// How long the coverage must stay high before the location turns indoor from outside, from 0 (at once)
+// to a minute (longer would keep a visitor who came in outdoors through the first rooms).
+double highBeaconCoverageHoldDuration(const __KVRConfigurationSection& section);
 
 }  // namespace KVR

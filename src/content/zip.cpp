@@ -364,12 +364,15 @@ std::string __KVRZip::extractZipArchive(const std::string& packagePath, const st
   if (archive == nullptr) return "Failed to open from zip archive";
   std::string error;
   checkZipLimits(archive, limits, error);
+  // A directory that this walk cannot follow (an archive comment that holds an end record's signature,
+  // say) still opens in libzip: its names, NULs turned to spaces, then meet the name rules alone.
   uint64_t storedEntries = 0;
   std::set<int> namesWithNul;
   if (error.empty() &&
       (!KVR::zipCentralDirectory::entriesWithNulInName(packagePath, limits.maxEntries, storedEntries, namesWithNul) ||
        storedEntries != static_cast<uint64_t>(zip_get_num_entries(archive, 0)))) {
-    failEntry(error, "Failed to read the entry names of the zip archive");
+    KVR_LOG_WARNING("Reading the entry names of %s as libzip gives them", packagePath.c_str());
+    namesWithNul.clear();
   }
   std::string signature;
   std::map<std::string, int> jsonEntries;

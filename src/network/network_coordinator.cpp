@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/time.h"
 #include "network/api_transfer.h"
+#include "network/sqlite_package_store.h"
 #include "network/user_manager.h"
 #include "network/user_session.h"
 
@@ -29,6 +30,12 @@ __KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& baseUrl)
       [this] { tick(); });
   _dispatcherQueue = std::make_shared<__KVRConcurrentDispatchQueue>("NetworkCoordinatorPackageDispatcher",
                                                                     static_cast<size_t>(_packageSlots));
+}
+
+__KVRNetworkCoordinator::__KVRNetworkCoordinator(const std::string& storagePath, const std::string& baseUrl,
+                                                 const std::string& storageKey)
+    : __KVRNetworkCoordinator(baseUrl) {
+  if (!storagePath.empty()) initializeStorage(storagePath, storageKey);
 }
 
 __KVRNetworkCoordinator::~__KVRNetworkCoordinator() { stopQueues(); }
@@ -71,12 +78,22 @@ void __KVRNetworkCoordinator::onUserManagerPreferredLanguageUpdated(const std::s
 
 void __KVRNetworkCoordinator::initializeStorage(std::shared_ptr<__KVRPackageStore> store) {
   _queue->dispatchSync([&] {
-    if (isStarted()) {
-      KVR_LOG_ERROR("Trying to (re-)initialize storage while network coordinator is started, skipping");
-      return;
-    }
-    _packageQueue.setStorage(std::move(store));
+    if (!refusesStorageWhileStarted()) _packageQueue.setStorage(std::move(store));
   });
+}
+
+void __KVRNetworkCoordinator::initializeStorage(const std::string& path, const std::string& key) {
+  _queue->dispatchSync([&] {
+    if (refusesStorageWhileStarted()) return;
+    KVR_LOG_VERBOSE("Initializing network storage to %s", path.c_str());
+    _packageQueue.setStorage(std::make_shared<__KVRSqlitePackageStore>(path, key));
+  });
+}
+
+bool __KVRNetworkCoordinator::refusesStorageWhileStarted() const {
+  if (!isStarted()) return false;
+  KVR_LOG_ERROR("Trying to (re-)initialize storage while network coordinator is started, skipping");
+  return true;
 }
 
 void __KVRNetworkCoordinator::setBaseUrl(const std::string& baseUrl) {

@@ -41,6 +41,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
 
   // Without a store until initializeStorage hands one in; the default factory passes an empty URL.
   explicit __KVRNetworkCoordinator(const std::string& baseUrl);
+  // The same, then initializeStorage(storagePath, storageKey) when the path is not empty.
+  __KVRNetworkCoordinator(const std::string& storagePath, const std::string& baseUrl, const std::string& storageKey);
   ~__KVRNetworkCoordinator() override;
   __KVRNetworkCoordinator(const __KVRNetworkCoordinator&) = delete;
   __KVRNetworkCoordinator& operator=(const __KVRNetworkCoordinator&) = delete;
@@ -59,6 +61,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   // Keeps its packages in the store from now on; refused while started. The store is made by the core
   // object (a store may outlive one coordinator and serve the next).
   void initializeStorage(std::shared_ptr<__KVRPackageStore> store);
+  // Opens the package table in the database file at the path with the 32-byte key and hands it in.
+  void initializeStorage(const std::string& path, const std::string& key);
 
   void setBaseUrl(const std::string& baseUrl);
   void setDeviceIdentifier(const std::string& deviceIdentifier);
@@ -107,6 +111,8 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   static void initializeCurlOnce();
 
  protected:
+  // On the coordinator queue: true, with the error line, when started (the storage then stays).
+  bool refusesStorageWhileStarted() const;
   // The cycle, on each tick while started: status line, streaks and release, dispatch.
   void tick();
   void statusReport();

@@ -78,15 +78,14 @@ void __KVRUserManager::setClientCredential(const std::string& clientCredential) 
 void __KVRUserManager::setPreferredLanguage(const std::string& language) {
   _queue->dispatchSync([&] {
     _preferredLanguage = language;
-    _preferredLanguageAsSet = language;
     applyLanguage(language);
     const size_t dash = _preferredLanguage.find('-');
     if (dash != std::string::npos) _preferredLanguage[dash] = '_';
     if (!_userSession) {
       KVR_LOG_VERBOSE("Trying to set preferred language but user session doesn't exist - will update on new session");
       // getPreferredLanguage answers this language from now on, so the listeners (the point-of-interest
-      // translators) hear of it now, not only once a session arrives.
-      advertisePreferredLanguageUpdated(language);
+      // translators) hear of it in the same form now, not only once a session arrives.
+      advertisePreferredLanguageUpdated(_preferredLanguage);
       return;
     }
     if (_userSession->_langCode == language) {
@@ -109,7 +108,6 @@ void __KVRUserManager::resetCache() {
   _queue->dispatchSync([&] {
     _userSession = nullptr;
     _preferredLanguage.clear();
-    _preferredLanguageAsSet.clear();
     applyLanguage("");
   });
 }
@@ -208,9 +206,8 @@ void __KVRUserManager::takeRegistrationResult(const Result& result, __KVRHttpRes
 
 void __KVRUserManager::updateUserSession(std::shared_ptr<__KVRUserSession> session) {
   if (session && !_preferredLanguage.empty()) {
-    // The session goes to the backend in its own form; the listeners hear the one they always hear.
     session->_langCode = _preferredLanguage;
-    advertisePreferredLanguageUpdated(_preferredLanguageAsSet);
+    advertisePreferredLanguageUpdated(_preferredLanguage);
   }
   _userSession = session;
   if (_store) _store->setUserSession(session);

@@ -97,7 +97,5 @@ class __KVRUserManager : public __KVRManagerBase<__KVRUserManager, __KVRUserMana
   std::shared_ptr<__KVRNonVersionedRequests> _requests;
   std::shared_ptr<__KVRUserSessionStore> _store;
   std::string _preferredLanguage;
-  // The language as last set, unchanged: the one form the listeners hear.
-  std::string _preferredLanguageAsSet;
   LanguageHook _languageHook;
 };

@@ -50,5 +50,6 @@ bool __KVRBeaconCoverageEstimator::isAtLeast(double threshold, __KVRTime::TimePo
 
 bool __KVRBeaconCoverageEstimator::hasStayedHigh(__KVRTime::TimePoint now) const {
   if (_highSince.time_since_epoch().count() == 0) return false;
-  return static_cast<double>((now - _highSince).count()) / 1000000.0 >= kSustainedSeconds;
+  return static_cast<double>((now - _highSince).count()) / 1000000.0 >=
+         KVR::highBeaconCoverageHoldDuration(*_configuration);
 }

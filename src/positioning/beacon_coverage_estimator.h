@@ -23,13 +23,11 @@ class __KVRBeaconCoverageEstimator {
   double calculateCoverageMetric(__KVRTime::TimePoint now);
   // The metric at or above the threshold, remembering since when it has been so at every evaluation.
   bool isAtLeast(double threshold, __KVRTime::TimePoint now);
-  // Whether the last evaluations have found it high for kSustainedSeconds or more.
-  bool hasStayedHigh(__KVRTime::TimePoint now) const;
-
-  // Faint beacons through a facade add up to a high metric some metres before a door, and a single
+  // Whether the last evaluations have found it high for highBeaconCoverageHoldDuration or more. Faint
+  // beacons through a facade add up to a high metric some metres before a door, and a single
   // evaluation can be lifted by fading; an entrance shows as high coverage that holds for a few raw
   // positions (one a second).
-  static constexpr double kSustainedSeconds = 3.0;
+  bool hasStayedHigh(__KVRTime::TimePoint now) const;
 
   std::shared_ptr<__KVRConfigurationSection> _configuration;
   double _windowDuration;

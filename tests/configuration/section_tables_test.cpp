@@ -264,6 +264,7 @@ const GoldenItem kPositionManagerItems[] = {
     {80, "fusionICAccuracyMultiplier", 'f', "1.0", RW, "Private"},
     {95, "fusionRecoveryDistanceFactor", 'f', "1.0", RO, "Private"},
     {96, "fusionRecoveryTimeInSeconds", 'f', "10.0", RO, "Private"},
+    {97, "highBeaconCoverageHoldDuration", 'f', "3.0", RO, "Private"},
     {81, "isPortalDetectionEnabled", 'b', "true", RW, "Private"},
     {82, "portalDistanceThresholdInMeters", 'f', "5.0", RO, "Private"},
     {83, "portalRegionRadiusInMeters", 'f', "10.0", RO, "Private"},
@@ -539,7 +540,7 @@ TEST(SectionTables, TotalsOverTheTwelveSections) {
   const Expected expected[] = {
       {configuration._dataManager.get(), 9, 1, 6},        {configuration._geofenceManager.get(), 25, 0, 0},
       {configuration._locationSharing.get(), 8, 0, 0},    {configuration._pathManager.get(), 36, 30, 30},
-      {configuration._poiManager.get(), 2, 0, 0},         {configuration._positionManager.get(), 96, 66, 70},
+      {configuration._poiManager.get(), 2, 0, 0},         {configuration._positionManager.get(), 97, 67, 71},
       {configuration._product.get(), 6, 6, 0},            {configuration._sdk.get(), 6, 5, 0},
       {configuration._userInterface.get(), 10, 1, 0},     {configuration._analytics.get(), 1, 0, 0},
       {configuration._appStateManager.get(), 3, 0, 0},    {configuration._augmentingReality.get(), 14, 11, 13},
@@ -557,9 +558,9 @@ TEST(SectionTables, TotalsOverTheTwelveSections) {
     total.required += counts.required;
     total.platformHints += counts.platformHints;
   }
-  EXPECT_EQ(total.items, 216u);
-  EXPECT_EQ(total.readOnly, 120u);
-  EXPECT_EQ(total.privateItems, 119u);
+  EXPECT_EQ(total.items, 217u);
+  EXPECT_EQ(total.readOnly, 121u);
+  EXPECT_EQ(total.privateItems, 120u);
   EXPECT_EQ(total.required, 3u);
   EXPECT_EQ(total.platformHints, 4u);
 }

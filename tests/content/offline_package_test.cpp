@@ -476,25 +476,71 @@ TEST_F(OfflinePackageTest, AnUnpackingRemovesTheSiblingsAnInterruptedOneLeft) {
   EXPECT_EQ(top, expected);
 }
 
+// Writes the archive comment as the end record's last field, as any zip producer may.
+void setArchiveComment(const std::string& path, const std::string& comment) {
+  std::string bytes = readBytes(path);
+  const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+  ASSERT_NE(end, std::string::npos);
+  bytes.resize(end + 22);
+  bytes[end + 20] = static_cast<char>(comment.size() & 0xff);
+  bytes[end + 21] = static_cast<char>(comment.size() >> 8);
+  writeBytes(path, bytes + comment);
+}
+
 // libzip turns a NUL in a stored name into a space; such an entry is skipped as one whose path leaves
-// the directory is, and the rest of the package is unpacked.
-TEST_F(OfflinePackageTest, AnEntryWhoseNameHoldsANulIsSkippedWithAWarning) {
-  writeSigned(packagePath(), withEntry(withEntry(sampleEntries(), "nul#name.txt", "hidden"), "sub/a#b/c.txt", "x"));
-  std::string bytes = readBytes(packagePath());
-  for (const std::string name : {"nul#name.txt", "sub/a#b/c.txt"}) {
-    for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
-      bytes[at + name.find('#')] = '\0';
+// the directory is, and the rest of the package is unpacked. The names are read from the central
+// directory itself; where that walk cannot follow it (a comment holding an end record's signature and
+// zeros, which the backward search finds first), libzip's names are used and the package still opens.
+TEST_F(OfflinePackageTest, EntryNamesWithANulAndArchiveComments) {
+  const std::string trap = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+  struct Case {
+    const char* label;
+    bool nulNames;
+    std::string comment;
+    bool nulSkipped;  // the NUL names found and their entries skipped with a warning
+  };
+  const Case cases[] = {
+      {"no comment", false, "", false},
+      {"a plain comment", false, "made by another tool", false},
+      {"a comment holding an end record", false, trap, false},
+      {"a comment holding an end record after text", false, "notes " + trap + " more", false},
+      {"NUL names", true, "", true},
+      {"NUL names and a plain comment", true, "made by another tool", true},
+      {"NUL names and a comment holding an end record", true, trap, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir folder;
+    const std::string package = folder.file(kPackageName);
+    const std::string target = folder.file("kavlor-offline-data");
+    std::vector<Entry> entries = sampleEntries();
+    if (c.nulNames) entries = withEntry(withEntry(entries, "nul#name.txt", "hidden"), "sub/a#b/c.txt", "x");
+    writeSigned(package, entries);
+    if (c.nulNames) {
+      std::string bytes = readBytes(package);
+      for (const std::string name : {"nul#name.txt", "sub/a#b/c.txt"}) {
+        for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+          bytes[at + name.find('#')] = '\0';
+        }
+      }
+      writeBytes(package, bytes);
+    }
+    if (!c.comment.empty()) setArchiveComment(package, c.comment);
+    LogCapture log;
+    __KVRDataRetriever unpacking(nullptr);
+    unpacking.setOfflineDataFile(package, target);
+    ASSERT_EQ(unpacking.offlineDataDirectory(), target + "/");
+    const std::set<std::string> tree = treeOf(target);
+    EXPECT_EQ(tree.count("42/pois.json"), 1u);
+    EXPECT_EQ(tree.count("nul"), 0u);
+    EXPECT_EQ(log.contains(LogLevel::Warning, "Skipping zip entry nul name.txt, whose name holds a NUL byte"),
+              c.nulSkipped);
+    EXPECT_EQ(log.contains(LogLevel::Warning, "Skipping zip entry sub/a b/c.txt, whose name holds a NUL byte"),
+              c.nulSkipped);
+    if (c.nulSkipped) {
+      EXPECT_EQ(tree.count("nul name.txt") + tree.count("sub/a b/c.txt"), 0u);
     }
   }
-  writeBytes(packagePath(), bytes);
-  LogCapture log;
-  retriever.setOfflineDataFile(packagePath(), directory());
-  EXPECT_EQ(retriever.offlineDataDirectory(), directory() + "/");
-  EXPECT_TRUE(log.contains(LogLevel::Warning, "Skipping zip entry nul name.txt, whose name holds a NUL byte"));
-  EXPECT_TRUE(log.contains(LogLevel::Warning, "Skipping zip entry sub/a b/c.txt, whose name holds a NUL byte"));
-  const std::set<std::string> tree = treeOf(directory());
-  EXPECT_EQ(tree.count("nul name.txt") + tree.count("sub/a b/c.txt") + tree.count("nul"), 0u);
-  EXPECT_EQ(tree.count("42/pois.json"), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fake_package_store.h"
+#include "log_capture.h"
 #include "loopback_backend.h"
 #include "loopback_certificates.h"
 #include "network/network_coordinator.h"
@@ -48,18 +49,35 @@ void stopAndRelease(std::shared_ptr<__KVRNetworkCoordinator>& coordinator) {
   coordinator.reset();
 }
 
-// The package table: in memory, or in a database file that each coordinator opens anew.
-class PersistenceTest : public ::testing::TestWithParam<bool> {
- protected:
-  bool onDisk() const { return GetParam(); }
+// Where the package table lies: in memory, or in a database file that each coordinator opens anew,
+// handed in as a store or opened by the coordinator from the file's path and key.
+enum class Store { InMemory, SqliteFile, SqliteFileByPath, SqliteFileByConstructor };
 
-  void attachStore(__KVRNetworkCoordinator& coordinator) {
-    if (onDisk()) {
-      coordinator.initializeStorage(std::make_shared<__KVRSqlitePackageStore>(
-          _directory.file("kavlor-data-storage.sqlite3"), KVR::generateStorageKey("")));
-    } else {
-      coordinator.initializeStorage(_memory);
+// The package table as the parameter says, for a coordinator made here.
+class PersistenceTest : public ::testing::TestWithParam<Store> {
+ protected:
+  bool onDisk() const { return GetParam() != Store::InMemory; }
+
+  std::shared_ptr<__KVRNetworkCoordinator> makeCoordinatorWithStore(const std::string& baseUrl) {
+    const std::string path = _directory.file("kavlor-data-storage.sqlite3");
+    const std::string key = KVR::generateStorageKey("");
+    if (GetParam() == Store::SqliteFileByConstructor) {
+      auto coordinator = std::make_shared<__KVRNetworkCoordinator>(path, baseUrl, key);
+      __KVRNetworkCoordinatorSettings fast;
+      fast._networkCoordinatorDispatchPeriod = 0.01;
+      fast._networkCoordinatorFlushingPeriod = 0.05;
+      coordinator->updateConfiguration(fast);
+      return coordinator;
     }
+    auto coordinator = makeCoordinator(baseUrl);
+    if (GetParam() == Store::SqliteFile) {
+      coordinator->initializeStorage(std::make_shared<__KVRSqlitePackageStore>(path, key));
+    } else if (GetParam() == Store::SqliteFileByPath) {
+      coordinator->initializeStorage(path, key);
+    } else {
+      coordinator->initializeStorage(_memory);
+    }
+    return coordinator;
   }
 
   size_t rowCount() {
@@ -77,8 +95,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
   _backend.setDefaultAnswer(LoopbackAnswer::json(201, "{}"));
   ResponseLog firstRun;
   {
-    auto coordinator = makeCoordinator(_backend.baseUrl());
-    attachStore(*coordinator);
+    auto coordinator = makeCoordinatorWithStore(_backend.baseUrl());
     coordinator->start();  // no token yet: every package waits for one
     for (int i = 0; i < 5; ++i) sendPersistent(*coordinator, "/uploads/" + std::to_string(i), firstRun);
     ASSERT_TRUE(waitUntil([&] { return rowCount() == 5; }));
@@ -90,8 +107,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
   EXPECT_EQ(rowCount(), 5u);
 
   {
-    auto coordinator = makeCoordinator(_backend.baseUrl());
-    attachStore(*coordinator);
+    auto coordinator = makeCoordinatorWithStore(_backend.baseUrl());
     coordinator->setDeviceIdentifier("device");
     coordinator->setJwtToken("token");
     coordinator->start();
@@ -104,8 +120,7 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
   EXPECT_EQ(paths.size(), 5u);
 
   {
-    auto coordinator = makeCoordinator(_backend.baseUrl());
-    attachStore(*coordinator);
+    auto coordinator = makeCoordinatorWithStore(_backend.baseUrl());
     coordinator->setDeviceIdentifier("device");
     coordinator->setJwtToken("token");
     coordinator->start();
@@ -117,10 +132,36 @@ TEST_P(PersistenceTest, PersistentPackagesSurviveARestartAndGoOutExactlyOnce) {
   EXPECT_EQ(_backend.requestCount(), 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PersistenceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& store) {
-                           return store.param ? std::string("SqliteFile") : std::string("InMemory");
-                         });
+std::string storeName(const ::testing::TestParamInfo<Store>& store) {
+  const char* names[] = {"InMemory", "SqliteFile", "SqliteFileByPath", "SqliteFileByConstructor"};
+  return names[static_cast<int>(store.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PersistenceTest,
+                         ::testing::Values(Store::InMemory, Store::SqliteFile, Store::SqliteFileByPath,
+                                           Store::SqliteFileByConstructor),
+                         storeName);
+
+// A storage asked for while started is refused, whichever form asks, and the table in use stays.
+TEST(NetworkCoordinatorLoopbackTest, StorageIsRefusedWhileStarted) {
+  KVR::test::TempDir directory;
+  auto memory = std::make_shared<KVR::test::FakePackageStore>();
+  auto coordinator = makeCoordinator("http://127.0.0.1:9");
+  coordinator->initializeStorage(memory);
+  coordinator->start();
+  KVR::test::LogCapture log;
+  const std::string path = directory.file("kavlor-data-storage.sqlite3");
+  coordinator->initializeStorage(path, KVR::generateStorageKey(""));
+  coordinator->initializeStorage(std::make_shared<KVR::test::FakePackageStore>());
+  EXPECT_EQ(log.count(KVR::LogLevel::Error,
+                      "Trying to (re-)initialize storage while network coordinator is started, skipping"),
+            2u);
+  EXPECT_FALSE(log.contains(KVR::LogLevel::Verbose, "Initializing network storage to"));
+  ResponseLog responses;
+  sendPersistent(*coordinator, "/uploads/kept", responses);
+  EXPECT_TRUE(waitUntil([&] { return memory->rowCount() == 1; }));
+  stopAndRelease(coordinator);
+}
 
 // A server that trickles a byte every half second stays above the stalled-transfer rule for ever; stop
 // must not wait for it.

@@ -166,10 +166,11 @@ TEST_F(UserManagerTest, FirstRegistrationAnnouncesLanguageThenSession) {
   EXPECT_EQ(session._langCode, "pt_BR");  // the form the backend is sent
   EXPECT_EQ(session._expirationDate - session._creationDate,
             __KVRTime::Duration(__KVRUserSession::kFreshnessMicroseconds));
-  // Heard as it was set when it was set (no session yet), again with the new session, then the session.
+  // Heard in the form getPreferredLanguage answers when it was set (no session yet), again in that form
+  // with the new session, then the session: a Java layer may compare the text it hears.
   ASSERT_TRUE(_listener->waitForEvents(3));
   EXPECT_EQ(_listener->events(),
-            (std::vector<std::string>{"language pt-BR", "language pt-BR", "session " + _newToken}));
+            (std::vector<std::string>{"language pt_BR", "language pt_BR", "session " + _newToken}));
   ASSERT_TRUE(_store->stored());
   EXPECT_EQ(_store->stored()->_jwtToken, _newToken);
   // The coordinator listens too: it now holds the identifier and the token.
@@ -280,9 +281,9 @@ TEST_F(UserManagerTest, PreferredLanguageGoesIntoTheCachedSession) {
   _manager->setPreferredLanguage("de-CH");
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "user session doesn't exist - will update on new session"));
   EXPECT_EQ(_manager->getPreferredLanguage(), "de_CH");
-  // Announced now, so that the translators follow it, in the form it was set: the same with a session.
+  // Announced now, so that the translators follow it, in the form getPreferredLanguage answers.
   ASSERT_TRUE(_listener->waitForEvents(1));
-  EXPECT_EQ(_listener->events(), std::vector<std::string>{"language de-CH"});
+  EXPECT_EQ(_listener->events(), std::vector<std::string>{"language de_CH"});
 
   ASSERT_TRUE(_manager->getUserSession());
   EXPECT_EQ(_manager->getPreferredLanguage(), "fr");
@@ -291,7 +292,7 @@ TEST_F(UserManagerTest, PreferredLanguageGoesIntoTheCachedSession) {
   EXPECT_EQ(_store->stored()->_langCode, "de-CH");
   EXPECT_EQ(_manager->getPreferredLanguage(), "de-CH");
   ASSERT_TRUE(_listener->waitForEvents(2));
-  EXPECT_EQ(_listener->events(), (std::vector<std::string>{"language de-CH", "language de-CH"}));
+  EXPECT_EQ(_listener->events(), (std::vector<std::string>{"language de_CH", "language de-CH"}));
 
   _manager->setPreferredLanguage("de-CH");
   EXPECT_TRUE(log.contains(LogLevel::Verbose, "Trying to set the same preferred language - won't update"));

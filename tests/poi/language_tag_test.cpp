@@ -32,6 +32,11 @@ TEST(LanguageTag, OneCanonicalFormAndItsShorterPrefixes) {
       {"de_", {"de"}},
       {"_TW", {"tw"}},
       {"defaultLangCode", {"defaultlangcode"}},
+      // the letters at both ends of the capitals, each the only capital of its tag
+      {"Zu", {"zu"}},
+      {"zu-Z", {"zu-z", "zu"}},
+      {"Af", {"af"}},
+      {"@[`{", {"@[`{"}},  // the characters beside the capitals are not letters and stay
       {"", {}},
       {"_", {}},
       {"-", {}},

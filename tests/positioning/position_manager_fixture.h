@@ -170,6 +170,11 @@ class PositionManagerFixture : public testing::Test {
     ASSERT_TRUE(runtime->_positionManager->setBoolean(name, value, false));
     configurationManager->updateRuntimeConfiguration(runtime);
   }
+  void setReal(const std::string& name, double value) {
+    auto runtime = std::make_shared<__KVRConfiguration>(true);
+    ASSERT_TRUE(runtime->_positionManager->setFloat(name, value, false));
+    configurationManager->updateRuntimeConfiguration(runtime);
+  }
 
   void makeManager() {
     manager = std::make_shared<__KVRPositionManager>(std::weak_ptr<__KVRLocationDataSupplier>(), sensorSupplier,

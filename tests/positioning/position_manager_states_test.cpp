@@ -134,23 +134,39 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
 }
 
 // Faint beacons heard through a facade lift the coverage over the threshold some metres before the
-// door: indoors from outside (Outdoor or Unknown) needs it high at every decision for 3 s, and a dip
-// starts the count again; back from Transition it needs no wait.
-TEST_F(PositionManagerStatesTest, IndoorsFromOutsideWaitsForTheCoverageToHold) {
+// door: indoors from outside (Outdoor or Unknown) needs it high at every decision for 3 s by default,
+// and a dip starts the count again; back from Transition it needs no wait.
+// The wait is a setting: 0 turns indoor at the first decision with high coverage, a longer one waits
+// that long, whichever side (Outdoor or Unknown) the visitor comes from.
+class PositionManagerCoverageHoldTest : public PositionManagerStatesTest,
+                                        public ::testing::WithParamInterface<double> {};
+
+TEST_P(PositionManagerCoverageHoldTest, IndoorsFromOutsideWaitsForTheCoverageToHold) {
+  const double hold = GetParam();
   struct Step {
     double after;  // s since the previous decision
     bool coverage;
     int expected;
   };
-  const struct {
+  struct Case {
     int from;
     bool gps;
     std::vector<Step> steps;
-  } cases[] = {
-      {1, true, {{0, true, 1}, {1, true, 1}, {1, false, 1}, {1, true, 1}, {2, true, 1}, {1, true, 3}}},
-      {0, false, {{0, true, 0}, {2, true, 0}, {1, true, 3}}},
-      {2, true, {{0, true, 3}}},
   };
+  std::vector<Case> cases;
+  if (hold == 3.0) {
+    cases = {
+        {1, true, {{0, true, 1}, {1, true, 1}, {1, false, 1}, {1, true, 1}, {2, true, 1}, {1, true, 3}}},
+        {0, false, {{0, true, 0}, {2, true, 0}, {1, true, 3}}},
+        {2, true, {{0, true, 3}}},
+    };
+  } else if (hold == 0.0) {
+    cases = {{1, true, {{0, false, 1}, {1, true, 3}}}, {0, false, {{0, true, 3}}}, {2, true, {{0, true, 3}}}};
+  } else {
+    cases = {{1, true, {{0, true, 1}, {hold - 0.5, true, 1}, {0.5, true, 3}}},
+             {0, false, {{0, true, 0}, {hold - 0.5, true, 0}, {0.5, true, 3}}}};
+  }
+  if (hold != 3.0) setReal("highBeaconCoverageHoldDuration", hold);
   makeManager();
   for (const auto& c : cases) {
     run([&] {
@@ -182,6 +198,9 @@ TEST_F(PositionManagerStatesTest, IndoorsFromOutsideWaitsForTheCoverageToHold) {
     }
   }
 }
+
+// 3 s is the default; 0 is the rule without a wait.
+INSTANTIATE_TEST_SUITE_P(Holds, PositionManagerCoverageHoldTest, ::testing::Values(3.0, 0.0, 5.0, 12.0));
 
 // A graph node of site 42 at the point; a portal of the group when one is given.
 std::shared_ptr<__KVRGraphNode> portalNode(const std::string& fid, int building, int level, double lat, double lon,

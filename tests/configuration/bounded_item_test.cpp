@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "configuration/configuration_section.h"
@@ -99,6 +100,35 @@ TEST_F(BoundedItemTest, EachItemAndValueIsReportedOnce) {
 TEST_F(BoundedItemTest, AMissingItemGivesTheFallback) {
   EXPECT_EQ(KVR::boundedIntegerItem(_section, 9, 20, 0, 100), 20);
   EXPECT_EQ(KVR::boundedRealItem(_section, 9, 7.0, 0.05, 3600), 7.0);
+}
+
+// Readers on several threads read settings out of range at once, each its own item and all of them
+// one shared item: each item and value is still reported once.
+TEST(BoundedItemConcurrency, ReadersOnSeveralThreadsReportEachItemAndValueOnce) {
+  constexpr int kReaders = 8;
+  constexpr int kSharedKey = kReaders;
+  __KVRConfigurationSection section("BoundedConcurrency", true);
+  for (int key = 0; key < kReaders; ++key) {
+    section.addItem(section._integerValues, key, "count" + std::to_string(key), "", 1000 + key, false, true, {});
+  }
+  section.addItem(section._floatValues, kSharedKey, "sharedPeriod", "", 1e9, false, true, {});
+
+  LogCapture log;
+  std::vector<std::thread> readers;
+  for (int key = 0; key < kReaders; ++key) {
+    readers.emplace_back([&section, key] {
+      for (int read = 0; read < 100; ++read) {
+        EXPECT_EQ(KVR::boundedIntegerItem(section, key, 20, 0, 100), 100);
+        EXPECT_EQ(KVR::boundedRealItem(section, kSharedKey, 2.5, 0.05, 3600), 3600);
+      }
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+
+  for (int key = 0; key < kReaders; ++key) {
+    EXPECT_EQ(log.count(LogLevel::Warning, "item count" + std::to_string(key) + " of"), 1u) << key;
+  }
+  EXPECT_EQ(log.count(LogLevel::Warning, "item sharedPeriod of"), 1u);
 }
 
 }  // namespace

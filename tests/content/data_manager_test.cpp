@@ -217,6 +217,22 @@ TEST_F(DataManagerTest, AFailingTypeFailsThePassButTheOthersAreStored) {
   EXPECT_GT(_storage->getKeyValueStoreNumber("lastSiteUpdateTimestamp42"), 0);
 }
 
+// Every type of the site fails at once: the pass gathers one error per type, whatever thread each
+// answer came back on.
+TEST_F(DataManagerTest, SeveralFailingTypesEachGiveTheirErrorToThePass) {
+  const std::vector<std::string> documents = {"pois", "graphs", "obstacles", "geofences"};
+  for (const std::string& document : documents) {
+    _backend.setAnswer("/cdn/v8/sites/42/" + document + "/latest.json", LoopbackAnswer::json(200, "{not json"));
+  }
+  _manager->loadDataForSite(kLoadedSite);
+  ASSERT_TRUE(completed(kLoadedSite, true));
+  EXPECT_EQ(_events->of(kLoadedSite).back(), "Complete(0,1)");
+  for (const char* type : {"Poi", "Graph", "Obstacles", "Geofence"}) {
+    EXPECT_EQ(_events->countOf(kLoadedSite, std::string("End(") + type + ",1,0)"), 1u) << type;
+  }
+  EXPECT_EQ(_events->errors().size(), documents.size());
+}
+
 // Points of interest that the database refuses fail the pass as a failed request does: the site is not
 // marked as completed, so the next cache-age checked load fetches them again.
 TEST_F(DataManagerTest, AFailedStoreLeavesTheSiteToBeFetchedAgain) {

@@ -337,14 +337,25 @@ __KVRPackageLimits smallLimits() {
 struct LimitCase {
   const char* label;
   std::function<void(const std::string& path)> make;
-  const char* error;  // part of the refusal's text
+  const char* error;              // part of the refusal's text; null: within every limit, accepted
+  const char* present = nullptr;  // for an accepted package, a file the new tree holds
+  uint64_t signatureLimit = smallLimits().maxSignatureBytes;
 };
 
+// What the entries and their signature unpack to, and how many entries the package holds.
+uint64_t unpackedBytes(const std::vector<Entry>& entries) {
+  uint64_t total = signed_(entries).size();
+  for (const Entry& entry : entries) total += entry.contents.size();
+  return total;
+}
+uint64_t packageEntries(const std::vector<Entry>& entries) { return entries.size() + 1; }
+
 // Every package over a limit is refused with its reason before or while it is read, and neither the
-// earlier tree nor the folder around it shows a trace of it.
+// earlier tree nor the folder around it shows a trace of it; one exactly at a limit is unpacked.
 TEST_F(OfflinePackageTest, APackageOverALimitIsRefusedAndLeavesTheEarlierTreeAsItWas) {
   const std::vector<Entry> sample = sampleEntries();
   const std::string zeros(4 * 1024 * 1024, '\0');  // deflates to a few kilobytes
+  const __KVRPackageLimits small = smallLimits();
   const std::vector<LimitCase> cases = {
       {"an entry of zeros past the entry limit",
        [&](const std::string& path) { writeSigned(path, withEntry(sample, "bomb.bin", zeros)); },
@@ -385,19 +396,52 @@ TEST_F(OfflinePackageTest, APackageOverALimitIsRefusedAndLeavesTheEarlierTreeAsI
          KVR::packageMaker::writePackage(path, sample, signed_(sample) + std::string(40, ' '));
        },
        "Zip entry signature.txt is larger than 64 bytes"},
+      {"an entry exactly at the entry limit",
+       [&](const std::string& path) {
+         writeSigned(path, withEntry(sample, "full.bin", zeros.substr(0, small.maxEntryBytes)));
+       },
+       nullptr, "full.bin"},
+      {"entries exactly at the total",
+       [&](const std::string& path) {
+         std::vector<Entry> entries = sample;
+         for (int i = 0; i < 3; ++i) entries.push_back({"part" + std::to_string(i) + ".bin", zeros.substr(0, 250000)});
+         entries.push_back({"last.bin", zeros.substr(0, small.maxTotalBytes - unpackedBytes(entries))});
+         ASSERT_EQ(unpackedBytes(entries), small.maxTotalBytes);
+         writeSigned(path, entries);
+       },
+       nullptr, "last.bin"},
+      {"exactly as many entries as the limit",
+       [&](const std::string& path) {
+         std::vector<Entry> entries = sample;
+         for (int i = 0; packageEntries(entries) < small.maxEntries; ++i) {
+           entries.push_back({"many/" + std::to_string(i) + ".txt", "x"});
+         }
+         writeSigned(path, entries);
+       },
+       nullptr, "many/0.txt"},
+      {"a signature exactly at its limit, the digest's length",
+       [&](const std::string& path) { writeSigned(path, withEntry(sample, "notes.txt", "n")); }, nullptr, "notes.txt",
+       32},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.label);
+    __KVRPackageLimits limits = small;
+    limits.maxSignatureBytes = c.signatureLimit;
     TempDir place;
     const std::string package = place.file(kPackageName);
     const std::string dir = place.file("kavlor-offline-data");
     writeSigned(package, sample);
-    ASSERT_EQ(__KVRZip::extractZipArchive(package, dir, true, smallLimits()), "");
+    ASSERT_EQ(__KVRZip::extractZipArchive(package, dir, true, limits), "");
     const std::set<std::string> before = treeOf(dir);
 
     c.make(package);
     LogCapture log;
-    const std::string error = __KVRZip::extractZipArchive(package, dir, true, smallLimits());
+    const std::string error = __KVRZip::extractZipArchive(package, dir, true, limits);
+    if (c.error == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(treeOf(dir).count(c.present), 1u);
+      continue;
+    }
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_FALSE(log.contains(LogLevel::Warning, "Archive verification failed"));
     EXPECT_EQ(treeOf(dir), before);

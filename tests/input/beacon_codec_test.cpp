@@ -22,6 +22,25 @@ std::shared_ptr<__KVRBeaconCodecField> field(int start, int length, const char* 
   return std::make_shared<__KVRBeaconCodecField>(start, length, name, type);
 }
 
+// The word as a log line could show it: hex in either byte order, unsigned and signed decimal.
+void addWordForms(std::vector<std::string>& forms, uint32_t word) {
+  for (bool leastFirst : {true, false}) {
+    char text[9];
+    const uint32_t shown =
+        leastFirst ? (word >> 24 | (word >> 8 & 0xff00u) | (word << 8 & 0xff0000u) | word << 24) : word;
+    std::snprintf(text, sizeof(text), "%08x", shown);
+    forms.emplace_back(text);
+  }
+  forms.push_back(std::to_string(word));
+  forms.push_back(std::to_string(static_cast<int32_t>(word)));
+}
+
+void expectNoneLogged(const LogCapture& capture, const std::vector<std::string>& secrets) {
+  for (const auto& line : capture.lines()) {
+    for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
+}
+
 TEST(BeaconCodec, OperationsAreUndoneFromTheLastAndFieldsReadInOrder) {
   __KVRBeaconCodec codec;
   codec._fields = {field(0, 32, "word", 1), field(0, 8, "dup", 1), field(8, 8, "dup", 1), field(150, 16, "out", 1)};
@@ -81,24 +100,51 @@ TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
   ASSERT_EQ(values["venue"].toString(), __KVRValue("venue-of-the-key").toString());
   ASSERT_FALSE(capture.lines().empty());
 
-  auto hex = [](uint32_t word, bool leastFirst) {
-    char text[9];
-    const uint32_t shown =
-        leastFirst ? (word >> 24 | (word >> 8 & 0xff00u) | (word << 8 & 0xff0000u) | word << 24) : word;
-    std::snprintf(text, sizeof(text), "%08x", shown);
-    return std::string(text);
-  };
   // The decoded values, and the key and the unscrambled word as hex (either byte order) and in decimal.
   std::vector<std::string> secrets = {"venue-of-the-key", std::to_string(kCodecKey & 0xffu)};
-  for (uint32_t word : {kCodecKey, scrambledKey}) {
-    secrets.push_back(hex(word, true));
-    secrets.push_back(hex(word, false));
-    secrets.push_back(std::to_string(word));
-    secrets.push_back(std::to_string(static_cast<int32_t>(word)));
+  for (uint32_t word : {kCodecKey, scrambledKey}) addWordForms(secrets, word);
+  expectNoneLogged(capture, secrets);
+}
+
+// The values written are the bits that the encryption then hides: a verbose encode must show neither
+// them (as given or as written) nor the key.
+TEST(BeaconCodec, AVerboseEncodeLogsNeitherTheValuesNorTheKey) {
+  constexpr uint32_t kCodecKey = 0x3A7D1C95u;
+  constexpr uint32_t kWord = 0x6B24F0D3u;
+  constexpr int64_t kSigned = -123456789;
+  __KVRBeaconCodec codec;
+  codec._fields = {field(0, 32, "word", 1),
+                   field(32, 32, "signedWord", 2),
+                   field(64, 32, "text", 0),
+                   field(96, 16, "ratio", 3),
+                   field(112, 8, "flag", 4),
+                   std::make_shared<__KVRBeaconCodecMappedField>(128, 32, "venue", std::string("\x9b\x4e\xd2\x67", 4),
+                                                                 __KVRValue("venue-of-the-encoder"), std::string())};
+  codec._operations = {std::make_shared<__KVRBeaconCodecEncryption>(0, 64, kCodecKey),
+                       std::make_shared<__KVRBeaconCodecScramble>(64, 32)};
+  const __KVRBeaconCodec::Values values = {{"word", __KVRValue(static_cast<int64_t>(kWord))},
+                                           {"signedWord", __KVRValue(kSigned)},
+                                           {"text", __KVRValue("Qx7!")},
+                                           {"ratio", __KVRValue(0.8125)},
+                                           {"flag", __KVRValue(true)},
+                                           {"venue", __KVRValue("venue-of-the-encoder")}};
+
+  std::string payload;
+  {
+    LogCapture capture(LogLevel::Verbose);
+    payload = codec.encode(values, 20);
+    ASSERT_FALSE(capture.lines().empty());
+    std::vector<std::string> secrets = {"Qx7!",     "0.8125",  "venue-of-the-encoder", std::to_string(kSigned),
+                                        "9b4ed267", "67d24e9b"};
+    for (uint32_t word : {kCodecKey, kWord, static_cast<uint32_t>(kSigned)}) addWordForms(secrets, word);
+    expectNoneLogged(capture, secrets);
   }
-  for (const auto& line : capture.lines()) {
-    for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
-  }
+  // The fixture shows what a leak would be: the payload decodes to the values.
+  auto decoded = codec.decode(payload);
+  EXPECT_EQ(decoded["word"].getInteger(), static_cast<int64_t>(kWord));
+  EXPECT_EQ(decoded["signedWord"].getInteger(), kSigned);
+  EXPECT_EQ(decoded["text"].getData(), "Qx7!");
+  EXPECT_EQ(decoded["venue"].toString(), __KVRValue("venue-of-the-encoder").toString());
 }
 
 }  // namespace

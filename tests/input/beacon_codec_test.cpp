@@ -111,7 +111,7 @@ TEST(BeaconCodec, AVerboseDecodeLogsNeitherTheKeyNorTheDecryptedFields) {
 TEST(BeaconCodec, AVerboseEncodeLogsNeitherTheValuesNorTheKey) {
   constexpr uint32_t kCodecKey = 0x3A7D1C95u;
   constexpr uint32_t kWord = 0x6B24F0D3u;
-  constexpr int64_t kSigned = -123456789;
+  constexpr int64_t kSignedValue = -123456789;
   __KVRBeaconCodec codec;
   codec._fields = {field(0, 32, "word", 1),
                    field(32, 32, "signedWord", 2),
@@ -123,7 +123,7 @@ TEST(BeaconCodec, AVerboseEncodeLogsNeitherTheValuesNorTheKey) {
   codec._operations = {std::make_shared<__KVRBeaconCodecEncryption>(0, 64, kCodecKey),
                        std::make_shared<__KVRBeaconCodecScramble>(64, 32)};
   const __KVRBeaconCodec::Values values = {{"word", __KVRValue(static_cast<int64_t>(kWord))},
-                                           {"signedWord", __KVRValue(kSigned)},
+                                           {"signedWord", __KVRValue(kSignedValue)},
                                            {"text", __KVRValue("Qx7!")},
                                            {"ratio", __KVRValue(0.8125)},
                                            {"flag", __KVRValue(true)},
@@ -134,15 +134,15 @@ TEST(BeaconCodec, AVerboseEncodeLogsNeitherTheValuesNorTheKey) {
     LogCapture capture(LogLevel::Verbose);
     payload = codec.encode(values, 20);
     ASSERT_FALSE(capture.lines().empty());
-    std::vector<std::string> secrets = {"Qx7!",     "0.8125",  "venue-of-the-encoder", std::to_string(kSigned),
+    std::vector<std::string> secrets = {"Qx7!",     "0.8125",  "venue-of-the-encoder", std::to_string(kSignedValue),
                                         "9b4ed267", "67d24e9b"};
-    for (uint32_t word : {kCodecKey, kWord, static_cast<uint32_t>(kSigned)}) addWordForms(secrets, word);
+    for (uint32_t word : {kCodecKey, kWord, static_cast<uint32_t>(kSignedValue)}) addWordForms(secrets, word);
     expectNoneLogged(capture, secrets);
   }
   // The fixture shows what a leak would be: the payload decodes to the values.
   auto decoded = codec.decode(payload);
   EXPECT_EQ(decoded["word"].getInteger(), static_cast<int64_t>(kWord));
-  EXPECT_EQ(decoded["signedWord"].getInteger(), kSigned);
+  EXPECT_EQ(decoded["signedWord"].getInteger(), kSignedValue);
   EXPECT_EQ(decoded["text"].getData(), "Qx7!");
   EXPECT_EQ(decoded["venue"].toString(), __KVRValue("venue-of-the-encoder").toString());
 }

@@ -60,9 +60,7 @@ double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, 
     if (a.portalTravelTime > 0.0) return a.portalTravelTime;
     return a.isInterBuildingPortal ? constants.facilityTransitionTime : constants.levelTransitionTime;
   }
-  const __KVRRouteGraph::Edge* edge = graph.edge(from, to);
-  if (edge) return edge->walkingTime;
-  return planarDistance(a.position._point, b.position._point) / walkingSpeedInMetresPerSecond(constants.walkingSpeed);
+  return graph.edge(from, to)->walkingTime;
 }
 
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,

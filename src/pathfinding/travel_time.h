@@ -46,7 +46,8 @@ std::vector<PortalExit> portalExits(int buildingId, const TravelTimeConstants& c
 // edge's speed (or the typical walking speed when `from` holds no edge to `to`).
 double travelTimeCost(const std::shared_ptr<__KVRInternalGraphNode>& from,
                       const std::shared_ptr<__KVRInternalGraphNode>& to, const ConfigurationTable& configurations);
-// The same between two nodes of a route graph joined by an edge, with the constants of from's building.
+// The same between two nodes of a route graph joined by an edge (callers pass only such pairs: there is
+// no estimate for others), with the constants of from's building.
 double travelTimeCost(const __KVRRouteGraph& graph, uint32_t from, uint32_t to, const TravelTimeConstants& constants);
 // Seconds between two consecutive path nodes; a hop only between nodes of one non-empty group.
 double pathNodeTravelTime(const __KVRInternalPathNode& from, const __KVRInternalPathNode& to,

@@ -29,7 +29,8 @@ class GlobalConfigurationOnly : public __KVRConfigurationManager {
   std::shared_ptr<__KVRConfiguration> _configuration = std::make_shared<__KVRConfiguration>(true);
 };
 
-// An AR frame shifted 2 m east of the map; `meanwhile` runs while the controller asks for it.
+// An AR frame shifted `east` metres east of the map (2 m unless a test sets it); `meanwhile` runs while
+// the controller asks for it.
 class AlignedPositionManager : public __KVRPositionManager {
  public:
   explicit AlignedPositionManager(std::shared_ptr<__KVRConfigurationManager> configurationManager)
@@ -38,21 +39,27 @@ class AlignedPositionManager : public __KVRPositionManager {
   __KVRMatrix getMapToArTransform() const override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
     __KVRMatrix shift = __KVRMatrix::identity(3, 3);
-    shift(0, 2) = 2.0;
+    shift(0, 2) = east;
     return shift;
   }
 
   mutable std::function<void()> meanwhile;
+  double east = 2.0;
 };
 
-// "state:<n>" and "path", in the order announced.
+// "state:<n>" and "path", in the order announced; the AR paths kept.
 class GuidanceLog : public __KVRARControllerListener {
  public:
-  void onARControllerUpdatedPath(std::shared_ptr<__KVRARPath>) override { _events.push_back("path"); }
+  void onARControllerUpdatedPath(std::shared_ptr<__KVRARPath> path) override {
+    _events.push_back("path");
+    paths.push_back(std::move(path));
+  }
   void onARControllerUpdatedPathSessionState(__KVRPathSessionState state) override {
     _events.push_back("state:" + std::to_string(static_cast<int>(state)));
   }
   Events take() { return std::exchange(_events, {}); }
+
+  std::vector<std::shared_ptr<__KVRARPath>> paths;
 
  private:
   Events _events;
@@ -122,6 +129,24 @@ TEST_F(ARControllerTest, AnARPathOfASessionReplacedMeanwhileIsDropped) {
   EXPECT_EQ(log->take(), Events{});
   controller->onPathSessionCalculatedPath(second, twoNodePath());
   EXPECT_EQ(log->take(), Events{"path"});
+}
+
+// The map-to-AR transform is the identity until the AR frame is aligned (no coordinator yet): a path
+// then has no AR form and nothing is announced. Any other transform, even a half-metre shift, gives
+// the path's AR form under the transform in force when the path arrived.
+TEST_F(ARControllerTest, NoARPathWhileTheTransformIsTheIdentity) {
+  auto session = newSession();
+  follow(session);
+  positions->east = 0.0;
+  controller->onPathSessionCalculatedPath(session, twoNodePath());
+  EXPECT_EQ(log->take(), Events{}) << "an AR path before the AR frame was aligned";
+  positions->east = 0.5;
+  controller->onPathSessionCalculatedPath(session, twoNodePath());
+  EXPECT_EQ(log->take(), Events{"path"});
+  ASSERT_EQ(log->paths.size(), 1u);
+  ASSERT_EQ(log->paths.front()->_nodes.size(), 2u);
+  EXPECT_EQ(log->paths.front()->_nodes[1]._arLocation._x, 0.5);
+  EXPECT_EQ(log->paths.front()->_nodes[1]._arLocation._y, 1.0);
 }
 
 }  // namespace

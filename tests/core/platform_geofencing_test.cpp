@@ -72,9 +72,10 @@ class PlatformGeofencingTest : public testing::Test {
   }
   void TearDown() override { core->_geofenceManager->stop(); }
 
-  void enterCampus() {
+  void enterCampus() { enter(kCampus); }
+  void enter(const char* geofence) {
     __KVRGeofenceServiceEvent event;
-    event._identifier = __KVRUuid::fromString(kCampus);
+    event._identifier = __KVRUuid::fromString(geofence);
     event._type = 0;
     event._time = __KVRTime::microseconds(__KVRTime::now()) / 1000000;
     core->_locationDataSupplier->advertiseGeofenceEvent(event);
@@ -106,6 +107,20 @@ TEST_F(PlatformGeofencingTest, APlatformSideInstalledLaterGetsTheListItCouldNotT
   core->_locationDataSupplier->setNativeLocationDataSupplier(platform);
   ASSERT_TRUE(waitUntil([&] { return !platform->lists().empty(); })) << "the pending list was not offered again";
   EXPECT_EQ(2u, platform->lists().back().size());
+}
+
+// Stopping lets go of the platform's geofence events and starting takes them again: an Enter while
+// stopped reaches no listener, one after the new start does.
+TEST_F(PlatformGeofencingTest, APlatformEnterIsHeardAgainOnceTheManagerStoppedAndStartedAgain) {
+  core->_locationDataSupplier->setNativeLocationDataSupplier(platform);
+  core->_geofenceManager->start();
+  core->_geofenceManager->stop();
+  enter(kParvis);
+  core->_geofenceManager->start();
+  enterCampus();
+  ASSERT_TRUE(waitUntil([&] { return !listener->events().empty(); })) << "the restarted manager hears no platform";
+  // The stopped manager's Enter would have arrived first.
+  EXPECT_EQ(std::vector<std::string>{std::string("E:") + kCampus}, listener->events());
 }
 
 }  // namespace

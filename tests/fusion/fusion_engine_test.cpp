@@ -223,6 +223,29 @@ TEST_F(FusionEngineTest, PeriodsFromTheConfiguration) {
   EXPECT_EQ(engine->_correctionPeriodTicks, 4);
 }
 
+// Raw positions 30 m from where the filter started, from its first correction on: the disagreement is
+// averaged over the recovery time, so the filter restarts only once that much time has passed since it
+// started, and then at once.
+TEST_F(FusionEngineTest, DisagreementRestartsTheFilterOnlyOnceTheRecoveryTimeHasPassed) {
+  LogCapture log(KVR::LogLevel::Info);
+  make();
+  giveHeading();
+  feed(rawAt(0, 0));
+  tick();  // the filter starts at the first raw position
+  ASSERT_TRUE(engine->_particleFilter);
+  for (int i = 2; i < 10; ++i) tick();  // up to the first correction
+  int corrections = 0, restartedAt = 0;
+  while (restartedAt == 0 && corrections < 15) {
+    feed(rawAt(30, 0));
+    tick();  // a correction with it, one a second
+    ++corrections;
+    if (log.contains(KVR::LogLevel::Info, "Restarting fusion filter")) restartedAt = corrections;
+    for (int i = 1; i < 10; ++i) tick();
+  }
+  // The first correction starts the count: the eleventh comes ten seconds later.
+  EXPECT_EQ(restartedAt, 11);
+}
+
 class QueuedFusionListener : public __KVRFusionEngineListener,
                              public KVR::test::RecordingListener<__KVRFusionPosition> {
  public:
@@ -266,7 +289,11 @@ class FusionWalkTest : public FusionEngineTest {
       engine->_inertialNavigator->onSensorDataUpdated(streams.inertial[i]);
       if (i % 5 != 4) continue;
       const KVR::test::WalkTruth& truth = streams.truth[i];
-      if (i % 50 == 49) feed(rawAt(truth.x + 2 * noise.normal(), truth.y + 2 * noise.normal()));
+      if (i % 50 == 49) {
+        const double errorX = 2 * noise.normal(), errorY = 2 * noise.normal();
+        const double shift = rawShift ? rawShift(truth.time) : 0.0;
+        feed(rawAt(truth.x + errorX, truth.y + errorY + shift));
+      }
       engine->processMeasurements(streams.inertial[i]._timestamp);
       if (i % 50 == 49 && afterCorrection && engine->_particleFilter) afterCorrection();
     }
@@ -274,6 +301,8 @@ class FusionWalkTest : public FusionEngineTest {
   }
 
   KVR::test::WalkTruth last{};
+  // Metres added to the raw positions' y at a time of the walk (s); none when unset.
+  std::function<double(double)> rawShift;
 };
 
 TEST_F(FusionWalkTest, StraightCorridorConvergesAndKeepsTheHeading) {
@@ -351,6 +380,33 @@ TEST_F(FusionWalkTest, AWrongLockIsLeftForTheRawPositions) {
   EXPECT_NEAR(std::remainder(end._heading, 2 * kEnginePi), 0.0, 0.3);
   EXPECT_NEAR(end._x, last.x, 3.0);
   EXPECT_NEAR(end._y, last.y, 3.0);
+}
+
+// The raw positions jump 10 m aside for 3 s, as when the raw engine briefly follows beacons behind a
+// wall, and come back. Disagreement that short is no wrong lock: the filter keeps its estimate and
+// ends on the walker. The same jump outlasts a recovery time of 2 s and restarts the filter.
+TEST_F(FusionWalkTest, AShortJumpOfTheRawPositionsRestartsTheFilterOnlyWhenItOutlastsTheRecoveryTime) {
+  const struct {
+    double recoverySeconds;
+    bool restarts;
+  } cases[] = {{10.0, false}, {2.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "recovery over " << c.recoverySeconds << " s");
+    LogCapture log(KVR::LogLevel::Info);
+    setReal(Item::kFusionRecoveryTimeInSeconds, c.recoverySeconds);
+    make();
+    listener.positions.clear();
+    rawShift = [](double time) { return time >= 25 && time < 28 ? 10.0 : 0.0; };
+    SyntheticWalk script(0, 0, 0);
+    script.stand(2).walkTo(60, 0);
+    walk(script);
+    EXPECT_EQ(log.contains(KVR::LogLevel::Info, "Restarting fusion filter"), c.restarts);
+    if (c.restarts) continue;
+    const __KVRFusionPosition& end = listener.positions.back();
+    EXPECT_TRUE(end._isHeadingValid);
+    EXPECT_NEAR(end._x, last.x, 3.0);
+    EXPECT_NEAR(end._y, last.y, 3.0);
+  }
 }
 
 }  // namespace

@@ -233,6 +233,27 @@ TEST_F(FusionParticleFilterTest, AWaitDrawsTheSetNoFurtherThanItsFirstRawPositio
   EXPECT_GT(pullAfter(20, 1.0) - pullAfter(3, 1.0), 0.3);
 }
 
+// One filter that waits 20 s and then walks on: the wait's shared error ends with it. The first
+// walking correction weighs by the configured spread again, and the walk's raw positions pull the set
+// as they pull one that never stood.
+TEST_F(FusionParticleFilterTest, WalkingOnAfterAWaitWeighsRawPositionsAsBeforeIt) {
+  setReal(Item::kFusionDistanceSigma, 4.0);
+  __KVRFusionParticleFilter filter = makeFilter();
+  filter._particles = filter.generateParticles(3000, 0.0, 1.0, {0, 0}, {0.3, 0.01, 0.0});
+  filter.updateEstimate();
+  const __KVRRawPosition atTheWait = rawFixAt(0, 0);
+  for (int second = 1; second <= 20; ++second) filter.correct({0, 0}, 0.0, 1.0, &atTheWait);
+  EXPECT_GT(filter.distanceSigma(atTheWait), 4.0 * 4) << "standing: the wait's positions share one error";
+  for (int second = 1; second <= 10; ++second) {
+    const __KVRRawPosition raw = rawFixAt(second, 3);
+    filter.correct({double(second), 0}, 0.0, 1.0, &raw);
+    if (second == 1) {
+      EXPECT_DOUBLE_EQ(filter.distanceSigma(raw), 4.0) << "walking again";
+    }
+  }
+  EXPECT_GE(filter.getMeanParticle()._position.y, 1.0) << "the walk's raw positions hardly pull the set";
+}
+
 TEST_F(FusionParticleFilterTest, InitialSetCoversTheCircleAndOneSeedGivesOneRun) {
   __KVRFusionParticleFilter first = makeFilter();
   first._navigatorPosition = {2, 1};

@@ -132,6 +132,30 @@ TEST_F(StepDetectorTest, FirstStepAfterAStandCountsAtItsValley) {
   }
 }
 
+// Slow steps, 1.2 to 2 s apart, each with two humps and a shallow dip between them (the gait's push
+// off and its heel strike, as a slow walk shows): a weak hump 0.3 s after the valley, a dip of -0.2,
+// and the main peak 0.4 s before the closing valley. Neither hump is strong enough to split the
+// stretch, and the stretch is short enough to hold one step, so each counts once, over its whole
+// swing. (One-sample spikes: a tenth of the spike for 200 ms of the smoothed series.)
+TEST_F(StepDetectorTest, SlowStepsWithTwoHumpsCountOnceEach) {
+  for (const int gapTicks : {60, 75, 90, 100}) {
+    SCOPED_TRACE(testing::Message() << gapTicks * kStepTick / 1000 << " ms apart");
+    restart();
+    constexpr int kFirstValley = 20;
+    constexpr int kSteps = 4;
+    for (int step = 0; step < kSteps; ++step) {
+      const int valley = kFirstValley + step * gapTicks;
+      plateauAt(valley, -9.5, 1);                 // -0.95
+      plateauAt(valley + 15, 4.0, 1);             // weak hump, 0.4
+      plateauAt(valley + 28, -2.0, 1);            // dip, -0.2: opens no valley of its own
+      plateauAt(valley + gapTicks - 20, 9.0, 1);  // main peak, 0.9
+    }
+    plateauAt(kFirstValley + kSteps * gapTicks, -9.5, 1);
+    feed(0, 20);
+    EXPECT_NEAR(detector._distance, kSteps * 0.51 * std::pow(0.9 + 0.95, 0.25), 1e-9);
+  }
+}
+
 TEST_F(StepDetectorTest, StepLengthFollowsTheSwingAndTheCoefficient) {
   detector._verticalSeries = {{0.2, __KVRTime::fromMicroseconds(10)},
                               {-1.0, __KVRTime::fromMicroseconds(20)},

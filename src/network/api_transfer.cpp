@@ -245,7 +245,7 @@ __KVRApiTransfer::__KVRApiTransfer(const __KVRApiRequest& request, const __KVRTr
     : _request(request),
       _limits(limits.withUsablePace()),
       _cancelled(cancelled),
-      _pace(limits._slowWindowSeconds, limits._slowFloorBytesPerSecond) {}
+      _pace(_limits._slowWindowSeconds, _limits._slowFloorBytesPerSecond) {}
 
 bool __KVRApiTransfer::accept(const char* data, size_t size) {
   const size_t maxBodyBytes = _limits._maxBodyBytes;

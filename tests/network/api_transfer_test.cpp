@@ -208,6 +208,19 @@ TEST_F(ApiTransferTest, ABodyThatTricklesUnderTheFloorEndsInARetryableFailure) {
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "too slow"));
 }
 
+// Its owner's word ends a transfer at the next progress call, as a failure worth a retry.
+TEST_F(ApiTransferTest, ATransferAskedToYieldEndsInARetryableFailure) {
+  _backend.setAnswer("/api/v8/trickle", LoopbackAnswer::trickle());
+  __KVRApiRequest request("/trickle", __KVRHttpMethod::Get, "", __KVRApiTaskType::Download);
+  request._baseUrl = _backend.baseUrl();
+  int asked = 0;
+  auto response = __KVRApiTransfer(request, {}, nullptr, [&asked] { return ++asked < 3; }).perform();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(response->_message, "Transfer yielded");
+  EXPECT_TRUE(response->_body.empty());
+}
+
 // A rule outside the accepted range watches no transfer: the defaults do, from the first progress call
 // on (a half-millisecond window at a floor of a gigabyte a second would end any transfer at once).
 TEST(ApiTransferPaceTest, AnUnusableRuleIsReplacedBeforeTheFirstProgressCall) {

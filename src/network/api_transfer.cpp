@@ -241,11 +241,12 @@ CURL* setupCURLRequest(const __KVRApiRequest& request, const std::string& url, c
 }  // namespace
 
 __KVRApiTransfer::__KVRApiTransfer(const __KVRApiRequest& request, const __KVRTransferLimits& limits,
-                                   const std::atomic<bool>* cancelled)
+                                   const std::atomic<bool>* cancelled, std::function<bool()> mayGoOn)
     : _request(request),
       _limits(limits.withUsablePace()),
       _cancelled(cancelled),
-      _pace(limits._slowWindowSeconds, limits._slowFloorBytesPerSecond) {}
+      _mayGoOn(std::move(mayGoOn)),
+      _pace(_limits._slowWindowSeconds, _limits._slowFloorBytesPerSecond) {}
 
 bool __KVRApiTransfer::accept(const char* data, size_t size) {
   const size_t maxBodyBytes = _limits._maxBodyBytes;
@@ -287,7 +288,7 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::perform() {
     const auto code = static_cast<__KVRHttpResponseCode>(static_cast<int32_t>(status));
     char* target = nullptr;
     if (result == CURLE_OK && status >= 300 && status < 400) curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target);
-    if ((result == CURLE_ABORTED_BY_CALLBACK && (isCancelled() || _tooSlow)) || _bodyTooLarge ||
+    if ((result == CURLE_ABORTED_BY_CALLBACK && (isCancelled() || _yielded || _tooSlow)) || _bodyTooLarge ||
         result == CURLE_FILESIZE_EXCEEDED) {
       response = endedEarly(current);
     } else if (target == nullptr) {
@@ -308,8 +309,9 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::perform() {
 
 bool __KVRApiTransfer::shouldEnd(uint64_t bytesReceived) {
   if (isCancelled()) return true;
+  _yielded = _yielded || (_mayGoOn && !_mayGoOn());
   _tooSlow = _tooSlow || _pace.isTooSlow(__KVRTransferPace::Clock::now(), bytesReceived);
-  return _tooSlow;
+  return _yielded || _tooSlow;
 }
 
 std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::endedEarly(const std::string& url) const {
@@ -318,6 +320,11 @@ std::shared_ptr<__KVRApiResponse> __KVRApiTransfer::endedEarly(const std::string
     KVR_LOG_INFO("Transfer to %s cancelled", loggedUrl.c_str());
     return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Request cancelled",
                                               "Transfer cancelled");
+  }
+  if (_yielded) {
+    KVR_LOG_INFO("Transfer to %s yielded its slot to waiting requests", loggedUrl.c_str());
+    return std::make_shared<__KVRApiResponse>(__KVRHttpResponseCode::Retryable, "Transfer yielded",
+                                              "Ran long while other requests waited for a slot");
   }
   if (_tooSlow) {
     KVR_LOG_WARNING("Response from %s too slow: %llu bytes in %.1f sec., under %g bytes/sec., transfer ended",

@@ -2,14 +2,15 @@
 // calling thread (a dispatcher thread of the network coordinator). It sends the request with its
 // headers, follows redirects itself so that every hop is checked (never from https to http, and a
 // request with a body or a bearer token never to another host), keeps the received body within its
-// limits (size, and the least average speed), and ends early once its cancel flag is set. Every
-// outcome becomes one response; perform never throws. Made on the stack for one attempt; the request
-// and the flag must outlive it.
+// limits (size, and the least average speed), and ends early once its cancel flag is set or its owner
+// asks it to yield. Every outcome becomes one response; perform never throws. Made on the stack for
+// one attempt; the request and the flag must outlive it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,10 @@
 
 class __KVRApiTransfer {
  public:
+  // mayGoOn, when given, is asked with every progress call: false ends the transfer as yielded, so
+  // that a long transfer can give its slot up to requests that wait for one.
   explicit __KVRApiTransfer(const __KVRApiRequest& request, const __KVRTransferLimits& limits = {},
-                            const std::atomic<bool>* cancelled = nullptr);
+                            const std::atomic<bool>* cancelled = nullptr, std::function<bool()> mayGoOn = {});
 
   std::shared_ptr<__KVRApiResponse> perform();
 
@@ -42,7 +45,7 @@ class __KVRApiTransfer {
   // body would exceed the limit.
   bool accept(const char* data, size_t size);
   // Called by libcurl at least once a second with the bytes received on this hop so far: true ends the
-  // transfer (cancelled, or too slow).
+  // transfer (cancelled, yielded, or too slow).
   bool shouldEnd(uint64_t bytesReceived);
 
  private:
@@ -53,8 +56,10 @@ class __KVRApiTransfer {
   const __KVRApiRequest& _request;
   __KVRTransferLimits _limits;
   const std::atomic<bool>* _cancelled;
+  std::function<bool()> _mayGoOn;
   __KVRTransferPace _pace;
   std::string _body;
   bool _bodyTooLarge = false;
   bool _tooSlow = false;
+  bool _yielded = false;
 };

@@ -4,14 +4,16 @@
 // "NetworkCoordinatorQueue" dispatches the most urgent packages to its dispatcher threads
 // "NetworkCoordinatorPackageDispatcher", which perform the transfers. Responses come back to the timer
 // queue: success, drop, retry after a linear back-off counted in cycles, or the authentication hold
-// with a forced re-registration after a 401.
+// with a forced re-registration after a 401. A transfer that runs long keeps its slot only while
+// another one is left for short requests, or while nothing waits.
 //
 // Made with std::make_shared by the core object's factory and owned by it; it holds its two dispatch
-// queues and its package queue. Every field but _availablePackageSlots is touched only by tasks on
-// "NetworkCoordinatorQueue": every public operation but sendApiRequest runs as a synchronous task there
-// (inline when already on it), sendApiRequest posts its task and returns at once. The cycle runs only
-// between start and stop. stop waits for the packages in flight, so it must not be called from either
-// of the coordinator's queues; the owner calls stop before it lets the coordinator go.
+// queues and its package queue. Every field but the atomic ones and the transfer limits (under their
+// mutex) is touched only by tasks on "NetworkCoordinatorQueue": every public operation but
+// sendApiRequest runs as a synchronous task there (inline when already on it), sendApiRequest posts
+// its task and returns at once. The cycle runs only between start and stop. stop waits for the
+// packages in flight, so it must not be called from either of the coordinator's queues; the owner
+// calls stop before it lets the coordinator go.
 #pragma once
 
 #include <atomic>
@@ -154,6 +156,11 @@ class __KVRNetworkCoordinator : public __KVRUserManagerListener,
   std::atomic<int> _availablePackageSlots;
   // Read by the transfers on the dispatcher threads: stop sets the flag to end those in flight.
   std::atomic<bool> _transfersCancelled{false};
+  // Transfers past the short time that keep their slot, at most one fewer than there are slots so
+  // that one is always left to short requests: a long transfer without such a place gives its slot up
+  // while packages wait for one (the flag, set by every dispatch).
+  std::atomic<int> _longTransfers{0};
+  std::atomic<bool> _packagesWaiting{false};
   // Copied by each transfer on its dispatcher thread, written by updateConfiguration.
   mutable std::mutex _transferLimitsMutex;
   __KVRTransferLimits _transferLimits;

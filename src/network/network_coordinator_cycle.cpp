@@ -1,5 +1,6 @@
 // The dispatch cycle of the network coordinator and the handling of responses: the tick, the worker
 // task of one package on a dispatcher thread, success, drop, retry and the authentication path.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,13 @@
 #include "foundation/log.h"
 #include "network/api_transfer.h"
 #include "network/network_coordinator.h"
+
+namespace {
+
+// Far longer than an ordinary request takes, short enough that one waits only seconds for a slot.
+constexpr std::chrono::seconds kShortTransfer{2};
+
+}  // namespace
 
 void __KVRNetworkCoordinator::tick() {
   // A tick run by hand while stopped must not look like a start.
@@ -45,8 +53,7 @@ void __KVRNetworkCoordinator::preparePackageQueue() {
 }
 
 void __KVRNetworkCoordinator::dispatchPackages() {
-  while (_availablePackageSlots.load() > 0) {
-    if (_packageQueue.queuedCount() == 0) return;
+  while (_availablePackageSlots.load() > 0 && _packageQueue.queuedCount() > 0) {
     Package package = _packageQueue.takeNextPackage();
     if (!package) {
       KVR_LOG_ERROR("Null package, this shouldn't happen");
@@ -55,6 +62,7 @@ void __KVRNetworkCoordinator::dispatchPackages() {
     _availablePackageSlots.fetch_sub(1);
     dispatchPackage(package);
   }
+  _packagesWaiting.store(_packageQueue.queuedCount() > 0);
 }
 
 void __KVRNetworkCoordinator::dispatchPackage(const Package& package) {
@@ -119,8 +127,20 @@ std::shared_ptr<__KVRApiResponse> __KVRNetworkCoordinator::submitPackage(const P
     std::lock_guard<std::mutex> lock(_transferLimitsMutex);
     limits = _transferLimits;
   }
-  __KVRApiTransfer transfer(*package->_request, limits, &_transfersCancelled);
+  // A transfer still running after the short time is long: it keeps its slot while one of the places
+  // for long transfers is free, and otherwise gives it up as soon as a package waits for one.
+  const auto started = std::chrono::steady_clock::now();
+  bool placed = false;
+  auto mayGoOn = [&] {
+    if (placed || std::chrono::steady_clock::now() - started < kShortTransfer) return true;
+    for (int taken = _longTransfers.load(); !placed && taken < _packageSlots - 1;) {
+      placed = _longTransfers.compare_exchange_weak(taken, taken + 1);
+    }
+    return placed || !_packagesWaiting.load();
+  };
+  __KVRApiTransfer transfer(*package->_request, limits, &_transfersCancelled, mayGoOn);
   package->_response = transfer.perform();
+  if (placed) _longTransfers.fetch_sub(1);
   return package->_response;
 }
 

@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log_capture.h"
@@ -204,6 +206,33 @@ TEST_F(ApiTransferTest, ABodyThatTricklesUnderTheFloorEndsInARetryableFailure) {
   EXPECT_EQ(response->_message, "Transfer too slow");
   EXPECT_TRUE(response->_body.empty());
   EXPECT_TRUE(log.contains(KVR::LogLevel::Warning, "too slow"));
+}
+
+// Its owner's word ends a transfer at the next progress call, as a failure worth a retry.
+TEST_F(ApiTransferTest, ATransferAskedToYieldEndsInARetryableFailure) {
+  _backend.setAnswer("/api/v8/trickle", LoopbackAnswer::trickle());
+  __KVRApiRequest request("/trickle", __KVRHttpMethod::Get, "", __KVRApiTaskType::Download);
+  request._baseUrl = _backend.baseUrl();
+  int asked = 0;
+  auto response = __KVRApiTransfer(request, {}, nullptr, [&asked] { return ++asked < 3; }).perform();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(response->_code, __KVRHttpResponseCode::Retryable);
+  EXPECT_EQ(response->_message, "Transfer yielded");
+  EXPECT_TRUE(response->_body.empty());
+}
+
+// A rule outside the accepted range watches no transfer: the defaults do, from the first progress call
+// on (a half-millisecond window at a floor of a gigabyte a second would end any transfer at once).
+TEST(ApiTransferPaceTest, AnUnusableRuleIsReplacedBeforeTheFirstProgressCall) {
+  __KVRApiRequest request("/x", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data);
+  __KVRTransferLimits limits;
+  limits._slowWindowSeconds = 0.0005;
+  limits._slowFloorBytesPerSecond = 1e9;
+  ASSERT_FALSE(limits.isUsable());
+  __KVRApiTransfer transfer(request, limits);
+  EXPECT_FALSE(transfer.shouldEnd(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(transfer.shouldEnd(0));
 }
 
 TEST_F(ApiTransferTest, UnknownTaskTypeIsFinalAndNotSent) {

@@ -247,6 +247,60 @@ TEST(NetworkCoordinatorLoopbackTest, TricklingServersCannotHoldEverySlot) {
   EXPECT_EQ(store->rowCount(), 4u);
 }
 
+// Four uploads to servers that trickle without end hold every slot, at a pace under the slow-transfer
+// floor or above it; an ordinary request sent behind them must still be answered within seconds, and
+// the upload that gave its slot up keeps its row like any failed one.
+TEST(NetworkCoordinatorLoopbackTest, AnOrdinaryRequestGetsASlotWhateverSlowTransfersDo) {
+  for (const size_t bytesPerSecond : {2u, 200u}) {
+    SCOPED_TRACE(bytesPerSecond);
+    LoopbackBackend backend;
+    auto store = std::make_shared<KVR::test::FakePackageStore>();
+    for (int i = 0; i < 4; ++i) {
+      backend.setAnswer("/api/v8/slow/" + std::to_string(i), LoopbackAnswer::trickle(bytesPerSecond));
+    }
+    backend.setAnswer("/api/v8/ordinary", LoopbackAnswer::json(200, "{\"ok\":true}"));
+    auto coordinator = makeCoordinator(backend.baseUrl());
+    coordinator->initializeStorage(store);
+    coordinator->setDeviceIdentifier("device");
+    coordinator->setJwtToken("token");
+    coordinator->start();
+    ResponseLog uploads;
+    for (int i = 0; i < 4; ++i) sendPersistent(*coordinator, "/slow/" + std::to_string(i), uploads);
+    ASSERT_TRUE(backend.waitForRequests(4));
+    ResponseLog ordinary;
+    coordinator->sendApiRequest(
+        std::make_shared<__KVRApiRequest>("/ordinary", __KVRHttpMethod::Get, "", __KVRApiTaskType::Data),
+        __KVRHttpPriority::Normal, false, true, ordinary.callback(), 0);
+    ASSERT_TRUE(ordinary.waitFor(1));
+    EXPECT_EQ(ordinary.responses().front()->_body, "{\"ok\":true}");
+    EXPECT_EQ(uploads.count(), 0u);
+    EXPECT_EQ(store->rowCount(), 4u);
+    stopAndRelease(coordinator);
+    EXPECT_EQ(store->rowCount(), 4u);
+  }
+}
+
+// Long transfers that nobody waits behind are left to finish: four bodies that take four seconds each
+// arrive whole, each sent once.
+TEST(NetworkCoordinatorLoopbackTest, LongTransfersRunOnWhileNothingWaits) {
+  LoopbackBackend backend;
+  for (int i = 0; i < 4; ++i) {
+    backend.setAnswer("/api/v8/long/" + std::to_string(i), LoopbackAnswer::trickle(2, "\"abcdefg\""));
+  }
+  auto coordinator = makeCoordinator(backend.baseUrl());
+  coordinator->start();
+  ResponseLog responses;
+  for (int i = 0; i < 4; ++i) {
+    coordinator->sendApiRequest(std::make_shared<__KVRApiRequest>("/long/" + std::to_string(i), __KVRHttpMethod::Get,
+                                                                  "", __KVRApiTaskType::Download),
+                                __KVRHttpPriority::Normal, false, false, responses.callback(), 0);
+  }
+  ASSERT_TRUE(responses.waitFor(4, std::chrono::seconds(20)));
+  stopAndRelease(coordinator);
+  for (const auto& response : responses.responses()) EXPECT_EQ(response->_body, "\"abcdefg\"");
+  EXPECT_EQ(backend.requestCount(), 4u);
+}
+
 TEST(NetworkCoordinatorLoopbackTest, RejectedTokenOverHttpsIsReplacedAndThePackageResent) {
   KVR::test::LoopbackCertificates certificates;
   LoopbackBackend backend(certificates);

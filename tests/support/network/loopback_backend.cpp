@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -77,9 +78,11 @@ LoopbackAnswer LoopbackAnswer::drop() {
   return answer;
 }
 
-LoopbackAnswer LoopbackAnswer::trickle() {
+LoopbackAnswer LoopbackAnswer::trickle(size_t bytesPerSecond, std::string body) {
   LoopbackAnswer answer;
   answer.kind = Kind::Trickle;
+  answer.trickleBytes = std::max<size_t>(1, bytesPerSecond / 2);
+  answer.body = std::move(body);
   return answer;
 }
 
@@ -296,12 +299,18 @@ void LoopbackBackend::handle(const httplib::Request& request, httplib::Response&
   if (answer.kind == LoopbackAnswer::Kind::Trickle) {
     response.status = 200;
     const auto end = std::chrono::steady_clock::now() + kStallBound;
-    response.set_chunked_content_provider("application/json", [this, end](size_t, httplib::DataSink& sink) {
-      if (waitForRelease(kTrickleInterval) || std::chrono::steady_clock::now() > end || !sink.is_writable()) {
+    // Without a body of its own it sends spaces for ever.
+    auto body = std::make_shared<std::string>(std::move(answer.body));
+    const size_t step = answer.trickleBytes;
+    response.set_chunked_content_provider("application/json", [this, end, body, step](size_t sent,
+                                                                                      httplib::DataSink& sink) {
+      const bool whole = !body->empty() && sent >= body->size();
+      if (whole || waitForRelease(kTrickleInterval) || std::chrono::steady_clock::now() > end || !sink.is_writable()) {
         sink.done();
         return true;
       }
-      return sink.write(" ", 1);
+      if (body->empty()) return sink.write(std::string(step, ' ').data(), step);
+      return sink.write(body->data() + sent, std::min(step, body->size() - sent));
     });
     return;
   }

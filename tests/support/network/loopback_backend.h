@@ -34,7 +34,8 @@ struct LoopbackAnswer {
     Respond,  // status, headers and body
     Stall,    // sends nothing until released (or the bound ends), then closes
     Drop,     // announces the body's length, sends half of it and closes the connection
-    Trickle,  // a 200 that sends one byte of its body every half second until released (or the bound)
+    Trickle,  // a 200 that sends its bytes a second in two halves, until released (or the bound), or
+              // until its body is sent when it has one
   };
 
   static LoopbackAnswer json(int status, std::string body);
@@ -42,7 +43,7 @@ struct LoopbackAnswer {
   static LoopbackAnswer redirect(int status, std::string location);
   static LoopbackAnswer stall();
   static LoopbackAnswer drop();
-  static LoopbackAnswer trickle();
+  static LoopbackAnswer trickle(size_t bytesPerSecond = 2, std::string body = "");
   // The body gzip-compressed on the wire, announced with "Content-Encoding: gzip".
   static LoopbackAnswer gzip(int status, const std::string& body);
 
@@ -51,6 +52,8 @@ struct LoopbackAnswer {
   std::string body;
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
+  // Of a trickle: bytes sent every half second.
+  size_t trickleBytes = 1;
   // Waited before answering.
   std::chrono::milliseconds delay{0};
 };

@@ -1,6 +1,7 @@
-// __KVRAStar: a best-first search with an admissible estimate over any node type that hashes (graph
-// nodes of the path finder) or that numbers its nodes densely from 0 (with __KVRAStarStampedRecords,
-// which a search kept from one run to the next reuses, as the virtual grid's lattice points). The open
+// __KVRAStar: a best-first search with an admissible estimate over any node type that hashes or that
+// numbers its nodes densely from 0 (with __KVRAStarStampedRecords, which a search kept from one run to
+// the next reuses). The connection grid's search over its lattice points is its one user in the
+// library; the route search has an open list of its own (route_search.h). The open
 // list is a binary heap of (node, f) entries with fixed tie rules, so equal costs always give the same
 // way; a node whose cost improves gets a further entry and a closed node is never reopened. One
 // instance serves one thread.

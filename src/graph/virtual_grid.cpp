@@ -114,7 +114,7 @@ void __KVRVirtualGrid::setViews() {
 // A lattice step is scale / n long, or that times the square root of 2 on a diagonal, in exact
 // arithmetic. The points in metres lie within a few roundings of the origin's and the scale's size of
 // their exact places, and a price falls at most a relative 1e-9 below the length of the move it prices
-// (see lowerCost), so a bound that takes off both, with room, never exceeds a price.
+// (see lowerCostAt), so a bound that takes off both, with room, never exceeds a price.
 void __KVRVirtualGrid::setStepLengthBounds() {
   constexpr double kRoundingMargin = 2e-9;
   const double rounding = std::numeric_limits<double>::epsilon();

@@ -1,6 +1,8 @@
 // An integer that orders as its double does, so that the route search's open list compares its
 // entries with integer compares, whose chain is shorter than that of float compares. Any two values
-// that are not NaN compare as their keys do, -0.0 and 0.0 included (their keys are the same).
+// that are not NaN compare as their keys do, -0.0 and 0.0 included (their keys are the same). A NaN
+// gets a key too, by its sign bit: the NaN that arithmetic makes on x86 has it set and orders below
+// every number (so an entry whose f is such a NaN pops first), one without it above every number.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -12,7 +12,7 @@ namespace {
 
 using Item = __KVRAugmentingRealityConfiguration::Item;
 
-constexpr double kPi = 3.14159265358979323846;
+using KVR::kPi;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 
 }  // namespace

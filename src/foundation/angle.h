@@ -3,6 +3,8 @@
 
 namespace KVR {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // The angle brought into (-pi, pi].
 double wrapAngle(double angle);
 

@@ -23,6 +23,11 @@ using ClockFunction = TimePoint (*)();
 void setClock(ClockFunction clock);
 
 inline int64_t microseconds(TimePoint time) { return time.time_since_epoch().count(); }
+// The duration, or the time since 1970, in seconds.
+inline double seconds(Duration duration) { return static_cast<double>(duration.count()) / 1000000.0; }
+inline double seconds(TimePoint time) { return seconds(time.time_since_epoch()); }
+// Whether the time was set: the library's unset time is 1970 itself.
+inline bool isSet(TimePoint time) { return time.time_since_epoch().count() != 0; }
 inline TimePoint fromMicroseconds(int64_t microseconds) { return TimePoint(Duration(microseconds)); }
 
 // The local-time text of a time point for log lines and object texts: the whole second (rounded down)

@@ -57,7 +57,7 @@ void __KVRFusionEngine::readPeriods() {
     KVR_LOG_WARNING("Fusion process period %f is not a period of at least 1 microsecond, keeping %lld us", p,
                     static_cast<long long>(_processPeriod.count()));
   }
-  const double tick = static_cast<double>(_processPeriod.count()) / 1000000.0;
+  const double tick = __KVRTime::seconds(_processPeriod);
   _outputPeriodTicks = tickCount(real(*_configuration, Item::kFusionEngineOutputPeriod, 0.1), tick, "output");
   _correctionPeriodTicks =
       tickCount(real(*_configuration, Item::kFusionEngineCorrectionPeriod, 1.0), tick, "correction");
@@ -218,7 +218,7 @@ void __KVRFusionEngine::initializeFilter(__KVRTime::TimePoint now) {
 }
 
 void __KVRFusionEngine::correct(__KVRTime::TimePoint now) {
-  const double dt = static_cast<double>((now - _lastCorrectionTime).count()) / 1000000.0;
+  const double dt = __KVRTime::seconds(now - _lastCorrectionTime);
   _lastCorrectionTime = now;
   _particleFilter->correct(navigatorPosition(), _inertialNavigator->getHeading(), dt, _latestRawPosition.get());
   const std::shared_ptr<__KVRRawPosition> raw = std::move(_latestRawPosition);
@@ -239,12 +239,12 @@ void __KVRFusionEngine::checkAgreement(const __KVRRawPosition& raw, __KVRTime::T
     _agreementStart = now;
     _disagreement = 0;
   } else {
-    const double dt = static_cast<double>((now - _lastAgreementCheck).count()) / 1000000.0;
+    const double dt = __KVRTime::seconds(now - _lastAgreementCheck);
     _disagreement += (distance / accuracies - _disagreement) * std::clamp(dt / time, 0.0, 1.0);
   }
   _lastAgreementCheck = now;
   const double factor = KVR::fusionRecoveryDistanceFactor(*_configuration->_positionManager);
-  const double checked = static_cast<double>((now - _agreementStart).count()) / 1000000.0;
+  const double checked = __KVRTime::seconds(now - _agreementStart);
   if (checked < time || !(_disagreement > factor)) return;
   char reason[160];
   std::snprintf(reason, sizeof reason,

@@ -6,13 +6,14 @@
 
 #include "configuration/bounded_item.h"
 #include "configuration/position_manager_configuration.h"
+#include "foundation/angle.h"
 #include "foundation/number_conversion.h"
 
 namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
 
-constexpr double kPi = 3.14159265358979323846;
+using KVR::kPi;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 constexpr double kWeightFloor = 1e-9;  // keeps every weight sum positive
 constexpr double kNotSet = KVR::kUnsetDouble;

@@ -45,7 +45,7 @@ void __KVRInertialNavigator::onSensorDataUpdated(const __KVRInertialData& data) 
   _time = data._timestamp;
   _acceleration = data._acceleration;
   if (_previousTime.time_since_epoch().count() != 0) {
-    _timeStep = static_cast<double>((_time - _previousTime).count()) / 1000000.0;
+    _timeStep = __KVRTime::seconds(_time - _previousTime);
     updateAttitudeAndHeading();
     _stepDetector->processSample(_acceleration, _currentAttitude, _time);
     updatePositionAndSpeed();

@@ -56,7 +56,7 @@ void __KVRPortalActivityDetector::calculateVerticalSpeed() {
   const __KVRConfigurationSection& section = *_configuration->_positionManager;
   __KVRFixedLagSmoother& smoother = _altitudeSmoother;
   if (_previousSampleTime.time_since_epoch().count() != 0) {
-    const double dt = static_cast<double>((_sampleTime - _previousSampleTime).count()) / 1000000.0;
+    const double dt = __KVRTime::seconds(_sampleTime - _previousSampleTime);
     const double s = section.get<double, __KVRFloat>(Item::kVerticalSpeedNoiseSigma, 0.05);
     smoother._F(0, 1) = dt;
     const double s2 = s * s;

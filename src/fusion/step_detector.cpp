@@ -29,9 +29,7 @@ const __KVRTime::Duration kSplitSpan{600000};
 // peaks: several of the longest steps, so walking is never cut.
 const __KVRTime::Duration kSeriesHorizon{10000000};
 
-double seconds(__KVRTime::TimePoint later, __KVRTime::TimePoint earlier) {
-  return static_cast<double>((later - earlier).count()) / 1000000.0;
-}
+double seconds(__KVRTime::TimePoint later, __KVRTime::TimePoint earlier) { return __KVRTime::seconds(later - earlier); }
 
 bool isOpen(__KVRTime::TimePoint start) { return start.time_since_epoch().count() != 0; }
 

@@ -2,9 +2,11 @@
 // tests expect them (derived values are written out, not recomputed, so every build rounds alike).
 #pragma once
 
+#include "foundation/angle.h"
+
 namespace KVR::wgs84 {
 
-constexpr double kPi = 3.141592653589793;
+using KVR::kPi;
 constexpr double kDegreesToRadians = 0.017453292519943295;  // the single factor of the geodesic formula
 
 constexpr double kSemiMajorAxis = 6378137.0;                   // a, metres

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "foundation/angle.h"
 #include "foundation/log.h"
 #include "foundation/string_helper.h"
 #include "foundation/time.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using KVR::kPi;
 constexpr int kRegistrationRetries = 3;
 // The beacon status time goes out as the maintenance manager records it, in milliseconds; the field's
 // name says seconds, and a divisor of 1000 here is all it takes once the backend asks for them.

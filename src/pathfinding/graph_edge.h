@@ -11,6 +11,10 @@ struct GraphEdge {
   // Swaps the ends when the second identifier is the smaller.
   GraphEdge(std::shared_ptr<__KVRInternalGraphNode> first, std::shared_ptr<__KVRInternalGraphNode> second);
 
+  // The end that lies within kEndNodeTolerance of the point (the first end when both do), or null: a
+  // way that reaches the edge there joins that node rather than splitting the edge.
+  std::shared_ptr<__KVRInternalGraphNode> endNodeAt(const __KVRPoint& point) const;
+
   bool operator<(const GraphEdge& other) const {
     return firstId < other.firstId || (firstId == other.firstId && secondId < other.secondId);
   }
@@ -21,4 +25,6 @@ struct GraphEdge {
   std::shared_ptr<__KVRInternalGraphNode> secondNode;
   double distance = 0.0;  // metres
   bool valid = false;
+
+  static constexpr double kEndNodeTolerance = 0.01;  // metres
 };

@@ -16,7 +16,6 @@ namespace {
 using Item = __KVRPathManagerConfiguration::Item;
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 
-constexpr double kEndNodeTolerance = 0.01;  // metres
 
 // A portal that some ordinary node of the graph neighbours; identifiers of no node are ignored.
 bool isAttached(const __KVRInternalPortalNode& portal, const __KVRInternalSiteGraph& graph) {
@@ -209,8 +208,7 @@ NodePointer __KVRGraphProcessor::splitEdge(const GraphEdge& edge, const __KVRPoi
 NodePointer __KVRGraphProcessor::straightTarget(const NodePointer& node, const GraphEdge& edge) {
   const __KVRPoint closest = KVR::closestPointOnLine(
       {edge.firstNode->_position._point, edge.secondNode->_position._point}, node->_position._point);
-  if (KVR::planarDistance(closest, edge.firstNode->_position._point) <= kEndNodeTolerance) return edge.firstNode;
-  if (KVR::planarDistance(closest, edge.secondNode->_position._point) <= kEndNodeTolerance) return edge.secondNode;
+  if (NodePointer end = edge.endNodeAt(closest)) return end;
   return splitEdge(edge, closest, node->_position);
 }
 

@@ -14,7 +14,6 @@ namespace {
 using Item = __KVRPathManagerConfiguration::Item;
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 
-constexpr double kEndNodeTolerance = 0.01;  // metres
 
 GraphEdge withDistance(GraphEdge edge, double distance) {
   edge.distance = distance;
@@ -60,11 +59,6 @@ bool measure(const std::vector<__KVRPoint>& path, const __KVRTypedBspTree& trees
   return true;
 }
 
-NodePointer endNodeOf(const GraphEdge& edge, const __KVRPoint& last) {
-  if (KVR::planarDistance(last, edge.firstNode->_position._point) <= kEndNodeTolerance) return edge.firstNode;
-  if (KVR::planarDistance(last, edge.secondNode->_position._point) <= kEndNodeTolerance) return edge.secondNode;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -151,7 +145,7 @@ std::vector<ConnectionPathContainer> __KVRGraphProcessorHelper::findConnectionPa
     if (path.size() < 2) continue;
     ConnectionPathContainer container;
     if (!measure(path, *trees, pieces, container)) continue;
-    container.endNode = endNodeOf(edge, path.back());
+    container.endNode = edge.endNodeAt(path.back());
     const bool endTaken = container.endNode && std::any_of(containers.begin(), containers.end(), [&](const auto& c) {
                             return c.endNode == container.endNode;
                           });

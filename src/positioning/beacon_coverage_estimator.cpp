@@ -25,7 +25,7 @@ double __KVRBeaconCoverageEstimator::calculateCoverageMetric(__KVRTime::TimePoin
   double metric = 0;
   for (auto entry = _measurements.begin(); entry != _measurements.end();) {
     __KVRInternalBeaconData& measurement = entry->second;
-    const double age = static_cast<double>((now - measurement.getTimestamp()).count()) / 1000000.0;
+    const double age = __KVRTime::seconds(now - measurement.getTimestamp());
     measurement._weight = std::max(0.0, 1.0 - age / _windowDuration);
     if (measurement._weight <= 0) {
       entry = _measurements.erase(entry);
@@ -50,6 +50,6 @@ bool __KVRBeaconCoverageEstimator::isAtLeast(double threshold, __KVRTime::TimePo
 
 bool __KVRBeaconCoverageEstimator::hasStayedHigh(__KVRTime::TimePoint now) const {
   if (_highSince.time_since_epoch().count() == 0) return false;
-  return static_cast<double>((now - _highSince).count()) / 1000000.0 >=
+  return __KVRTime::seconds(now - _highSince) >=
          KVR::highBeaconCoverageHoldDuration(*_configuration);
 }

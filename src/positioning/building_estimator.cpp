@@ -12,9 +12,7 @@ using GeofenceItem = __KVRGeofenceManagerConfiguration::Item;
 
 constexpr size_t kMaximumEvents = 60;
 
-double ageInSeconds(__KVRTime::TimePoint now, __KVRTime::TimePoint time) {
-  return static_cast<double>((now - time).count()) / 1000000.0;
-}
+double ageInSeconds(__KVRTime::TimePoint now, __KVRTime::TimePoint time) { return __KVRTime::seconds(now - time); }
 
 }  // namespace
 

@@ -121,6 +121,8 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   __KVRPositioningServiceState getServiceState();
   void startTask();
   void stopTask();
+  // On the queue: true, with a verbose line, while stopped; every input and engine callback asks it.
+  bool ignoresCallWhileStopped() const;
   // Location data supplier: the service state.
   void onLocationDataSupplierChangedServiceState(__KVRPositioningServiceState state) override;
   // 2 foreground, 3 background; the performance mode is not used.

@@ -12,16 +12,10 @@
 #include "geometry/polygon_helper.h"
 #include "graph/obstacle_manager.h"
 #include "positioning/ar_alignment.h"
+#include "positioning/compass_heading.h"
 #include "positioning/position_manager.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Compass heading to mathematical angle and back: the same reflection both ways; -999999 stays.
-double convertHeading(double heading) {
-  return heading == KVR::kUnsetCoordinate ? KVR::kUnsetCoordinate : KVR::wrapAngle(kPi / 2 - heading);
-}
 
 // The camera's position and heading in the session's horizontal plane: x, and the negated z.
 __KVRARAlignment::__KVRARPosition sessionPosition(const __KVRARCameraTransform& m, double timestamp) {
@@ -108,7 +102,7 @@ __KVRCalculatedLocation __KVRPositionManager::feedLocationToAr(const __KVRCalcul
   }
 
   const __KVRPoint point = __KVRConversionHelper::toInternalCoordinates(location._geoPoint, reference);
-  const double heading = convertHeading(location._heading);
+  const double heading = KVR::convertHeading(location._heading);
   KVR_LOG_VERBOSE("Passing Kavlor position update to ARCoordinator: <%f, %f> %f rad.", point.x, point.y, heading);
   __KVRARAlignment::__KVRKavlorPosition position;
   position.x = point.x;
@@ -121,7 +115,7 @@ __KVRCalculatedLocation __KVRPositionManager::feedLocationToAr(const __KVRCalcul
   position.headingAccuracy = location._headingAccuracy;
   position.headingAccuracyClass = static_cast<int>(location._headingAccuracyClass);
   position.timestamp = location._timestamp;
-  position.time = static_cast<double>(__KVRTime::microseconds(location._timestamp)) / 1000000.0;
+  position.time = __KVRTime::seconds(location._timestamp);
   _arCoordinator->addKavlorPosition(position);
 
   const __KVRPoint correctedPoint = _arCoordinator->getCorrectedKavlorPosition();
@@ -129,7 +123,7 @@ __KVRCalculatedLocation __KVRPositionManager::feedLocationToAr(const __KVRCalcul
   const double spread = _arCoordinator->getHeadingSpread();
   __KVRCalculatedLocation corrected = location;
   corrected._geoPoint = __KVRConversionHelper::toExternalCoordinates(correctedPoint, reference);
-  corrected._heading = convertHeading(correctedAngle);
+  corrected._heading = KVR::convertHeading(correctedAngle);
   corrected._headingAccuracy = spread;
   KVR_LOG_VERBOSE("AR-corrected Kavlor position: <%f, %f>, heading: %f, heading spread: %f",
                   corrected._geoPoint.getLat(), corrected._geoPoint.getLon(), corrected._heading, spread);

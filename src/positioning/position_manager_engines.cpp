@@ -26,10 +26,7 @@ void __KVRPositionManager::onRawPositionEngineCalculatedPosition(const __KVRRawP
 
 void __KVRPositionManager::onRawPositionEngineChoseBeacons(const std::vector<__KVRInternalBeaconData>& beacons) {
   _queue->dispatchAsync([this, beacons] {
-    if (!_isStarted) {
-      KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-      return;
-    }
+    if (ignoresCallWhileStopped()) return;
     advertiseChosenBeacons(beacons);
   });
 }
@@ -40,10 +37,7 @@ void __KVRPositionManager::onFusionEngineCalculatedPosition(const __KVRFusionPos
 
 void __KVRPositionManager::onFusionEngineUpdatedState(const __KVRTransform2D& transform) {
   _queue->dispatchAsync([this, transform] {
-    if (!_isStarted) {
-      KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-      return;
-    }
+    if (ignoresCallWhileStopped()) return;
     advertiseFusionState(transform);
   });
 }

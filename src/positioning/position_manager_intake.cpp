@@ -21,10 +21,7 @@ constexpr double kOutdoorRefreshSeconds = 0.1;
 }  // namespace
 
 void __KVRPositionManager::onLocationDataSupplierReceivedBeaconData(const __KVRBeaconData& beacon) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   if (!KVR::isBeaconValidForPositioning(beacon)) {
     KVR_LOG_VERBOSE("Beacon is invalid for positioning, will ignore");
     return;
@@ -50,10 +47,7 @@ void __KVRPositionManager::onLocationDataSupplierReceivedBeaconData(const __KVRB
 
 // Fixes are taken only while started: a stopped manager produces no locations.
 void __KVRPositionManager::onLocationDataSupplierReceivedGpsLocation(const __KVRGpsLocation& fix) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   KVR_LOG_VERBOSE("Received GPS location <lat=%f, lon=%f, accuracy=%f>", fix._latitude, fix._longitude, fix._accuracy);
   if (!KVR::isGpsFixValid(fix)) {
     KVR_LOG_INFO("Received GPS location is not valid, will ignore");
@@ -80,10 +74,7 @@ void __KVRPositionManager::onLocationDataSupplierReceivedGpsLocation(const __KVR
 }
 
 void __KVRPositionManager::onSensorDataSupplierReceivedInertialData(const __KVRInertialData& sample) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   const double period = KVR::positionReal(*_configuration, Item::kSensorSamplingPeriodInSeconds, 0.02);
   const KVR::SensorRate rate = KVR::checkSensorRate(sample.getTimestamp(), _lastInertialTime, period);
   if (rate == KVR::SensorRate::Faster) {
@@ -104,25 +95,19 @@ void __KVRPositionManager::onSensorDataSupplierReceivedInertialData(const __KVRI
   _heading = KVR::headingAfterSample(sample, _compassHeading, _heading, offset, *_attitudeEstimator);
   const __KVRTime::TimePoint now = __KVRTime::now();
   if (_locationType == 1 && KVR::isGpsFixValid(_lastGpsLocation) &&
-      static_cast<double>((now - _gpsCalculatedLocation._timestamp).count()) / 1000000.0 >= kOutdoorRefreshSeconds) {
+      __KVRTime::seconds(now - _gpsCalculatedLocation._timestamp) >= kOutdoorRefreshSeconds) {
     _gpsCalculatedLocation = KVR::makeOutdoorLocation(_lastGpsLocation, _heading);
     processCalculatedLocation(_gpsCalculatedLocation);
   }
 }
 
 void __KVRPositionManager::onSensorDataSupplierReceivedBarometerData(const __KVRBarometerData& sample) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   _fusionEngine->feedBarometerData(sample);
   _rawPositionEngine->onAltitudeChanged(sample);
 }
 
 void __KVRPositionManager::onSensorDataSupplierReceivedCompassOrientation(double orientation) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   _compassHeading = KVR::wrapAngle(orientation);
 }

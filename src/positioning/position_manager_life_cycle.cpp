@@ -19,6 +19,12 @@ using Item = __KVRPositionManagerConfiguration::Item;
 
 }  // namespace
 
+bool __KVRPositionManager::ignoresCallWhileStopped() const {
+  if (_isStarted) return false;
+  KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
+  return true;
+}
+
 void __KVRPositionManager::start() {
   _queue->dispatchSync([this] { startTask(); });
 }

@@ -10,6 +10,7 @@
 #include "geometry/building.h"
 #include "geometry/conversion_helper.h"
 #include "geometry/level.h"
+#include "positioning/compass_heading.h"
 #include "positioning/position_manager.h"
 #include "positioning/position_manager_settings.h"
 #include "positioning/sensor_intake.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool isInRange(const __KVRGeoPoint& point) {
   return point.getLat() >= -90 && point.getLat() <= 90 && point.getLon() >= -180 && point.getLon() <= 180;
@@ -34,12 +33,6 @@ bool isValidIndoor(const __KVRCalculatedLocation& location) {
 bool isValidExternalIndoor(const __KVRCalculatedLocation& location) {
   return KVR::isGeoPointValid(location._geoPoint) && location._levelIndex != KVR::kUnsetInteger &&
          location._siteId != KVR::kUnsetInteger && location._buildingId != KVR::kUnsetInteger;
-}
-
-// Compass heading from a mathematical angle and back; the formula is its own inverse.
-double convertHeading(double heading) {
-  const double h = std::fmod(kPi / 2 - heading + kPi, 2 * kPi);
-  return h > 0 ? h - kPi : h + kPi;
 }
 
 }  // namespace
@@ -91,15 +84,12 @@ __KVRCalculatedLocation __KVRPositionManager::makeFusionLocation(const __KVRFusi
       position._levelIndex, _currentSiteId, _currentBuildingId);
   return __KVRCalculatedLocation(
       location, static_cast<__KVRLocationType>(_locationType), currentLocationState(), position._accuracy,
-      hasHeading ? convertHeading(position._heading) : KVR::kUnsetCoordinate, position._headingAccuracy,
+      hasHeading ? KVR::convertHeading(position._heading) : KVR::kUnsetCoordinate, position._headingAccuracy,
       hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
 }
 
 void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   if (position._timestamp < _rawPositionEngine->getResetTime()) return;
   _lastRawPosition = position;
   updateLocationType();
@@ -108,10 +98,7 @@ void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
 }
 
 void __KVRPositionManager::handleFusionPosition(const __KVRFusionPosition& position) {
-  if (!_isStarted) {
-    KVR_LOG_VERBOSE("Call ignored, since PositionManager is not started");
-    return;
-  }
+  if (ignoresCallWhileStopped()) return;
   if (position._timestamp < _fusionEngine->getResetTime()) return;
   // Outdoors the locations come from GPS; the fusion engine, fed nothing there, only carries its last
   // indoor transform on with the steps, and its locations would alternate with the GPS ones.

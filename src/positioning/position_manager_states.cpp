@@ -11,11 +11,9 @@ namespace {
 
 using Item = __KVRPositionManagerConfiguration::Item;
 
-double secondsSince(__KVRTime::TimePoint time, __KVRTime::TimePoint now) {
-  return static_cast<double>((now - time).count()) / 1000000.0;
-}
+double secondsSince(__KVRTime::TimePoint time, __KVRTime::TimePoint now) { return __KVRTime::seconds(now - time); }
 
-bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() != 0; }
+using __KVRTime::isSet;
 
 }  // namespace
 

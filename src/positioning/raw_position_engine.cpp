@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "configuration/bounded_item.h"
+#include "foundation/angle.h"
 #include "foundation/log.h"
 #include "geometry/polygon_helper.h"
 
@@ -15,10 +16,10 @@ using Item = __KVRPositionManagerConfiguration::Item;
 
 constexpr int kCircleCorners = 20;
 constexpr int kEdgeLines = 20;
-constexpr double kPi = 3.14159265358979323846;
+using KVR::kPi;
 
-double seconds(__KVRTime::Duration duration) { return static_cast<double>(duration.count()) / 1000000.0; }
-bool isSet(__KVRTime::TimePoint time) { return time.time_since_epoch().count() != 0; }
+using __KVRTime::isSet;
+using __KVRTime::seconds;
 
 // Far more beacons than a device hears at once.
 constexpr long long kMostBeaconsToUse = 1000;

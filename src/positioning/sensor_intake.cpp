@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "configuration/position_manager_configuration.h"
+#include "foundation/angle.h"
 #include "foundation/number_conversion.h"
 #include "geometry/conversion_helper.h"
 #include "geometry/geometric_algorithms.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using KVR::kPi;
 // The absolute attitude of weaker gravity or horizontal field is the identity, whose heading would read
 // as north; such samples give no heading. The limits are the attitude estimator's.
 constexpr double kMinimumGravitySquared = 0.962361;
@@ -25,7 +26,7 @@ bool isAttitudeUsable(const __KVRVector3D& gravity, const __KVRVector3D& field) 
          std::sqrt(hx * hx + hy * hy + hz * hz) >= kMinimumHorizontalField;
 }
 
-double seconds(__KVRTime::Duration duration) { return static_cast<double>(duration.count()) / 1000000.0; }
+using __KVRTime::seconds;
 
 }  // namespace
 

@@ -93,6 +93,7 @@ bool __KVRJsonBaseConverter::parseBody(const JsonValue& payload) {
   if (payload.type == JsonValueType::Array) {
     if (arrayContainsKey(payload, "buildingInternalIdentifier")) return parseBuildings(payload, _siteId);
     if (arrayContainsKey(payload, "siteInternalIdentifier")) return parseSites(payload);
+    _siteListRead = payload.firstEntry() == nullptr;
     return parseGlobalData(payload);
   }
   KVR_LOG_WARNING("Invalid JSON format, 'body' is not a JSON object");
@@ -104,6 +105,7 @@ bool __KVRJsonBaseConverter::parseSites(const JsonValue& sites) {
     KVR_LOG_WARNING("Invalid JSON format, 'sites' is not a JSON array");
     throw __KVRJsonDataError();
   }
+  _siteListRead = true;
   bool ok = true;
   for (const JsonEntry* element = sites.firstEntry(); element != nullptr && ok; element = element->next) {
     ok = parseSite(element->value);

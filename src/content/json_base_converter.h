@@ -60,4 +60,7 @@ class __KVRJsonBaseConverter {
   std::string _currentSiteTitle;
   std::string _currentSiteExternalIdentifier;
   int _siteId = KVR::kUnsetInteger;
+  // Set once the walk meets a list of sites: a body object's "sites" array, a body array of sites, or
+  // an empty body array.
+  bool _siteListRead = false;
 };

@@ -25,6 +25,12 @@ bool __KVRJsonToSitesConverter::parseGlobalData(const JsonValue& data) {
   return true;
 }
 
+bool __KVRJsonToSitesConverter::finishParsing() {
+  if (_siteListRead) return true;
+  KVR_LOG_WARNING("Invalid JSON format, no list of sites");
+  return false;
+}
+
 bool __KVRJsonToSitesConverter::parseSiteData(const JsonValue& site, int siteId) {
   auto parsed = std::make_shared<__KVRSite>(siteId, _currentSiteExternalIdentifier, _currentSiteTitle);
   for (const JsonEntry* member = site.firstEntry(); member != nullptr; member = member->next) {

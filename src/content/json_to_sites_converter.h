@@ -26,6 +26,9 @@ class __KVRJsonToSitesConverter : public __KVRJsonBaseConverter {
   bool parseGlobalData(const JsonValue& data) override;
   bool parseSiteData(const JsonValue& site, int siteId) override;
   bool parseBuildingData(const JsonValue& data, int siteId, int buildingId) override;
+  // A document that holds no list of sites (an object without "sites", an array of other things)
+  // fails: only an empty list may replace the stored sites with none.
+  bool finishParsing() override;
 
  private:
   // Reads the building's members into it; throws __KVRJsonDataError on a member that cannot be read.

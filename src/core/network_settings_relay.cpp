@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <limits>
 
+#include "configuration/bounded_item.h"
 #include "configuration/configuration.h"
 #include "configuration/data_manager_configuration.h"
 
 namespace {
 
 using Item = __KVRDataManagerConfiguration::Item;
+
+// Every request waits for a tick: past a few seconds the backend would seem gone, below the shortest
+// tick an idle coordinator only burns the processor.
+constexpr double kLongestDispatchPeriodSeconds = 5.0;
+// The back-off per failed attempt: a failed request is tried again within the hour.
+constexpr double kLongestFlushingPeriodSeconds = 3600.0;
 
 double realItem(const __KVRConfigurationSection& section, int key, double fallback) {
   return section.get<double, __KVRFloat>(key, fallback);
@@ -39,11 +46,13 @@ void __KVRNetworkSettingsRelay::onConfigurationManagerChangedGlobalConfiguration
 __KVRNetworkCoordinatorSettings __KVRNetworkSettingsRelay::settingsFrom(const __KVRConfigurationSection& section) {
   __KVRNetworkCoordinatorSettings settings;
   settings._networkCoordinatorDispatchPeriod =
-      realItem(section, Item::kNetworkCoordinatorDispatchPeriod, settings._networkCoordinatorDispatchPeriod);
+      KVR::boundedRealItem(section, Item::kNetworkCoordinatorDispatchPeriod, settings._networkCoordinatorDispatchPeriod,
+                           KVR::kShortestTickSeconds, kLongestDispatchPeriodSeconds);
   settings._networkCoordinatorCountPackageSlots =
       integerItem(section, Item::kNetworkCoordinatorCountPackageSlots, settings._networkCoordinatorCountPackageSlots);
   settings._networkCoordinatorFlushingPeriod =
-      realItem(section, Item::kNetworkCoordinatorFlushingPeriod, settings._networkCoordinatorFlushingPeriod);
+      KVR::boundedRealItem(section, Item::kNetworkCoordinatorFlushingPeriod, settings._networkCoordinatorFlushingPeriod,
+                           KVR::kShortestTickSeconds, kLongestFlushingPeriodSeconds);
   settings._networkCoordinatorGoodStreakThreshold =
       integerItem(section, Item::kNetworkCoordinatorGoodStreakThreshold,
                   settings._networkCoordinatorGoodStreakThreshold);

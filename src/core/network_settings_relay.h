@@ -22,7 +22,8 @@ class __KVRNetworkSettingsRelay : public __KVRConfigurationManagerListener {
   // Hands the coordinator the settings of the current global configuration.
   void onConfigurationManagerChangedGlobalConfiguration() override;
 
-  // The settings a "DataManager" section gives; an item that cannot be read keeps its default.
+  // The settings a "DataManager" section gives; an item that cannot be read keeps its default. The
+  // dispatch and flushing periods are held within ranges that keep traffic flowing (bounded_item.h).
   static __KVRNetworkCoordinatorSettings settingsFrom(const __KVRConfigurationSection& dataManagerSection);
 
  private:

@@ -1,17 +1,20 @@
 // The data manager's loads against the loopback backend serving the sample site, with and without the
 // unpacked offline package: the order of the listener events, what lands in the storage, the cache age,
-// failures of the backend and of one type, and a storage reset in the middle of a load.
+// failures of the backend and of one type, a storage reset in the middle of a load, and sites documents
+// of every shape through the package and the download.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "content/data_manager.h"
 #include "content/poi_storage.h"
+#include "content/site_storage.h"
 #include "content/versions_storage.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/file_helper.h"
@@ -122,6 +125,17 @@ class DataManagerTest : public testing::Test {
     ASSERT_EQ(KVR::packageMaker::makePackage(_content, package), "");
     _manager->initOfflineDataDirectories(package, _files.file("offline"), true);
   }
+
+  // The client-level versions with the Sites version raised from 110 to 111, as the package's
+  // versions.json would hold them or the backend would answer them.
+  std::string raisedSitesVersions() {
+    std::string body = __KVRFileHelper::getContents(_content + "/versions.json");
+    body = std::regex_replace(body, std::regex(R"re("cdnUrl"\s*:\s*"[^"]*")re"),
+                              "\"cdnUrl\": \"" + _backend.cdnUrl() + "\"");
+    return std::regex_replace(body, std::regex(R"("site": 110)"), R"("site": 111)");
+  }
+
+  size_t storedSiteCount() { return __KVRSiteStorage(_storage).getSites().size(); }
 
   // The backend's versions of the site with the Poi version raised.
   void raiseOnlinePoiVersion() {
@@ -287,5 +301,60 @@ TEST_F(DataManagerTest, AStorageResetDuringALoadReloadsTheCompletedSitesWithoutD
   ASSERT_TRUE(completed(kLoadedSite, true, 3));
   EXPECT_TRUE(waitUntil([&] { return !_manager->isRunning(); }));
 }
+
+// A sites document of each shape, newer than the stored one: one that is no list of sites fails and
+// keeps the stored site, the empty list stores no sites.
+struct SitesShape {
+  const char* name;
+  const char* document;
+  bool accepted;
+};
+
+void PrintTo(const SitesShape& shape, std::ostream* out) { *out << shape.name; }
+
+const SitesShape kSitesShapes[] = {
+    {"EmptyObject", "{}", false},
+    {"DataNumber", R"({"data":7})", false},
+    {"DataObject", R"({"data":{}})", false},
+    {"ResultWithoutSites", R"({"result":{"data":[]}})", false},
+    {"ArrayOfNumbers", "[1,2,3]", false},
+    {"ArrayOfOtherObjects", R"([{"x":1}])", false},
+    {"ArrayOfBuildings", R"([{"buildingInternalIdentifier":101,"buildingTitle":"A"}])", false},
+    {"SitesNotAnArray", R"({"sites":{}})", false},
+    {"EmptyList", "[]", true},
+    {"EmptySitesMember", R"({"sites":[]})", true},
+    {"WrappedEmptySitesMember", R"({"result":{"sites":[]}})", true},
+};
+
+class SitesShapeTest : public DataManagerTest, public testing::WithParamInterface<SitesShape> {
+ protected:
+  size_t expectedSiteCount() const { return GetParam().accepted ? 0u : 1u; }
+};
+
+TEST_P(SitesShapeTest, InAPackage) {
+  unpackSamplePackage();
+  ASSERT_EQ(storedSiteCount(), 1u);
+  ASSERT_TRUE(__KVRFileHelper::createFile(_content + "/sites.json", GetParam().document));
+  ASSERT_TRUE(__KVRFileHelper::createFile(_content + "/versions.json", raisedSitesVersions()));
+  const std::string package = _files.file("KavlorContent.zip");
+  ASSERT_EQ(KVR::packageMaker::makePackage(_content, package), "");
+  _manager->initOfflineDataDirectories(package, _files.file("offline"), true);
+  EXPECT_EQ(storedSiteCount(), expectedSiteCount());
+}
+
+TEST_P(SitesShapeTest, Downloaded) {
+  unpackSamplePackage();
+  ASSERT_EQ(storedSiteCount(), 1u);
+  _backend.setAnswer("/api/v8/versions", LoopbackAnswer::json(200, raisedSitesVersions()));
+  _backend.setAnswer("/cdn/v8/clients/client-7/sites/latest.json", LoopbackAnswer::json(200, GetParam().document));
+  _manager->loadGlobalData();
+  ASSERT_TRUE(completed(kGlobalScope, true));
+  EXPECT_EQ(_backend.requestCount("/cdn/v8/clients/client-7/sites/latest.json"), 1u);
+  EXPECT_EQ(_events->countOf(kGlobalScope, GetParam().accepted ? "End(Sites,1,1)" : "End(Sites,1,0)"), 1u);
+  EXPECT_EQ(storedSiteCount(), expectedSiteCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SitesShapeTest, testing::ValuesIn(kSitesShapes),
+                         [](const testing::TestParamInfo<SitesShape>& shape) { return std::string(shape.param.name); });
 
 }  // namespace

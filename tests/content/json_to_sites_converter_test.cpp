@@ -59,8 +59,15 @@ TEST_P(SitesConverterDocuments, KeepsWhatCanBeRead) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, SitesConverterDocuments,
     testing::Values(
-        SitesCase{"NoSitesMember", R"({"data":{}})", true, "", ""},
-        SitesCase{"ArrayWithoutSites", R"([{"x":1}])", true, "", ""}, SitesCase{"EmptyArray", "[]", true, "", ""},
+        SitesCase{"EmptyObject", "{}", false, "", "Invalid JSON format, no list of sites"},
+        SitesCase{"NoSitesMember", R"({"data":{}})", false, "", "Invalid JSON format, no list of sites"},
+        SitesCase{"DataNumber", R"({"data":7})", false, "", "Invalid JSON format, no list of sites"},
+        SitesCase{"ArrayWithoutSites", R"([{"x":1}])", false, "", "Invalid JSON format, no list of sites"},
+        SitesCase{"ArrayOfBuildings", R"([{"buildingInternalIdentifier":7,"title":"B"}])", false, "",
+                  "Invalid JSON format, no list of sites"},
+        SitesCase{"EmptyArray", "[]", true, "", ""}, SitesCase{"EmptySitesMember", R"({"sites":[]})", true, "", ""},
+        SitesCase{"SitesBesideData", R"({"data":7,"sites":[{"siteInternalIdentifier":3,"title":"T"}]})", true, "3:[] ",
+                  ""},
         SitesCase{"ArrayOfNumbers", "[1,2,3]", false, "", "Invalid JSON format, site is not a JSON object"},
         SitesCase{"BodyArrayOfTexts", R"({"body":["a"]})", false, "", "Invalid JSON format, site is not a JSON object"},
         SitesCase{"NumberAfterAnObject", R"([{"x":1},2])", false, "", "Invalid JSON format, site is not a JSON object"},

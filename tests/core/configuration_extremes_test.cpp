@@ -3,7 +3,8 @@
 // walks a minute through the real location supplier with fusion on, and routes across the site. What
 // it calculates is not checked, only that it neither trips a sanitizer nor spends unbounded time or
 // memory on a value outside an item's range: every wait is bounded, and the program's time-out
-// catches a loop that never ends.
+// catches a loop that never ends. After each round a request still reaches the backend: no value may
+// switch the network off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "geometry/calculated_location.h"
 #include "kavlor_fixture.h"
 #include "loopback_backend.h"
+#include "network/api_request.h"
+#include "network/network_coordinator.h"
 #include "package_maker.h"
 #include "pathfinding/path_manager.h"
 #include "positioning/position_manager.h"
@@ -48,6 +51,8 @@ struct Extreme {
 void PrintTo(const Extreme& extreme, std::ostream* out) { *out << extreme.name; }
 
 constexpr long long kHugeInteger = std::numeric_limits<int32_t>::max();
+// Above the longest dispatch period a setting can give, plus a transfer to the loopback backend.
+constexpr std::chrono::seconds kRequestBound{20};
 
 const Extreme kExtremes[] = {
     {"Zero", 0, 0.0},
@@ -157,6 +162,14 @@ class ConfigurationExtremesTest : public testing::TestWithParam<Extreme> {
     manager.getQueue()->dispatchSync([] {});
   }
 
+  // Hands the coordinator a request of its own path; true once the backend has heard it.
+  bool requestReachesTheBackend(const std::string& path) {
+    _core->_networkCoordinator->sendApiRequest(
+        std::make_shared<__KVRApiRequest>(path, __KVRHttpMethod::Get, "", __KVRApiTaskType::Data),
+        __KVRHttpPriority::Normal, false, false);
+    return waitUntil([&] { return _backend.requestCount("/api/v8" + path) > 0; }, kRequestBound);
+  }
+
   // A few seconds along building A's ground-floor corridor, then a route from the visitor to the
   // pavilion.
   void walkAndRoute(int seconds) {
@@ -180,16 +193,18 @@ class ConfigurationExtremesTest : public testing::TestWithParam<Extreme> {
 
 // Round by round, so that the calculations that read an item are reached with the other items of its
 // section at their usual values: the round's items at the extreme (and the last round's back at their
-// defaults), then a short walk and a route.
+// defaults), then a short walk, a route and a request to the backend.
 TEST_P(ConfigurationExtremesTest, EachItemAtTheExtremeKeepsTheCoreBounded) {
   walkAndRoute(20);
   std::vector<NumericItem> previous;
+  int roundNumber = 0;
   for (const std::vector<NumericItem>& round : itemRounds()) {
     auto runtime = std::make_shared<__KVRConfiguration>(true);
     for (const NumericItem& item : previous) setItem(*runtime, item, nullptr);
     for (const NumericItem& item : round) setItem(*runtime, item, &GetParam());
     _core->_configurationManager->updateRuntimeConfiguration(runtime);
     walkAndRoute(3);
+    EXPECT_TRUE(requestReachesTheBackend("/probe/" + std::to_string(++roundNumber))) << "round " << roundNumber;
     previous = round;
   }
   EXPECT_EQ(_core->_state.load(), __KavlorState::Running);

@@ -63,7 +63,7 @@ std::string parseFailureReason(const nlohmann::json::parse_error& error, size_t 
   return reason + " (" + std::to_string(length) + " bytes)";
 }
 
-double nowSeconds() { return static_cast<double>(__KVRTime::microseconds(__KVRTime::now())) / 1000000.0; }
+double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
 
 }  // namespace
 

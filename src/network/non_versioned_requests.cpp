@@ -28,7 +28,7 @@ int64_t nowWholeSeconds() { return __KVRTime::microseconds(__KVRTime::now()) / 1
 std::string compactText(const nlohmann::json& json) { return json.dump(); }
 
 double timestampSeconds(const __KVRCalculatedLocation& location) {
-  return static_cast<double>(__KVRTime::microseconds(location._timestamp)) / 1000000.0;
+  return __KVRTime::seconds(location._timestamp);
 }
 
 nlohmann::json locationMembers(const __KVRLocation& location) {

@@ -246,7 +246,7 @@ void __KVRAnalyticsManager::navigationEnded(const __KVRUuid& poi, bool arrived) 
   if (_currentNavigation._poiIdentifier == __KVRUuid() || _currentNavigation._poiIdentifier != poi) return;
   _currentNavigation._location = currentLocation();
   if (arrived) _currentNavigation._isComplete = true;
-  const double seconds = static_cast<double>(nowMicroseconds() - _currentNavigation._startTime) / 1000000.0;
+  const double seconds = __KVRTime::seconds(__KVRTime::Duration(nowMicroseconds() - _currentNavigation._startTime));
   _currentNavigation._durationSeconds = static_cast<int32_t>(seconds);
   if (_sessionData._pathFindingData.empty()) {
     _sessionData._pathFindingData.push_back(_currentNavigation);
@@ -286,7 +286,7 @@ void __KVRAnalyticsManager::onPositionManagerCalculatedLocation(const __KVRCalcu
   const bool placed = location._levelIndex != KVR::kUnsetInteger && location._siteId != KVR::kUnsetInteger &&
                       location._buildingId != KVR::kUnsetInteger;
   if (!offSite && !placed) return;
-  const double seconds = static_cast<double>(__KVRTime::microseconds(location._timestamp)) / 1000000.0;
+  const double seconds = __KVRTime::seconds(location._timestamp);
   _storage.addSavedLocation(static_cast<int64_t>(seconds), location);
 }
 
@@ -321,7 +321,7 @@ void __KVRAnalyticsManager::uploadSavedLocationsIfDue() {
       !sharing->get<bool, __KVRBoolean>(Sharing::kShouldUploadLocationDataOffSite, false)) {
     return;
   }
-  const double elapsed = static_cast<double>(nowMicroseconds() - _lastPositionUploadTime) / 1000000.0;
+  const double elapsed = __KVRTime::seconds(__KVRTime::Duration(nowMicroseconds() - _lastPositionUploadTime));
   const double unset = KVR::kUnsetCoordinate;
   if (appState() == kForeground &&
       sharing->get<double, __KVRFloat>(Sharing::kPositionUploadIntervalInSeconds, unset) > elapsed) {

@@ -89,7 +89,7 @@ void __KVRLocationSharingManager::pollTask() {
   const std::shared_ptr<__KVRConfigurationSection> section = getConfiguration();
   if (!isForeground() || !section || !_requests) return;
   if (!section->get<bool, __KVRBoolean>(Sharing::kIsSeeOtherPeopleOnlineEnabled, false)) return;
-  const double elapsed = static_cast<double>(currentMicroseconds() - _lastResponseTime) / 1000000.0;
+  const double elapsed = __KVRTime::seconds(__KVRTime::Duration(currentMicroseconds() - _lastResponseTime));
   if (pollSeconds(*section) > elapsed) return;
   const std::weak_ptr<__KVRLocationSharingManager> weakSelf = shared_from_this();
   const int64_t window = maxAgeOnlineLocationsSeconds();

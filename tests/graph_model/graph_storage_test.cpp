@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "graph_samples.h"
+#include "../graph/graph_samples.h"
 #include "log_capture.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"

@@ -12,7 +12,7 @@
 #include "graph_model/transition_info.h"
 #include "graph_model/type_code_display_name.h"
 #include "log_capture.h"
-#include "graph_samples.h"
+#include "../graph/graph_samples.h"
 #include "parsed_json.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "content/json_to_version_converter.h"
 #include "content/zip.h"
 #include "foundation/file_helper.h"
+#include "foundation/file_lock.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "network/api_request.h"
@@ -80,6 +81,11 @@ void __KVRDataRetriever::setOfflineDataFile(const std::string& packagePath, cons
   if (_offlineDataDirectory.back() != '/') _offlineDataDirectory += '/';
   const std::string cachePath = _offlineDataDirectory + kSignatureCacheFile;
   const std::string signature = currentSignature(packagePath);
+  // Another core object or process may unpack into the same directory: one at a time, from the cache's
+  // read to its write, so that none removes the tree another is writing, and a waiter finds the tree
+  // the other installed. Whatever an unpacking that was killed left beside it goes at every start.
+  const __KVRFileLock lock(__KVRZip::lockPathOf(directory));
+  __KVRZip::removeStaleSiblings(directory);
   // Only a package that was verified and unpacked completely is cached, so a missing cache never
   // stands for an unpacked package (not even one without a signature).
   if (__KVRFileHelper::getFileSize(cachePath) >= 0 && __KVRFileHelper::getContents(cachePath) == signature) return;

@@ -80,12 +80,13 @@ void __KVRDataRetriever::setOfflineDataFile(const std::string& packagePath, cons
   if (_offlineDataDirectory.empty()) return;
   if (_offlineDataDirectory.back() != '/') _offlineDataDirectory += '/';
   const std::string cachePath = _offlineDataDirectory + kSignatureCacheFile;
-  const std::string signature = currentSignature(packagePath);
-  // Another core object or process may unpack into the same directory: one at a time, from the cache's
-  // read to its write, so that none removes the tree another is writing, and a waiter finds the tree
-  // the other installed. Whatever an unpacking that was killed left beside it goes at every start.
+  // Another core object or process may unpack into the same directory: one at a time, from the
+  // package's first read to the cache's write, so that none removes the tree another is writing, and a
+  // waiter finds the tree the other installed. Whatever an unpacking that was killed left beside it
+  // goes at every start.
   const __KVRFileLock lock(__KVRZip::lockPathOf(directory));
   __KVRZip::removeStaleSiblings(directory);
+  const std::string signature = currentSignature(packagePath);
   // Only a package that was verified and unpacked completely is cached, so a missing cache never
   // stands for an unpacked package (not even one without a signature).
   if (__KVRFileHelper::getFileSize(cachePath) >= 0 && __KVRFileHelper::getContents(cachePath) == signature) return;

@@ -30,6 +30,7 @@
 #include "log_capture.h"
 #include "package_maker.h"
 #include "temp_dir.h"
+#include "time_zone_override.h"
 #include "wait_until.h"
 
 namespace {
@@ -552,6 +553,10 @@ struct SharingCase {
 // Two core objects (or processes) over one files folder: the second start must neither take away the
 // tree the first is writing nor let a tree with part of the package pass for the package.
 TEST_F(OfflinePackageSharingTest, ASecondStartWhileTheFirstUnpacksWaitsAndBothFindTheWholePackage) {
+  // libzip's mktime rewrites the C library's time zone name on every call while TZ is unset, under a
+  // lock of the C library that ThreadSanitizer cannot see (nor the file lock that orders the two
+  // unpackings); with TZ set it only reads it.
+  const KVR::test::TimeZoneOverride zone("UTC");
   const std::vector<Entry> entries = slowToUnpack();
   const std::vector<SharingCase> cases = {{"at once", 0}, {"a little later", 2000}, {"later still", 8000}};
   for (const SharingCase& c : cases) {

@@ -7,6 +7,7 @@
 #include "content/json_to_version_converter.h"
 #include "content/zip.h"
 #include "foundation/file_helper.h"
+#include "foundation/file_lock.h"
 #include "foundation/log.h"
 #include "foundation/number_conversion.h"
 #include "network/api_request.h"
@@ -79,6 +80,12 @@ void __KVRDataRetriever::setOfflineDataFile(const std::string& packagePath, cons
   if (_offlineDataDirectory.empty()) return;
   if (_offlineDataDirectory.back() != '/') _offlineDataDirectory += '/';
   const std::string cachePath = _offlineDataDirectory + kSignatureCacheFile;
+  // Another core object or process may unpack into the same directory: one at a time, from the
+  // package's first read to the cache's write, so that none removes the tree another is writing, and a
+  // waiter finds the tree the other installed. Whatever an unpacking that was killed left beside it
+  // goes at every start.
+  const __KVRFileLock lock(__KVRZip::lockPathOf(directory));
+  __KVRZip::removeStaleSiblings(directory);
   const std::string signature = currentSignature(packagePath);
   // Only a package that was verified and unpacked completely is cached, so a missing cache never
   // stands for an unpacked package (not even one without a signature).

@@ -3,7 +3,7 @@
 // the content store (or the backend's REST interface) through the network coordinator; offline it reads
 // the documents unpacked from the offline content package into the offline data directory. Created by
 // the core object with the network coordinator and shared by the data manager with its updater; used on
-// the data manager's queue, takes no locks.
+// the data manager's queue; its only lock is the offline directory's lock file while it unpacks.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,8 @@ class __KVRDataRetriever {
   // Checks the package against its signature and unpacks it into the directory unless that same
   // package is already there; the directory is then the offline data directory. After a failure no
   // offline content is read during this run and the next call tries again. Two empty texts leave no
-  // offline content.
+  // offline content. Holds the directory's lock file throughout, so that a call of another retriever or
+  // process on the same directory waits for this one.
   void setOfflineDataFile(const std::string& packagePath, const std::string& directory);
 
   // The versions by site identifier (the client-wide record under -999999), empty when retrieving or

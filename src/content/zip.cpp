@@ -74,28 +74,6 @@ void removeTree(const std::string& path) {
   std::filesystem::remove_all(path, ignored);
 }
 
-// Removes what an unpacking of the target that never finished left beside it: a fresh tree that was not
-// moved into place, or an earlier tree that was not removed after the move.
-void removeStaleSiblings(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::error_code error;
-  std::vector<std::string> stale;
-  for (auto it = std::filesystem::directory_iterator(parent, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    for (const std::string& prefix : {base + ".unpacking-", base + ".previous-"}) {
-      // mkdtemp's six characters follow the prefix.
-      if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) stale.push_back(name);
-    }
-  }
-  for (const std::string& name : stale) {
-    KVR_LOG_INFO("Removing %s, left by an unpacking that did not finish", name.c_str());
-    removeTree(parent + "/" + name);
-  }
-}
-
 // An entry's file under the target, written chunk by chunk as the entry is inflated.
 class EntryFile {
  public:
@@ -151,6 +129,29 @@ bool replaceTree(const std::string& fresh, const std::string& target) {
 }
 
 }  // namespace
+
+void __KVRZip::removeStaleSiblings(const std::string& directory) {
+  const std::string target = withoutTrailingSlash(directory);
+  const size_t slash = target.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::error_code error;
+  std::vector<std::string> stale;
+  for (auto it = std::filesystem::directory_iterator(parent, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    for (const std::string& prefix : {base + ".unpacking-", base + ".previous-"}) {
+      // mkdtemp's six characters follow the prefix.
+      if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) stale.push_back(name);
+    }
+  }
+  for (const std::string& name : stale) {
+    KVR_LOG_INFO("Removing %s, left by an unpacking that did not finish", name.c_str());
+    removeTree(parent + "/" + name);
+  }
+}
+
+std::string __KVRZip::lockPathOf(const std::string& directory) { return withoutTrailingSlash(directory) + ".lock"; }
 
 bool __KVRZip::isSafeEntryName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;
@@ -358,7 +359,6 @@ std::string __KVRZip::extractZipArchive(const std::string& packagePath, const st
                                         const __KVRPackageLimits& limits) {
   const int64_t start = __KVRTime::microseconds(__KVRTime::now());
   const std::string target = withoutTrailingSlash(directory);
-  removeStaleSiblings(target);
   int openError = 0;
   zip_t* archive = zip_open(packagePath.c_str(), 0, &openError);
   if (archive == nullptr) return "Failed to open from zip archive";

@@ -54,11 +54,18 @@ class __KVRZip {
                                 const __KVRPackageLimits& limits = __KVRPackageLimits(),
                                 const std::set<int>& skipped = std::set<int>());
   // Opens, checks against the limits, verifies (when asked) and unpacks the package, then closes it;
-  // the error text, empty on success. Siblings that an interrupted earlier unpacking left go first. The
-  // unpacking goes into a fresh sibling of the directory that replaces it whole only when everything was
-  // written, so no file of an earlier package survives and a failure leaves the earlier tree as it was.
+  // the error text, empty on success. The unpacking goes into a fresh sibling of the directory that
+  // replaces it whole only when everything was written, so no file of an earlier package survives and a
+  // failure leaves the earlier tree as it was. The caller holds the directory's lock, so that no other
+  // unpacking's cleanup takes the fresh sibling away.
   static std::string extractZipArchive(const std::string& packagePath, const std::string& directory, bool verify,
                                        const __KVRPackageLimits& limits = __KVRPackageLimits());
+  // Removes what an unpacking of the directory that never finished left beside it: a fresh tree that
+  // was not moved into place, or an earlier tree that was not removed after the move. Only under the
+  // directory's lock, where no unpacking is under way.
+  static void removeStaleSiblings(const std::string& directory);
+  // The lock file beside the directory that one unpacking of it at a time holds.
+  static std::string lockPathOf(const std::string& directory);
 
   // The package digest as 32 lower-case hex digits: one MD5 over the base name, then the fixed number
   // of passes over the names in the given order, each fed as name, contents, name. contents hands an

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -154,6 +155,8 @@ class __Kavlor {
   void awaitGlobalQueue();
 
   // Life cycle (kavlor_life_cycle.cpp); the tasks on "KavlorQueue". The start posts the registration.
+  // lifeCycleCall holds _lifeCycleCallMutex for a start or stop called from another thread.
+  std::unique_lock<std::mutex> lifeCycleCall();
   void startTask();
   void registrationTask(unsigned generation);
   // The stop task; endsStop when it is the task of stop(), whose flag it clears.
@@ -194,4 +197,7 @@ class __Kavlor {
   // Counts the start and stop tasks that have run, so that a registration task can tell that the start
   // which posted it has since been stopped (or stopped from its own state callback). On "KavlorQueue".
   unsigned _lifeCycleGeneration = 0;
+  // Held by start() and stop() throughout when called from outside "KavlorQueue", so that of a start
+  // and a stop on two threads the one called last takes effect last.
+  std::mutex _lifeCycleCallMutex;
 };

@@ -1,6 +1,7 @@
 // The core object's state machine: start, the registration task it posts, stop and the state they
 // report. Every state change runs on
 // "KavlorQueue"; start and stop wait there for their task, stop first ends what holds the network.
+// Start and stop called from other threads run one at a time.
 #include "core/kavlor.h"
 #include "foundation/dispatch_queue.h"
 #include "foundation/log.h"
@@ -22,7 +23,17 @@ void __Kavlor::setState(__KavlorState state) {
   _params._stateCallback(state);
 }
 
+// A stop does part of its work before its task (the coordinator's stop, which may take a while): a
+// start called meanwhile would run first and be ended by it, and a start whose thread is slow to post
+// its task could run after a stop called later. Whole calls one at a time keep the caller's order. A
+// call from a state callback runs inline on the queue, whose caller may hold the mutex already.
+std::unique_lock<std::mutex> __Kavlor::lifeCycleCall() {
+  if (_queue->isCurrent()) return std::unique_lock<std::mutex>();
+  return std::unique_lock<std::mutex>(_lifeCycleCallMutex);
+}
+
 void __Kavlor::start() {
+  const std::unique_lock<std::mutex> call = lifeCycleCall();
   _queue->dispatchSync([this] { startTask(); });
 }
 
@@ -76,6 +87,7 @@ void __Kavlor::registrationTask(unsigned generation) {
 }
 
 void __Kavlor::stop() {
+  const std::unique_lock<std::mutex> call = lifeCycleCall();
   _isStopping.exchange(true);
   // The managers whose stop flushes uploads stop first, while the coordinator still writes their
   // persistent packages, so that what they hold goes out at the next start.

@@ -271,6 +271,8 @@ bool __KVRSerialDispatchQueue::dispatchSync(const std::function<void()>& task) {
   return dispatchSyncOnSingleWorker(*this, *_state, task);
 }
 
+bool __KVRSerialDispatchQueue::isCurrent() const { return isWorkerOf(*_state); }
+
 // ---- __KVRConcurrentDispatchQueue ----
 
 __KVRConcurrentDispatchQueue::__KVRConcurrentDispatchQueue(const std::string& name, size_t threadCount)

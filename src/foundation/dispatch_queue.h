@@ -57,6 +57,8 @@ class __KVRSerialDispatchQueue : public __KVRDispatchQueue {
   void dispatchAsync(std::function<void()>&& task) override;
   // Called from the queue's own thread, runs the task inline (unguarded: an exception reaches the caller).
   bool dispatchSync(const std::function<void()>& task) override;
+  // Whether the caller runs on the queue's own thread.
+  bool isCurrent() const;
 
  private:
   std::shared_ptr<__KVRDispatchQueueState> _state;

@@ -1,8 +1,13 @@
 // The offline content package made from the sample site's content at test time, then altered per case:
 // what the retriever leaves set, what it logs, what lands in the directory (and nowhere else), and what
 // the signature cache holds.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <botan/hash.h>
@@ -24,6 +30,8 @@
 #include "log_capture.h"
 #include "package_maker.h"
 #include "temp_dir.h"
+#include "time_zone_override.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -134,6 +142,9 @@ class OfflinePackageTest : public testing::Test {
   __KVRDataRetriever retriever{nullptr};
 };
 
+// The same, with several unpackings of one directory at once.
+class OfflinePackageSharingTest : public OfflinePackageTest {};
+
 TEST_F(OfflinePackageTest, EachPackageIsAcceptedOrRefusedWithItsLineAndLeavesTheDirectoryAndCacheToMatch) {
   const std::vector<Entry> sample = sampleEntries();
   ASSERT_FALSE(sample.empty());
@@ -225,8 +236,10 @@ TEST_F(OfflinePackageTest, EachPackageIsAcceptedOrRefusedWithItsLineAndLeavesThe
     EXPECT_EQ(treeOf(place.path()).count("escape.json") + treeOf(place.path()).count("evil/"), 0u);
     std::set<std::string> top;
     for (const auto& item : std::filesystem::directory_iterator(place.path())) top.insert(item.path().filename());
+    // The lock file stays: removing it would let a waiter and a newcomer lock two files.
     const std::set<std::string> expectedTop =
-        c.accepted ? std::set<std::string>{kPackageName, "kavlor-offline-data"} : std::set<std::string>{kPackageName};
+        c.accepted ? std::set<std::string>{kPackageName, "kavlor-offline-data", "kavlor-offline-data.lock"}
+                   : std::set<std::string>{kPackageName, "kavlor-offline-data.lock"};
     EXPECT_EQ(top, expectedTop);
   }
 }
@@ -461,7 +474,7 @@ TEST_F(OfflinePackageTest, TheDefaultEntryLimitRefusesALargerEntryThroughTheRetr
   retriever.setOfflineDataFile(packagePath(), directory());
   EXPECT_EQ(retriever.offlineDataDirectory(), "");
   EXPECT_TRUE(log.contains(LogLevel::Error, "Failed to extract offline data: Zip entry bomb.bin is larger than"));
-  EXPECT_TRUE(treeOf(files.path()) == std::set<std::string>{kPackageName});
+  EXPECT_TRUE(treeOf(files.path()) == (std::set<std::string>{kPackageName, "kavlor-offline-data.lock"}));
 }
 
 // The digest read in chunks is the one signed before: a small fixed tree, one entry several chunks
@@ -496,28 +509,40 @@ TEST_F(OfflinePackageTest, TheDigestReadInChunksIsTheOneSignedBefore) {
 }
 
 // An unpacking cut short leaves its fresh tree (and perhaps the earlier one) beside the target; the
-// next one removes them, and nothing that is not of its own making.
-TEST_F(OfflinePackageTest, AnUnpackingRemovesTheSiblingsAnInterruptedOneLeft) {
+// next start removes them, whether it unpacks or finds the package unpacked already, and nothing that
+// is not of its own making.
+TEST_F(OfflinePackageTest, EveryStartRemovesTheSiblingsAnInterruptedUnpackingLeft) {
   const std::vector<std::string> stale = {"kavlor-offline-data.unpacking-Ab3dE9",
                                           "kavlor-offline-data.previous-zz0123"};
   const std::vector<std::string> kept = {"kavlor-offline-data.unpacking-short", "other.unpacking-Ab3dE9",
                                          "kavlor-offline-data.unpacking-toolong1"};
-  for (const std::string& name : stale) {
-    __KVRFileHelper::createDirectories(files.file(name + "/42"));
-    writeBytes(files.file(name + "/42/pois.json"), "{}");
-  }
-  for (const std::string& name : kept) {
-    __KVRFileHelper::createDirectories(files.file(name));
-    writeBytes(files.file(name + "/x"), "x");
-  }
   writeSigned(packagePath(), sampleEntries());
-  retriever.setOfflineDataFile(packagePath(), directory());
-  ASSERT_EQ(retriever.offlineDataDirectory(), directory() + "/");
-  std::set<std::string> top;
-  for (const auto& item : std::filesystem::directory_iterator(files.path())) top.insert(item.path().filename());
-  std::set<std::string> expected(kept.begin(), kept.end());
-  expected.insert({kPackageName, "kavlor-offline-data"});
-  EXPECT_EQ(top, expected);
+  for (const bool unpackedBefore : {false, true}) {
+    SCOPED_TRACE(unpackedBefore ? "a start that finds the package unpacked" : "a start that unpacks");
+    TempDir place;
+    const std::string package = place.file(kPackageName);
+    const std::string dir = place.file("kavlor-offline-data");
+    writeBytes(package, readBytes(packagePath()));
+    if (unpackedBefore) __KVRDataRetriever(nullptr).setOfflineDataFile(package, dir);
+    for (const std::string& name : stale) {
+      __KVRFileHelper::createDirectories(place.file(name + "/42"));
+      writeBytes(place.file(name + "/42/pois.json"), "{}");
+    }
+    for (const std::string& name : kept) {
+      __KVRFileHelper::createDirectories(place.file(name));
+      writeBytes(place.file(name + "/x"), "x");
+    }
+    LogCapture log;
+    __KVRDataRetriever started(nullptr);
+    started.setOfflineDataFile(package, dir);
+    ASSERT_EQ(started.offlineDataDirectory(), dir + "/");
+    EXPECT_EQ(log.contains(LogLevel::Info, "Extracting archive"), !unpackedBefore);
+    std::set<std::string> top;
+    for (const auto& item : std::filesystem::directory_iterator(place.path())) top.insert(item.path().filename());
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({kPackageName, "kavlor-offline-data", "kavlor-offline-data.lock"});
+    EXPECT_EQ(top, expected);
+  }
 }
 
 // Writes the archive comment as the end record's last field, as any zip producer may.
@@ -585,6 +610,104 @@ TEST_F(OfflinePackageTest, EntryNamesWithANulAndArchiveComments) {
       EXPECT_EQ(tree.count("nul name.txt") + tree.count("sub/a b/c.txt"), 0u);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The fresh trees beside the directory that unpackings are writing or left.
+size_t unpackingSiblings(const std::string& parent) {
+  size_t count = 0;
+  std::error_code code;
+  for (auto it = std::filesystem::directory_iterator(parent, code);
+       !code && it != std::filesystem::directory_iterator(); it.increment(code)) {
+    if (it->path().filename().string().rfind("kavlor-offline-data.unpacking-", 0) == 0) ++count;
+  }
+  return count;
+}
+
+// The sample site behind a few hundred small entries, so that an unpacking lasts long enough for a
+// second one to begin while it writes.
+std::vector<Entry> slowToUnpack() {
+  std::vector<Entry> entries = sampleEntries();
+  for (int i = 0; i < 400; ++i) entries.push_back({"filler/" + std::to_string(i) + ".txt", std::string(2000, 'f')});
+  return entries;
+}
+
+struct SharingCase {
+  const char* label;
+  int laterStartMicroseconds;  // after the first unpacking's fresh tree shows
+};
+
+// Two core objects (or processes) over one files folder: the second start must neither take away the
+// tree the first is writing nor let a tree with part of the package pass for the package.
+TEST_F(OfflinePackageSharingTest, ASecondStartWhileTheFirstUnpacksWaitsAndBothFindTheWholePackage) {
+  // libzip's mktime rewrites the C library's time zone name on every call while TZ is unset, under a
+  // lock of the C library that ThreadSanitizer cannot see (nor the file lock that orders the two
+  // unpackings); with TZ set it only reads it.
+  const KVR::test::TimeZoneOverride zone("UTC");
+  const std::vector<Entry> entries = slowToUnpack();
+  const std::vector<SharingCase> cases = {{"at once", 0}, {"a little later", 2000}, {"later still", 8000}};
+  for (const SharingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir place;
+    const std::string package = place.file(kPackageName);
+    const std::string dir = place.file("kavlor-offline-data");
+    writeSigned(package, entries);
+    LogCapture log;
+    __KVRDataRetriever first(nullptr);
+    __KVRDataRetriever second(nullptr);
+    std::thread firstStart([&] { first.setOfflineDataFile(package, dir); });
+    const bool firstWrites = KVR::test::waitUntil([&] { return unpackingSiblings(place.path()) > 0; });
+    std::this_thread::sleep_for(std::chrono::microseconds(c.laterStartMicroseconds));
+    std::thread secondStart([&] { second.setOfflineDataFile(package, dir); });
+    firstStart.join();
+    secondStart.join();
+    ASSERT_TRUE(firstWrites);
+
+    EXPECT_EQ(first.offlineDataDirectory(), dir + "/");
+    EXPECT_EQ(second.offlineDataDirectory(), dir + "/");
+    EXPECT_EQ(log.count(LogLevel::Info, "Extracting archive " + package + " is Done after"), 1u)
+        << "the second start finds the first one's tree";
+    EXPECT_FALSE(log.contains(LogLevel::Info, "left by an unpacking that did not finish"));
+    const std::set<std::string> tree = treeOf(dir);
+    size_t missing = 0;
+    for (const Entry& entry : entries) missing += tree.count(entry.name) == 0 ? 1 : 0;
+    EXPECT_EQ(missing, 0u);
+    EXPECT_EQ(readBytes(dir + "/.signature_cache"), signed_(entries));
+    EXPECT_EQ(unpackingSiblings(place.path()), 0u);
+
+    // The next start trusts the cache and reads the sites from the tree.
+    __KVRDataRetriever next(nullptr);
+    next.setOfflineDataFile(package, dir);
+    std::string sitesError = "not called";
+    next.getDataOffline(
+        KVR::kUnsetInteger, __KVRDataType::Sites,
+        [&](const __KVRDataManagementError& error, const std::string&) { sitesError = error._message; });
+    EXPECT_EQ(sitesError, "");
+  }
+}
+
+// The lock is a file lock beside the directory, so another process holding it (here a descriptor of
+// the test's own, which flock treats as another process's) keeps a start waiting until it lets go.
+TEST_F(OfflinePackageSharingTest, AStartWaitsWhileAnotherProcessHoldsTheDirectorysLockFile) {
+  writeSigned(packagePath(), sampleEntries());
+  const int held = open(__KVRZip::lockPathOf(directory()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::atomic<bool> done{false};
+  std::thread start([&] {
+    retriever.setOfflineDataFile(packagePath(), directory());
+    done.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done.load()) << "the start went on while the lock was held elsewhere";
+  EXPECT_FALSE(std::filesystem::exists(directory()));
+  close(held);
+  start.join();
+  EXPECT_EQ(retriever.offlineDataDirectory(), directory() + "/");
+  EXPECT_EQ(treeOf(directory()).count("42/pois.json"), 1u);
 }
 
 }  // namespace

@@ -306,3 +306,99 @@ TEST_F(KavlorRegistrationTest, AStopWhileRunningHandsTheAnalyticsOverBeforeTheCo
 }
 
 }  // namespace
+
+namespace {
+
+enum class CalledLast { Stop, Start };
+
+struct StartStopCase {
+  const char* label;
+  CalledLast last;
+  // The later call waits for the earlier one to show (the start's Configuring reported, the stop's
+  // flag set), then this long more.
+  int laterByMicroseconds;
+  int registrationMilliseconds;  // the backend's delay before it accepts
+  bool expiredSessions;          // every start registers anew
+};
+
+// A start on one thread and a stop on another, one called while the other is under way: the one
+// called last wins. A stop called after the start leaves the core object Off with nothing reported
+// after its Off, from Configuring, Registering or Running; a start called while a stop is under way
+// (its coordinator stopping) runs after the stop and ends Running.
+TEST_F(KavlorRegistrationTest, OfAStartAndAStopOnTwoThreadsTheOneCalledLastWins) {
+  const std::vector<StartStopCase> cases = {
+      {"stop at the start's Configuring", CalledLast::Stop, 0, 0, false},
+      {"stop 200 us after Configuring", CalledLast::Stop, 200, 0, true},
+      {"stop 1 ms after Configuring, while registering", CalledLast::Stop, 1000, 5, true},
+      {"stop 8 ms after Configuring, once running", CalledLast::Stop, 8000, 1, true},
+      {"start as the stop begins", CalledLast::Start, 0, 0, false},
+      {"start 50 us into the stop", CalledLast::Start, 50, 0, false},
+      {"start 200 us into the stop, registering anew", CalledLast::Start, 200, 0, true},
+  };
+  constexpr int kRounds = 20;
+  int lost = 0;
+  std::string lostRounds;  // per case: how many, and what the first one reported
+  for (const StartStopCase& c : cases) {
+    int lostHere = 0;
+    std::string firstReported;
+    KVR::test::TestJwtClaims claims;
+    claims.subject = "device-1";
+    if (c.expiredSessions) claims.expires = -100;
+    LoopbackAnswer answer = LoopbackAnswer::json(200, KVR::test::registrationAnswer(KVR::test::makeJwt(claims)));
+    answer.delay = std::chrono::milliseconds(c.registrationMilliseconds);
+    backend.setAnswer(kRegistrationPath, answer);
+    for (int round = 0; round < kRounds; ++round) {
+      const size_t before = recorder.states().size();
+      std::atomic<size_t> atStopReturn{0};
+      auto configuring = [&] {
+        const std::vector<int> states = recorder.states();
+        return std::find(states.begin() + static_cast<std::ptrdiff_t>(before), states.end(), 1) != states.end();
+      };
+      std::atomic<bool> stopReturned{false};
+      // The stop's flag may come and go between two looks: a stop that has returned is under way no more.
+      auto stopping = [&] { return core->_isStopping.load() || stopReturned.load(); };
+      auto laterBy = [&c](int microseconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      };
+      std::thread starter([&] {
+        if (c.last == CalledLast::Start) {
+          while (!stopping()) std::this_thread::yield();
+          laterBy(c.laterByMicroseconds);
+        }
+        core->start();
+      });
+      std::thread stopper([&] {
+        if (c.last == CalledLast::Stop) {
+          waitUntil(configuring, std::chrono::milliseconds(10000));
+          laterBy(c.laterByMicroseconds);
+        }
+        core->stop();
+        atStopReturn = recorder.states().size();
+        stopReturned = true;
+      });
+      starter.join();
+      stopper.join();
+      // Whatever the registration still does ends within the bound, in Off or in Running.
+      ASSERT_TRUE(waitUntil([&] {
+        const __KavlorState state = core->_state.load();
+        return state != __KavlorState::Configuring && state != __KavlorState::Registering;
+      }));
+      drainCoreQueue();
+      const std::vector<int> states = recorder.states();
+      const bool won = c.last == CalledLast::Stop
+                           ? core->_state.load() == __KavlorState::Off && states.size() == atStopReturn.load()
+                           : core->_state.load() == __KavlorState::Running;
+      if (!won && lostHere++ == 0) {
+        for (size_t i = before; i < states.size(); ++i) firstReported += " " + std::to_string(states[i]);
+      }
+      core->stop();
+    }
+    if (lostHere > 0)
+      lostRounds += "\n" + std::string(c.label) + ": " + std::to_string(lostHere) + ", as" + firstReported;
+    lost += lostHere;
+  }
+  EXPECT_EQ(lost, 0) << "of " << cases.size() * kRounds << " rounds" << lostRounds;
+}
+
+}  // namespace

@@ -15,6 +15,7 @@ import org.junit.runners.Suite;
     AppStateTest.class,
     SimulatedManagersTest.class,
     RegistrationTest.class,
+    StartStopRaceTest.class,
     PlatformSuppliersTest.class,
     GeometryTest.class,
     FeatureTest.class,

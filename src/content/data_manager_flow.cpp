@@ -15,15 +15,14 @@
 
 namespace {
 
-constexpr int kGlobal = KVR::kUnsetInteger;
 
 std::string siteText(int siteId) {
-  return siteId == kGlobal ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
+  return siteId == KVR::kGlobalSiteId ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
 }
 
 std::string completionKey(int siteId) { return "lastSiteUpdateTimestamp" + std::to_string(siteId); }
 
-double nowSeconds() { return static_cast<double>(__KVRTime::microseconds(__KVRTime::now())) / 1000000.0; }
+double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
 
 std::vector<std::string> texts(const std::vector<__KVRDataManagementError>& errors) {
   std::vector<std::string> result;
@@ -62,8 +61,8 @@ bool __KVRDataManager::isFresh(int siteId) {
   const double now = nowSeconds();
   const auto cached = _lastCompletedTimes.find(siteId);
   if (cached != _lastCompletedTimes.end()) return maxAge > now - cached->second;
-  const double stored = _dataStorage ? _dataStorage->getKeyValueStoreNumber(completionKey(siteId)) : kGlobal;
-  if (stored == kGlobal) return false;
+  const double stored = _dataStorage ? _dataStorage->getKeyValueStoreNumber(completionKey(siteId)) : KVR::kGlobalSiteId;
+  if (stored == KVR::kGlobalSiteId) return false;
   _lastCompletedTimes[siteId] = stored;
   return maxAge > now - stored;
 }

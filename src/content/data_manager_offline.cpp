@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kGlobal = KVR::kUnsetInteger;
 // Ranks above no version and below every real one: an unversioned package fills an empty storage only.
 constexpr int kUnversionedPackage = -999998;
 
@@ -32,7 +31,7 @@ void __KVRDataManager::initOfflineDataDirectories(const std::string& packagePath
     KVR_LOG_VERBOSE("Offline data directory is not valid, skipping preloading configuration and sites");
     return;
   }
-  _dataRetriever->getVersions(false, kGlobal, [this](const VersionsMap& versions) {
+  _dataRetriever->getVersions(false, KVR::kGlobalSiteId, [this](const VersionsMap& versions) {
     VersionsMap copy = versions;
     _queue->dispatchSync([this, &copy] { preloadOfflineContent(copy); });
   });
@@ -40,17 +39,17 @@ void __KVRDataManager::initOfflineDataDirectories(const std::string& packagePath
 }
 
 void __KVRDataManager::preloadOfflineContent(const VersionsMap& versions) {
-  const auto found = versions.find(kGlobal);
+  const auto found = versions.find(KVR::kGlobalSiteId);
   __KVRDataTypeVersions offline = found != versions.end() ? found->second : __KVRDataTypeVersions();
   for (__KVRDataType type : {__KVRDataType::Configuration, __KVRDataType::Sites}) {
     auto version = offline._globalVersions.find(type);
-    if (version == offline._globalVersions.end() || version->second == kGlobal) {
+    if (version == offline._globalVersions.end() || version->second == KVR::kGlobalSiteId) {
       offline._globalVersions[type] = kUnversionedPackage;
     }
   }
-  const __KVRDataTypeVersions stored = __KVRVersionsStorage(_dataStorage).getVersions(kGlobal);
+  const __KVRDataTypeVersions stored = __KVRVersionsStorage(_dataStorage).getVersions(KVR::kGlobalSiteId);
   if (stored.needsUpdate(offline, __KVRDataType::Configuration)) {
-    _dataUpdater.update(__KVRDataType::Configuration, false, kGlobal, offline,
+    _dataUpdater.update(__KVRDataType::Configuration, false, KVR::kGlobalSiteId, offline,
                         [](const __KVRDataManagementError& error) {
                           if (!error._message.empty()) {
                             KVR_LOG_INFO("Failed preloading configuration: %s", error.toString().c_str());
@@ -60,7 +59,7 @@ void __KVRDataManager::preloadOfflineContent(const VersionsMap& versions) {
                         });
   }
   if (stored.needsUpdate(offline, __KVRDataType::Sites)) {
-    _dataUpdater.update(__KVRDataType::Sites, false, kGlobal, offline, [](const __KVRDataManagementError& error) {
+    _dataUpdater.update(__KVRDataType::Sites, false, KVR::kGlobalSiteId, offline, [](const __KVRDataManagementError& error) {
       if (!error._message.empty()) {
         KVR_LOG_INFO("Failed preloading sites metadata: %s", error.toString().c_str());
       } else {

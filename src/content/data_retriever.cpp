@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kSignatureCacheFile = ".signature_cache";
 constexpr const char* kUnopenablePackage = "Failed to open from zip archive";
-constexpr int kGlobal = KVR::kUnsetInteger;
 
 const std::map<__KVRDataType, const char*>& offlineFileNames() {
   static const std::map<__KVRDataType, const char*> names = {
@@ -65,7 +64,7 @@ std::string currentSignature(const std::string& packagePath) {
 }
 
 std::string siteForLog(int siteId) {
-  return siteId == kGlobal ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
+  return siteId == KVR::kGlobalSiteId ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
 }
 
 }  // namespace
@@ -108,9 +107,9 @@ void __KVRDataRetriever::getDataOnline(int siteId, __KVRDataType type, const std
     return;
   }
   std::string path;
-  if (siteId == kGlobal && (type == __KVRDataType::FeatureType || type == __KVRDataType::Versions)) {
+  if (siteId == KVR::kGlobalSiteId && (type == __KVRDataType::FeatureType || type == __KVRDataType::Versions)) {
     path = endpoint;
-  } else if (siteId == kGlobal) {
+  } else if (siteId == KVR::kGlobalSiteId) {
     path = "/clients/" + _clientInternalIdentifier + endpoint + (type == __KVRDataType::Geofence ? "/global" : "");
   } else {
     path = "/sites/" + std::to_string(siteId) + endpoint;
@@ -138,7 +137,7 @@ void __KVRDataRetriever::getDataOffline(int siteId, __KVRDataType type,
     callback({"Offline data directory is not set", __KVRHttpResponseCode::NotFound}, std::string());
     return;
   }
-  const std::string site = siteId == kGlobal ? std::string() : std::to_string(siteId);
+  const std::string site = siteId == KVR::kGlobalSiteId ? std::string() : std::to_string(siteId);
   std::string path;
   if (type == __KVRDataType::Versions) {
     path = _offlineDataDirectory + site + "/versions.json";
@@ -175,7 +174,7 @@ void __KVRDataRetriever::getVersions(
       return;
     }
     std::unordered_map<int, __KVRDataTypeVersions> versions = converter._versions;
-    if (siteId == kGlobal) {
+    if (siteId == KVR::kGlobalSiteId) {
       for (auto& record : versions) {
         auto featureType = record.second._globalVersions.find(__KVRDataType::FeatureType);
         if (featureType == record.second._globalVersions.end() || featureType->second == KVR::kUnsetInteger) {

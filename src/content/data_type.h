@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <set>
 
+#include "foundation/number_conversion.h"
+
 enum class __KVRDataType : int32_t {
   Poi = 0,
   Beacons = 1,
@@ -27,6 +29,8 @@ const char* toString(__KVRDataType type);
 // Client-wide types (versions in a record's global versions): Configuration, Geofence, Beacons, Codec,
 // Sites, FeatureType.
 extern const std::set<__KVRDataType> globalDataTypes;
+// The site identifier under which the client-wide types' versions are kept (unset: no site).
+constexpr int kGlobalSiteId = kUnsetInteger;
 // Per-building types (versions per building): Graph, Poi, Geofence, Obstacles.
 extern const std::set<__KVRDataType> buildingDataTypes;
 // In either group; Zone and Versions never update.

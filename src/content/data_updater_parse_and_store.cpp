@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kGlobal = KVR::kUnsetInteger;
 
 // The typed storages take shared ownership; the operations only borrow the caller's storage.
 std::shared_ptr<__KVRDataStorage> borrowed(__KVRDataStorage& storage) {
@@ -72,7 +71,7 @@ std::string __KVRDataUpdater::parseAndStorePoi(__KVRDataStorage& storage, const 
 
 std::string __KVRDataUpdater::parseAndStoreBeacons(__KVRDataStorage& storage, const std::string& text, int siteId) {
   __KVRJsonToBeaconConverter converter;
-  if (!converted(converter, text, kGlobal, "Beacons")) return "Failed to parse JSON response for Beacons";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "Beacons")) return "Failed to parse JSON response for Beacons";
   if (!__KVRBeaconStorage(borrowed(storage)).setMappedBeacons(converter._mappedBeacons)) return storeFailure("Beacons");
   return std::string();
 }
@@ -80,12 +79,12 @@ std::string __KVRDataUpdater::parseAndStoreBeacons(__KVRDataStorage& storage, co
 std::string __KVRDataUpdater::parseAndStoreConfiguration(__KVRDataStorage& storage, const std::string& text,
                                                          int siteId) {
   __KVRJsonToConfigurationConverter converter;
-  if (!converted(converter, text, kGlobal, "Configuration")) return "Failed to parse JSON response for Configuration";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "Configuration")) return "Failed to parse JSON response for Configuration";
   __KVRConfigurationStorage configurations(borrowed(storage));
   bool stored = configurations.clearConfiguration();
-  stored = configurations.setBuildingConfiguration(kGlobal, kGlobal, converter._globalConfiguration) && stored;
+  stored = configurations.setBuildingConfiguration(KVR::kGlobalSiteId, KVR::kGlobalSiteId, converter._globalConfiguration) && stored;
   for (const auto& [site, configuration] : converter._siteConfigurations) {
-    stored = configurations.setBuildingConfiguration(site, kGlobal, configuration) && stored;
+    stored = configurations.setBuildingConfiguration(site, KVR::kGlobalSiteId, configuration) && stored;
   }
   for (const auto& [key, configuration] : converter._buildingConfigurations) {
     stored = configurations.setBuildingConfiguration(key.first, key.second, configuration) && stored;
@@ -95,7 +94,7 @@ std::string __KVRDataUpdater::parseAndStoreConfiguration(__KVRDataStorage& stora
 
 std::string __KVRDataUpdater::parseAndStoreGeofence(__KVRDataStorage& storage, const std::string& text, int siteId) {
   __KVRJsonToGeofenceConverter converter;
-  if (!converted(converter, text, kGlobal, "Geofences")) return "Failed to parse JSON response for Geofences";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "Geofences")) return "Failed to parse JSON response for Geofences";
   if (!__KVRGeofenceStorage(borrowed(storage)).setGeofences(siteId, converter._geofences)) {
     return storeFailure("Geofences");
   }
@@ -104,14 +103,14 @@ std::string __KVRDataUpdater::parseAndStoreGeofence(__KVRDataStorage& storage, c
 
 std::string __KVRDataUpdater::parseAndStoreCodec(__KVRDataStorage& storage, const std::string& text, int siteId) {
   __KVRJsonToCodecConverter converter;
-  if (!converted(converter, text, kGlobal, "Codecs")) return "Failed to parse JSON response for Codecs";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "Codecs")) return "Failed to parse JSON response for Codecs";
   if (!__KVRBeaconStorage(borrowed(storage)).setBeaconCodecs(converter._codecs)) return storeFailure("Codecs");
   return std::string();
 }
 
 std::string __KVRDataUpdater::parseAndStoreSites(__KVRDataStorage& storage, const std::string& text, int siteId) {
   __KVRJsonToSitesConverter converter;
-  if (!converted(converter, text, kGlobal, "Sites")) return "Failed to parse JSON response for Sites";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "Sites")) return "Failed to parse JSON response for Sites";
   std::vector<std::shared_ptr<__KVRSite>> sites;
   sites.reserve(converter._sites.size());
   for (const auto& entry : converter._sites) sites.push_back(entry.second);  // the map is in ascending id
@@ -122,7 +121,7 @@ std::string __KVRDataUpdater::parseAndStoreSites(__KVRDataStorage& storage, cons
 std::string __KVRDataUpdater::parseAndStoreFeatureTypes(__KVRDataStorage& storage, const std::string& text,
                                                         int siteId) {
   __KVRJsonToFeatureTypesConverter converter;
-  if (!converted(converter, text, kGlobal, "FeatureTypes")) return "Failed to parse JSON response for featureTypes";
+  if (!converted(converter, text, KVR::kGlobalSiteId, "FeatureTypes")) return "Failed to parse JSON response for featureTypes";
   if (!__KVRFeatureTypeStorage(borrowed(storage)).setFeatureTypes(converter._featureTypes)) {
     return storeFailure("FeatureTypes");
   }

@@ -397,6 +397,6 @@ std::string __KVRZip::extractZipArchive(const std::string& packagePath, const st
     return error;
   }
   KVR_LOG_INFO("Extracting archive %s is Done after %2.3f seconds", packagePath.c_str(),
-               static_cast<double>(__KVRTime::microseconds(__KVRTime::now()) - start) / 1000000.0);
+               __KVRTime::seconds(__KVRTime::Duration(__KVRTime::microseconds(__KVRTime::now()) - start)));
   return error;
 }

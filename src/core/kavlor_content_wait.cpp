@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-double nowSeconds() { return static_cast<double>(__KVRTime::microseconds(__KVRTime::now())) / 1000000.0; }
+double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
 
 }  // namespace
 

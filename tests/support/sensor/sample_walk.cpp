@@ -66,7 +66,8 @@ SyntheticWalk walkerOf(const nlohmann::json& scenario, const __KVRPoint& start, 
                        scenario.value("stepFrequency", 1.8));
 }
 
-// Stairs or an escalator along the path, the rise shared by the legs' lengths.
+// Stairs, an escalator or a ramp (a walk that ends on a floor at another height) along the path, the
+// rise shared by the legs' lengths.
 void climb(SyntheticWalk& script, const WalkSegment& segment, double rise) {
   double length = 0;
   for (std::size_t k = 1; k < segment.path.size(); ++k) {
@@ -78,8 +79,10 @@ void climb(SyntheticWalk& script, const WalkSegment& segment, double rise) {
     const double share = length > 0 ? rise * std::hypot(b.x - a.x, b.y - a.y) / length : rise;
     if (segment.motion == "stairs") {
       script.climbStairs(b.x, b.y, share);
-    } else {
+    } else if (segment.motion == "escalator") {
       script.rideEscalator(b.x, b.y, share);
+    } else {
+      script.walkTo(b.x, b.y, share);
     }
   }
 }
@@ -113,7 +116,14 @@ SyntheticWalk scriptOf(const std::vector<WalkSegment>& segments, const nlohmann:
       const double rest = segment.to - elapsed(script);
       if (rest > SyntheticWalk::kTick / 2) script.stand(rest);
     } else {
-      for (std::size_t k = 1; k < segment.path.size(); ++k) script.walkTo(segment.path[k].x, segment.path[k].y);
+      const double target =
+          segment.building == KVR::kUnsetInteger ? altitude : plan.floorAltitude(segment.building, segment.level);
+      if (std::fabs(target - altitude) > 1e-6) {
+        climb(script, segment, target - altitude);
+        altitude = target;
+      } else {
+        for (std::size_t k = 1; k < segment.path.size(); ++k) script.walkTo(segment.path[k].x, segment.path[k].y);
+      }
       // Turning round at the end of a walk faces the way the next walk leaves.
       if (segment.label.find("turn round") != std::string::npos) {
         const __KVRPoint& end = segment.path.back();

@@ -6,7 +6,8 @@
 //
 // The scenario: "segments", each with "from", "to", "label", "path" (points in metres), "building" and
 // "level" (where it ends; none outdoors), and "motion": "walk" (the default), "stairs" or "escalator",
-// which climb along the path to the segment's level (the rise shared by the legs' lengths). A segment of
+// which climb along the path to the segment's level (the rise shared by the legs' lengths; a walk that
+// ends on a floor at another height climbs it as a ramp). A segment of
 // one point waits there, or rides the lift when it changes the level. "gait": {"kind": "steps"} (the
 // default, with "walkingSpeed", "stepFrequency") or {"kind": "rolling", "speed": m/s}: a wheelchair,
 // which takes no stairs nor escalators.

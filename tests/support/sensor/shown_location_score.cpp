@@ -68,9 +68,9 @@ ShownScore scoreShown(const std::vector<TruthRecord>& truth, const std::vector<E
     score.insideErrors.push_back(error);
     if (!fix.isScored()) ++score.wrongTypes;
     ++score.judgedLevels;
-    if (fix.isScored() && isRightLevel(fix, t, bridge)) ++score.rightLevels;
+    if (isRightLevel(fix, t, bridge)) ++score.rightLevels;
     ++score.judgedBuildings;
-    if (fix.isScored() && isRightBuilding(fix, t, bridge)) ++score.rightBuildings;
+    if (isRightBuilding(fix, t, bridge)) ++score.rightBuildings;
     countCoverage(fix, error, score.insideStated, score.insideCovered);
   }
   for (const __KVRTime::TimePoint exit : exitsOf(truth)) {

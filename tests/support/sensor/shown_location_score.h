@@ -1,6 +1,7 @@
 // What the visitor is shown, measured against the truth record. Inside (the bridge counts, rides
 // apart) every location counts whatever its type: one typed Outdoor or Unknown while the walker is
-// inside counts with its error, on the wrong level and building, and as a wrong type. Outside is
+// inside counts with its error and as a wrong type, its level and building judged as they stand (an
+// Outdoor one names none). Outside is
 // scored apart: the locations typed Indoor there (count and error), and the seconds from each exit
 // until the location turns Outdoor. Inside and outside apart, the share of locations whose true error
 // is within the accuracy they state.

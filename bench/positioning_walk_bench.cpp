@@ -337,9 +337,9 @@ void writeRecords(const std::string& stem, const std::vector<KVR::test::TruthRec
     std::vector<KVR::test::EstimatedFix> all = fixes;
     all.insert(all.end(), raw.begin(), raw.end());
     for (const auto& f : all) {
-      std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f,%.2f\n", static_cast<long long>(__KVRTime::microseconds(f.time)),
-                   f.isRaw ? "raw" : KVR::test::nameOf(f.type), f.isActive ? 1 : 0, f.x, f.y, f.building, f.level,
-                   f.compassHeading, f.accuracy);
+      std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f,%.2f\n",
+                   static_cast<long long>(__KVRTime::microseconds(f.time)), f.isRaw ? "raw" : KVR::test::nameOf(f.type),
+                   f.isActive ? 1 : 0, f.x, f.y, f.building, f.level, f.compassHeading, f.accuracy);
     }
     std::fclose(file);
   }
@@ -423,7 +423,8 @@ std::vector<std::string> walksOf(const std::string& site) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(site + "/sim")) {
     const std::string file = entry.path().filename().string();
-    if (file.rfind("walk-", 0) == 0 && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (file.rfind("walk-", 0) == 0 && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -445,7 +446,8 @@ void runSet(const Options& options, const KVR::test::SitePlan& plan, const KVR::
     const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
     KVR::bench::WalkSummary summary(name, siteName(options.site));
     for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
-      const Run run = runSeed(loaded, plan, walk, radio, destination, runSettings(options, options.sigmas.front(), seed));
+      const Run run =
+          runSeed(loaded, plan, walk, radio, destination, runSettings(options, options.sigmas.front(), seed));
       summary.add(KVR::test::scoreShown(run.streams.truth, run.replay.fixes, walk.bridge()), run.score.isLocked());
     }
     summary.print(options.seeds, options.firstSeed);

@@ -15,9 +15,9 @@ constexpr double kFacadeReach = 10.0;    // m
 constexpr double kEntryFixes = 8.0;      // s after entering
 constexpr double kResumeAfterExit = 5.0; // s after leaving
 // A walk that starts inside: what the phone still has from outdoors, once, then a few weak fixes.
-constexpr double kStaleAccuracy = 65.0, kStaleSigma = 30.0;     // m
-constexpr double kWeakPeriod = 4.0, kWeakFor = 12.0;            // s
-constexpr double kWeakAccuracy = 40.0, kWeakSigma = 20.0;       // m, the least accuracy; the deviation
+constexpr double kStaleAccuracy = 65.0, kStaleSigma = 30.0;  // m
+constexpr double kWeakPeriod = 4.0, kWeakFor = 12.0;         // s
+constexpr double kWeakAccuracy = 40.0, kWeakSigma = 20.0;    // m, the least accuracy; the deviation
 
 bool isIndoors(const TruthRecord& t) { return t.building != KVR::kUnsetInteger || t.isOnBridge; }
 
@@ -49,7 +49,8 @@ void addIndoorStartFixes(const std::vector<TruthRecord>& truth, const SitePlan& 
     const double sigma = stale ? kStaleSigma : kWeakSigma;
     const double accuracy = (stale ? kStaleAccuracy : kWeakAccuracy) * (1 + 0.5 * random.uniform());
     const __KVRGeoPoint at = plan.toGeo({t.x + sigma * random.normal(), t.y + sigma * random.normal()});
-    const auto stamp = truth.front().time + __KVRTime::Duration(std::llround(static_cast<double>(i) * tick * 1000) * 1000);
+    const auto stamp =
+        truth.front().time + __KVRTime::Duration(std::llround(static_cast<double>(i) * tick * 1000) * 1000);
     fixes.emplace_back(stamp, at.getLat(), at.getLon(), accuracy);
   }
 }

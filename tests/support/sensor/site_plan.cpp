@@ -110,7 +110,8 @@ __KVRGeoPoint SitePlan::sampleOrigin() { return __KVRGeoPoint(46.522, 6.628); }
 SitePlan::SitePlan(std::vector<PlanBuilding> buildings, std::vector<PlanObstacle> obstacles)
     : _buildings(std::move(buildings)), _obstacles(joinShaftPieces(std::move(obstacles))), _siteId(KVR::kUnsetInteger) {
   std::vector<__KVRPoint> corners;
-  for (const PlanBuilding& building : _buildings) corners.insert(corners.end(), building.outline.begin(), building.outline.end());
+  for (const PlanBuilding& building : _buildings)
+    corners.insert(corners.end(), building.outline.begin(), building.outline.end());
   _frame = frameOf(corners);
 }
 
@@ -120,7 +121,8 @@ SitePlan SitePlan::load(const std::string& contentDirectory, const __KVRGeoPoint
   const nlohmann::json sites = readDocument(contentDirectory + "/sites.json");
   const auto& site = sites.at("sites").at(0);
   const int siteId = site.at("siteInternalIdentifier").get<int>();
-  const std::vector<__KVRPoint> outline = site.contains("geometry") ? ringOf(site.at("geometry"), plan) : std::vector<__KVRPoint>{};
+  const std::vector<__KVRPoint> outline =
+      site.contains("geometry") ? ringOf(site.at("geometry"), plan) : std::vector<__KVRPoint>{};
   for (const auto& entry : site.at("buildings")) {
     const auto& data = entry.at("data");
     PlanBuilding building;
@@ -146,7 +148,8 @@ SitePlan SitePlan::load(const std::string& contentDirectory, const __KVRGeoPoint
 
 SitePlan SitePlan::loadSite(const std::string& siteDirectory) {
   const nlohmann::json origin = readDocument(siteDirectory + "/sim/origin.json");
-  return load(siteDirectory + "/content", __KVRGeoPoint(origin.at("lat").get<double>(), origin.at("lon").get<double>()));
+  return load(siteDirectory + "/content",
+              __KVRGeoPoint(origin.at("lat").get<double>(), origin.at("lon").get<double>()));
 }
 
 __KVRPoint SitePlan::toLocal(const __KVRGeoPoint& point) const {

@@ -19,21 +19,26 @@
 // where the error is. The last line sums up the site's calibration for scripts. The first seed's track
 // is drawn as an SVG under the build directory, its truth record (50 Hz) and locations written beside
 // it as CSV; with BENCH_TRACE set every location is printed beside the truth; BENCH_LOG=verbose (or
-// any value for info) shows the library's log.
+// any value for info) shows the library's log. Before that last line, the walk's line of what the
+// visitor is shown (positioning_walk_summary.h). With --set or --walks, only those lines: one per walk
+// of the set and one over the set.
 //
 //   positioning_walk_bench [--seeds N] [--first-seed N] [--sigma dB[,dB...]] [--perfect-radio]
 //                          [--perfect-sensors] [--site DIR] [--walk NAME] [--brief] [--svg path]
+//                          [--set | --walks NAME[,NAME...]]
 //     --seeds, --first-seed: seeds N..N+seeds-1 (default 20 from 1); --sigma: total deviation of the
 //       radio's shadowing and fading, one table each (default: the materials' fading, 4.5 dB with 2 dB
 //       of shadowing); --perfect-radio: no shadowing, fading or lost advertisements; --perfect-sensors:
 //       exact motion and altitude readings; --site: a site directory made by the sample-site builder
 //       (content/ and sim/; default the sample site); --walk: one of its walks (default walk-main);
-//       --brief: 2 seeds with the site's calibration alone, for CI.
+//       --brief: 2 seeds with the site's calibration alone, for CI; --set: every walk of the site
+//       (sim/walk-*.json), --walks: those named, each over the seeds with the site's calibration.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,8 +50,10 @@
 #include "positioning_walk_phases.h"
 #include "positioning_walk_plot.h"
 #include "positioning_walk_site.h"
+#include "positioning_walk_summary.h"
 #include "sample_walk.h"
 #include "session_driver.h"
+#include "shown_location_score.h"
 #include "site_plan.h"
 #include "walk_metrics.h"
 #include "walk_replay.h"
@@ -70,13 +77,15 @@ struct Options {
   bool withDefaults = true;  // the row of the position manager's defaults
   std::string site = VELMORA_SAMPLE_SITE_DIR;
   std::string walk = "walk-main";
+  std::vector<std::string> walks;  // a set to sum up; empty: the one walk in full
+  bool wholeSet = false;
   std::string svg = VELMORA_BENCH_OUTPUT_DIR "/positioning_walk.svg";
 };
 
 [[noreturn]] void usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--seeds N] [--first-seed N] [--sigma dB[,dB...]] [--perfect-radio] [--perfect-sensors]\n"
-               "          [--site DIR] [--walk NAME] [--brief] [--svg path]\n",
+               "          [--site DIR] [--walk NAME] [--brief] [--svg path] [--set | --walks NAME[,NAME...]]\n",
                program);
   std::exit(2);
 }
@@ -105,6 +114,11 @@ Options parse(int argc, char** argv) {
       options.site = argv[++i];
     } else if (arg == "--walk" && hasValue) {
       options.walk = argv[++i];
+    } else if (arg == "--set") {
+      options.wholeSet = true;
+    } else if (arg == "--walks" && hasValue) {
+      std::stringstream list(argv[++i]);
+      for (std::string item; std::getline(list, item, ',');) options.walks.push_back(item);
     } else if (arg == "--svg" && hasValue) {
       options.svg = argv[++i];
     } else {
@@ -319,13 +333,13 @@ void writeRecords(const std::string& stem, const std::vector<KVR::test::TruthRec
     std::fclose(file);
   }
   if (FILE* file = std::fopen((stem + "_locations.csv").c_str(), "w")) {
-    std::fprintf(file, "t_us,kind,active,x,y,building,level,compass_heading\n");
+    std::fprintf(file, "t_us,kind,active,x,y,building,level,compass_heading,accuracy\n");
     std::vector<KVR::test::EstimatedFix> all = fixes;
     all.insert(all.end(), raw.begin(), raw.end());
     for (const auto& f : all) {
-      std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f\n", static_cast<long long>(__KVRTime::microseconds(f.time)),
-                   f.isRaw ? "raw" : KVR::test::nameOf(f.type), f.isActive ? 1 : 0, f.x, f.y, f.building, f.level,
-                   f.compassHeading);
+      std::fprintf(file, "%lld,%s,%d,%.3f,%.3f,%d,%d,%.4f,%.2f\n",
+                   static_cast<long long>(__KVRTime::microseconds(f.time)), f.isRaw ? "raw" : KVR::test::nameOf(f.type),
+                   f.isActive ? 1 : 0, f.x, f.y, f.building, f.level, f.compassHeading, f.accuracy);
     }
     std::fclose(file);
   }
@@ -338,7 +352,7 @@ double arrivalOnTruth(KVR::bench::WalkSite& site, const KVR::test::SitePlan& pla
   KVR::test::SessionDriver driver(site.core()._pathManager, destination, start);
   KVR::test::driveOnTruth(driver, walk.truthRecord(walk.script().truth(), start),
                           [&](double, const KVR::test::TruthRecord& sample) {
-                            return KVR::test::trueLocation(plan, walk.bridge(), KVR::bench::WalkSite::kSite, sample);
+                            return KVR::test::trueLocation(plan, walk.bridge(), site.siteId(), sample);
                           });
   return driver.arrivalTime();
 }
@@ -404,6 +418,45 @@ void printTitle(const Options& options, const KVR::test::BeaconRadio& radio, dou
       options.perfectSensors ? "perfect" : "noisy");
 }
 
+// The walks of the site's simulation folder, sim/walk-*.json, by name.
+std::vector<std::string> walksOf(const std::string& site) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(site + "/sim")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("walk-", 0) == 0 && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string siteName(const std::string& site) {
+  return std::filesystem::path(site).lexically_normal().filename().string().empty()
+             ? std::filesystem::path(site).lexically_normal().parent_path().filename().string()
+             : std::filesystem::path(site).lexically_normal().filename().string();
+}
+
+// Every walk of the set over the seeds with the site's calibration: one summary line each, one over all.
+void runSet(const Options& options, const KVR::test::SitePlan& plan, const KVR::test::BeaconRadio& radio) {
+  const std::vector<std::string> names = options.walks.empty() ? walksOf(options.site) : options.walks;
+  std::vector<KVR::bench::WalkSummary> summaries;
+  for (const std::string& name : names) {
+    const KVR::test::SampleWalk walk = KVR::test::SampleWalk::load(options.site + "/sim/" + name + ".json", plan);
+    KVR::bench::WalkSite loaded(options.site + "/content", plan.siteId(), Calibration::Site);
+    const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
+    KVR::bench::WalkSummary summary(name, siteName(options.site));
+    for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
+      const Run run =
+          runSeed(loaded, plan, walk, radio, destination, runSettings(options, options.sigmas.front(), seed));
+      summary.add(KVR::test::scoreShown(run.streams.truth, run.replay.fixes, walk.bridge()), run.score.isLocked());
+    }
+    summary.print(options.seeds, options.firstSeed);
+    std::fflush(stdout);
+    summaries.push_back(std::move(summary));
+  }
+  KVR::bench::printSetSummary(summaries, options.seeds, options.firstSeed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -415,11 +468,16 @@ int main(int argc, char** argv) {
                                                                  : KVR::LogLevel::Info;
   KVR::loggerLevel.store(static_cast<int32_t>(level));
   const std::string content = options.site + "/content";
-  const KVR::test::SitePlan plan = KVR::test::SitePlan::load(content);
-  const KVR::test::SampleWalk walk = KVR::test::SampleWalk::load(options.site + "/sim/" + options.walk + ".json", plan);
+  const KVR::test::SitePlan plan = KVR::test::SitePlan::loadSite(options.site);
   const KVR::test::BeaconRadio radio(plan,
                                      KVR::test::BeaconRadio::loadTransmitters(options.site + "/sim/rf-beacons.json"),
                                      KVR::test::BeaconRadio::loadMaterials(options.site + "/sim/rf-materials.json"));
+  if (options.wholeSet || !options.walks.empty()) {
+    runSet(options, plan, radio);
+    return 0;
+  }
+  const KVR::test::SampleWalk walk = KVR::test::SampleWalk::load(options.site + "/sim/" + options.walk + ".json", plan);
+  KVR::bench::WalkSummary shown(options.walk, siteName(options.site));
   const int lastSeed = options.firstSeed + options.seeds - 1;
   bool plotted = false;
   Pool summary;
@@ -431,7 +489,7 @@ int main(int argc, char** argv) {
     // The site's calibration seed by seed, then the same seeds with the defaults.
     for (const Calibration calibration : {Calibration::Site, Calibration::Defaults}) {
       if (calibration == Calibration::Defaults && !options.withDefaults) continue;
-      KVR::bench::WalkSite loaded(content, calibration);
+      KVR::bench::WalkSite loaded(content, plan.siteId(), calibration);
       const auto destination = walk.destination().empty() ? nullptr : loaded.poi(walk.destination());
       const double walkerArrival = destination ? arrivalOnTruth(loaded, plan, walk, destination) : -1;
       for (int seed = options.firstSeed; seed <= lastSeed; ++seed) {
@@ -439,6 +497,7 @@ int main(int argc, char** argv) {
         const bool isSite = calibration == Calibration::Site;
         pooled[isSite ? 1 : 0].add(run.score, run.replay, run.arrival, walkerArrival);
         if (!isSite) continue;
+        shown.add(KVR::test::scoreShown(run.streams.truth, run.replay.fixes, walk.bridge()), run.score.isLocked());
         phases.add(run.streams.truth, run.replay.fixes);
         if (std::getenv("BENCH_TRACE") != nullptr) trace(run.streams.truth, run.replay.fixes, run.replay.rawFixes);
         if (!plotted) plotted = writeTrack(options, plan, walk, seed, run);
@@ -460,6 +519,7 @@ int main(int argc, char** argv) {
                 stem.c_str(), stem.c_str());
   }
   phases.print();
+  shown.print(options.seeds, options.firstSeed);
   printSummary(options, summary);
   return 0;
 }

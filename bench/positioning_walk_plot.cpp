@@ -19,11 +19,10 @@ using KVR::test::TruthRecord;
 
 constexpr double kScale = 12;  // px per metre
 constexpr double kMargin = 30;
-constexpr double kWest = -25, kEast = 63, kSouth = -6, kNorth = 20;  // the site's extent, m
-
 struct Panel {
   double altitude;
   double top;  // px
+  KVR::test::PlanFrame frame;  // m, the site's outline
 };
 
 std::string number(double v) {
@@ -33,7 +32,7 @@ std::string number(double v) {
 }
 
 std::string px(double x, double y, const Panel& panel) {
-  return number(kMargin + (x - kWest) * kScale) + "," + number(panel.top + (kNorth - y) * kScale);
+  return number(kMargin + (x - panel.frame.west) * kScale) + "," + number(panel.top + (panel.frame.north - y) * kScale);
 }
 
 std::string polyline(const std::vector<__KVRPoint>& points, const Panel& panel) {
@@ -56,13 +55,14 @@ bool writeWalkPlot(const std::string& path, const SitePlan& plan, const std::vec
   for (const auto& building : plan.buildings()) {
     for (int level : building.levels) floors[plan.floorAltitude(building.id, level)].emplace_back(building.id, level);
   }
-  const double panelHeight = (kNorth - kSouth) * kScale + 2 * kMargin;
+  const KVR::test::PlanFrame& frame = plan.frame();
+  const double panelHeight = (frame.north - frame.south) * kScale + 2 * kMargin;
   std::vector<Panel> panels;
   for (auto it = floors.rbegin(); it != floors.rend(); ++it) {
-    panels.push_back({it->first, 2 * kMargin + static_cast<double>(panels.size()) * panelHeight});
+    panels.push_back({it->first, 2 * kMargin + static_cast<double>(panels.size()) * panelHeight, frame});
   }
   std::ostringstream svg;
-  const double width = (kEast - kWest) * kScale + 2 * kMargin;
+  const double width = (frame.east - frame.west) * kScale + 2 * kMargin;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
       << 2 * kMargin + panelHeight * static_cast<double>(panels.size()) << "\" font-family=\"sans-serif\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n<text x=\"" << kMargin << "\" y=\"" << kMargin

@@ -1,7 +1,7 @@
-// An SVG picture of one replayed walk: one panel per floor height of the sample site (the ground floor
-// of A with the forecourt, A's first floor, B's ground floor, and A's second floor with the bridge and
-// B's upper floor), each with the outlines and obstacles of its levels, the true track and the
-// calculated locations placed on it (indoor ones and the others in two colours).
+// An SVG picture of one replayed walk over the site's outline: one panel per floor height of the site
+// (on the sample site the ground floor of A with the forecourt, A's first floor, B's ground floor, and
+// A's second floor with the bridge and B's upper floor), each with the outlines and obstacles of its levels, the true
+// track and the calculated locations placed on it (indoor ones and the others in two colours).
 #pragma once
 
 #include <string>

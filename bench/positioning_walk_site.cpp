@@ -82,7 +82,7 @@ std::shared_ptr<__KVRConfiguration> positioningDefaults() {
 
 }  // namespace
 
-WalkSite::WalkSite(const std::string& contentDirectory, Calibration calibration) {
+WalkSite::WalkSite(const std::string& contentDirectory, int siteId, Calibration calibration) : _siteId(siteId) {
   __KavlorParams params;
   params._internalFilesPath = _files.file("files");
   params._offlineContentPath = _files.file("package");
@@ -110,9 +110,9 @@ WalkSite::WalkSite(const std::string& contentDirectory, Calibration calibration)
   _core->_poiManager->start();
   _core->_pathManager->start();
   _core->_dataManager->start();
-  _core->_dataManager->loadDataForSite(kSite);
-  if (!passes->waitFor(KVR::kUnsetInteger) || !passes->waitFor(kSite)) {
-    throw std::runtime_error("the sample site's content did not load from the package");
+  _core->_dataManager->loadDataForSite(_siteId);
+  if (!passes->waitFor(KVR::kUnsetInteger) || !passes->waitFor(_siteId)) {
+    throw std::runtime_error("the site's content did not load from the package");
   }
   _core->_dataManager->removeListener(passes);
   if (_core->_beaconCodecManager->getCodecs().empty()) throw std::runtime_error("no beacon codecs");
@@ -127,7 +127,7 @@ WalkSite::~WalkSite() {
 }
 
 std::shared_ptr<__KVRLocationAware> WalkSite::poi(const std::string& eid) const {
-  const std::shared_ptr<__KVRSite> site = _core->_siteBuildingManager->getSite(kSite);
+  const std::shared_ptr<__KVRSite> site = _core->_siteBuildingManager->getSite(_siteId);
   std::shared_ptr<__KVRLocationAware> found;
   KVR::test::waitUntil([&] { return (found = _core->_poiManager->getPoiWithEid(site, eid)) != nullptr; },
                        std::chrono::seconds(10));

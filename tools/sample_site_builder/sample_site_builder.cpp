@@ -624,7 +624,6 @@ class Builder {
         _revision(integer(member(layout, "revision"))) {}
 
   void write(const std::string& directory) {
-    __KVRFileHelper::createDirectories(directory + "/42");
     const std::string site = std::to_string(integer(member(member(_layout, "site"), "id")));
     __KVRFileHelper::createDirectories(directory + "/" + site);
     save(directory + "/sites.json", sites());
@@ -981,6 +980,8 @@ class Builder {
     __KVRFileHelper::createDirectories(directory);
     save(directory + "/rf-beacons.json", radioBeacons(transmitters()));
     save(directory + "/rf-materials.json", written(member(_layout, "radio")) + "\n");
+    // The walks' points are metres about the layout's origin: the simulator needs it to place them.
+    save(directory + "/origin.json", written(member(_layout, "origin")) + "\n");
     save(directory + "/expected.json", expected());
     for (const JsonValue* walk : elements(member(_layout, "walks"))) {
       save(directory + "/" + text(member(*walk, "name")) + ".json", written(*walk) + "\n");

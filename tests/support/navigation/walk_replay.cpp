@@ -83,7 +83,8 @@ class Recorder : public __KVRPositionManagerDebugListener {
     const auto type = static_cast<int>(location.getType());
     _lastType = type >= 0 && type <= 3 ? static_cast<FixType>(type) : FixType::Unknown;
     _fixes.push_back({location.getTimestamp(), at.x, at.y, location._buildingId, location._levelIndex, _lastType,
-                      location.getState() == __KVRLocationState::Active, location.getHeading()});
+                      location.getState() == __KVRLocationState::Active, location.getHeading(), false,
+                      location.getAccuracy()});
   }
   std::vector<EstimatedFix> fixes() {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -14,6 +14,10 @@ constexpr double kTimeConstant = 20.0;   // s
 constexpr double kFacadeReach = 10.0;    // m
 constexpr double kEntryFixes = 8.0;      // s after entering
 constexpr double kResumeAfterExit = 5.0; // s after leaving
+// A walk that starts inside: what the phone still has from outdoors, once, then a few weak fixes.
+constexpr double kStaleAccuracy = 65.0, kStaleSigma = 30.0;  // m
+constexpr double kWeakPeriod = 4.0, kWeakFor = 12.0;         // s
+constexpr double kWeakAccuracy = 40.0, kWeakSigma = 20.0;    // m, the least accuracy; the deviation
 
 bool isIndoors(const TruthRecord& t) { return t.building != KVR::kUnsetInteger || t.isOnBridge; }
 
@@ -31,6 +35,26 @@ bool isBetweenBuildings(const TruthRecord& t, const SitePlan& plan) {
   return t.x > westEnd && t.x < eastStart;
 }
 
+// The fixes of a start inside: a stale one at once, far off, then weak ones now and then while the
+// walker stays in. A generator of its own, so that a walk starting outside keeps its fixes.
+void addIndoorStartFixes(const std::vector<TruthRecord>& truth, const SitePlan& plan, uint32_t seed,
+                         std::vector<__KVRGpsLocation>& fixes) {
+  __KVRRandom random(seed * 3266489917u + 5u);
+  const double tick = SyntheticWalk::kTick;
+  const auto weakStep = static_cast<std::size_t>(std::lround(kWeakPeriod / tick));
+  for (std::size_t i = 0; i < truth.size() && static_cast<double>(i) * tick <= kWeakFor; i += weakStep) {
+    const TruthRecord& t = truth[i];
+    if (!isIndoors(t)) break;
+    const bool stale = i == 0;
+    const double sigma = stale ? kStaleSigma : kWeakSigma;
+    const double accuracy = (stale ? kStaleAccuracy : kWeakAccuracy) * (1 + 0.5 * random.uniform());
+    const __KVRGeoPoint at = plan.toGeo({t.x + sigma * random.normal(), t.y + sigma * random.normal()});
+    const auto stamp =
+        truth.front().time + __KVRTime::Duration(std::llround(static_cast<double>(i) * tick * 1000) * 1000);
+    fixes.emplace_back(stamp, at.getLat(), at.getLon(), accuracy);
+  }
+}
+
 }  // namespace
 
 std::vector<__KVRGpsLocation> makeGpsFixes(const std::vector<TruthRecord>& truth, const SitePlan& plan,
@@ -41,7 +65,10 @@ std::vector<__KVRGpsLocation> makeGpsFixes(const std::vector<TruthRecord>& truth
   const double rho = std::exp(-kPeriod / kTimeConstant);
   double ex = random.normal(), ey = random.normal();
   double enteredAt = -1e9, leftAt = -1e9;
-  bool wasIndoors = false;
+  // Started inside: long since in, so no fixes of an entry follow; what the phone has comes apart.
+  const bool startsInside = isIndoors(truth.front());
+  bool wasIndoors = startsInside;
+  if (startsInside) addIndoorStartFixes(truth, plan, options.seed, fixes);
   const double tick = SyntheticWalk::kTick;
   const auto step = static_cast<std::size_t>(std::lround(kPeriod / tick));
   for (std::size_t i = 0; i < truth.size(); ++i) {

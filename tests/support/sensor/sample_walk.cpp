@@ -23,6 +23,13 @@ std::vector<WalkSegment> readSegments(const nlohmann::json& scenario) {
     if (segment.path.empty()) throw std::runtime_error("segment without a path: " + segment.label);
     if (entry.contains("building")) segment.building = entry.at("building").get<int>();
     if (entry.contains("level")) segment.level = entry.at("level").get<int>();
+    segment.motion = entry.value("motion", std::string("walk"));
+    if (segment.motion != "walk" && segment.motion != "stairs" && segment.motion != "escalator") {
+      throw std::runtime_error("unknown motion " + segment.motion + ": " + segment.label);
+    }
+    if (segment.motion != "walk" && (segment.path.size() < 2 || segment.building == KVR::kUnsetInteger)) {
+      throw std::runtime_error("a climb needs a path in a building: " + segment.label);
+    }
     segments.push_back(std::move(segment));
   }
   // A ride stays at one point and changes the level; the doors close during the wait before it.
@@ -49,6 +56,37 @@ double elapsed(const SyntheticWalk& script) {
   return static_cast<double>(script.truth().size() - 1) * SyntheticWalk::kTick;
 }
 
+// The walker of the scenario's gait at the start pose.
+SyntheticWalk walkerOf(const nlohmann::json& scenario, const __KVRPoint& start, double heading) {
+  const nlohmann::json gait = scenario.value("gait", nlohmann::json::object());
+  const std::string kind = gait.value("kind", std::string("steps"));
+  if (kind == "rolling") return SyntheticWalk::rolling(start.x, start.y, heading, gait.at("speed").get<double>());
+  if (kind != "steps") throw std::runtime_error("unknown gait " + kind);
+  return SyntheticWalk(start.x, start.y, heading, scenario.value("walkingSpeed", 1.26),
+                       scenario.value("stepFrequency", 1.8));
+}
+
+// Stairs, an escalator or a ramp (a walk that ends on a floor at another height) along the path, the
+// rise shared by the legs' lengths.
+void climb(SyntheticWalk& script, const WalkSegment& segment, double rise) {
+  double length = 0;
+  for (std::size_t k = 1; k < segment.path.size(); ++k) {
+    length += std::hypot(segment.path[k].x - segment.path[k - 1].x, segment.path[k].y - segment.path[k - 1].y);
+  }
+  for (std::size_t k = 1; k < segment.path.size(); ++k) {
+    const __KVRPoint& a = segment.path[k - 1];
+    const __KVRPoint& b = segment.path[k];
+    const double share = length > 0 ? rise * std::hypot(b.x - a.x, b.y - a.y) / length : rise;
+    if (segment.motion == "stairs") {
+      script.climbStairs(b.x, b.y, share);
+    } else if (segment.motion == "escalator") {
+      script.rideEscalator(b.x, b.y, share);
+    } else {
+      script.walkTo(b.x, b.y, share);
+    }
+  }
+}
+
 SyntheticWalk scriptOf(const std::vector<WalkSegment>& segments, const nlohmann::json& scenario, double startAltitude,
                        const SitePlan& plan) {
   const __KVRPoint start = segments.front().path.front();
@@ -59,8 +97,8 @@ SyntheticWalk scriptOf(const std::vector<WalkSegment>& segments, const nlohmann:
       break;
     }
   }
-  SyntheticWalk script(start.x, start.y, heading, scenario.value("walkingSpeed", 1.26),
-                       scenario.value("stepFrequency", 1.8));
+  SyntheticWalk script = walkerOf(scenario, start, heading);
+  const bool isRolling = scenario.value("gait", nlohmann::json::object()).value("kind", std::string()) == "rolling";
   double altitude = startAltitude;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const WalkSegment& segment = segments[i];
@@ -69,11 +107,23 @@ SyntheticWalk scriptOf(const std::vector<WalkSegment>& segments, const nlohmann:
       const double target = plan.floorAltitude(segment.building, segment.level);
       script.rideElevator(target - altitude);
       altitude = target;
+    } else if (segment.motion != "walk") {
+      if (isRolling) throw std::runtime_error("a rolling walk takes no " + segment.motion + ": " + segment.label);
+      const double target = plan.floorAltitude(segment.building, segment.level);
+      climb(script, segment, target - altitude);
+      altitude = target;
     } else if (segment.path.size() == 1) {
       const double rest = segment.to - elapsed(script);
       if (rest > SyntheticWalk::kTick / 2) script.stand(rest);
     } else {
-      for (std::size_t k = 1; k < segment.path.size(); ++k) script.walkTo(segment.path[k].x, segment.path[k].y);
+      const double target =
+          segment.building == KVR::kUnsetInteger ? altitude : plan.floorAltitude(segment.building, segment.level);
+      if (std::fabs(target - altitude) > 1e-6) {
+        climb(script, segment, target - altitude);
+        altitude = target;
+      } else {
+        for (std::size_t k = 1; k < segment.path.size(); ++k) script.walkTo(segment.path[k].x, segment.path[k].y);
+      }
       // Turning round at the end of a walk faces the way the next walk leaves.
       if (segment.label.find("turn round") != std::string::npos) {
         const __KVRPoint& end = segment.path.back();

@@ -1,8 +1,16 @@
-// A walk of the sample site from its scenario timeline (sim/walk-*.json): the scripted walk that
-// follows the segments' paths (standing segments wait until the timeline's end of the segment, so the
-// walk keeps to the table), and its ground truth at 50 Hz with the building and level of every sample
-// judged against the site plan. On the skybridge a sample belongs to no building; the levels the
-// bridge joins both count as right there.
+// A walk of a site from its scenario timeline (sim/walk-*.json): the scripted walk that follows the
+// segments' paths (standing segments wait until the timeline's end of the segment, so the walk keeps to
+// the table), and its ground truth at 50 Hz with the building and level of every sample judged against
+// the site plan. On the skybridge a sample belongs to no building; the levels the bridge joins both
+// count as right there.
+//
+// The scenario: "segments", each with "from", "to", "label", "path" (points in metres), "building" and
+// "level" (where it ends; none outdoors), and "motion": "walk" (the default), "stairs" or "escalator",
+// which climb along the path to the segment's level (the rise shared by the legs' lengths; a walk that
+// ends on a floor at another height climbs it as a ramp). A segment of
+// one point waits there, or rides the lift when it changes the level. "gait": {"kind": "steps"} (the
+// default, with "walkingSpeed", "stepFrequency") or {"kind": "rolling", "speed": m/s}: a wheelchair,
+// which takes no stairs nor escalators.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +31,7 @@ struct WalkSegment {
   int level;
   bool isRide;         // a single-point segment that changes the level: an elevator ride
   bool isCabinClosed;  // the ride and the wait with closed doors just before it
+  std::string motion = "walk";  // "walk", "stairs" or "escalator"
 };
 
 // One sample of the truth record.

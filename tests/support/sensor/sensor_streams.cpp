@@ -1,5 +1,6 @@
 #include "sensor_streams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -132,6 +133,32 @@ class AnomalyField {
   std::vector<Vec> _directions;
 };
 
+// What a rolling chair's wheels give the phone: a fast, broadband shake that grows with the speed (about
+// 0.3 m/s^2 vertically and 0.12 across at 1 m/s, a little wobble of the rate), with no rhythm to read
+// steps from. It draws from a generator of its own, so that the other streams stay as they are.
+class ChairVibration {
+ public:
+  ChairVibration(uint32_t seed, bool enabled) : _random(seed * 2654435761u + 11u), _enabled(enabled) {}
+
+  struct Shake {
+    Vec acceleration, rate;  // world axes; device axes
+  };
+  Shake at(const WalkTruth& t) {
+    if (!_enabled || t.motion != MotionKind::Rolling) return {{0, 0, 0}, {0, 0, 0}};
+    const double strength = std::min(1.0, t.speed / 1.0);
+    constexpr double kCarry = 0.3;  // of the last sample's shake: correlated over a few samples only
+    const double fresh = std::sqrt(1 - kCarry * kCarry);
+    for (double& v : _state) v = kCarry * v + fresh * _random.normal();
+    return {strength * Vec{0.12 * _state[0], 0.12 * _state[1], 0.3 * _state[2]},
+            strength * Vec{0.01 * _state[3], 0.01 * _state[4], 0.005 * _state[5]}};
+  }
+
+ private:
+  __KVRRandom _random;
+  bool _enabled;
+  double _state[6] = {0, 0, 0, 0, 0, 0};
+};
+
 std::shared_ptr<__KVRVector3D> shared(Vec v) { return std::make_shared<__KVRVector3D>(__KVRVector3D{v.x, v.y, v.z}); }
 
 __KVRTime::TimePoint jittered(__KVRTime::TimePoint nominal, Noise& noise) {
@@ -155,6 +182,7 @@ SensorStreams makeSensorStreams(const SyntheticWalk& walk, const SensorStreamOpt
   const FieldDisturbance disturbance(noise);
   const AnomalyField anomalies(options.magneticAnomalies, noise);
   const Vec earthField{21.3 * std::sin(kDeclination), 21.3 * std::cos(kDeclination), -42.5};  // µT
+  ChairVibration vibration(options.seed, options.withNoise);
 
   std::vector<Axes> axes;
   axes.reserve(truth.size());
@@ -167,10 +195,12 @@ SensorStreams makeSensorStreams(const SyntheticWalk& walk, const SensorStreamOpt
     const WalkTruth& t = truth[k];
     const Vec change = velocity(truth[after]) + (-1.0) * velocity(truth[before]);
     const Vec horizontal = span > 0 ? (1.0 / span) * change : Vec{0, 0, 0};
-    const Vec specificForce = horizontal + Vec{0, 0, t.verticalAcceleration + kGravity} + gaitAcceleration(t);
+    const ChairVibration::Shake shake = vibration.at(t);
+    const Vec specificForce =
+        horizontal + Vec{0, 0, t.verticalAcceleration + kGravity} + gaitAcceleration(t) + shake.acceleration;
     const Vec acceleration = axes[k].read(specificForce) + accelerometerBias + noise.vector(0.04);
-    const Vec rate =
-        (span > 0 ? bodyRate(axes[before], axes[after], span) : Vec{0, 0, 0}) + gyroscopeBias + noise.vector(0.003);
+    const Vec rate = (span > 0 ? bodyRate(axes[before], axes[after], span) : Vec{0, 0, 0}) + gyroscopeBias +
+                     noise.vector(0.003) + shake.rate;
     const Vec field = axes[k].read(earthField + disturbance.at(t.x, t.y) + anomalies.at(t.x, t.y)) + noise.vector(0.4);
     const __KVRTime::TimePoint nominal = options.start + kMotionPeriod * static_cast<int64_t>(k);
     streams.inertial.emplace_back(1, jittered(nominal, noise), shared(acceleration), shared(field), shared(rate),

@@ -1,7 +1,8 @@
 // Synthetic sensor streams of a scripted walk: motion samples at 50 Hz (accelerometer with gravity,
 // gyroscope, magnetometer; no device orientation, so the gyroscope path is taken) and altitude samples
 // at 25 Hz. The device is held in front of the body, portrait, screen up, its top edge along the
-// walking direction and pitched up 20° (± 2° at step frequency, roll ± 1.5° at half of it). Noise,
+// walking direction and pitched up 20° (± 2° at step frequency, roll ± 1.5° at half of it); rolling, the
+// chair's shake takes the place of the gait. Noise,
 // biases, the barometer's offset and drift and the time-stamp jitter are drawn from the seed.
 #pragma once
 

@@ -22,6 +22,17 @@ nlohmann::json readDocument(const std::string& path) {
   return nlohmann::json::parse(file);
 }
 
+PlanFrame frameOf(const std::vector<__KVRPoint>& points) {
+  PlanFrame frame{0, 0, 0, 0};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const __KVRPoint& p = points[i];
+    frame = i == 0 ? PlanFrame{p.x, p.y, p.x, p.y}
+                   : PlanFrame{std::min(frame.west, p.x), std::min(frame.south, p.y), std::max(frame.east, p.x),
+                               std::max(frame.north, p.y)};
+  }
+  return frame;
+}
+
 std::vector<__KVRPoint> ringOf(const nlohmann::json& polygon, const SitePlan& plan) {
   std::vector<__KVRPoint> ring;
   for (const auto& position : polygon.at("coordinates").at(0)) {
@@ -94,41 +105,59 @@ double distanceToSegment(const __KVRPoint& p, const __KVRPoint& a, const __KVRPo
 
 }  // namespace
 
-__KVRGeoPoint SitePlan::origin() { return __KVRGeoPoint(46.522, 6.628); }
+__KVRGeoPoint SitePlan::sampleOrigin() { return __KVRGeoPoint(46.522, 6.628); }
 
 SitePlan::SitePlan(std::vector<PlanBuilding> buildings, std::vector<PlanObstacle> obstacles)
-    : _buildings(std::move(buildings)), _obstacles(joinShaftPieces(std::move(obstacles))) {}
+    : _buildings(std::move(buildings)), _obstacles(joinShaftPieces(std::move(obstacles))), _siteId(KVR::kUnsetInteger) {
+  std::vector<__KVRPoint> corners;
+  for (const PlanBuilding& building : _buildings)
+    corners.insert(corners.end(), building.outline.begin(), building.outline.end());
+  _frame = frameOf(corners);
+}
 
-SitePlan SitePlan::load(const std::string& contentDirectory) {
+SitePlan SitePlan::load(const std::string& contentDirectory, const __KVRGeoPoint& origin) {
   SitePlan plan({}, {});
+  plan._origin = origin;
   const nlohmann::json sites = readDocument(contentDirectory + "/sites.json");
-  for (const auto& site : sites.at("sites")) {
-    for (const auto& entry : site.at("buildings")) {
-      const auto& data = entry.at("data");
-      PlanBuilding building;
-      building.id = entry.at("buildingInternalIdentifier").get<int>();
-      building.outline = ringOf(data.at("geometry"), plan);
-      building.groundAltitude = std::stod(data.at("buildingExtraData").at("groundFloorAltitude").get<std::string>());
-      building.floorToFloor = std::stod(data.at("buildingExtraData").at("floorToFloor").get<std::string>());
-      for (const auto& level : data.at("levels")) building.levels.push_back(level.at("levelIndex").get<int>());
-      plan._buildings.push_back(std::move(building));
-    }
+  const auto& site = sites.at("sites").at(0);
+  const int siteId = site.at("siteInternalIdentifier").get<int>();
+  const std::vector<__KVRPoint> outline =
+      site.contains("geometry") ? ringOf(site.at("geometry"), plan) : std::vector<__KVRPoint>{};
+  for (const auto& entry : site.at("buildings")) {
+    const auto& data = entry.at("data");
+    PlanBuilding building;
+    building.id = entry.at("buildingInternalIdentifier").get<int>();
+    building.outline = ringOf(data.at("geometry"), plan);
+    building.groundAltitude = std::stod(data.at("buildingExtraData").at("groundFloorAltitude").get<std::string>());
+    building.floorToFloor = std::stod(data.at("buildingExtraData").at("floorToFloor").get<std::string>());
+    for (const auto& level : data.at("levels")) building.levels.push_back(level.at("levelIndex").get<int>());
+    plan._buildings.push_back(std::move(building));
   }
-  const nlohmann::json obstacles = readDocument(contentDirectory + "/42/obstacles.json");
+  const nlohmann::json obstacles = readDocument(contentDirectory + "/" + std::to_string(siteId) + "/obstacles.json");
   for (const auto& feature : obstacles.at("features")) {
     const auto& properties = feature.at("properties");
     plan._obstacles.push_back({properties.at("bid").get<int>(), properties.at("lvl").get<int>(),
                                properties.at("typeCode").get<std::string>(), ringOf(feature.at("geometry"), plan)});
   }
-  return SitePlan(std::move(plan._buildings), std::move(plan._obstacles));
+  SitePlan loaded(std::move(plan._buildings), std::move(plan._obstacles));
+  loaded._siteId = siteId;
+  loaded._origin = origin;
+  if (!outline.empty()) loaded._frame = frameOf(outline);
+  return loaded;
+}
+
+SitePlan SitePlan::loadSite(const std::string& siteDirectory) {
+  const nlohmann::json origin = readDocument(siteDirectory + "/sim/origin.json");
+  return load(siteDirectory + "/content",
+              __KVRGeoPoint(origin.at("lat").get<double>(), origin.at("lon").get<double>()));
 }
 
 __KVRPoint SitePlan::toLocal(const __KVRGeoPoint& point) const {
-  return __KVRConversionHelper::toInternalCoordinates(point, origin());
+  return __KVRConversionHelper::toInternalCoordinates(point, _origin);
 }
 
 __KVRGeoPoint SitePlan::toGeo(const __KVRPoint& point) const {
-  return __KVRConversionHelper::toExternalCoordinates(point, origin());
+  return __KVRConversionHelper::toExternalCoordinates(point, _origin);
 }
 
 const PlanBuilding* SitePlan::building(int id) const {

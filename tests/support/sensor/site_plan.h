@@ -1,6 +1,7 @@
-// The sample site as the simulator sees it: building outlines, the floor altitude of every level and
-// the obstacles with their type codes, in metres east and north of the site's generator origin (the
-// south-west corner of building A), read from the site's content documents. Geometry questions of the
+// A site as the simulator sees it: its identifier, building outlines, the floor altitude of every level,
+// the obstacles with their type codes and the site's outline, in metres east and north of the origin its
+// layout was drawn about (for the sample site the south-west corner of building A), read from the site's
+// content documents. Geometry questions of the
 // radio and satellite models: which building a point lies in, how far it is from a facade, which
 // obstacles a straight line crosses.
 #pragma once
@@ -28,18 +29,32 @@ struct PlanBuilding {
   std::vector<int> levels;
 };
 
+// The extent of a site's outline in the plane, m.
+struct PlanFrame {
+  double west, south, east, north;
+};
+
 class SitePlan {
  public:
-  // The origin of the plane: 46.5220000 N, 6.6280000 E.
-  static __KVRGeoPoint origin();
+  // The sample site's origin: 46.5220000 N, 6.6280000 E.
+  static __KVRGeoPoint sampleOrigin();
 
-  // sites.json and 42/obstacles.json of the content directory; throws std::runtime_error when a
-  // document is missing or malformed.
-  static SitePlan load(const std::string& contentDirectory);
+  // sites.json and <site>/obstacles.json of the content directory, about the origin; throws
+  // std::runtime_error when a document is missing or malformed.
+  static SitePlan load(const std::string& contentDirectory, const __KVRGeoPoint& origin = sampleOrigin());
+  // A site directory made by the sample-site builder: its content/ about the origin in sim/origin.json.
+  static SitePlan loadSite(const std::string& siteDirectory);
+  // The site and frame are unset: the frame then spans the buildings.
   SitePlan(std::vector<PlanBuilding> buildings, std::vector<PlanObstacle> obstacles);
 
   __KVRPoint toLocal(const __KVRGeoPoint& point) const;
   __KVRGeoPoint toGeo(const __KVRPoint& point) const;
+
+  // The site's internal identifier, -999999 when built from parts.
+  int siteId() const { return _siteId; }
+  const __KVRGeoPoint& origin() const { return _origin; }
+  // The site's outline, or the buildings' when the site has none.
+  const PlanFrame& frame() const { return _frame; }
 
   const std::vector<PlanBuilding>& buildings() const { return _buildings; }
   const std::vector<PlanObstacle>& obstacles() const { return _obstacles; }
@@ -56,6 +71,9 @@ class SitePlan {
  private:
   std::vector<PlanBuilding> _buildings;
   std::vector<PlanObstacle> _obstacles;
+  int _siteId;
+  __KVRGeoPoint _origin = sampleOrigin();
+  PlanFrame _frame;
 };
 
 // Plane geometry of closed rings.

@@ -70,7 +70,8 @@ class Walker {
     }
   }
 
-  void walkTo(double x, double y, double heightChange, double topSpeed, double stepFrequency, bool stopsAtEnd) {
+  void walkTo(double x, double y, double heightChange, double topSpeed, double stepFrequency, bool stopsAtEnd,
+              MotionKind motion) {
     if (std::fabs(wrap(bearingTo(x, y) - _s.heading)) > kPi / 2) turnTo(bearingTo(x, y));
     const double ramp = topSpeed / kRampTime;
     const double step = kMaximumTurnRate * SyntheticWalk::kTick;
@@ -88,7 +89,8 @@ class Walker {
       if (last) speed = remaining / SyntheticWalk::kTick;
       _s.speed = speed;
       _s.verticalSpeed = heightChange * speed / length;
-      tick(MotionKind::Walking, false, stepFrequency * speed / topSpeed, speed / topSpeed);
+      // No steps, no gait: a walk at step frequency 0 or rolling.
+      tick(motion, false, stepFrequency * speed / topSpeed, stepFrequency > 0 ? speed / topSpeed : 0.0);
       if (last) break;
       remaining = std::hypot(x - _s.x, y - _s.y);
     }
@@ -162,6 +164,12 @@ class Walker {
 SyntheticWalk::SyntheticWalk(double x, double y, double heading, double walkingSpeed, double stepFrequency)
     : _startX(x), _startY(y), _startHeading(heading), _walkingSpeed(walkingSpeed), _stepFrequency(stepFrequency) {}
 
+SyntheticWalk SyntheticWalk::rolling(double x, double y, double heading, double speed) {
+  SyntheticWalk walk(x, y, heading, speed, 0.0);
+  walk._isRolling = true;
+  return walk;
+}
+
 SyntheticWalk& SyntheticWalk::stand(double seconds) {
   _legs.push_back({LegKind::Stand, 0, 0, 0, 0, seconds});
   return *this;
@@ -209,7 +217,8 @@ std::vector<WalkTruth> SyntheticWalk::truth() const {
         std::size_t next = i + 1;
         while (next < _legs.size() && _legs[next].kind == LegKind::Mark) ++next;
         const bool stops = next == _legs.size() || _legs[next].kind != LegKind::Walk;
-        walker.walkTo(leg.x, leg.y, leg.heightChange, _walkingSpeed, _stepFrequency, stops);
+        walker.walkTo(leg.x, leg.y, leg.heightChange, _walkingSpeed, _stepFrequency, stops,
+                      _isRolling ? MotionKind::Rolling : MotionKind::Walking);
         break;
       }
       case LegKind::Stairs:

@@ -1,14 +1,15 @@
 // A scripted walk and its ground truth: legs of standing, turning, walking, stairs, escalator and
 // elevator rides, sampled every 20 ms. Walking follows the waypoints with the heading turning at most
 // 90°/s and the speed ramping over 1 s at starts and stops; vertical speeds and the elevator profile
-// are those of the sample site's walks.
+// are those of the sample site's walks. A rolling walk (a wheelchair) moves the same way with no steps:
+// its samples are of kind Rolling, without a gait.
 #pragma once
 
 #include <vector>
 
 namespace KVR::test {
 
-enum class MotionKind { Standing, Walking, Stairs, Escalator, Elevator };
+enum class MotionKind { Standing, Walking, Stairs, Escalator, Elevator, Rolling };
 
 // One truth sample, nominal time from the start of the walk.
 struct WalkTruth {
@@ -32,8 +33,11 @@ class SyntheticWalk {
  public:
   static constexpr double kTick = 0.02;  // s
 
-  // The start pose; heading in radians counter-clockwise from east.
+  // The start pose; heading in radians counter-clockwise from east. A step frequency of 0 walks
+  // without a gait.
   SyntheticWalk(double x, double y, double heading, double walkingSpeed = 1.26, double stepFrequency = 1.8);
+  // Rolling at the speed, without steps.
+  static SyntheticWalk rolling(double x, double y, double heading, double speed);
 
   SyntheticWalk& stand(double seconds);
   // A standing turn to the heading, by the shorter way.
@@ -63,6 +67,7 @@ class SyntheticWalk {
   double _startX, _startY, _startHeading;
   double _walkingSpeed;
   double _stepFrequency;
+  bool _isRolling = false;
   std::vector<Leg> _legs;
 };
 

@@ -32,6 +32,7 @@ struct EstimatedFix {
   bool isActive;
   double compassHeading;  // radians clockwise from north, -999999 none
   bool isRaw = false;
+  double accuracy = -1;  // m, the radius the location states; -1 none
 
   // Shown to the user as a position in a building: scored.
   bool isScored() const { return type == FixType::Indoor || type == FixType::Transition; }

@@ -18,7 +18,7 @@ __KVRTime::TimePoint shownAt(double seconds) { return kShownStart + __KVRTime::D
 
 // A walker standing outside at (-5, 0) for 10 s, inside building 1 level 0 at (5, 0) until 20 s, and out
 // again after: one sample a second.
-std::vector<TruthRecord> inAndOut() {
+std::vector<TruthRecord> shortVisitInAndOut() {
   std::vector<TruthRecord> truth;
   for (int second = 0; second <= 30; ++second) {
     TruthRecord t{};
@@ -49,7 +49,7 @@ TEST(ShownLocationScore, InsideEveryTypeCountsAndOutsideIsApart) {
       shownFix(24, -5, FixType::Indoor, 1),      // outside typed Indoor, right
       shownFix(27, -5, FixType::Outdoor, 5),     // turns Outdoor 7 s after the exit
   };
-  const KVR::test::ShownScore score = KVR::test::scoreShown(inAndOut(), fixes, noBridge);
+  const KVR::test::ShownScore score = KVR::test::scoreShown(shortVisitInAndOut(), fixes, noBridge);
   ASSERT_EQ(score.insideErrors.size(), 3u);
   EXPECT_NEAR(score.insideErrors[1], 3.0, 1e-9) << "the Outdoor one inside counts with its error";
   EXPECT_EQ(score.wrongTypes, 1);

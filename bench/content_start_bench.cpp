@@ -1,8 +1,9 @@
 // Cold start of the core object from the sample site's offline package, to Running with the offline
 // pass of the client level and of site 42 complete (unpack, parse, store, announce), against the same
 // start with the package already unpacked. The backend accepts the registration and serves no content.
-// Each start also times, from the core object's making with the package in place, the moment its state
-// is Running (polled every 0.1 ms) and the end of both offline passes.
+// Each start also times, from the core object's making with the package in place, the end of its
+// making, of setParams, the moment its state is Running (polled every 0.1 ms) and the end of both
+// offline passes, and the CPU time of the whole process to that end.
 //
 // Then the time to the first position on the sample site's main walk (seed 1): the core over the
 // package with the site's content loaded and the managers positioning follows started, the walk's
@@ -11,6 +12,8 @@
 // periods, not the replay's own speed), and to the first indoor one. The last line:
 //   summary start running_ms=<median of the cold starts, package to Running> first_position_ms=<walk ms>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,10 +92,13 @@ Setup& setup() {
 }
 
 // The milliseconds of each start, from the core object's making, to Running and to the end of both
-// offline passes.
+// offline passes, and the CPU time of the whole process to that end.
 struct StartTimes {
+  std::vector<double> made;    // the core object made and wired
+  std::vector<double> params;  // the parameters applied (the offline package handed to the data manager)
   std::vector<double> running;
   std::vector<double> content;
+  std::vector<double> cpu;  // CPU time of the whole process, every thread, to the end of the passes
 };
 StartTimes g_unpacking;  // the starts that unpack the package
 
@@ -100,6 +106,12 @@ double median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -119,20 +131,26 @@ bool waitForRunning(const __Kavlor& core, std::chrono::seconds timeout) {
 // One start in filesDirectory (which holds the package); false when it did not reach its end.
 bool coldStart(const std::string& filesDirectory, StartTimes* times = nullptr) {
   __KavlorParams params = KVR::test::backendParams(filesDirectory, setup().backend.baseUrl(), "device-1", "secret");
+  const double cpuStart = processCpuMs();
   const auto made = std::chrono::steady_clock::now();
   auto core = std::make_shared<__Kavlor>("3.12.0", params._networkCoordinatorFactory);
+  const double madeMs = millisecondsSince(made);
   auto passes = std::make_shared<OfflinePasses>();
   auto queue = std::make_shared<__KVRSerialDispatchQueue>("BenchListenerQueue");
   core->_dataManager->addListener(passes, queue);
   core->setParams(params);
+  const double paramsMs = millisecondsSince(made);
   core->start();
   const bool running = waitForRunning(*core, std::chrono::seconds(20));
   const double runningMs = millisecondsSince(made);
   // Running, then the load of site 42 is posted and both offline passes end.
   const bool done = running && core->waitUntil({42}, {}, 20.0) && passes->waitFor(2);
   if (done && times) {
+    times->made.push_back(madeMs);
+    times->params.push_back(paramsMs);
     times->running.push_back(runningMs);
     times->content.push_back(millisecondsSince(made));
+    times->cpu.push_back(processCpuMs() - cpuStart);
   }
   core->stop();
   return done;
@@ -160,8 +178,11 @@ void BM_ColdStartUnpackingThePackage(benchmark::State& state) {
     std::filesystem::remove_all(directory);
     state.ResumeTiming();
   }
+  state.counters["made_ms"] = median(g_unpacking.made);
+  state.counters["params_ms"] = median(g_unpacking.params);
   state.counters["running_ms"] = median(g_unpacking.running);
   state.counters["content_ms"] = median(g_unpacking.content);
+  state.counters["process_cpu_ms"] = median(g_unpacking.cpu);
 }
 BENCHMARK(BM_ColdStartUnpackingThePackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -184,8 +205,11 @@ void BM_ColdStartWithThePackageUnpacked(benchmark::State& state) {
       break;
     }
   }
+  state.counters["made_ms"] = median(times.made);
+  state.counters["params_ms"] = median(times.params);
   state.counters["running_ms"] = median(times.running);
   state.counters["content_ms"] = median(times.content);
+  state.counters["process_cpu_ms"] = median(times.cpu);
 }
 BENCHMARK(BM_ColdStartWithThePackageUnpacked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -209,6 +233,7 @@ KVR::test::WalkStreams firstSeconds(KVR::test::WalkStreams streams, __KVRTime::T
 // -1 where none came within the replayed seconds.
 struct FirstPosition {
   double anyMs = -1.0;
+  KVR::test::FixType anyType = KVR::test::FixType::Unknown;
   double indoorMs = -1.0;
 };
 
@@ -231,7 +256,10 @@ FirstPosition firstPositionOnTheWalk() {
     return static_cast<double>(__KVRTime::microseconds(time) - __KVRTime::microseconds(begin)) / 1000.0;
   };
   for (const KVR::test::EstimatedFix& fix : replay.fixes) {
-    if (first.anyMs < 0.0) first.anyMs = walkMs(fix.time);
+    if (first.anyMs < 0.0) {
+      first.anyMs = walkMs(fix.time);
+      first.anyType = fix.type;
+    }
     if (first.indoorMs < 0.0 && fix.type == KVR::test::FixType::Indoor) first.indoorMs = walkMs(fix.time);
   }
   return first;
@@ -246,8 +274,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   // Last: the replay sets the library's clock and ticks by hand for the rest of the process.
   const FirstPosition first = firstPositionOnTheWalk();
-  std::printf("start first position on the sample walk (seed 1): any=%.0f ms indoor=%.0f ms of walk time\n",
-              first.anyMs, first.indoorMs);
+  std::printf("start first position on the sample walk (seed 1): any=%.0f ms (%s) indoor=%.0f ms of walk time\n",
+              first.anyMs, KVR::test::nameOf(first.anyType), first.indoorMs);
   std::printf("summary start running_ms=%.1f first_position_ms=%.0f\n", median(g_unpacking.running), first.anyMs);
   return 0;
 }

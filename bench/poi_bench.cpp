@@ -386,6 +386,17 @@ void printMemory() {
     std::printf("memory poi stage=\"%s\" bytes=%zu bytes_per_poi=%.0f\n", stage.c_str(), bytes,
                 static_cast<double>(bytes) / count);
   }
+  {
+    // Of the points of interest, their feature properties (the JSON properties kept under their keys),
+    // as a copy of them measures it.
+    const size_t before = KVR::bench::heapInUse();
+    std::vector<__KVRFeature::Properties> properties;
+    properties.reserve(search.pois.size());
+    for (const auto& poi : search.pois) properties.push_back(poi->getProperties());
+    const size_t bytes = KVR::bench::heapInUse() - before;
+    std::printf("memory poi of the points of interest: properties bytes=%zu bytes_per_poi=%.0f\n", bytes,
+                static_cast<double>(bytes) / count);
+  }
   std::printf("memory poi all pois=%d bytes=%zu bytes_per_poi=%.0f\n", g_pois, all, static_cast<double>(all) / count);
   const size_t pages = peer.pageBytes();
   for (const auto& [table, bytes] : peer.tableBytes()) {

@@ -308,6 +308,7 @@ void writeRoutes(const std::vector<std::string>& lines) {
 // One engine of the comparison: the time of each of its queries, in the order of the pairs.
 struct Engine {
   const char* name;
+  const char* label;  // the band table's column
   std::function<double(size_t pair)> query;  // seconds
   std::vector<double> seconds;
 };
@@ -327,10 +328,10 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
   const auto source = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].first]); };
   const auto goal = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].second]); };
   std::vector<Engine> engines;
-  const auto add = [&engines](const char* name, std::function<double(size_t)> query) {
-    engines.push_back({name, std::move(query), {}});
+  const auto add = [&engines](const char* name, const char* label, std::function<double(size_t)> query) {
+    engines.push_back({name, label, std::move(query), {}});
   };
-  add("library findPath (join, search, smooth, directions)", [&](size_t pair) {
+  add("library findPath (join, search, smooth, directions)", "ours", [&](size_t pair) {
     std::shared_ptr<__KVRInternalPath> path;
     const double seconds = timed([&] {
       path = s.pathfinder->findPath(s.campus.roomPositions[s.pairs[pair].first],
@@ -342,7 +343,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     answers.routes[pair] = routeLine(pair, path, s.campus.configurations);
     return seconds;
   });
-  add("boost astar_search, library estimate", [&](size_t pair) {
+  add("boost astar_search, library estimate", "boost A*", [&](size_t pair) {
     return timed([&] {
       auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
                                                               s.states->nodeOf(goal(pair)), processed);
@@ -350,10 +351,10 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
           boostAStar(*s.states, maps, source(pair), goal(pair), LibraryEstimate(*s.states, heuristic));
     });
   });
-  add("boost dijkstra_shortest_paths", [&](size_t pair) {
+  add("boost dijkstra_shortest_paths", "dijkstra", [&](size_t pair) {
     return timed([&] { answers.optimum[pair] = boostDijkstra(*s.states, maps, source(pair), goal(pair)); });
   });
-  add("boost astar_search, straight line", [&](size_t pair) {
+  add("boost astar_search, straight line", "A* line", [&](size_t pair) {
     return timed([&] {
       const __KVRPoint& to = s.states->nodeOf(goal(pair))->_position._point;
       benchmark::DoNotOptimize(
@@ -361,7 +362,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     });
   });
   // Only the joining of both ends and taking them off again, as the route query does it.
-  add("library join both ends (part of findPath)", [&](size_t pair) {
+  add("library join both ends (part of findPath)", "our join", [&](size_t pair) {
     return timed([&] {
       const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
                                                        s.campus.roomPositions[s.pairs[pair].second]);
@@ -370,7 +371,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     });
   });
   // Only the search between the joined ends; joining them and taking them off are not timed.
-  add("library search alone (part of findPath)", [&](size_t pair) {
+  add("library search alone (part of findPath)", "our search", [&](size_t pair) {
     const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
                                                      s.campus.roomPositions[s.pairs[pair].second]);
     const double seconds = timed([&] { benchmark::DoNotOptimize(s.pathfinder->search(ends, processed).size()); });
@@ -407,8 +408,8 @@ std::vector<double> inBand(const Engine& engine, const Answers& answers, size_t 
 void printBands(const std::vector<Engine>& engines, const Answers& answers) {
   std::printf("\nmedian us per route length (library route's walk), campus of %d buildings:\n", g_buildings);
   std::printf("%-14s %6s", "band", "pairs");
-  for (size_t e = 0; e < engines.size(); ++e) std::printf(" %10s", ("engine " + std::to_string(e + 1)).c_str());
-  std::printf(" %12s\n", "1 / 2 (A*)");
+  for (const Engine& engine : engines) std::printf(" %10s", engine.label);
+  std::printf(" %14s\n", "ours / boost A*");
   for (size_t band = 0; band < kBands; ++band) {
     char name[32];
     if (band + 1 == kBands) {
@@ -420,9 +421,8 @@ void printBands(const std::vector<Engine>& engines, const Answers& answers) {
     std::printf("%-14s %6zu", name, pairs);
     for (const Engine& engine : engines) std::printf(" %10.1f", percentile(inBand(engine, answers, band), 0.5) * 1e6);
     const double aStar = percentile(inBand(engines[1], answers, band), 0.5);
-    std::printf(" %12.2f\n", pairs && aStar > 0.0 ? percentile(inBand(engines[0], answers, band), 0.5) / aStar : 0.0);
+    std::printf(" %14.2f\n", pairs && aStar > 0.0 ? percentile(inBand(engines[0], answers, band), 0.5) / aStar : 0.0);
   }
-  for (size_t e = 0; e < engines.size(); ++e) std::printf("engine %zu: %s\n", e + 1, engines[e].name);
 }
 
 // The first engine is the library's route query, the second Boost's A*, the third its Dijkstra and

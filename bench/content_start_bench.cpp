@@ -216,8 +216,9 @@ BENCHMARK(BM_ColdStartWithThePackageUnpacked)->Unit(benchmark::kMillisecond)->Us
 // The streams stamped before the end, and the truth up to it (which ends the replay).
 KVR::test::WalkStreams firstSeconds(KVR::test::WalkStreams streams, __KVRTime::TimePoint end) {
   const auto cut = [end](auto& samples) {
-    samples.erase(std::remove_if(samples.begin(), samples.end(), [end](const auto& sample) { return sample._timestamp > end; }),
-                  samples.end());
+    samples.erase(
+        std::remove_if(samples.begin(), samples.end(), [end](const auto& sample) { return sample._timestamp > end; }),
+        samples.end());
   };
   streams.truth.erase(std::remove_if(streams.truth.begin(), streams.truth.end(),
                                      [end](const KVR::test::TruthRecord& record) { return record.time > end; }),

@@ -27,8 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -49,14 +49,14 @@
 #include "geometry/geo_polygon.h"
 #include "graph/graph_manager.h"
 #include "graph/internal_site_graph.h"
+#include "graph/obstacle_manager.h"
+#include "graph/obstacle_polygons.h"
 #include "graph/virtual_grid.h"
 #include "heap_in_use.h"
 #include "pathfinding/graph_processor.h"
 #include "pathfinding/pathfinder.h"
 #include "pathfinding/route_graph.h"
 #include "routing_campus.h"
-#include "graph/obstacle_manager.h"
-#include "graph/obstacle_polygons.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"
 
@@ -432,7 +432,8 @@ StoredSiteGraph storedSiteGraph() {
   {
     __KVRJsonToGraphConverter converter;
     converter.convertJson(KVR::bench::campusGraphDocument({}), KVR::bench::Campus::kSiteId);
-    converter._siteGraphs.at(KVR::bench::Campus::kSiteId)->serialization(__KVRSerializationOperation::Serialize, stored);
+    converter._siteGraphs.at(KVR::bench::Campus::kSiteId)
+        ->serialization(__KVRSerializationOperation::Serialize, stored);
   }
   stored.seekg(0);
   StoredSiteGraph figures;
@@ -490,7 +491,8 @@ void printCampusMemory() {
   const AdjacencyArray adjacency(*routes);
   const size_t adjacencyBytes = heapInUse() - mark;
   const size_t computed = adjacency.offsets.size() * sizeof(uint32_t) + adjacency.targets.size() * sizeof(uint32_t) +
-                          adjacency.weights.size() * sizeof(float) + adjacency.places.size() * sizeof(AdjacencyArray::Place);
+                          adjacency.weights.size() * sizeof(float) +
+                          adjacency.places.size() * sizeof(AdjacencyArray::Place);
   const double nodes = static_cast<double>(campus.graph->_nodes.size());
   size_t total = 0;
   for (const Stage& stage : stages) {
@@ -498,15 +500,17 @@ void printCampusMemory() {
     std::printf("memory graph stage=\"%s\" bytes=%zu bytes_per_node=%.0f\n", stage.name.c_str(), stage.bytes,
                 static_cast<double>(stage.bytes) / nodes);
   }
-  std::printf("memory graph of the processed graph: route tables bytes=%zu bytes_per_node=%.0f, its internal graph "
-              "bytes=%zu bytes_per_node=%.0f\n",
-              routeTables, static_cast<double>(routeTables) / nodes, processedNodes,
-              static_cast<double>(processedNodes) / nodes);
+  std::printf(
+      "memory graph of the processed graph: route tables bytes=%zu bytes_per_node=%.0f, its internal graph "
+      "bytes=%zu bytes_per_node=%.0f\n",
+      routeTables, static_cast<double>(routeTables) / nodes, processedNodes,
+      static_cast<double>(processedNodes) / nodes);
   const StoredSiteGraph stored = storedSiteGraph();
-  std::printf("memory graph site graph as stored and read back bytes=%zu bytes_per_node=%.0f, its nodes' properties "
-              "bytes=%zu bytes_per_node=%.0f\n",
-              stored.bytes, static_cast<double>(stored.bytes) / nodes, stored.propertyBytes,
-              static_cast<double>(stored.propertyBytes) / nodes);
+  std::printf(
+      "memory graph site graph as stored and read back bytes=%zu bytes_per_node=%.0f, its nodes' properties "
+      "bytes=%zu bytes_per_node=%.0f\n",
+      stored.bytes, static_cast<double>(stored.bytes) / nodes, stored.propertyBytes,
+      static_cast<double>(stored.propertyBytes) / nodes);
   std::printf("memory graph all nodes=%.0f route_nodes=%u route_edges=%zu bytes=%zu bytes_per_node=%.0f\n", nodes,
               routes->size(), routes->edgeCount(), total, static_cast<double>(total) / nodes);
   std::printf("memory graph peer=adjacency_array bytes=%zu (%zu in its arrays) bytes_per_node=%.0f\n", adjacencyBytes,

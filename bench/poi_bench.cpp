@@ -34,13 +34,13 @@
 
 #include "foundation/string_helper.h"
 #include "heap_in_use.h"
+#include "poi/poi_manager.h"
+#include "poi/poi_search_index.h"
+#include "poi/poi_searcher.h"
 #include "poi_model/poi.h"
 #include "poi_model/poi_container.h"
 #include "poi_model/poi_group.h"
 #include "poi_model/poi_utils.h"
-#include "poi/poi_manager.h"
-#include "poi/poi_search_index.h"
-#include "poi/poi_searcher.h"
 #include "sample_pois.h"
 
 namespace {

@@ -308,7 +308,7 @@ void writeRoutes(const std::vector<std::string>& lines) {
 // One engine of the comparison: the time of each of its queries, in the order of the pairs.
 struct Engine {
   const char* name;
-  const char* label;  // the band table's column
+  const char* label;                         // the band table's column
   std::function<double(size_t pair)> query;  // seconds
   std::vector<double> seconds;
 };

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -274,7 +275,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // Last: the replay sets the library's clock and ticks by hand for the rest of the process.
-  const FirstPosition first = firstPositionOnTheWalk();
+  FirstPosition first;
+  try {
+    first = firstPositionOnTheWalk();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "the sample walk could not be replayed: %s\n", error.what());
+    return 1;
+  }
   std::printf("start first position on the sample walk (seed 1): any=%.0f ms (%s) indoor=%.0f ms of walk time\n",
               first.anyMs, KVR::test::nameOf(first.anyType), first.indoorMs);
   std::printf("summary start running_ms=%.1f first_position_ms=%.0f\n", median(g_unpacking.running), first.anyMs);

@@ -11,15 +11,31 @@
 //   wall and from inside a closed room, with the grid (20 cells per radius) and without it (0 cells:
 //   blocked candidates are dropped), reporting p50 and p99 per connection (the navigation tick is 0.25 s);
 // - the grid search alone, in open space, through a wall with a gap, and to a line inside a closed room.
+//
+// First, before any row, the heap that the routing benchmark's campus of about 54 000 nodes holds once
+// loaded (heap_in_use.h: mallinfo2, so every allocation of the library counts), stage by stage: the
+// site graph as the converter reads it (what the graph manager caches), the internal graph beside it,
+// the walls (one obstacle tree per building, shared by its ten levels), the processed graph (a copy
+// of the internal graph joined up, and its route tables), and what one route on every level leaves
+// behind (each level's edge table); beside it the same processed graph as a
+// plain adjacency array (edge offsets, targets and weights, each node's point, level and building). One
+// line per stage, then, after the rows,
+//   summary memory graph_bytes_per_node=<all stages> adjacency_bytes_per_node=<n> ratio_adjacency=<x>
+// --memory_only stops after the heap's figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,10 +49,14 @@
 #include "geometry/geo_polygon.h"
 #include "graph/graph_manager.h"
 #include "graph/internal_site_graph.h"
-#include "graph/virtual_grid.h"
-#include "pathfinding/graph_processor.h"
 #include "graph/obstacle_manager.h"
 #include "graph/obstacle_polygons.h"
+#include "graph/virtual_grid.h"
+#include "heap_in_use.h"
+#include "pathfinding/graph_processor.h"
+#include "pathfinding/pathfinder.h"
+#include "pathfinding/route_graph.h"
+#include "routing_campus.h"
 #include "storage/data_storage.h"
 #include "storage/storage_key.h"
 
@@ -353,13 +373,177 @@ void BM_GridSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_GridSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The processed graph as a plain adjacency array: what a search over it reads and nothing more.
+struct AdjacencyArray {
+  struct Place {
+    double x, y;
+    int32_t level, building;
+  };
+  std::vector<uint32_t> offsets;  // node k's edges are [offsets[k], offsets[k + 1])
+  std::vector<uint32_t> targets;
+  std::vector<float> weights;  // seconds
+  std::vector<Place> places;
+
+  explicit AdjacencyArray(const __KVRRouteGraph& routes) {
+    offsets.reserve(routes.size() + 1);
+    targets.reserve(routes.edgeCount());
+    weights.reserve(routes.edgeCount());
+    places.reserve(routes.size());
+    for (uint32_t node = 0; node < routes.size(); ++node) {
+      offsets.push_back(static_cast<uint32_t>(targets.size()));
+      for (const __KVRRouteGraph::Edge* edge = routes.edgesBegin(node); edge != routes.edgesEnd(node); ++edge) {
+        targets.push_back(edge->to);
+        weights.push_back(static_cast<float>(edge->walkingTime));
+      }
+      const __KVRInternalPosition& position = routes.node(node).position;
+      places.push_back({position._point.x, position._point.y, position._levelIndex, position._buildingId});
+    }
+    offsets.push_back(static_cast<uint32_t>(targets.size()));
+  }
+};
+
+// One route between two rooms of every level of every building, so that the caches of each level are filled.
+void routeOnEveryLevel(__KVRPathfinder& pathfinder, const KVR::bench::Campus& campus) {
+  std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> rooms;
+  for (size_t k = 0; k < campus.roomPositions.size(); ++k) {
+    const __KVRInternalPosition& position = campus.roomPositions[k];
+    std::vector<size_t>& level = rooms[{position._buildingId, position._levelIndex}];
+    if (level.size() < 2) level.push_back(k);
+  }
+  for (const auto& [level, ends] : rooms) {
+    if (ends.size() < 2) continue;
+    benchmark::DoNotOptimize(pathfinder.findPath(campus.roomPositions[ends[0]], campus.roomPositions[ends[1]],
+                                                 KVR::kUnsetDouble, __KVRTime::TimePoint()));
+  }
+}
+
+std::function<void()> g_memorySummary;
+
+// The heap of the campus's site graph as the storage reads it back (the graph manager's cache holds
+// that), and of its nodes' feature properties (the JSON properties kept under their keys) as a copy
+// measures them.
+struct StoredSiteGraph {
+  size_t bytes = 0;
+  size_t propertyBytes = 0;
+};
+
+StoredSiteGraph storedSiteGraph() {
+  std::stringstream stored;
+  {
+    __KVRJsonToGraphConverter converter;
+    converter.convertJson(KVR::bench::campusGraphDocument({}), KVR::bench::Campus::kSiteId);
+    converter._siteGraphs.at(KVR::bench::Campus::kSiteId)
+        ->serialization(__KVRSerializationOperation::Serialize, stored);
+  }
+  stored.seekg(0);
+  StoredSiteGraph figures;
+  size_t mark = KVR::bench::heapInUse();
+  __KVRSiteGraph graph;
+  if (!graph.serialization(__KVRSerializationOperation::Deserialize, stored)) return figures;
+  figures.bytes = KVR::bench::heapInUse() - mark;
+  mark = KVR::bench::heapInUse();
+  std::vector<__KVRFeature::Properties> properties;
+  properties.reserve(graph._nodes.size());
+  for (const auto& [id, node] : graph._nodes) properties.push_back(node->getProperties());
+  figures.propertyBytes = KVR::bench::heapInUse() - mark;
+  return figures;
+}
+
+// The campus loaded stage by stage, the heap read after each; then its processed graph as an array.
+void printCampusMemory() {
+  using KVR::bench::heapInUse;
+  struct Stage {
+    std::string name;
+    size_t bytes;
+  };
+  std::vector<Stage> stages;
+  size_t mark = 0;
+  const auto passed = [&](const std::string& name) {
+    const size_t now = heapInUse();
+    if (!name.empty()) stages.push_back({name, now - mark});  // no name: only the mark moves
+    mark = now;
+  };
+  KVR::bench::Campus campus = KVR::bench::makeCampus({}, [&](const char* stage) {
+    passed(std::strcmp(stage, "generated") == 0 ? std::string() : std::string(stage));
+  });
+  mark = heapInUse();  // the converter's site graph is gone with the converter, and stays counted above
+  __KVRPathfinder pathfinder(campus.graph, campus.configurations, 0, nullptr);
+  pathfinder._bspTrees = campus.obstacles;
+  passed("");
+  pathfinder.processGraph();
+  passed("processed graph");
+  const std::shared_ptr<__KVRRouteGraph> routes = pathfinder._graphProcessor->routeGraph();
+  routeOnEveryLevel(pathfinder, campus);
+  passed("a route on every level");
+  // Parts of the processed graph's figure, each measured as a second copy of it.
+  size_t routeTables = 0;
+  size_t processedNodes = 0;
+  {
+    const auto copy = std::make_shared<__KVRRouteGraph>(pathfinder._graphProcessor->_processedGraph);
+    routeTables = heapInUse() - mark;
+  }
+  mark = heapInUse();
+  {
+    const auto copy = pathfinder._graphProcessor->_processedGraph->clone();
+    processedNodes = heapInUse() - mark;
+  }
+  mark = heapInUse();
+  const AdjacencyArray adjacency(*routes);
+  const size_t adjacencyBytes = heapInUse() - mark;
+  const size_t computed = adjacency.offsets.size() * sizeof(uint32_t) + adjacency.targets.size() * sizeof(uint32_t) +
+                          adjacency.weights.size() * sizeof(float) +
+                          adjacency.places.size() * sizeof(AdjacencyArray::Place);
+  const double nodes = static_cast<double>(campus.graph->_nodes.size());
+  size_t total = 0;
+  for (const Stage& stage : stages) {
+    total += stage.bytes;
+    std::printf("memory graph stage=\"%s\" bytes=%zu bytes_per_node=%.0f\n", stage.name.c_str(), stage.bytes,
+                static_cast<double>(stage.bytes) / nodes);
+  }
+  std::printf(
+      "memory graph of the processed graph: route tables bytes=%zu bytes_per_node=%.0f, its internal graph "
+      "bytes=%zu bytes_per_node=%.0f\n",
+      routeTables, static_cast<double>(routeTables) / nodes, processedNodes,
+      static_cast<double>(processedNodes) / nodes);
+  const StoredSiteGraph stored = storedSiteGraph();
+  std::printf(
+      "memory graph site graph as stored and read back bytes=%zu bytes_per_node=%.0f, its nodes' properties "
+      "bytes=%zu bytes_per_node=%.0f\n",
+      stored.bytes, static_cast<double>(stored.bytes) / nodes, stored.propertyBytes,
+      static_cast<double>(stored.propertyBytes) / nodes);
+  std::printf("memory graph all nodes=%.0f route_nodes=%u route_edges=%zu bytes=%zu bytes_per_node=%.0f\n", nodes,
+              routes->size(), routes->edgeCount(), total, static_cast<double>(total) / nodes);
+  std::printf("memory graph peer=adjacency_array bytes=%zu (%zu in its arrays) bytes_per_node=%.0f\n", adjacencyBytes,
+              computed, static_cast<double>(adjacencyBytes) / nodes);
+  std::fflush(stdout);
+  g_memorySummary = [=] {
+    std::printf("summary memory graph_bytes_per_node=%.0f adjacency_bytes_per_node=%.0f ratio_adjacency=%.1f\n",
+                static_cast<double>(total) / nodes, static_cast<double>(adjacencyBytes) / nodes,
+                static_cast<double>(total) / static_cast<double>(adjacencyBytes));
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  KVR::loggerLevel = static_cast<int32_t>(KVR::LogLevel::Warning);  // no verbose line per request
+  bool memoryOnly = false;
+  int kept = 1;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--memory_only") == 0) {
+      memoryOnly = true;
+    } else {
+      argv[kept++] = argv[k];
+    }
+  }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  // The campus has no site model, which the directions of its routes warn of.
+  KVR::loggerLevel = static_cast<int32_t>(KVR::LogLevel::Error);
+  printCampusMemory();
+  KVR::loggerLevel = static_cast<int32_t>(KVR::LogLevel::Warning);  // no verbose line per request
+  if (!memoryOnly) benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_memorySummary();
   return 0;
 }

@@ -1,4 +1,5 @@
-// The ranked point-of-interest search over 10 000 generated points of interest with French default
+// The ranked point-of-interest search over 10 000 generated points of interest (--pois=N for another
+// number; the digests below hold for 10 000 only) with French default
 // texts and English, German and Traditional Chinese translations, beside SQLite's FTS5 (plain SQLite,
 // in memory, prefix queries ranked by bm25, prepared once) on the same titles and keywords answering
 // the same queries, in one run.
@@ -10,6 +11,12 @@
 // median and the 99th percentile of one query. Then each query alone, for either engine. The last
 // line sums up the interleaved run:
 //   summary poi queries=<n> p50_ms=<x> p99_ms=<x> ratio_fts5_p50=<ours / FTS5> ratio_fts5_p99=<x>
+// Before it, the heap of the loaded set (heap_in_use.h: mallinfo2, every allocation of the library
+// counted), stage by stage as it is loaded (the points of interest read from their JSON properties,
+// their translators, the searcher, the site's search index), beside FTS5's own size: the pages of its
+// tables in the in-memory database (per table where SQLite has the dbstat table), and the heap that
+// building it took:
+//   summary memory poi_bytes_per_poi=<all stages> index_bytes_per_poi=<n> ratio_fts5_index=<index / FTS5 pages>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,25 +24,28 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/string_helper.h"
+#include "heap_in_use.h"
+#include "poi/poi_manager.h"
+#include "poi/poi_search_index.h"
+#include "poi/poi_searcher.h"
 #include "poi_model/poi.h"
 #include "poi_model/poi_container.h"
 #include "poi_model/poi_group.h"
 #include "poi_model/poi_utils.h"
-#include "poi/poi_manager.h"
-#include "poi/poi_search_index.h"
-#include "poi/poi_searcher.h"
 #include "sample_pois.h"
 
 namespace {
 
-constexpr int kPois = 10000;
+int g_pois = 10000;  // --pois=N
 
 struct Kind {
   const char* fr;
@@ -80,7 +90,7 @@ struct Generated {
 std::vector<Generated> generate() {
   std::mt19937 engine(29);
   std::vector<Generated> result;
-  for (int index = 0; index < kPois; ++index) {
+  for (int index = 0; index < g_pois; ++index) {
     const Kind& kind = kKinds[engine() % (sizeof kKinds / sizeof kKinds[0])];
     const std::string name = kNames[engine() % (sizeof kNames / sizeof kNames[0])];
     const std::string number = std::to_string(engine() % 400);
@@ -130,14 +140,28 @@ struct OurSearch {
   std::shared_ptr<const __KVRPoiSearchIndex> siteIndex;
   const __KVRLocationComparison order = &__KVRPoiUtils::buildingOrder;
 
+  // The heap each stage of loading added, in order.
+  std::vector<std::pair<std::string, size_t>> stages;
+
   OurSearch() {
     const std::vector<Generated> generated = generate();
-    for (int index = 0; index < kPois; ++index) {
+    size_t mark = KVR::bench::heapInUse();
+    const auto passed = [&](const char* stage) {
+      const size_t now = KVR::bench::heapInUse();
+      stages.emplace_back(stage, now - mark);
+      mark = now;
+    };
+    pois.reserve(generated.size());
+    for (int index = 0; index < g_pois; ++index) {
       pois.push_back(KVR::test::makePoi(properties(generated[index], index), 0.0, 0.0));
     }
+    passed("points of interest");
     KVR::test::attachTranslators(pois, "en");
+    passed("translators");
     searcher = __KVRPoiManager::createPoiSearcher(nullptr);  // with the default-language texts
+    passed("searcher");
     siteIndex = std::make_shared<const __KVRPoiSearchIndex>(pois);
+    passed("search index");
   }
 
   std::shared_ptr<__KVRPoiContainer> run(const std::string& query, bool matchAllWordsOnly = false) const {
@@ -153,8 +177,10 @@ OurSearch& ours() {
 struct Fts {
   sqlite3* db = nullptr;
   sqlite3_stmt* query = nullptr;
+  size_t heapBytes = 0;  // what building the table took from the heap, SQLite's page cache included
 
   Fts() {
+    const size_t before = KVR::bench::heapInUse();
     sqlite3_open(":memory:", &db);
     sqlite3_exec(db,
                  "CREATE VIRTUAL TABLE pois USING fts5(title, title_default, keywords, keywords_default, "
@@ -174,6 +200,35 @@ struct Fts {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(insert);
     sqlite3_prepare_v2(db, "SELECT rowid FROM pois WHERE pois MATCH ? ORDER BY rank", -1, &query, nullptr);
+    heapBytes = KVR::bench::heapInUse() - before;
+  }
+
+  int64_t pragma(const char* name) const {
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = 0;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+  // The bytes of the database's pages: FTS5's tables and the schema.
+  size_t pageBytes() const { return static_cast<size_t>(pragma("page_count") * pragma("page_size")); }
+  // Per table, the bytes of its pages (empty when SQLite was built without the dbstat table).
+  std::vector<std::pair<std::string, size_t>> tableBytes() const {
+    std::vector<std::pair<std::string, size_t>> tables;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY name", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+      return tables;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                          static_cast<size_t>(sqlite3_column_int64(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    return tables;
   }
   ~Fts() {
     sqlite3_finalize(query);
@@ -316,6 +371,48 @@ void PerQueryFts5(benchmark::State& state) {
 }
 BENCHMARK(PerQueryFts5)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
 
+std::function<void()> g_memorySummary;
+
+// The loaded set's heap stage by stage, and FTS5's size over the same texts; both loaded here first.
+void printMemory() {
+  const OurSearch& search = ours();
+  const Fts& peer = fts();
+  const double count = static_cast<double>(g_pois);
+  size_t all = 0;
+  size_t index = 0;
+  for (const auto& [stage, bytes] : search.stages) {
+    all += bytes;
+    if (stage == "search index") index = bytes;
+    std::printf("memory poi stage=\"%s\" bytes=%zu bytes_per_poi=%.0f\n", stage.c_str(), bytes,
+                static_cast<double>(bytes) / count);
+  }
+  {
+    // Of the points of interest, their feature properties (the JSON properties kept under their keys),
+    // as a copy of them measures it.
+    const size_t before = KVR::bench::heapInUse();
+    std::vector<__KVRFeature::Properties> properties;
+    properties.reserve(search.pois.size());
+    for (const auto& poi : search.pois) properties.push_back(poi->getProperties());
+    const size_t bytes = KVR::bench::heapInUse() - before;
+    std::printf("memory poi of the points of interest: properties bytes=%zu bytes_per_poi=%.0f\n", bytes,
+                static_cast<double>(bytes) / count);
+  }
+  std::printf("memory poi all pois=%d bytes=%zu bytes_per_poi=%.0f\n", g_pois, all, static_cast<double>(all) / count);
+  const size_t pages = peer.pageBytes();
+  for (const auto& [table, bytes] : peer.tableBytes()) {
+    std::printf("memory fts5 table=%s bytes=%zu bytes_per_poi=%.0f\n", table.c_str(), bytes,
+                static_cast<double>(bytes) / count);
+  }
+  std::printf("memory fts5 pages bytes=%zu bytes_per_poi=%.0f heap_bytes=%zu heap_bytes_per_poi=%.0f\n", pages,
+              static_cast<double>(pages) / count, peer.heapBytes, static_cast<double>(peer.heapBytes) / count);
+  std::fflush(stdout);
+  g_memorySummary = [=] {
+    std::printf("summary memory poi_bytes_per_poi=%.0f index_bytes_per_poi=%.0f ratio_fts5_index=%.2f\n",
+                static_cast<double>(all) / count, static_cast<double>(index) / count,
+                static_cast<double>(index) / static_cast<double>(pages));
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,6 +421,8 @@ int main(int argc, char** argv) {
   for (int index = 0; index < argc; ++index) {
     if (std::strcmp(argv[index], "--digests_only") == 0) {
       digestsOnly = true;
+    } else if (std::strncmp(argv[index], "--pois=", 7) == 0) {
+      g_pois = std::max(1, std::atoi(argv[index] + 7));
     } else {
       arguments.push_back(argv[index]);
     }
@@ -331,10 +430,15 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  printMemory();
   printDigests();
-  if (digestsOnly) return 0;
+  if (digestsOnly) {
+    g_memorySummary();
+    return 0;
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_memorySummary();
   if (interleavedOurs.micros.empty() || interleavedFts.micros.empty()) return 0;
   const double oursP50 = interleavedOurs.percentile(0.5);
   const double oursP99 = interleavedOurs.percentile(0.99);

@@ -14,9 +14,15 @@
 // cannot move one engine's figures against another's. A query's time is taken around that query
 // alone. At the end a table gives each engine's median and p99, the route costs over the true optimum
 // (Dijkstra's; above 1 where the search's estimate overestimates), and one summary line:
-//   summary routing pairs=N p50_ms=X p99_ms=X ratio_astar=X ratio_dijkstra=X
-// with the library's whole query against Boost's A* and Dijkstra at the median.
-// --pairs=N runs N pairs instead of 1 000 (the test script's brief run); --routes=FILE writes one line
+//   summary routing pairs=N p50_ms=X p99_ms=X ratio_astar=X ratio_dijkstra=X join_p50_ms=X [short_ratio_astar=X]
+// with the library's whole query against Boost's A* and Dijkstra at the median, and the median of the
+// joining of both ends alone; on a campus of one building, the whole query against Boost's A* at the
+// median over the routes shorter than 200 m (a walk within a building, where the join's fixed cost
+// weighs most). Before it, a table of the medians per band of route length (the library route's
+// walking distance), every engine, so that the growth of a query's cost with its length and with the
+// campus shows in one run.
+// --buildings=N makes a campus of N buildings (6 by default, ten levels each, about 9 000 nodes a
+// building); --pairs=N runs N pairs instead of 1 000 (the test script's brief run); --routes=FILE writes one line
 // per library route (costs exactly, a digest of its three node lists, and the time and distance of its
 // nodes as found) so that two builds can be compared route by route. The joined ends get random identifiers, which
 // order the neighbour tables they join; where two ways cost exactly the same, two runs of one build may take either.
@@ -49,6 +55,7 @@ namespace {
 
 using NodePointer = std::shared_ptr<__KVRInternalGraphNode>;
 size_t g_pairs = 1000;          // --pairs=N
+int g_buildings = 6;            // --buildings=N
 std::string g_routesFile;       // --routes=FILE
 std::function<void()> g_print;  // the comparison's table and summary
 constexpr int kMode = 0;        // every portal
@@ -116,7 +123,9 @@ struct Setup {
     // Errors only: the campus has no site model, so every direction through a portal would log that
     // it names the level and building by number, which the timings should not include.
     KVR::loggerLevel = static_cast<int32_t>(KVR::LogLevel::Error);
-    campus = KVR::bench::makeCampus({});
+    KVR::bench::CampusShape shape;
+    shape.buildings = g_buildings;
+    campus = KVR::bench::makeCampus(shape);
     pathfinder = std::make_unique<__KVRPathfinder>(campus.graph, campus.configurations, kMode, nullptr);
     pathfinder->_bspTrees = campus.obstacles;
     pathfinder->processGraph();
@@ -299,6 +308,7 @@ void writeRoutes(const std::vector<std::string>& lines) {
 // One engine of the comparison: the time of each of its queries, in the order of the pairs.
 struct Engine {
   const char* name;
+  const char* label;                         // the band table's column
   std::function<double(size_t pair)> query;  // seconds
   std::vector<double> seconds;
 };
@@ -308,6 +318,7 @@ struct Answers {
   std::vector<double> optimum;      // Dijkstra's cost, -1 when unreachable
   std::vector<double> boostAStar;   // Boost A*'s cost with the library's estimate
   std::vector<double> library;      // the library route's search cost, -1 when none
+  std::vector<double> metres;       // the library route's walking distance, -1 when none
   std::vector<std::string> routes;  // one line per library route
 };
 
@@ -317,10 +328,10 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
   const auto source = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].first]); };
   const auto goal = [&s](size_t pair) { return s.states->vertexOf(s.campus.roomNodes[s.pairs[pair].second]); };
   std::vector<Engine> engines;
-  const auto add = [&engines](const char* name, std::function<double(size_t)> query) {
-    engines.push_back({name, std::move(query), {}});
+  const auto add = [&engines](const char* name, const char* label, std::function<double(size_t)> query) {
+    engines.push_back({name, label, std::move(query), {}});
   };
-  add("library findPath (join, search, smooth, directions)", [&](size_t pair) {
+  add("library findPath (join, search, smooth, directions)", "ours", [&](size_t pair) {
     std::shared_ptr<__KVRInternalPath> path;
     const double seconds = timed([&] {
       path = s.pathfinder->findPath(s.campus.roomPositions[s.pairs[pair].first],
@@ -328,10 +339,11 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
                                     __KVRTime::TimePoint());
     });
     answers.library[pair] = path ? KVR::pathTravelTime(path->_metroNodes, s.campus.configurations) : -1.0;
+    answers.metres[pair] = path ? path->_walkingDistance : -1.0;
     answers.routes[pair] = routeLine(pair, path, s.campus.configurations);
     return seconds;
   });
-  add("boost astar_search, library estimate", [&](size_t pair) {
+  add("boost astar_search, library estimate", "boost A*", [&](size_t pair) {
     return timed([&] {
       auto heuristic = std::make_shared<__KVRSearchHeuristic>(s.campus.configurations, s.states->routes(),
                                                               s.states->nodeOf(goal(pair)), processed);
@@ -339,10 +351,10 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
           boostAStar(*s.states, maps, source(pair), goal(pair), LibraryEstimate(*s.states, heuristic));
     });
   });
-  add("boost dijkstra_shortest_paths", [&](size_t pair) {
+  add("boost dijkstra_shortest_paths", "dijkstra", [&](size_t pair) {
     return timed([&] { answers.optimum[pair] = boostDijkstra(*s.states, maps, source(pair), goal(pair)); });
   });
-  add("boost astar_search, straight line", [&](size_t pair) {
+  add("boost astar_search, straight line", "A* line", [&](size_t pair) {
     return timed([&] {
       const __KVRPoint& to = s.states->nodeOf(goal(pair))->_position._point;
       benchmark::DoNotOptimize(
@@ -350,7 +362,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     });
   });
   // Only the joining of both ends and taking them off again, as the route query does it.
-  add("library join both ends (part of findPath)", [&](size_t pair) {
+  add("library join both ends (part of findPath)", "our join", [&](size_t pair) {
     return timed([&] {
       const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
                                                        s.campus.roomPositions[s.pairs[pair].second]);
@@ -359,7 +371,7 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
     });
   });
   // Only the search between the joined ends; joining them and taking them off are not timed.
-  add("library search alone (part of findPath)", [&](size_t pair) {
+  add("library search alone (part of findPath)", "our search", [&](size_t pair) {
     const auto ends = processor.addSourceDestination(s.campus.roomPositions[s.pairs[pair].first],
                                                      s.campus.roomPositions[s.pairs[pair].second]);
     const double seconds = timed([&] { benchmark::DoNotOptimize(s.pathfinder->search(ends, processed).size()); });
@@ -369,8 +381,54 @@ std::vector<Engine> makeEngines(Setup& s, SearchMaps& maps, Answers& answers) {
   return engines;
 }
 
-// The first engine is the library's route query, the second Boost's A* and the third its Dijkstra.
+// Bands of route length, in metres of the library route's walk.
+constexpr double kBandEdges[] = {0.0, 200.0, 500.0, 1000.0, 1e300};
+constexpr size_t kBands = sizeof kBandEdges / sizeof kBandEdges[0] - 1;
+constexpr size_t kShortBand = 0;  // under 200 m
+
+// The band of the pair's route; kBands when the library found none.
+size_t bandOf(const Answers& answers, size_t pair) {
+  const double metres = answers.metres[pair];
+  if (metres < 0.0) return kBands;
+  size_t band = 0;
+  while (band + 1 < kBands && metres >= kBandEdges[band + 1]) ++band;
+  return band;
+}
+
+// The engine's times of the pairs in the band.
+std::vector<double> inBand(const Engine& engine, const Answers& answers, size_t band) {
+  std::vector<double> seconds;
+  for (size_t k = 0; k < engine.seconds.size(); ++k) {
+    if (bandOf(answers, k % answers.metres.size()) == band) seconds.push_back(engine.seconds[k]);
+  }
+  return seconds;
+}
+
+// One row per band: its pairs and every engine's median in it.
+void printBands(const std::vector<Engine>& engines, const Answers& answers) {
+  std::printf("\nmedian us per route length (library route's walk), campus of %d buildings:\n", g_buildings);
+  std::printf("%-14s %6s", "band", "pairs");
+  for (const Engine& engine : engines) std::printf(" %10s", engine.label);
+  std::printf(" %14s\n", "ours / boost A*");
+  for (size_t band = 0; band < kBands; ++band) {
+    char name[32];
+    if (band + 1 == kBands) {
+      std::snprintf(name, sizeof name, ">= %.0f m", kBandEdges[band]);
+    } else {
+      std::snprintf(name, sizeof name, "%.0f-%.0f m", kBandEdges[band], kBandEdges[band + 1]);
+    }
+    const size_t pairs = inBand(engines[0], answers, band).size();
+    std::printf("%-14s %6zu", name, pairs);
+    for (const Engine& engine : engines) std::printf(" %10.1f", percentile(inBand(engine, answers, band), 0.5) * 1e6);
+    const double aStar = percentile(inBand(engines[1], answers, band), 0.5);
+    std::printf(" %14.2f\n", pairs && aStar > 0.0 ? percentile(inBand(engines[0], answers, band), 0.5) / aStar : 0.0);
+  }
+}
+
+// The first engine is the library's route query, the second Boost's A*, the third its Dijkstra and
+// the fifth the library's join alone.
 void printTable(const std::vector<Engine>& engines, const Answers& answers) {
+  printBands(engines, answers);
   const double aStar = percentile(engines[1].seconds, 0.5);
   std::printf("\n%-52s %10s %10s %14s\n", "engine", "p50 us", "p99 us", "p50 / A* p50");
   for (const Engine& engine : engines) {
@@ -386,10 +444,17 @@ void printTable(const std::vector<Engine>& engines, const Answers& answers) {
   std::printf("cost over the optimum: library p50 %.4f p99 %.4f max %.4f; boost A* p50 %.4f max %.4f\n",
               percentile(library, 0.5), percentile(library, 0.99), percentile(library, 1.0), percentile(boost, 0.5),
               percentile(boost, 1.0));
-  std::printf("summary routing pairs=%zu p50_ms=%.3f p99_ms=%.3f ratio_astar=%.3f ratio_dijkstra=%.3f\n",
+  std::printf("summary routing pairs=%zu p50_ms=%.3f p99_ms=%.3f ratio_astar=%.3f ratio_dijkstra=%.3f join_p50_ms=%.3f",
               engines[0].seconds.size(), percentile(engines[0].seconds, 0.5) * 1e3,
               percentile(engines[0].seconds, 0.99) * 1e3, percentile(engines[0].seconds, 0.5) / aStar,
-              percentile(engines[0].seconds, 0.5) / percentile(engines[2].seconds, 0.5));
+              percentile(engines[0].seconds, 0.5) / percentile(engines[2].seconds, 0.5),
+              percentile(engines[4].seconds, 0.5) * 1e3);
+  if (g_buildings == 1) {
+    const double shortAStar = percentile(inBand(engines[1], answers, kShortBand), 0.5);
+    std::printf(" short_ratio_astar=%.3f",
+                shortAStar > 0.0 ? percentile(inBand(engines[0], answers, kShortBand), 0.5) / shortAStar : 0.0);
+  }
+  std::printf("\n");
 }
 
 // One iteration per pair: every engine answers that pair, in an order that rotates from pair to pair,
@@ -401,6 +466,7 @@ void BM_RoutingInterleaved(benchmark::State& state) {
   answers.optimum.assign(s.pairs.size(), -1.0);
   answers.boostAStar.assign(s.pairs.size(), -1.0);
   answers.library.assign(s.pairs.size(), -1.0);
+  answers.metres.assign(s.pairs.size(), -1.0);
   answers.routes.assign(s.pairs.size(), std::string());
   std::vector<Engine> engines = makeEngines(s, maps, answers);
   size_t pair = 0;
@@ -435,13 +501,16 @@ void registerRows() {
       ->Unit(benchmark::kMicrosecond);
 }
 
-// Takes --pairs=N (the number of queries per row, 1 000 by default) and --routes=FILE off the arguments.
+// Takes --pairs=N (the number of queries per row, 1 000 by default), --buildings=N and --routes=FILE off
+// the arguments.
 void readPairCount(int& argc, char** argv) {
   int kept = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     if (argument.rfind("--pairs=", 0) == 0) {
       g_pairs = std::max<size_t>(1, std::stoul(argument.substr(8)));
+    } else if (argument.rfind("--buildings=", 0) == 0) {
+      g_buildings = std::max(1, std::stoi(argument.substr(12)));
     } else if (argument.rfind("--routes=", 0) == 0) {
       g_routesFile = argument.substr(9);
     } else {

@@ -313,20 +313,27 @@ std::string campusGraphDocument(const CampusShape& shape) {
   return builder.document();
 }
 
-Campus makeCampus(const CampusShape& shape) {
+Campus makeCampus(const CampusShape& shape, const CampusStage& stageDone) {
+  const auto passed = [&stageDone](const char* stage) {
+    if (stageDone) stageDone(stage);
+  };
   CampusBuilder builder(shape);
   builder.build();
+  Campus campus;
+  passed("generated");
   __KVRJsonToGraphConverter converter;
   if (!converter.convertJson(builder.document(), Campus::kSiteId)) throw std::runtime_error("campus graph not read");
-  Campus campus;
+  passed("site graph");
   campus.graph =
       __KVRInternalGraphHelper::toInternalSiteGraph(converter._siteGraphs.at(Campus::kSiteId), campusCentre());
+  passed("internal graph");
   for (int building = 0; building < shape.buildings; ++building) {
     const int id = kFirstBuildingId + building;
     campus.configurations[id] = std::make_shared<__KVRConfiguration>(true);
     const auto walls = CampusBuilder::levelWalls(kBuildingPitch * building);
     for (int level = 0; level < shape.levels; ++level) campus.obstacles[id][level] = walls;
   }
+  passed("walls");
   const std::vector<Node>& nodes = builder.nodes();
   for (size_t index = 0; index < nodes.size(); ++index) {
     if (!nodes[index].inRoom) continue;

@@ -6,6 +6,7 @@
 // every level as obstacle trees. Deterministic: identifiers are numbered, not random.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,7 +40,13 @@ struct Campus {
 const __KVRGeoPoint& campusCentre();
 // The graph document of the campus (a FeatureCollection of node features).
 std::string campusGraphDocument(const CampusShape& shape);
+// Called as the making of a campus passes each stage, with the stage's name: "generated" (the layout
+// in the generator's own tables, before anything of the library's), "site graph" (the document read
+// by the converter, the document itself gone again), "internal graph" (beside the site graph) and
+// "walls"; the converter's site graph is released after the last. The memory bench reads the heap there.
+using CampusStage = std::function<void(const char* stage)>;
+
 // The document read by the converter and turned into the internal graph, with walls and configurations.
-Campus makeCampus(const CampusShape& shape);
+Campus makeCampus(const CampusShape& shape, const CampusStage& stageDone = {});
 
 }  // namespace KVR::bench

@@ -357,7 +357,7 @@ TEST_F(KavlorRegistrationTest, OfAStartAndAStopOnTwoThreadsTheOneCalledLastWins)
       std::atomic<bool> stopReturned{false};
       // The stop's flag may come and go between two looks: a stop that has returned is under way no more.
       auto stopping = [&] { return core->_isStopping.load() || stopReturned.load(); };
-      auto laterBy = [&c](int microseconds) {
+      auto laterBy = [](int microseconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
         while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
       };

@@ -25,12 +25,6 @@ double distanceBetween(const __KVRInternalPathNode& a, const __KVRInternalPathNo
   return std::hypot(b._position._point.x - a._position._point.x, b._position._point.y - a._position._point.y);
 }
 
-bool isPortalNode(const __KVRInternalPathNode& node) { return node._portalInfo._groupId != __KVRUuid(); }
-
-bool isPortalHop(const __KVRInternalPathNode& current, const __KVRInternalPathNode& next) {
-  return isPortalNode(current) && current._portalInfo._groupId == next._portalInfo._groupId;
-}
-
 // The turn kind of a signed angle (positive to the left): sharp enough for a turn, or a slight turn
 // when those are on; -1 otherwise.
 std::pair<int32_t, int32_t> turnTypes(double angle, const __KVRDirectionThresholds& thresholds) {
@@ -109,9 +103,9 @@ std::vector<__KVRInternalPathDirection> __KVRDirectionCalculator::calculateNodeD
     const __KVRInternalPathNode& current = nodes[i];
     const __KVRInternalPathNode& next = nodes[i + 1];
     __KVRInternalPathDirection record;
-    if (isPortalHop(current, next)) {
+    if (current.hopsTo(next)) {
       record = calculateDirectionForPortals(previous, current, next, mode);
-    } else if (!isPortalNode(current)) {
+    } else if (!current.isPortal()) {
       record = calculateTurn(previous, current, next, i == 1 ? heading : kNoHeading, mode);
     } else {  // the arrival side of a hop
       record = makeDirection(current._position, KVR::kDirectionNone, KVR::kMessageFollowTheLine, "", 0.0);

@@ -1,6 +1,8 @@
 // __KVRMinorPathUpdate: keeps a navigation route while the user follows it. The user's position is
 // reattached to the nearest point of the remaining route that can be reached in a straight line
-// without crossing a wall, and the route is kept when that does not make it longer; afterwards the
+// without crossing a wall (up to the first portal out of the start level, that portal included, or
+// from it on when the location already names the level it leads to), and the route is kept when that
+// does not make it longer, or whenever the user is on a portal whose ends lie apart; afterwards the
 // smoothed nodes, and at most once per directions interval the directions and times, are refreshed.
 // Stateless; works on the path it is given (the session passes a private copy).
 #pragma once

@@ -23,8 +23,6 @@ __KVRPoint midpoint(const __KVRPoint& p, const __KVRPoint& q) {
 double length(const __KVRPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 double cross(const __KVRPoint& u, const __KVRPoint& v) { return u.x * v.y - u.y * v.x; }
 
-bool isPortal(const __KVRInternalPathNode& node) { return node._portalInfo._groupId != __KVRUuid(); }
-
 // The clearance settings of one building; the clearance grows linearly over the first metres of a run.
 struct Clearance {
   explicit Clearance(const __KVRConfigurationSection& configuration)
@@ -134,7 +132,7 @@ std::vector<KVR::PathNodes> splitIntoRuns(const KVR::PathNodes& nodes) {
   std::vector<KVR::PathNodes> runs;
   auto start = nodes.first;
   for (auto node = nodes.first; node != nodes.last; ++node) {
-    if (node != start && isPortal(*node)) {
+    if (node != start && node->isPortal()) {
       runs.emplace_back(start, node + 1);
       start = node + 1;
     }

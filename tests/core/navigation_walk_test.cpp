@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "pathfinding_model/path.h"
 #include "pathfinding/path_manager.h"
 #include "pathfinding/path_session.h"
+#include "pathfinding/route_instruction_templates.h"
 #include "poi_model/poi.h"
 #include "queue_drain.h"
 
@@ -171,6 +173,56 @@ INSTANTIATE_TEST_SUITE_P(
                              "Aller au Pavillon", "Destination", "Vous êtes arrivé"}),
     [](const testing::TestParamInfo<Language>& language) { return language.param.code; });
 
+// A turn to the left or right, slight or not.
+bool isTurnDirection(int32_t directionType) {
+  return directionType >= KVR::kDirectionSlightLeft && directionType <= KVR::kDirectionRight;
+}
+
+// The visitor's true heading, degrees clockwise from north, at the first sample from the walk time on.
+double trueHeadingAt(const NavigationWalk& walk, double time) {
+  const auto& truth = walk.truth();
+  for (const auto& sample : truth) {
+    if (static_cast<double>((sample.time - truth.front().time).count()) / 1e6 >= time) return sample.headingDegrees;
+  }
+  return truth.back().headingDegrees;
+}
+
+// Following the route on its true positions the visitor is never told to turn back, and the turns
+// announced at the route's corners are the route's own, in its order; a turn at the visitor's own
+// place (the heading against the route's next leg) names the side the visitor turns to next. Half of
+// the skybridge lies past the node of its portal at A's end while the location still names A's level
+// 2, and the other half before the node at B's end while it names B's level 1: the route goes on
+// across it all the same.
+TEST_F(NavigationWalkTest, FollowingTheRouteTheLiveTurnsAreTheRoutesOwn) {
+  const std::vector<NavigationEvent> events = navigate();
+  const auto paths = ofKind(events, Kind::Path);
+  ASSERT_FALSE(paths.empty());
+  std::vector<std::string> routeTurns;
+  for (const __KVRPathDirection& direction : paths.front().path->_directions) {
+    if (isTurnDirection(direction._directionType) && direction._distance > 0) routeTurns.push_back(direction._message);
+  }
+  EXPECT_EQ(routeTurns, (std::vector<std::string>{"Turn Left", "Turn Left", "Turn Left"}));
+
+  std::vector<std::string> cornerTurns;
+  std::string shown;
+  for (const NavigationEvent& event : ofKind(events, Kind::Live)) {
+    const __KVRLiveDirection& live = event.live;
+    EXPECT_NE(live._messageType, KVR::kMessageTurnBack) << "at t " << event.time << ": " << live._message;
+    if (live._message == shown) continue;
+    shown = live._message;
+    if (live._type != kLiveDirectionTurn) continue;
+    if (live._pathDirection._distance > 0) {
+      cornerTurns.push_back(live._message);
+      continue;
+    }
+    double turned = trueHeadingAt(*visitor, event.time + 2.0) - trueHeadingAt(*visitor, event.time);
+    turned = std::remainder(turned, 360.0);
+    const bool left = live._pathDirection._directionType <= KVR::kDirectionLeft;
+    EXPECT_GT(left ? -turned : turned, 20.0) << "at t " << event.time << ": " << live._message << ", turned " << turned;
+  }
+  EXPECT_EQ(cornerTurns, routeTurns) << testing::PrintToString(announcements(events));
+}
+
 // While the visitor waits for the elevator, a few seconds with no building: the session fades at
 // once, is active again with the first routable location and still arrives.
 TEST_F(NavigationWalkTest, AnUnroutableStretchFadesTheSessionUntilTheVisitorIsFoundAgain) {
@@ -246,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The visitor's own positions: what a position manager calculates from the walk's radio, motion,
 // altitude and satellite streams of a seed. In every seed the session arrives within a few seconds of
-// its arrival on the true positions. A few seeds here; the positioning walk bench runs more.
+// its arrival on the true positions, and never tells the visitor to turn back, not on the skybridge
+// either, where the position steps back now and then. A few seeds here; the positioning walk bench
+// runs more.
 class NavigationOnPositionsTest : public NavigationWalkTest {};
 
 TEST_F(NavigationOnPositionsTest, TheSessionArrivesWithTheVisitorInEverySeed) {
@@ -254,7 +308,7 @@ TEST_F(NavigationOnPositionsTest, TheSessionArrivesWithTheVisitorInEverySeed) {
   ASSERT_NE(lavaux, nullptr);
   const double walkerArrival = arrivalTime(visitor->navigateTo(lavaux));
   ASSERT_GT(walkerArrival, 0) << "on the true positions";
-  for (int seed = 1; seed <= 3; ++seed) {
+  for (int seed = 1; seed <= 4; ++seed) {
     // Each run on a later stretch of the library's clock.
     const auto start = __KVRTime::fromMicroseconds(1800000000000000 + seed * int64_t{1000000000});
     const std::vector<NavigationEvent> events =
@@ -264,6 +318,9 @@ TEST_F(NavigationOnPositionsTest, TheSessionArrivesWithTheVisitorInEverySeed) {
     EXPECT_GT(arrival, 0) << "seed " << seed << ": the session never arrived";
     if (arrival > 0) {
       EXPECT_NEAR(arrival, walkerArrival, 3.0) << "seed " << seed;
+    }
+    for (const NavigationEvent& event : ofKind(events, Kind::Live)) {
+      EXPECT_NE(event.live._messageType, KVR::kMessageTurnBack) << "seed " << seed << " at t " << event.time;
     }
   }
 }

@@ -119,6 +119,101 @@ TEST(MinorPathUpdateTest, NewNodesTakeTheStartLevelAndCopiedNodesKeepTheirPortal
   }
 }
 
+// A skywalk from building 9, level 0, to building 10, level 1, its ends 10 m apart (the location names
+// either building's level on it); and a lift in building 10 from level 1 to level 2.
+const __KVRTransitionInfo kSkywalk = KVR::test::portalInfo("Skywalk", 22);
+const Nodes kSkywalkRoute = {routeNode(0, 0), routeNode(5, 0), routeNode(10, 0, 0, 9, kSkywalk),
+                             routeNode(20, 0, 1, 10, kSkywalk), routeNode(25, 0, 1, 10)};
+const __KVRTransitionInfo kSkywalkLift = KVR::test::portalInfo("Elevator", 23);
+const Nodes kLiftRoute = {routeNode(25, 0, 1, 10), routeNode(30, 0, 1, 10, kSkywalkLift),
+                          routeNode(30, 0, 2, 10, kSkywalkLift), routeNode(30, 10, 2, 10)};
+
+KVR::TypedBspTable skywalkWalls() {
+  KVR::TypedBspTable walls = wallsOfLevel0();
+  for (int level : {1, 2}) walls[10][level] = makeLevelTrees({makeRectangleObstacle("wall", 90, 90, 91, 91)});
+  return walls;
+}
+
+// On a portal whose ends lie apart the user is still on the route, whichever level the location names,
+// and the portal is still ahead: the route starts on the level it leaves, from the point of the portal
+// beside the user, and stays there after a step back. Past its far end, or out of a lift, the route
+// goes on from the level it led to.
+TEST(MinorPathUpdateTest, AUserOnAPortalStaysOnTheRouteAcrossIt) {
+  struct Case {
+    std::string label;
+    Nodes route;
+    __KVRInternalPosition user;
+    bool accepted;
+    std::vector<__KVRPoint> expected;  // the new metro nodes when accepted
+    int level, building;               // of the first two new nodes
+    bool portalAhead;                  // the second node stands for the skywalk's near end
+  };
+  // After an update on the skywalk, and one beside the lift.
+  const Nodes onTheSkywalk = {routeNode(13, 0.5), routeNode(13, 0, 0, 9, kSkywalk), kSkywalkRoute[3], kSkywalkRoute[4]};
+  const Nodes besideTheLift = {routeNode(30, 0.2, 1, 10), kLiftRoute[1], kLiftRoute[2], kLiftRoute[3]};
+  const std::vector<Case> cases = {
+      {"before the skywalk",
+       kSkywalkRoute,
+       userAt(8, 0.5),
+       true,
+       {{8, 0.5}, {8, 0}, {10, 0}, {20, 0}, {25, 0}},
+       0,
+       9,
+       false},
+      {"on it, named the level it leaves",
+       kSkywalkRoute,
+       userAt(13, 0.5),
+       true,
+       {{13, 0.5}, {13, 0}, {20, 0}, {25, 0}},
+       0,
+       9,
+       true},
+      {"on it, named the level it leads to",
+       kSkywalkRoute,
+       userAt(17, 0.5, 1, 10),
+       true,
+       {{17, 0.5}, {17, 0}, {20, 0}, {25, 0}},
+       0,
+       9,
+       true},
+      {"past its far end", kSkywalkRoute, userAt(22, 0.5, 1, 10), true, {{22, 0.5}, {22, 0}, {25, 0}}, 1, 10, false},
+      {"named a level it does not lead to", kSkywalkRoute, userAt(17, 0.5, 2, 10), false, {}, 0, 0, false},
+      {"a step back on it",
+       onTheSkywalk,
+       userAt(12.5, 0.5),
+       true,
+       {{12.5, 0.5}, {13, 0}, {20, 0}, {25, 0}},
+       0,
+       9,
+       true},
+      {"a step back from the lift", besideTheLift, userAt(30, 1, 1, 10), false, {}, 0, 0, false},
+      {"out of the lift", kLiftRoute, userAt(30.5, 3, 2, 10), true, {{30.5, 3}, {30, 3}, {30, 10}}, 2, 10, false},
+      {"in the lift, named the level it leads to",
+       kLiftRoute,
+       userAt(30, 0, 2, 10),
+       true,
+       {{30, 0}, {30, 0}, {30, 0}, {30, 10}},
+       2,
+       10,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    __KVRInternalPath path;
+    path._metroNodes = c.route;
+    const bool accepted = __KVRMinorPathUpdate::apply(c.user, path, skywalkWalls());
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(pointsOf(path._metroNodes), c.accepted ? c.expected : pointsOf(c.route));
+    if (!accepted || !c.accepted) continue;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(path._metroNodes[i]._position._levelIndex, c.level) << "node " << i;
+      EXPECT_EQ(path._metroNodes[i]._position._buildingId, c.building) << "node " << i;
+    }
+    EXPECT_EQ(path._metroNodes[0]._portalInfo, __KVRTransitionInfo());
+    EXPECT_EQ(path._metroNodes[1]._portalInfo, c.portalAhead ? kSkywalk : __KVRTransitionInfo());
+  }
+}
+
 TEST(MinorPathUpdateTest, AMissingWallTreeIsLogged) {
   __KVRInternalPath path;
   path._metroNodes = kRoute;

@@ -29,8 +29,11 @@ endfunction()
 # tenth to a third; its data manager's flow at -Os still slowed the parse-and-store benchmark. The
 # engines that the benchmarks time keep -O3, which their loops need. With g++, outside the sanitizer
 # builds, the shared library is linked with link-time optimisation, which leaves out what the exported
-# entry points do not reach, on at most 8 jobs (one partition would drop a further 16 kB but make the
-# link serial and three times as long); each function keeps the level it was compiled with. The objects
+# entry points do not reach, on at most 8 jobs, in 16 partitions rather than GCC's 128: a function that
+# several partitions inline or clone is copied into each, and the fewer partitions keep 8 kB less of
+# such copies (the stripped library 3 003 088 -> 2 994 888 bytes) for 2 s more of link (19 -> 21 s);
+# one partition would drop a further 16 kB but make the link serial and three times as long. Each
+# function keeps the level it was compiled with. The objects
 # keep their machine code besides (fat), so that the tests and benchmarks link them as usual, without a
 # link-time optimisation of their own (-fno-lto); only the shared library's link runs it.
 set(VELMORA_SIZE_OPTIMIZED_FOLDERS network configuration core services geofence geofence_model simulated jni)
@@ -60,7 +63,8 @@ set(VELMORA_OS_SOURCES
 set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS "")
 if(VELMORA_LINK_TIME_OPTIMIZATION)
   set(VELMORA_LINK_TIME_OPTIMIZATION_OPTIONS $<$<CONFIG:Release>:-flto=8$<SEMICOLON>-ffat-lto-objects>)
-  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8>,-fno-lto>)
+  add_link_options(
+      $<IF:$<BOOL:$<TARGET_PROPERTY:VELMORA_LINK_TIME_OPTIMIZED>>,$<$<CONFIG:Release>:-flto=8$<SEMICOLON>--param=lto-partitions=16>,-fno-lto>)
 endif()
 
 # Relative relocations packed into a bitmap (DT_RELR) take a few kilobytes instead of 24 bytes each. The

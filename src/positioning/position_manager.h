@@ -16,9 +16,10 @@
 // position_manager_life_cycle.cpp (start, stop, the service state, the app state and the sources),
 // position_manager_engines.cpp (the engines' state, configuration, obstacles and graph),
 // position_manager_intake.cpp (beacons, GPS, sensors), position_manager_building.cpp (the building
-// in force), position_manager_states.cpp (silence, fading and lost, the location type),
-// position_manager_location.cpp (the calculated-location pipeline), position_manager_events.cpp (the
-// advertised events) and position_manager_ar.cpp (the AR side).
+// in force), position_manager_states.cpp (silence, fading and lost, the conditions of the location
+// type, whose rules are location_type_machine.h's), position_manager_location.cpp (the
+// calculated-location pipeline), position_manager_events.cpp (the advertised events) and
+// position_manager_ar.cpp (the AR side).
 #pragma once
 
 #include <functional>
@@ -51,6 +52,7 @@
 #include "positioning/ar_controller_listener.h"
 #include "positioning/beacon_coverage_estimator.h"
 #include "positioning/building_estimator.h"
+#include "positioning/location_type_machine.h"
 #include "positioning/position_manager_listener.h"
 #include "positioning/raw_position_engine.h"
 #include "positioning/raw_position_engine_listener.h"
@@ -173,6 +175,7 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   virtual void onTimerTick();
   void checkAndUpdateBeaconSilenceState();
   void checkAndUpdateGpsSilenceState();
+  // Past the warm-up after start, moves _locationType by its rules.
   void updateLocationType();
   // Whether the coverage metric now reaches highBeaconCoverageThreshold.
   bool isBeaconCoverageHigh(__KVRTime::TimePoint now);
@@ -248,7 +251,8 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   bool _isInGpsSilence = true;
   bool _isPositionFaded = true;
   bool _isPositionLost = true;
-  int _locationType = 0;  // 0 Unknown, 1 Outdoor, 2 Transition, 3 Indoor
+  // The indoor and outdoor decision, moved by updateLocationType; every later location carries its type.
+  __KVRLocationTypeMachine _locationType;
   __KVRTime::TimePoint _startTime;
   __KVRTime::TimePoint _lastBeaconTime;
   __KVRTime::TimePoint _lastGpsTime;
@@ -281,6 +285,7 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   // States.
   __KVRLocationState currentLocationState() const;
   void enterBeaconSilence();
+  bool holdsLocationTypeCondition(__KVRLocationTypeMachine::Condition condition, __KVRTime::TimePoint now);
   void updateFadingAndLost(double elapsed);
   // Pipeline: the locations it builds.
   __KVRCalculatedLocation makeUnsetLocation() const;

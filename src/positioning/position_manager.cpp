@@ -52,7 +52,6 @@ __KVRPositionManager::__KVRPositionManager(std::weak_ptr<__KVRLocationDataSuppli
       _appStateManager(std::move(appStateManager)),
       _obstacleManager(std::move(obstacleManager)),
       _graphManager(std::move(graphManager)),
-      _siteCenter(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate),
       _siteBuildingLevelCache(_siteBuildingManager) {
   const __KVRTime::TimePoint now = __KVRTime::now();
   _currentLocation = makeUnsetLocation();

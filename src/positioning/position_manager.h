@@ -52,6 +52,7 @@
 #include "positioning/ar_controller_listener.h"
 #include "positioning/beacon_coverage_estimator.h"
 #include "positioning/building_estimator.h"
+#include "positioning/building_in_force.h"
 #include "positioning/location_type_machine.h"
 #include "positioning/position_manager_listener.h"
 #include "positioning/raw_position_engine.h"
@@ -162,10 +163,9 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   // --- The building in force (position_manager_building.cpp) ---
   // On the queue.
 
+  // Follows the building estimate: the building in force, its configuration, obstacles and graph, and
+  // the engines, which go on with the level carried across from a building of the same site.
   void checkForBuildingChange();
-  // The level entered in the current building, from the level left in the previous one of the same
-  // site and the portal groups joining them; unset when nothing joins them.
-  int levelCarriedInto(int previousBuilding, int previousSite) const;
   void onSiteManagerDataChanged() override;
 
   // --- Positioning states: silence, fading and lost, location type (position_manager_states.cpp) ---
@@ -233,9 +233,12 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   std::shared_ptr<__KVRConfiguration> _configuration;
   bool _isStarted = false;
   bool _isAppActive = true;
-  int _currentBuildingId = KVR::kUnsetInteger;
-  int _currentSiteId = KVR::kUnsetInteger;
-  __KVRGeoPoint _siteCenter;
+  // The building in force with its site and centre, changed only by checkForBuildingChange; the three
+  // names after it read it.
+  __KVRBuildingInForce _buildingInForce;
+  const int& _currentBuildingId = _buildingInForce.buildingId();
+  const int& _currentSiteId = _buildingInForce.siteId();
+  const __KVRGeoPoint& _siteCenter = _buildingInForce.siteCenter();
   __KVRPositioningServiceState _serviceState = __KVRPositioningServiceState(0);
   __KVRCalculatedLocation _currentLocation;
   __KVRCalculatedLocation _lastProcessedLocation;

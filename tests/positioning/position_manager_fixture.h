@@ -208,6 +208,10 @@ class PositionManagerFixture : public testing::Test {
   void startFromLocationType(int type) {
     manager->_locationType = __KVRLocationTypeMachine(static_cast<__KVRLocationType>(type));
   }
+  // The building of site 42 in force, without what a change starts; on the manager's queue.
+  void setBuildingInForce(int buildingId) {
+    manager->_buildingInForce.enter(buildingId, kSite, manager->_siteBuildingLevelCache.getSiteCenter(kSite));
+  }
 
   // A sighting of a beacon placed at the south-west corner of the building (plus offsets in degrees).
   __KVRBeaconData sighting(int buildingId, int levelIndex, uint16_t minor, int rssi = -70, double dLat = 0,

@@ -61,7 +61,7 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
       manager->_startTime = now - std::chrono::seconds(10);
       startFromLocationType(c.from);
       manager->_isInBeaconSilence = c.silence;
-      manager->_currentBuildingId = kMainBuilding;
+      setBuildingInForce(kMainBuilding);
       manager->_lastRawPosition = c.beaconPosition ? rawPosition(1, 2, 0) : __KVRRawPosition();
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
@@ -104,7 +104,7 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
       manager->_startTime = now - std::chrono::seconds(10);
       startFromLocationType(c.from);
       manager->_isInBeaconSilence = false;
-      manager->_currentBuildingId = kMainBuilding;
+      setBuildingInForce(kMainBuilding);
       manager->_lastRawPosition = rawPosition(1, 2, 0);
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
@@ -183,7 +183,7 @@ TEST_P(PositionManagerCoverageHoldTest, IndoorsFromOutsideWaitsForTheCoverageToH
         const __KVRTime::TimePoint now = clock.now();
         manager->_startTime = now - std::chrono::seconds(10);
         manager->_isInBeaconSilence = false;
-        manager->_currentBuildingId = kMainBuilding;
+        setBuildingInForce(kMainBuilding);
         manager->_lastRawPosition = rawPosition(1, 2, 0);
         manager->_isInGpsSilence = !c.gps;
         manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();

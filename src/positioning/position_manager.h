@@ -9,7 +9,8 @@
 // "PositionManagerQueue" (created paused, ticking between start and stop): every source is registered
 // with that queue, and the engines' callbacks, which arrive on the engines' threads, only post copies
 // to it. The members are open so that tests and the AR side reach them; outside the manager's queue
-// only what the three getters read may be touched, under its mutex.
+// only what the three getters read may be touched: the published locations and, under its mutex, the
+// AR coordinator.
 //
 // The class is cut by concept, one source file each, and each section below states its thread rule:
 // position_manager.cpp (making and dropping the manager, the process-wide options, the getters),
@@ -55,6 +56,7 @@
 #include "positioning/building_in_force.h"
 #include "positioning/location_type_machine.h"
 #include "positioning/position_manager_listener.h"
+#include "positioning/published_location.h"
 #include "positioning/raw_position_engine.h"
 #include "positioning/raw_position_engine_listener.h"
 
@@ -181,7 +183,7 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   bool isBeaconCoverageHigh(__KVRTime::TimePoint now);
 
   // --- Calculated-location pipeline (position_manager_location.cpp) ---
-  // On the queue; storing takes the getters' mutexes. feedExternalCalculatedLocation may be called
+  // On the queue; storing publishes what the getters read. feedExternalCalculatedLocation may be called
   // from any thread and posts.
 
   // A location computed outside the library takes over.
@@ -240,11 +242,10 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   const int& _currentSiteId = _buildingInForce.siteId();
   const __KVRGeoPoint& _siteCenter = _buildingInForce.siteCenter();
   __KVRPositioningServiceState _serviceState = __KVRPositioningServiceState(0);
-  __KVRCalculatedLocation _currentLocation;
+  // What getCurrentLocation and getLastValidLocation return, each behind its own lock.
+  __KVRPublishedLocation _currentLocation;
   __KVRCalculatedLocation _lastProcessedLocation;
-  __KVRCalculatedLocation _lastValidLocation;
-  mutable std::mutex _currentLocationMutex;
-  mutable std::mutex _lastValidLocationMutex;
+  __KVRPublishedLocation _lastValidLocation;
   __KVRRawPosition _lastRawPosition;
   __KVRGpsLocation _lastGpsLocation;
   __KVRCalculatedLocation _gpsCalculatedLocation;

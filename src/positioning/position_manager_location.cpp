@@ -1,6 +1,6 @@
 // The calculated-location pipeline: raw and fused positions become calculated locations, which are
 // validated, completed, corrected by the AR side and stored; a location computed outside the library
-// takes over. On the manager's queue; storing takes the getters' mutexes.
+// takes over. On the manager's queue; storing publishes what the getters read.
 #include <cmath>
 #include <cstdint>
 
@@ -192,13 +192,11 @@ void __KVRPositionManager::resolveLocationObjects(__KVRCalculatedLocation& locat
 void __KVRPositionManager::storeCurrentLocation(const __KVRCalculatedLocation& location) {
   __KVRCalculatedLocation copy = location;
   resolveLocationObjects(copy);
-  std::lock_guard<std::mutex> lock(_currentLocationMutex);
-  _currentLocation = copy;
+  _currentLocation.set(copy);
 }
 
 void __KVRPositionManager::storeLastValidLocation(const __KVRCalculatedLocation& location) {
   __KVRCalculatedLocation copy = location;
   resolveLocationObjects(copy);
-  std::lock_guard<std::mutex> lock(_lastValidLocationMutex);
-  _lastValidLocation = copy;
+  _lastValidLocation.set(copy);
 }

@@ -52,13 +52,13 @@ __KVRPositionManager::__KVRPositionManager(std::weak_ptr<__KVRLocationDataSuppli
       _appStateManager(std::move(appStateManager)),
       _obstacleManager(std::move(obstacleManager)),
       _graphManager(std::move(graphManager)),
-      _siteCenter(KVR::kUnsetCoordinate, KVR::kUnsetCoordinate),
       _siteBuildingLevelCache(_siteBuildingManager) {
   const __KVRTime::TimePoint now = __KVRTime::now();
-  _currentLocation = makeUnsetLocation();
-  _lastProcessedLocation = _currentLocation;
-  _lastValidLocation = _currentLocation;
-  _gpsCalculatedLocation = _currentLocation;
+  const __KVRCalculatedLocation unset = makeUnsetLocation();
+  _currentLocation.set(unset);
+  _lastProcessedLocation = unset;
+  _lastValidLocation.set(unset);
+  _gpsCalculatedLocation = unset;
   _lastRawPosition = KVR::unsetRawPosition(now);
   _lastGpsLocation = KVR::unsetFix(now);
   _configuration = _configurationManager->getGlobalConfiguration();
@@ -84,12 +84,6 @@ void __KVRPositionManager::stopQueue() {
   coordinator.reset();
 }
 
-__KVRCalculatedLocation __KVRPositionManager::getCurrentLocation() const {
-  std::lock_guard<std::mutex> lock(_currentLocationMutex);
-  return _currentLocation;
-}
+__KVRCalculatedLocation __KVRPositionManager::getCurrentLocation() const { return _currentLocation.get(); }
 
-__KVRCalculatedLocation __KVRPositionManager::getLastValidLocation() const {
-  std::lock_guard<std::mutex> lock(_lastValidLocationMutex);
-  return _lastValidLocation;
-}
+__KVRCalculatedLocation __KVRPositionManager::getLastValidLocation() const { return _lastValidLocation.get(); }

@@ -9,16 +9,18 @@
 // "PositionManagerQueue" (created paused, ticking between start and stop): every source is registered
 // with that queue, and the engines' callbacks, which arrive on the engines' threads, only post copies
 // to it. The members are open so that tests and the AR side reach them; outside the manager's queue
-// only what the three getters read may be touched, under its mutex.
+// only what the three getters read may be touched: the published locations and, under its mutex, the
+// AR coordinator.
 //
 // The class is cut by concept, one source file each, and each section below states its thread rule:
 // position_manager.cpp (making and dropping the manager, the process-wide options, the getters),
 // position_manager_life_cycle.cpp (start, stop, the service state, the app state and the sources),
 // position_manager_engines.cpp (the engines' state, configuration, obstacles and graph),
 // position_manager_intake.cpp (beacons, GPS, sensors), position_manager_building.cpp (the building
-// in force), position_manager_states.cpp (silence, fading and lost, the location type),
-// position_manager_location.cpp (the calculated-location pipeline), position_manager_events.cpp (the
-// advertised events) and position_manager_ar.cpp (the AR side).
+// in force), position_manager_states.cpp (silence, fading and lost, the conditions of the location
+// type, whose rules are location_type_machine.h's), position_manager_location.cpp (the
+// calculated-location pipeline), position_manager_events.cpp (the advertised events) and
+// position_manager_ar.cpp (the AR side).
 #pragma once
 
 #include <functional>
@@ -51,7 +53,10 @@
 #include "positioning/ar_controller_listener.h"
 #include "positioning/beacon_coverage_estimator.h"
 #include "positioning/building_estimator.h"
+#include "positioning/building_in_force.h"
+#include "positioning/location_type_machine.h"
 #include "positioning/position_manager_listener.h"
+#include "positioning/published_location.h"
 #include "positioning/raw_position_engine.h"
 #include "positioning/raw_position_engine_listener.h"
 
@@ -160,10 +165,9 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   // --- The building in force (position_manager_building.cpp) ---
   // On the queue.
 
+  // Follows the building estimate: the building in force, its configuration, obstacles and graph, and
+  // the engines, which go on with the level carried across from a building of the same site.
   void checkForBuildingChange();
-  // The level entered in the current building, from the level left in the previous one of the same
-  // site and the portal groups joining them; unset when nothing joins them.
-  int levelCarriedInto(int previousBuilding, int previousSite) const;
   void onSiteManagerDataChanged() override;
 
   // --- Positioning states: silence, fading and lost, location type (position_manager_states.cpp) ---
@@ -173,12 +177,13 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   virtual void onTimerTick();
   void checkAndUpdateBeaconSilenceState();
   void checkAndUpdateGpsSilenceState();
+  // Past the warm-up after start, moves _locationType by its rules.
   void updateLocationType();
   // Whether the coverage metric now reaches highBeaconCoverageThreshold.
   bool isBeaconCoverageHigh(__KVRTime::TimePoint now);
 
   // --- Calculated-location pipeline (position_manager_location.cpp) ---
-  // On the queue; storing takes the getters' mutexes. feedExternalCalculatedLocation may be called
+  // On the queue; storing publishes what the getters read. feedExternalCalculatedLocation may be called
   // from any thread and posts.
 
   // A location computed outside the library takes over.
@@ -230,15 +235,17 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   std::shared_ptr<__KVRConfiguration> _configuration;
   bool _isStarted = false;
   bool _isAppActive = true;
-  int _currentBuildingId = KVR::kUnsetInteger;
-  int _currentSiteId = KVR::kUnsetInteger;
-  __KVRGeoPoint _siteCenter;
+  // The building in force with its site and centre, changed only by checkForBuildingChange; the three
+  // names after it read it.
+  __KVRBuildingInForce _buildingInForce;
+  const int& _currentBuildingId = _buildingInForce.buildingId();
+  const int& _currentSiteId = _buildingInForce.siteId();
+  const __KVRGeoPoint& _siteCenter = _buildingInForce.siteCenter();
   __KVRPositioningServiceState _serviceState = __KVRPositioningServiceState(0);
-  __KVRCalculatedLocation _currentLocation;
+  // What getCurrentLocation and getLastValidLocation return, each behind its own lock.
+  __KVRPublishedLocation _currentLocation;
   __KVRCalculatedLocation _lastProcessedLocation;
-  __KVRCalculatedLocation _lastValidLocation;
-  mutable std::mutex _currentLocationMutex;
-  mutable std::mutex _lastValidLocationMutex;
+  __KVRPublishedLocation _lastValidLocation;
   __KVRRawPosition _lastRawPosition;
   __KVRGpsLocation _lastGpsLocation;
   __KVRCalculatedLocation _gpsCalculatedLocation;
@@ -248,7 +255,8 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   bool _isInGpsSilence = true;
   bool _isPositionFaded = true;
   bool _isPositionLost = true;
-  int _locationType = 0;  // 0 Unknown, 1 Outdoor, 2 Transition, 3 Indoor
+  // The indoor and outdoor decision, moved by updateLocationType; every later location carries its type.
+  __KVRLocationTypeMachine _locationType;
   __KVRTime::TimePoint _startTime;
   __KVRTime::TimePoint _lastBeaconTime;
   __KVRTime::TimePoint _lastGpsTime;
@@ -281,6 +289,7 @@ class __KVRPositionManager : public __KVRPeriodicManagerBase<__KVRPositionManage
   // States.
   __KVRLocationState currentLocationState() const;
   void enterBeaconSilence();
+  bool holdsLocationTypeCondition(__KVRLocationTypeMachine::Condition condition, __KVRTime::TimePoint now);
   void updateFadingAndLost(double elapsed);
   // Pipeline: the locations it builds.
   __KVRCalculatedLocation makeUnsetLocation() const;

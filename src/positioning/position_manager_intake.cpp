@@ -58,7 +58,7 @@ void __KVRPositionManager::onLocationDataSupplierReceivedGpsLocation(const __KVR
   _lastGpsLocation = fix;
   _gpsCalculatedLocation = KVR::makeOutdoorLocation(fix, _heading);
   updateLocationType();
-  if (_locationType == 2 && KVR::isGeoPointValid(_siteCenter)) {
+  if (_locationType.current() == __KVRLocationType::Transition && KVR::isGeoPointValid(_siteCenter)) {
     const double extent = KVR::positionReal(*_configuration, Item::kInternalCoordinatesProjectionExtent, 20000.0);
     if (!KVR::isGpsFixNearSite(fix, _siteCenter, extent)) {
       KVR_LOG_INFO("Received GPS location is too far from the current site, won't feed into positioning engine");
@@ -67,7 +67,7 @@ void __KVRPositionManager::onLocationDataSupplierReceivedGpsLocation(const __KVR
     const __KVRRawPosition raw = KVR::makeGpsRawPosition(fix, _siteCenter, _lastProcessedLocation._levelIndex);
     processRawPosition(raw);
     advertiseRawPosition(raw);
-  } else if (_locationType == 1) {
+  } else if (_locationType.current() == __KVRLocationType::Outdoor) {
     KVR_LOG_VERBOSE("GPS location changed and location type is outdoor, processing GPS location directly");
     processCalculatedLocation(_gpsCalculatedLocation);
   }
@@ -94,7 +94,7 @@ void __KVRPositionManager::onSensorDataSupplierReceivedInertialData(const __KVRI
   const double offset = KVR::positionReal(*_configuration, Item::kHeadingOffset, KVR::kUnsetCoordinate);
   _heading = KVR::headingAfterSample(sample, _compassHeading, _heading, offset, *_attitudeEstimator);
   const __KVRTime::TimePoint now = __KVRTime::now();
-  if (_locationType == 1 && KVR::isGpsFixValid(_lastGpsLocation) &&
+  if (_locationType.current() == __KVRLocationType::Outdoor && KVR::isGpsFixValid(_lastGpsLocation) &&
       __KVRTime::seconds(now - _gpsCalculatedLocation._timestamp) >= kOutdoorRefreshSeconds) {
     _gpsCalculatedLocation = KVR::makeOutdoorLocation(_lastGpsLocation, _heading);
     processCalculatedLocation(_gpsCalculatedLocation);

@@ -1,6 +1,6 @@
 // The calculated-location pipeline: raw and fused positions become calculated locations, which are
 // validated, completed, corrected by the AR side and stored; a location computed outside the library
-// takes over. On the manager's queue; storing takes the getters' mutexes.
+// takes over. On the manager's queue; storing publishes what the getters read.
 #include <cmath>
 #include <cstdint>
 
@@ -73,8 +73,8 @@ __KVRCalculatedLocation __KVRPositionManager::makeUnsetLocation() const {
 
 __KVRCalculatedLocation __KVRPositionManager::makeRawLocation(const __KVRRawPosition& raw,
                                                               __KVRLocationState state) const {
-  return __KVRConversionHelper::toCalculatedLocation(raw, static_cast<__KVRLocationType>(_locationType), state,
-                                                     _currentSiteId, _currentBuildingId, _siteCenter);
+  return __KVRConversionHelper::toCalculatedLocation(raw, _locationType.current(), state, _currentSiteId,
+                                                     _currentBuildingId, _siteCenter);
 }
 
 __KVRCalculatedLocation __KVRPositionManager::makeFusionLocation(const __KVRFusionPosition& position) const {
@@ -82,10 +82,10 @@ __KVRCalculatedLocation __KVRPositionManager::makeFusionLocation(const __KVRFusi
   const __KVRLocation location(
       __KVRConversionHelper::toExternalCoordinates(__KVRPoint{position._x, position._y}, _siteCenter),
       position._levelIndex, _currentSiteId, _currentBuildingId);
-  return __KVRCalculatedLocation(
-      location, static_cast<__KVRLocationType>(_locationType), currentLocationState(), position._accuracy,
-      hasHeading ? KVR::convertHeading(position._heading) : KVR::kUnsetCoordinate, position._headingAccuracy,
-      hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
+  return __KVRCalculatedLocation(location, _locationType.current(), currentLocationState(), position._accuracy,
+                                 hasHeading ? KVR::convertHeading(position._heading) : KVR::kUnsetCoordinate,
+                                 position._headingAccuracy,
+                                 hasHeading ? __KVRHeadingAccuracyClass::High : __KVRHeadingAccuracyClass::Low);
 }
 
 void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
@@ -93,7 +93,9 @@ void __KVRPositionManager::handleRawPosition(const __KVRRawPosition& position) {
   if (position._timestamp < _rawPositionEngine->getResetTime()) return;
   _lastRawPosition = position;
   updateLocationType();
-  if (_lastRawPosition.isValid() && _locationType != 1) processRawPosition(_lastRawPosition);
+  if (_lastRawPosition.isValid() && _locationType.current() != __KVRLocationType::Outdoor) {
+    processRawPosition(_lastRawPosition);
+  }
   advertiseRawPosition(_lastRawPosition);
 }
 
@@ -102,7 +104,7 @@ void __KVRPositionManager::handleFusionPosition(const __KVRFusionPosition& posit
   if (position._timestamp < _fusionEngine->getResetTime()) return;
   // Outdoors the locations come from GPS; the fusion engine, fed nothing there, only carries its last
   // indoor transform on with the steps, and its locations would alternate with the GPS ones.
-  if (_locationType == 1) {
+  if (_locationType.current() == __KVRLocationType::Outdoor) {
     KVR_LOG_VERBOSE("Location type is outdoor, fusion position won't be processed");
     return;
   }
@@ -190,13 +192,11 @@ void __KVRPositionManager::resolveLocationObjects(__KVRCalculatedLocation& locat
 void __KVRPositionManager::storeCurrentLocation(const __KVRCalculatedLocation& location) {
   __KVRCalculatedLocation copy = location;
   resolveLocationObjects(copy);
-  std::lock_guard<std::mutex> lock(_currentLocationMutex);
-  _currentLocation = copy;
+  _currentLocation.set(copy);
 }
 
 void __KVRPositionManager::storeLastValidLocation(const __KVRCalculatedLocation& location) {
   __KVRCalculatedLocation copy = location;
   resolveLocationObjects(copy);
-  std::lock_guard<std::mutex> lock(_lastValidLocationMutex);
-  _lastValidLocation = copy;
+  _lastValidLocation.set(copy);
 }

@@ -103,54 +103,32 @@ void __KVRPositionManager::updateLocationType() {
   const __KVRTime::TimePoint now = __KVRTime::now();
   const double warmup = KVR::positionReal(*_configuration, Item::kIndoorOutdoorWarmupDuration, 5.0);
   if (warmup > secondsSince(_startTime, now)) return;
-  const bool s = _isInBeaconSilence;
-  const bool b = !s && _currentBuildingId != KVR::kUnsetInteger && _lastRawPosition.isValid();
-  const bool g = !_isInGpsSilence && KVR::isGpsFixValid(_lastGpsLocation);
-  // The coverage is evaluated only where a row needs it: it ages and drops measurements.
-  auto c = [this, now] { return isBeaconCoverageHigh(now); };
-  // Indoors from outside needs the coverage to have held (beacon_coverage_estimator.h).
-  auto entered = [this, now] { return _coverageEstimator->hasStayedHigh(now); };
-  const int previous = _locationType;
-  switch (_locationType) {
-    case 0:
-      if (s) {
-        if (g) _locationType = 1;
-      } else if (c()) {
-        if (b && entered()) _locationType = 3;
-      } else if (g) {
-        _locationType = 1;
-      } else if (b) {
-        _locationType = 3;
-      }
-      break;
-    case 1:
-      if (c()) {
-        if (b && entered()) _locationType = 3;
-      } else if (!g) {
-        _locationType = 0;
-      }
-      break;
-    case 2:
-      if (s) {
-        _locationType = g ? 1 : 0;
-      } else if (c() && b) {
-        _locationType = 3;
-      }
-      break;
-    case 3:
-      if (s) {
-        _locationType = g ? 1 : 0;
-      } else if (g && !c()) {
-        _locationType = 2;
-      }
-      break;
-    default: break;
-  }
+  const __KVRLocationType previous = _locationType.current();
+  const __KVRLocationType type = _locationType.decide([this, now](__KVRLocationTypeMachine::Condition condition) {
+    return holdsLocationTypeCondition(condition, now);
+  });
   // What fusion learnt before the door (from faint beacons, walls only, another building's frame) would
   // start the indoor estimate off wrong; it begins again from the raw positions inside.
-  if (_locationType == 3 && (previous == 0 || previous == 1)) {
-    _fusionEngine->restartFilter(previous == 1 ? "entered indoors from outdoors" : "entered indoors");
+  if (type == __KVRLocationType::Indoor &&
+      (previous == __KVRLocationType::Unknown || previous == __KVRLocationType::Outdoor)) {
+    _fusionEngine->restartFilter(previous == __KVRLocationType::Outdoor ? "entered indoors from outdoors"
+                                                                        : "entered indoors");
   }
+}
+
+bool __KVRPositionManager::holdsLocationTypeCondition(__KVRLocationTypeMachine::Condition condition,
+                                                      __KVRTime::TimePoint now) {
+  switch (condition) {
+    case __KVRLocationTypeMachine::Condition::BeaconSilence: return _isInBeaconSilence;
+    case __KVRLocationTypeMachine::Condition::BuildingAndRawPosition:
+      return !_isInBeaconSilence && _currentBuildingId != KVR::kUnsetInteger && _lastRawPosition.isValid();
+    case __KVRLocationTypeMachine::Condition::GpsFixValid:
+      return !_isInGpsSilence && KVR::isGpsFixValid(_lastGpsLocation);
+    case __KVRLocationTypeMachine::Condition::CoverageHigh: return isBeaconCoverageHigh(now);
+    // Indoors from outside needs the coverage to have held (beacon_coverage_estimator.h).
+    case __KVRLocationTypeMachine::Condition::CoverageHeld: return _coverageEstimator->hasStayedHigh(now);
+  }
+  return false;
 }
 
 bool __KVRPositionManager::isBeaconCoverageHigh(__KVRTime::TimePoint now) {
@@ -159,7 +137,8 @@ bool __KVRPositionManager::isBeaconCoverageHigh(__KVRTime::TimePoint now) {
 }
 
 __KVRLocationState __KVRPositionManager::currentLocationState() const {
-  if (_locationType == 1 || _locationType == 2) return __KVRLocationState::Active;
+  const __KVRLocationType type = _locationType.current();
+  if (type == __KVRLocationType::Outdoor || type == __KVRLocationType::Transition) return __KVRLocationState::Active;
   if (_isPositionLost) return __KVRLocationState::Lost;
   return _isPositionFaded ? __KVRLocationState::Faded : __KVRLocationState::Active;
 }

@@ -202,6 +202,16 @@ class PositionManagerFixture : public testing::Test {
     settle();
   }
   void advance(double seconds) { clock.advance(__KVRTime::Duration(std::llround(seconds * 1000000))); }
+  // The manager's location type as a number (0 Unknown, 1 Outdoor, 2 Transition, 3 Indoor), and the
+  // type a test starts from; on the manager's queue.
+  int locationType() const { return static_cast<int>(manager->_locationType.current()); }
+  void startFromLocationType(int type) {
+    manager->_locationType = __KVRLocationTypeMachine(static_cast<__KVRLocationType>(type));
+  }
+  // The building of site 42 in force, without what a change starts; on the manager's queue.
+  void setBuildingInForce(int buildingId) {
+    manager->_buildingInForce.enter(buildingId, kSite, manager->_siteBuildingLevelCache.getSiteCenter(kSite));
+  }
 
   // A sighting of a beacon placed at the south-west corner of the building (plus offsets in degrees).
   __KVRBeaconData sighting(int buildingId, int levelIndex, uint16_t minor, int rssi = -70, double dLat = 0,

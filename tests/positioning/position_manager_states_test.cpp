@@ -16,8 +16,9 @@ using KVR::test::PositionManagerFixture;
 
 class PositionManagerStatesTest : public PositionManagerFixture {};
 
-// The inputs of the indoor and outdoor decision: beacon silence, a beacon position in a building, a
-// fresh GPS fix and high beacon coverage.
+// The inputs of the indoor and outdoor decision as the manager reads them: beacon silence, a beacon
+// position in a building, a fresh GPS fix and high beacon coverage (the rules alone:
+// location_type_machine_test.cpp).
 struct TypeCase {
   int from;
   bool silence, beaconPosition, gps, coverage;
@@ -58,9 +59,9 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
     run([&] {
       const __KVRTime::TimePoint now = clock.now();
       manager->_startTime = now - std::chrono::seconds(10);
-      manager->_locationType = c.from;
+      startFromLocationType(c.from);
       manager->_isInBeaconSilence = c.silence;
-      manager->_currentBuildingId = kMainBuilding;
+      setBuildingInForce(kMainBuilding);
       manager->_lastRawPosition = c.beaconPosition ? rawPosition(1, 2, 0) : __KVRRawPosition();
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
@@ -73,7 +74,7 @@ TEST_F(PositionManagerStatesTest, LocationTypeFollowsTheTransitionTable) {
         manager->_coverageEstimator->addMeasurement(measurement);
       }
       manager->updateLocationType();
-      type = manager->_locationType;
+      type = locationType();
     });
     EXPECT_EQ(type, c.to) << "from " << c.from << " S=" << c.silence << " B=" << c.beaconPosition << " G=" << c.gps
                           << " C=" << c.coverage;
@@ -101,9 +102,9 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
     run([&] {
       const __KVRTime::TimePoint now = clock.now();
       manager->_startTime = now - std::chrono::seconds(10);
-      manager->_locationType = c.from;
+      startFromLocationType(c.from);
       manager->_isInBeaconSilence = false;
-      manager->_currentBuildingId = kMainBuilding;
+      setBuildingInForce(kMainBuilding);
       manager->_lastRawPosition = rawPosition(1, 2, 0);
       manager->_isInGpsSilence = !c.gps;
       manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
@@ -114,7 +115,7 @@ TEST_F(PositionManagerStatesTest, FusionStartsAfreshWhenIndoorsIsEnteredFromOutd
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
       }
       manager->updateLocationType();
-      EXPECT_EQ(manager->_locationType, 3) << "from " << c.from;
+      EXPECT_EQ(locationType(), 3) << "from " << c.from;
     });
     bool hasFilter = false;
     ASSERT_TRUE(fusion.getQueue()->dispatchSync([&] { hasFilter = fusion._particleFilter != nullptr; }));
@@ -170,7 +171,7 @@ TEST_P(PositionManagerCoverageHoldTest, IndoorsFromOutsideWaitsForTheCoverageToH
   makeManager();
   for (const auto& c : cases) {
     run([&] {
-      manager->_locationType = c.from;
+      startFromLocationType(c.from);
       manager->_coverageEstimator->_measurements.clear();
       manager->_coverageEstimator->_highSince = {};
     });
@@ -182,7 +183,7 @@ TEST_P(PositionManagerCoverageHoldTest, IndoorsFromOutsideWaitsForTheCoverageToH
         const __KVRTime::TimePoint now = clock.now();
         manager->_startTime = now - std::chrono::seconds(10);
         manager->_isInBeaconSilence = false;
-        manager->_currentBuildingId = kMainBuilding;
+        setBuildingInForce(kMainBuilding);
         manager->_lastRawPosition = rawPosition(1, 2, 0);
         manager->_isInGpsSilence = !c.gps;
         manager->_lastGpsLocation = c.gps ? __KVRGpsLocation(now, 46.52, 6.62, 8) : __KVRGpsLocation();
@@ -192,7 +193,7 @@ TEST_P(PositionManagerCoverageHoldTest, IndoorsFromOutsideWaitsForTheCoverageToH
               KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), __KVRGeoPoint(46.522, 6.628), 1.0));
         }
         manager->updateLocationType();
-        type = manager->_locationType;
+        type = locationType();
       });
       EXPECT_EQ(type, step.expected) << "from " << c.from << ", step " << i;
     }
@@ -291,11 +292,11 @@ TEST_F(PositionManagerStatesTest, LocationTypeWaitsForTheWarmUpAfterStart) {
     int type = -1;
     run([&] {
       manager->_startTime = clock.now() - __KVRTime::Duration(static_cast<int64_t>(step.sinceStart * 1000000));
-      manager->_locationType = 0;
+      startFromLocationType(0);
       manager->_isInGpsSilence = false;
       manager->_lastGpsLocation = __KVRGpsLocation(clock.now(), 46.52, 6.62, 8);
       manager->updateLocationType();
-      type = manager->_locationType;
+      type = locationType();
     });
     EXPECT_EQ(type, step.expected) << step.sinceStart << " s after start";
   }

@@ -124,7 +124,7 @@ TEST_F(PositionManagerTest, NothingRunsBeforeTheFirstBuilding) {
   manager->stop();
   const size_t before = listener->eventCount();
   run([&] {
-    manager->_locationType = 1;
+    startFromLocationType(1);
     manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.52, 6.62, 5));
   });
   settle();
@@ -252,7 +252,7 @@ TEST_F(PositionManagerTest, RawPositionsGoToFusionOrDirectlyToTheLocation) {
     const size_t raws = listener->named("rawPosition").size();
     run([&] {
       manager->_isAppActive = c.appActive;
-      manager->_locationType = c.locationType;
+      startFromLocationType(c.locationType);
       manager->handleRawPosition(rawPosition(2, 3, 0));
     });
     settle();
@@ -288,7 +288,7 @@ TEST_F(PositionManagerTest, LevelChangesCarryALevelObject) {
   // Then outdoors: a location without a level.
   run([&] {
     manager->_startTime = {};
-    manager->_locationType = 1;
+    startFromLocationType(1);
     manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
   });
   settle();
@@ -330,7 +330,7 @@ TEST_F(PositionManagerTest, GpsFixesByLocationType) {
     run([&] {
       // Past the warm-up, with high coverage and no beacon position: every type holds.
       manager->_startTime = {};
-      manager->_locationType = c.locationType;
+      startFromLocationType(c.locationType);
       manager->_isInBeaconSilence = false;
       manager->_lastRawPosition = __KVRRawPosition();
       for (uint16_t minor = 1; minor <= 3; ++minor) {
@@ -338,7 +338,7 @@ TEST_F(PositionManagerTest, GpsFixesByLocationType) {
             KVR::makeBeaconMeasurement(sighting(kMainBuilding, 0, minor), manager->_siteCenter, 1.0));
       }
       manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
-      EXPECT_EQ(manager->_locationType, c.locationType);
+      EXPECT_EQ(locationType(), c.locationType);
     });
     settle();
     EXPECT_EQ(listener->named("location").size() - locations, c.locations);
@@ -351,7 +351,7 @@ TEST_F(PositionManagerTest, OutdoorLocationsAreRefreshedByMotionSamples) {
   startManager();
   run([&] {
     manager->_startTime = {};
-    manager->_locationType = 1;
+    startFromLocationType(1);
     manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
   });
   for (int sample = 0; sample < 15; ++sample) {
@@ -373,13 +373,13 @@ TEST_F(PositionManagerTest, OutdoorsFusionOutputsDoNotInterleaveWithGpsLocations
   enterMainBuilding();
   run([&] {
     manager->_startTime = {};
-    manager->_locationType = 1;
+    startFromLocationType(1);
   });
   for (int round = 0; round < 3; ++round) {
     advance(0.1);
     run([&] {
       manager->onLocationDataSupplierReceivedGpsLocation(__KVRGpsLocation(clock.now(), 46.5219, 6.6279, 12));
-      EXPECT_EQ(manager->_locationType, 1);
+      EXPECT_EQ(locationType(), 1);
     });
     advance(0.1);
     manager->onFusionEngineCalculatedPosition(fusionPosition(0, true));

@@ -15,14 +15,11 @@
 
 namespace {
 
-
 std::string siteText(int siteId) {
   return siteId == KVR::kGlobalSiteId ? std::string("GLOBAL") : "siteId = " + std::to_string(siteId);
 }
 
 std::string completionKey(int siteId) { return "lastSiteUpdateTimestamp" + std::to_string(siteId); }
-
-double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
 
 std::vector<std::string> texts(const std::vector<__KVRDataManagementError>& errors) {
   std::vector<std::string> result;
@@ -58,7 +55,7 @@ void __KVRDataManager::loadTask(int siteId, bool checkCacheAge) {
 
 bool __KVRDataManager::isFresh(int siteId) {
   const double maxAge = static_cast<double>(cacheMaxAgeSeconds());
-  const double now = nowSeconds();
+  const double now = __KVRTime::seconds(__KVRTime::now());
   const auto cached = _lastCompletedTimes.find(siteId);
   if (cached != _lastCompletedTimes.end()) return maxAge > now - cached->second;
   const double stored = _dataStorage ? _dataStorage->getKeyValueStoreNumber(completionKey(siteId)) : KVR::kGlobalSiteId;
@@ -194,7 +191,7 @@ void __KVRDataManager::updateType(__KVRDataType type, int siteId, bool online, c
 void __KVRDataManager::markSiteAsCompleted(int siteId) {
   KVR_LOG_VERBOSE("Marking siteId=%d data management as completed", siteId);
   _sitesInProgress.erase(siteId);
-  const double now = nowSeconds();
+  const double now = __KVRTime::seconds(__KVRTime::now());
   _lastCompletedTimes[siteId] = now;
   if (_dataStorage) _dataStorage->setKeyValueStoreNumber(completionKey(siteId), now);
 }

@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // The typed storages take shared ownership; the operations only borrow the caller's storage.
 std::shared_ptr<__KVRDataStorage> borrowed(__KVRDataStorage& storage) {
   return std::shared_ptr<__KVRDataStorage>(std::shared_ptr<__KVRDataStorage>(), &storage);

@@ -357,7 +357,7 @@ void __KVRZip::extractZipArchive(zip_t* archive, const std::string& directory, s
 
 std::string __KVRZip::extractZipArchive(const std::string& packagePath, const std::string& directory, bool verify,
                                         const __KVRPackageLimits& limits) {
-  const int64_t start = __KVRTime::microseconds(__KVRTime::now());
+  const __KVRTime::TimePoint start = __KVRTime::now();
   const std::string target = withoutTrailingSlash(directory);
   int openError = 0;
   zip_t* archive = zip_open(packagePath.c_str(), 0, &openError);
@@ -397,6 +397,6 @@ std::string __KVRZip::extractZipArchive(const std::string& packagePath, const st
     return error;
   }
   KVR_LOG_INFO("Extracting archive %s is Done after %2.3f seconds", packagePath.c_str(),
-               __KVRTime::seconds(__KVRTime::Duration(__KVRTime::microseconds(__KVRTime::now()) - start)));
+               __KVRTime::seconds(__KVRTime::now() - start));
   return error;
 }

@@ -14,14 +14,12 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
-
 }  // namespace
 
 bool __Kavlor::waitUntil(const std::set<int>& siteIds, const std::set<__KVRDataType>& dataTypes,
                          double timeoutInSeconds) {
-  const double start = nowSeconds();
-  auto inTime = [&] { return nowSeconds() - start < timeoutInSeconds; };
+  const double start = __KVRTime::seconds(__KVRTime::now());
+  auto inTime = [&] { return __KVRTime::seconds(__KVRTime::now()) - start < timeoutInSeconds; };
   while (inTime() && _state.load() != __KavlorState::Running) {
     KVR_LOG_VERBOSE("Waiting until Kavlor is Ready...");
     std::this_thread::sleep_for(kPollInterval);

@@ -63,8 +63,6 @@ std::string parseFailureReason(const nlohmann::json::parse_error& error, size_t 
   return reason + " (" + std::to_string(length) + " bytes)";
 }
 
-double nowSeconds() { return __KVRTime::seconds(__KVRTime::now()); }
-
 }  // namespace
 
 nlohmann::json __KVRJwt::parseJwt(const std::string& token, std::string& error, const std::string& key) {
@@ -94,7 +92,7 @@ nlohmann::json __KVRJwt::parseJwt(const std::string& token, std::string& error, 
     }
     parsedLength = decoded[1].size();
     nlohmann::json payload = nlohmann::json::parse(decoded[1]);
-    const double now = nowSeconds();
+    const double now = __KVRTime::seconds(__KVRTime::now());
     if (payload["nbf"].get<double>() - now > kNotBeforeLeewaySeconds) {
       error = "nbf is in the future";
       return nullptr;

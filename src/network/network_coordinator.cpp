@@ -191,7 +191,8 @@ void __KVRNetworkCoordinator::updateConfiguration(const __KVRNetworkCoordinatorS
     const int64_t period = accepted.dispatchPeriodMicroseconds();
     if (period != previousPeriod) {
       _queue->setTimerPeriod(std::chrono::microseconds(period));
-      KVR_LOG_INFO("Changed NetworkCoordinator dispatch period to %.2f sec.", __KVRTime::seconds(__KVRTime::Duration(period)));
+      KVR_LOG_INFO("Changed NetworkCoordinator dispatch period to %.2f sec.",
+                   __KVRTime::seconds(__KVRTime::Duration(period)));
     }
     if (!accepted._transferLimits.isUsable()) {
       KVR_LOG_WARNING("Ignoring a slow-transfer rule of %g bytes/sec. over %g sec., not usable; keeping %g over %g",

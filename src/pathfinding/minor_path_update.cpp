@@ -21,8 +21,6 @@ constexpr double kOnStartDistance = 0.1;
 
 double distanceBetween(const __KVRPoint& a, const __KVRPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-bool samePoint(const __KVRPoint& a, const __KVRPoint& b) { return a.x == b.x && a.y == b.y; }
-
 // The point of segment a-b nearest to x.
 __KVRPoint nearestOnSegment(const __KVRPoint& a, const __KVRPoint& b, const __KVRPoint& x) {
   const double dx = b.x - a.x;
@@ -112,7 +110,7 @@ bool __KVRMinorPathUpdate::apply(const __KVRInternalPosition& position, __KVRInt
   // graph, back to the portal's first node.
   const __KVRInternalPathNode& nearEnd = nodes[leaving];
   const bool onHop = hop && attachment->segment == leaving;
-  const bool shortOfFarEnd = onHop && !samePoint(attachment->point, nodes[leaving + 1]._position._point);
+  const bool shortOfFarEnd = onHop && !(attachment->point == nodes[leaving + 1]._position._point);
   const bool onPortal = shortOfFarEnd || (onHop && departing);
   const __KVRInternalPosition& level = onPortal ? nearEnd._position : position;
   const auto onLevel = [&](const __KVRPoint& point) {

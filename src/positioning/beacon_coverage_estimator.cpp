@@ -42,14 +42,13 @@ bool __KVRBeaconCoverageEstimator::isAtLeast(double threshold, __KVRTime::TimePo
   const bool high = calculateCoverageMetric(now) >= threshold;
   if (!high) {
     _highSince = {};
-  } else if (_highSince.time_since_epoch().count() == 0) {
+  } else if (!__KVRTime::isSet(_highSince)) {
     _highSince = now;
   }
   return high;
 }
 
 bool __KVRBeaconCoverageEstimator::hasStayedHigh(__KVRTime::TimePoint now) const {
-  if (_highSince.time_since_epoch().count() == 0) return false;
-  return __KVRTime::seconds(now - _highSince) >=
-         KVR::highBeaconCoverageHoldDuration(*_configuration);
+  if (!__KVRTime::isSet(_highSince)) return false;
+  return __KVRTime::seconds(now - _highSince) >= KVR::highBeaconCoverageHoldDuration(*_configuration);
 }

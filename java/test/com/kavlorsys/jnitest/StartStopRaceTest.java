@@ -22,14 +22,17 @@ public class StartStopRaceTest {
   private static final int RUNNING = 4;
   private static final int ROUNDS = 10;
 
-  /** Which call comes last, and how long after the other it is made, in microseconds. */
+  /**
+   * Which call comes last, and how long after the other it is made, in microseconds. Only a stop can
+   * be known here to come last (after the start's Configuring was heard): Java cannot see when the
+   * stop's native call has taken the core, so a start a few hundred microseconds after it may still
+   * come first under a slow build. The start that comes last is the C++ table's, which watches the
+   * core's own stopping flag.
+   */
   private static final Object[][] CASES = {
       {"stop at the start's Configuring", true, 0},
       {"stop 200 us after Configuring", true, 200},
       {"stop 1 ms after Configuring", true, 1000},
-      {"start 100 us into the stop of a running core", false, 100},
-      {"start 300 us into the stop of a running core", false, 300},
-      {"start 1 ms into the stop of a running core", false, 1000},
   };
 
   @BeforeClass
